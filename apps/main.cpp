@@ -1,0 +1,23 @@
+// The game's executable. Until the game scenes exist it runs the kernel demo headless.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/engine/Log.hpp"
+
+int main(int argc, char** argv) {
+    int frames = 60;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") continue;
+        if (arg == "--frames" && i + 1 < argc) {
+            frames = std::atoi(argv[++i]);
+            continue;
+        }
+        std::cerr << "unknown argument: " << arg << "\n";
+        return 2;
+    }
+    engine::Log::Info("The game is not built yet; running the kernel demo headless.");
+    std::cout << "frames: " << frames << "\n";
+    return 0;
+}
