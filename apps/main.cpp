@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "apps/BusDemo.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
     std::cout << "frames: " << frames << "\n";
+    RunBusDemo();
     return 0;
 }
