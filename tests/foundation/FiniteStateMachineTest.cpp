@@ -8,8 +8,11 @@
 
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/fsm/AbstractState.hpp"
+#include "foundation/fsm/ChangeInputState.hpp"
 #include "foundation/fsm/FSMExtensions.hpp"
 #include "foundation/fsm/SequenceableState.hpp"
+#include "foundation/signals/ChangeInputStateSignal.hpp"
+#include "platform/di/SignalBus.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 
@@ -17,6 +20,7 @@ namespace {
 
 using kq::lib::InvalidOperationException;
 using kq::lib::fsm::AbstractState;
+using kq::lib::fsm::ChangeInputState;
 using kq::lib::fsm::FiniteStateMachine;
 using kq::lib::fsm::IState;
 using kq::lib::fsm::ISequenceableState;
@@ -24,6 +28,7 @@ using kq::lib::fsm::Mode;
 using kq::lib::fsm::SequenceableState;
 using kq::lib::fsm::Transition;
 namespace FSMExtensions = kq::lib::fsm::FSMExtensions;
+using kq::lib::signals::ChangeInputStateSignal;
 
 using Journal = std::vector<std::string>;
 
@@ -148,6 +153,34 @@ TEST_F(MachineFixture, TransitionByClassUsesTheFirstStateOfExactlyThatClass) {
     EXPECT_TRUE(journal.empty());
     EXPECT_TRUE(log.Contains("No transition can be made to (anonymous namespace)::StateBChild", engine::LogLevel::Error));
     EXPECT_EQ(machine.Stack(), Stack({a.get(), a.get(), b.get()}));
+}
+
+TEST_F(MachineFixture, ChangeInputStateLeadsOnFromInsideItsEnter) {
+    di::SignalBus bus;
+    bus.DeclareSignal<ChangeInputStateSignal>();
+    bus.Subscribe<ChangeInputStateSignal>(this, [this](const ChangeInputStateSignal& s) {
+        journal.push_back("input ui " + std::to_string(s.UiEnabled().value_or(true)) + " gestures " +
+                          (s.GesturesEnabled() ? std::to_string(*s.GesturesEnabled()) : "absent") + " force " +
+                          std::to_string(s.ForceNewState()));
+    });
+    auto lock = std::make_shared<ChangeInputState>(bus);
+    lock->Setup(false, std::nullopt, true).SetFinished(Transition(lock.get(), b.get(), Mode::PushPop));
+    machine.AddState(lock);
+    const std::string lockName = "kq::lib::fsm::ChangeInputState";
+
+    machine.DoTransition(Transition(a.get(), lock.get(), Mode::Push));
+    EXPECT_EQ(journal, (Journal{"Transitioning A --> " + lockName, "A.Leave", "input ui 0 gestures absent force 1",
+                                "Transitioning " + lockName + " --> B", "B.Enter",
+                                "Transitioned " + lockName + " --> B", "Transitioned A --> " + lockName}));
+    EXPECT_EQ(machine.Stack(), Stack({a.get(), a.get(), b.get()}));
+
+    // Unconfigured, it only sends the signal and stays.
+    journal.clear();
+    lock->Setup(true).SetFinished(Transition());
+    machine.DoTransition(Transition(b.get(), lock.get(), Mode::Push));
+    EXPECT_EQ(journal, (Journal{"Transitioning B --> " + lockName, "B.Leave", "input ui 1 gestures 1 force 0",
+                                "Transitioned B --> " + lockName}));
+    EXPECT_EQ(machine.CurrentState(), lock.get());
 }
 
 TEST(FiniteStateMachineRegistration, NullAndDuplicateStatesOnlyLog) {
