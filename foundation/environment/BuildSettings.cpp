@@ -2,12 +2,12 @@
 
 #include "foundation/environment/BuildSettingsValues.hpp"
 
-namespace kq::lib::environment {
+namespace kq::lib {
 
-crypto::Bytes BuildSettings::FileSalt() { return crypto::Bytes(std::begin(generated::FileSalt), std::end(generated::FileSalt)); }
-std::string BuildSettings::ClockPassword() { return generated::ClockPassword; }
-std::string BuildSettings::RequestRecordPrefix() { return generated::RequestRecordPrefix; }
-std::string BuildSettings::PlayerDataPrefix() { return generated::PlayerDataPrefix; }
-std::string BuildSettings::PackageIdentifier() { return generated::PackageIdentifier; }
+crypto::Bytes BuildSettings::FileSalt() { return crypto::Bytes(std::begin(buildsettings::FileSalt), std::end(buildsettings::FileSalt)); }
+std::string BuildSettings::ClockPassword() { return buildsettings::ClockPassword; }
+std::string BuildSettings::RequestRecordPrefix() { return buildsettings::RequestRecordPrefix; }
+std::string BuildSettings::PlayerDataPrefix() { return buildsettings::PlayerDataPrefix; }
+std::string BuildSettings::PackageIdentifier() { return buildsettings::PackageIdentifier; }
 
-}  // namespace kq::lib::environment
+}  // namespace kq::lib

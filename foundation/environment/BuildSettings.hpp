@@ -5,7 +5,7 @@
 
 #include "platform/crypto/Bytes.hpp"
 
-namespace kq::lib::environment {
+namespace kq::lib {
 
 class BuildSettings {
 public:
@@ -21,4 +21,4 @@ public:
     static std::string PackageIdentifier();
 };
 
-}  // namespace kq::lib::environment
+}  // namespace kq::lib

@@ -5,7 +5,7 @@
 #include "platform/crypto/Base64.hpp"
 #include "platform/crypto/Hash.hpp"
 
-namespace kq::lib::files {
+namespace kq::lib {
 namespace {
 
 struct KeyAndIv {
@@ -15,7 +15,7 @@ struct KeyAndIv {
 
 KeyAndIv Derive(const crypto::Bytes& passwordBytes) {
     const crypto::Bytes stream = crypto::Hash::Pbkdf2HmacSha1(
-        passwordBytes, environment::BuildSettings::FileSalt(), CryptoHelper::Pbkdf2Iterations,
+        passwordBytes, BuildSettings::FileSalt(), CryptoHelper::Pbkdf2Iterations,
         crypto::Aes256Cbc::KeySize + crypto::Aes256Cbc::IvSize);
     return {crypto::Bytes(stream.begin(), stream.begin() + crypto::Aes256Cbc::KeySize),
             crypto::Bytes(stream.begin() + crypto::Aes256Cbc::KeySize, stream.end())};
@@ -57,4 +57,4 @@ std::optional<std::string> CryptoHelper::Base64DecodeAndUnsaltText(std::string_v
     return crypto::ToText(*decoded);
 }
 
-}  // namespace kq::lib::files
+}  // namespace kq::lib

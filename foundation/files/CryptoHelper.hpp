@@ -7,7 +7,7 @@
 
 #include "platform/crypto/Bytes.hpp"
 
-namespace kq::lib::files {
+namespace kq::lib {
 
 class CryptoHelper {
 public:
@@ -27,4 +27,4 @@ public:
     static std::optional<std::string> Base64DecodeAndUnsaltText(std::string_view saltedPlainText, std::string_view salt);
 };
 
-}  // namespace kq::lib::files
+}  // namespace kq::lib

@@ -28,7 +28,7 @@ public:
         : std::runtime_error(what), path_(std::move(path)) {}
     const std::string& Path() const { return path_; }
     JsonReadError Within(const std::string& name) const {
-        return JsonReadError(path_.empty() ? name : name + "." + path_, what());
+        return JsonReadError(path_.empty() ? name : name + (path_[0] == '[' ? "" : ".") + path_, what());
     }
 
 private:
