@@ -33,9 +33,13 @@ CellGrid::CellGrid(float cellSize) : cellSize_(cellSize) {
     }
 }
 
+bool CellGrid::CellsUnder(const Aabb& region, CellRange& range) const {
+    return CellCoordinate(region.min.x, cellSize_, range.x0) && CellCoordinate(region.min.y, cellSize_, range.y0) &&
+           CellCoordinate(region.max.x, cellSize_, range.x1) && CellCoordinate(region.max.y, cellSize_, range.y1);
+}
+
 bool CellGrid::RangeOf(const Aabb& bounds, CellRange& range) const {
-    if (!CellCoordinate(bounds.min.x, cellSize_, range.x0) || !CellCoordinate(bounds.min.y, cellSize_, range.y0) ||
-        !CellCoordinate(bounds.max.x, cellSize_, range.x1) || !CellCoordinate(bounds.max.y, cellSize_, range.y1)) {
+    if (!CellsUnder(bounds, range)) {
         return false;
     }
     const int64_t cells = (int64_t{range.x1} - range.x0 + 1) * (int64_t{range.y1} - range.y0 + 1);
@@ -169,8 +173,7 @@ void CellGrid::Query(const Aabb& region, ICellVisitor& visitor) const {
     if (width_ == 0) {
         return;
     }
-    if (!CellCoordinate(region.min.x, cellSize_, range.x0) || !CellCoordinate(region.min.y, cellSize_, range.y0) ||
-        !CellCoordinate(region.max.x, cellSize_, range.x1) || !CellCoordinate(region.max.y, cellSize_, range.y1)) {
+    if (!CellsUnder(region, range)) {
         VisitBlock(originX_, originY_, originX_ + width_ - 1, originY_ + height_ - 1, visitor);
         return;
     }

@@ -50,6 +50,9 @@ private:
         bool everywhere = false;
     };
 
+    // The cells a region touches; false when it is not finite or too far out.
+    bool CellsUnder(const Aabb& region, CellRange& range) const;
+    // As CellsUnder, and false too when the entry would span too many cells.
     bool RangeOf(const Aabb& bounds, CellRange& range) const;
     bool Covers(const CellRange& range) const;
     bool GrowToCover(const CellRange& range);

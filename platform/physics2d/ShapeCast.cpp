@@ -38,8 +38,11 @@ bool DiscEntry(Vector2 offset, Vector2 d, float radius, float& t) {
     if (c < 0.0f || b >= 0.0f) {
         return false;  // already inside (an overlap), or not approaching
     }
+    // b^2 - a*c written as a*radius^2 - (d x offset)^2, which keeps its precision far from the disc
+    // where b^2 and a*c are both large and nearly equal.
     const float a = Vector2::Dot(d, d);
-    const float discriminant = b * b - a * c;
+    const float cross = offset.x * d.y - offset.y * d.x;
+    const float discriminant = a * radius * radius - cross * cross;
     if (discriminant <= 0.0f) {
         return false;
     }
