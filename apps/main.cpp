@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/BusDemo.hpp"
+#include "apps/StartupDemo.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
     std::cout << "frames: " << frames << "\n";
     RunBusDemo();
+    RunStartupDemo();
     return 0;
 }
