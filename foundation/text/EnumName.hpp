@@ -14,10 +14,18 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/EnumNames.hpp"
+
 namespace kq::lib {
 
 template <class E>
 struct EnumNameTrait {};
+
+// Enums declared with QB_ENUM_NAMES (platform/engine/EnumNames.hpp) have their names here.
+template <engine::NamedEnum E>
+struct EnumNameTrait<E> {
+    static constexpr std::string_view Name(E value) { return engine::EnumNames<E>::Name(value); }
+};
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {
