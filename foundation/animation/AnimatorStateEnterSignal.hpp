@@ -1,22 +1,12 @@
 #pragma once
-#include "platform/animation/AnimatorStateInfo.hpp"
+#include "foundation/animation/AnimatorStateSignal.hpp"
 
 namespace kq::lib::animation {
 
 // An animator entered a state that reports itself.
-class AnimatorStateEnterSignal {
+class AnimatorStateEnterSignal final : public AnimatorStateSignal {
 public:
-    AnimatorStateEnterSignal(anim::AnimatorHandle animator, const anim::AnimatorStateInfo& stateInfo, int layerIndex)
-        : animator_(animator), stateInfo_(stateInfo), layerIndex_(layerIndex) {}
-
-    anim::AnimatorHandle Animator() const { return animator_; }
-    const anim::AnimatorStateInfo& StateInfo() const { return stateInfo_; }
-    int LayerIndex() const { return layerIndex_; }
-
-private:
-    anim::AnimatorHandle animator_;
-    anim::AnimatorStateInfo stateInfo_;
-    int layerIndex_;
+    using AnimatorStateSignal::AnimatorStateSignal;
 };
 
 }  // namespace kq::lib::animation

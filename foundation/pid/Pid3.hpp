@@ -1,5 +1,6 @@
 #pragma once
 // The PID controller per component of a vector, with a common gain K over the three gains.
+#include "foundation/pid/Pid.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace kq::lib::pid {
@@ -11,12 +12,9 @@ public:
     float Ki = 0.2f;
     float Kd = 0.0f;
 
+    // The correction per component; also kept in output.
     engine::Vector3 Update(engine::Vector3 current, engine::Vector3 target, float deltaTime) {
-        const engine::Vector3 error = target - current;
-        integral += error * deltaTime;
-        const engine::Vector3 derivative = (error - lastError) / deltaTime;
-        lastError = error;
-        output = error * (K * Kp) + integral * (K * Ki) + derivative * (K * Kd);
+        output = PidStep(current, target, deltaTime, integral, lastError, K * Kp, K * Ki, K * Kd);
         return output;
     }
 
