@@ -113,7 +113,7 @@ void RunMachine(di::SignalBus& bus) {
     lockInput->Setup(false).SetFinished(fsm::Transition(lockInput.get(), popup.get(), fsm::Mode::PushPop));
     machine.Transitioned().Add([&machine](const fsm::Transition& t) {
         std::cout << "Transitioned " << fsm::ShortClassName(t.From()->ToString()) << " --> " << fsm::ShortClassName(t.To()->ToString())
-                  << " (" << fsm::ToString(t.TransitionMode()) << "), stack " << StackText(machine) << "\n";
+                  << " (" << EnumText(t.TransitionMode()) << "), stack " << StackText(machine) << "\n";
     });
     std::cout << "start, stack " << StackText(machine) << "\n";
     machine.Start();

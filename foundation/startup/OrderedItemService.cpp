@@ -8,6 +8,7 @@
 #include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "foundation/text/Format.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -17,7 +18,7 @@ OrderedItemService::OrderedItemService(di::SignalBus& signalBus) : signalBus_(si
 
 bool OrderedItemService::RefuseWhileRunning() const {
     if (!isInProgress_) return false;
-    engine::Log::Error("Process type " + ToString(orderedItemType_) + " already in progress.");
+    engine::Log::Error(Format("Process type {0} already in progress.", orderedItemType_));
     return true;
 }
 
