@@ -4,17 +4,23 @@
 #include <string>
 
 #include "apps/BusDemo.hpp"
+#include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
     int frames = 60;
+    std::string dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
+            continue;
+        }
+        if (arg == "--data-dir" && i + 1 < argc) {
+            dataDir = argv[++i];
             continue;
         }
         std::cerr << "unknown argument: " << arg << "\n";
@@ -25,5 +31,6 @@ int main(int argc, char** argv) {
     RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();
+    RunFilesDemo(dataDir);
     return 0;
 }
