@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.hpp"
+
 namespace {
 
+using kq::lib::serialization::Json;
+using kq::lib::serialization::JsonRecord;
 using kq::qb::bubbleshooter::BubbleShooterConfiguration;
 
 TEST(BubbleShooterConfiguration, DefaultsAndAspectRatio) {
@@ -14,15 +18,14 @@ TEST(BubbleShooterConfiguration, DefaultsAndAspectRatio) {
 }
 
 TEST(BubbleShooterConfiguration, ReadsOnlyThePresentMembersAndRefusesWrongTypes) {
+    engine::CaptureLogSink log;
     BubbleShooterConfiguration configuration;
     configuration.rowsOnScreen = 12;
-    std::string error;
-    ASSERT_TRUE(configuration.ReadJson(nlohmann::json::parse(R"({
+    ASSERT_TRUE(JsonRecord::FromJsonValueOverwrite(Json::parse(R"({
         "maxColumns": 11, "maxAdditionalRows": 6, "hexCellSize": {"x": 1.0, "y": 0.875},
         "hopperView": "HopperView", "grulkPosition": {"x": 1, "y": 2.5, "z": -1}, "somethingElse": true
     })"),
-                                       error))
-        << error;
+                                                   configuration));
     EXPECT_EQ(configuration.RowsOnScreen(), 12);
     EXPECT_EQ(configuration.MaxColumns(), 11);
     EXPECT_EQ(configuration.MaxAdditionalRows(), 6);
@@ -31,13 +34,15 @@ TEST(BubbleShooterConfiguration, ReadsOnlyThePresentMembersAndRefusesWrongTypes)
     EXPECT_EQ(configuration.GrulkPosition(), engine::Vector3(1.0f, 2.5f, -1.0f));
     EXPECT_EQ(configuration.MaxNumberVisibleCritterBabies(), 16);
 
-    EXPECT_FALSE(configuration.ReadJson(nlohmann::json::parse(R"({"maxColumns": 9, "rowsOnScreen": "ten"})"), error));
-    EXPECT_NE(error.find("rowsOnScreen"), std::string::npos);
+    EXPECT_FALSE(JsonRecord::FromJsonValueOverwrite(Json::parse(R"({"maxColumns": 9, "rowsOnScreen": "ten"})"),
+                                                    configuration));
+    EXPECT_TRUE(log.Contains("rowsOnScreen", engine::LogLevel::Error));
     EXPECT_EQ(configuration.MaxColumns(), 11) << "a record that cannot be read is left as it was";
 
-    BubbleShooterConfiguration copy;
-    ASSERT_TRUE(copy.ReadJson(configuration.WriteJson(), error)) << error;
-    EXPECT_EQ(copy.WriteJson(), configuration.WriteJson());
+    const auto copy = JsonRecord::FromJsonValue<BubbleShooterConfiguration>(JsonRecord::ToJsonValue(configuration));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(JsonRecord::ToJsonValue(*copy), JsonRecord::ToJsonValue(configuration));
+    EXPECT_EQ(copy->MaxColumns(), 11);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using kq::lib::rack::HexCellEntity;
 using kq::lib::registry::ClassRegistry;
 using kq::lib::registry::TypeIdOf;
 using namespace kq::lib::rack::components;
-using nlohmann::json;
+using json = kq::lib::serialization::Json;
 
 class ComponentDataTest : public ::testing::Test {
 protected:
@@ -123,11 +123,11 @@ TEST_F(ComponentDataTest, MembersOfTheWrongTypeFailTheComponentWithAClearMessage
         const char* message;
     };
     const Case cases[] = {
-        {"BombComponent", R"({"radius":"2"})", "\"radius\": expected a 32-bit integer, found string"},
-        {"BombComponent", R"({"radius":2147483648})", "\"radius\": expected a 32-bit integer"},
-        {"BombComponent", R"({"radius":-2147483649})", "\"radius\": expected a 32-bit integer"},
-        {"BombComponent", R"({"radius":1.5})", "\"radius\": expected a 32-bit integer, found number"},
-        {"GateComponent", R"({"open":1})", "\"open\": expected true or false"},
+        {"BombComponent", R"({"radius":"2"})", "\"radius\": expected an integer, found string"},
+        {"BombComponent", R"({"radius":2147483648})", "\"radius\": integer out of range"},
+        {"BombComponent", R"({"radius":-2147483649})", "\"radius\": integer out of range"},
+        {"BombComponent", R"({"radius":1.5})", "\"radius\": expected an integer, found number"},
+        {"GateComponent", R"({"open":1})", "\"open\": expected a bool"},
         {"BubbleColorComponent", R"({"color":null})", "\"color\""},
         {"PositionComponent", R"({"offset":[1,2]})", "\"offset\""},
         {"PositionComponent", R"({"cube":{"x":1,"y":"a"}})", "\"cube.y\""},

@@ -27,7 +27,7 @@ struct SomeRule : IRule {};
 ClassBinding<IShape> CircleBinding() {
     ClassBinding<IShape> binding;
     binding.Create = [] { return std::make_shared<Circle>(); };
-    binding.Read = [](const nlohmann::json& data, IShape& shape, const ClassRegistry&, std::string& error) {
+    binding.Read = [](const kq::lib::serialization::Json& data, IShape& shape, const ClassRegistry&, std::string& error) {
         if (data.contains("radius")) {
             // A binder that lets a library exception through: the registry must contain it.
             static_cast<Circle&>(shape).radius = data.at("radius").get<int>();
@@ -35,7 +35,7 @@ ClassBinding<IShape> CircleBinding() {
         error.clear();
         return true;
     };
-    binding.Write = [](const IShape& shape, nlohmann::json& data, const ClassRegistry&) {
+    binding.Write = [](const IShape& shape, kq::lib::serialization::Json& data, const ClassRegistry&) {
         data["radius"] = static_cast<const Circle&>(shape).radius;
     };
     return binding;
@@ -98,17 +98,17 @@ TEST_F(ClassRegistryTest, SecondRegistrationIsRefused) {
 TEST_F(ClassRegistryTest, ReadAndWriteGoThroughTheExactClassBinder) {
     Circle circle;
     std::string error;
-    EXPECT_TRUE(registry.Read<IShape>(nlohmann::json{{"radius", 4}}, circle, error));
+    EXPECT_TRUE(registry.Read<IShape>(kq::lib::serialization::Json{{"radius", 4}}, circle, error));
     EXPECT_EQ(circle.radius, 4);
-    EXPECT_EQ(registry.Write<IShape>(circle), (nlohmann::json{{"radius", 4}}));
+    EXPECT_EQ(registry.Write<IShape>(circle), (kq::lib::serialization::Json{{"radius", 4}}));
 
     // The binder's own exception does not escape.
-    EXPECT_FALSE(registry.Read<IShape>(nlohmann::json{{"radius", "big"}}, circle, error));
+    EXPECT_FALSE(registry.Read<IShape>(kq::lib::serialization::Json{{"radius", "big"}}, circle, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(circle.radius, 4);
 
     Square square;  // not registered
-    EXPECT_FALSE(registry.Read<IShape>(nlohmann::json::object(), square, error));
+    EXPECT_FALSE(registry.Read<IShape>(kq::lib::serialization::Json::object(), square, error));
     EXPECT_FALSE(registry.Write<IShape>(square).has_value());
 }
 
