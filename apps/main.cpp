@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/BusDemo.hpp"
+#include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
     std::cout << "frames: " << frames << "\n";
+    RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();
     return 0;

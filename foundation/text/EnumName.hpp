@@ -21,6 +21,7 @@ namespace kq::lib {
 template <class E>
 struct EnumNameTrait {};
 
+// Enums declared with QB_ENUM_NAMES (platform/engine/EnumNames.hpp) have their names here.
 template <engine::NamedEnum E>
 struct EnumNameTrait<E> {
     static constexpr std::string_view Name(E value) { return engine::EnumNames<E>::Name(value); }
