@@ -1,41 +1,17 @@
 // bench_grid: the grid queries of a shot's resolution on full boards of 11 columns: a walk over every
 // entity and, for each, the entities within radius 2. The time should grow linearly with the number of
 // cells, and once warm an iteration must not touch the heap (the sequences' frames are recycled). Heap
-// allocations are counted through the global operator new of this executable; the run fails when a
-// warm iteration allocates.
+// allocations are counted by the shared benchmark allocation counter; the run fails when a warm
+// iteration allocates.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "board/components/BubbleColorComponent.hpp"
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/grid/HexGridService.hpp"
-
-namespace {
-std::uint64_t allocations = 0;
-int benchmarksThatAllocated = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#include "tests/common/AllocationCounter.hpp"
 
 namespace {
 
@@ -83,11 +59,11 @@ void BM_FullBoardWalkWithRadius2Rings(benchmark::State& state) {
     }
 
     benchmark::DoNotOptimize(WalkWithRings(grid));  // warm-up: fills the frame free lists
-    std::uint64_t warmAllocations = 0;
+    std::int64_t warmAllocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocations;
+        const std::int64_t before = benchsupport::Allocations();
         benchmark::DoNotOptimize(WalkWithRings(grid));
-        warmAllocations += allocations - before;
+        warmAllocations += benchsupport::Allocations() - before;
     }
 
     state.SetComplexityN(cells);
@@ -95,7 +71,7 @@ void BM_FullBoardWalkWithRadius2Rings(benchmark::State& state) {
     state.counters["allocs_per_iter"] =
         static_cast<double>(warmAllocations) / static_cast<double>(state.iterations());
     if (warmAllocations != 0) {
-        ++benchmarksThatAllocated;
+        benchsupport::MarkSteadyStateAllocation("bench_grid: full-board walk with radius-2 rings");
         state.SkipWithError("a warm iteration allocated on the heap");
     }
 }
@@ -111,5 +87,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return benchmarksThatAllocated == 0 ? 0 : 1;
+    return benchsupport::AllocationFailureExitCode();
 }
