@@ -5,6 +5,7 @@
 
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/fsm/ClassName.hpp"
+#include "foundation/text/Format.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 
@@ -22,7 +23,7 @@ void FiniteStateMachine::AddState(std::shared_ptr<IState> state) {
         return;
     }
     if (Contains(state.get())) {
-        engine::Log::Error("FSM already contains state " + QualifiedClassName(typeid(*state)));
+        engine::Log::Error(Format("FSM already contains state {0}", QualifiedClassName(typeid(*state))));
         return;
     }
     if (stack_.empty()) stack_.push_back(state.get());
@@ -49,8 +50,8 @@ void FiniteStateMachine::DoTransition(Transition transition) {
     ChangeStack(transition);
     // 5.
     if (logTransitions_) {
-        engine::Log::Info("FSM " + ToString() + " transition (frame: " + std::to_string(engine::Time::FrameCount()) +
-                          "):\n" + StateText(transition.From()) + " -> " + StateText(transition.To()));
+        engine::Log::Info(Format("FSM {0} transition (frame: {1}):\n{2} -> {3}", ToString(), engine::Time::FrameCount(),
+                                 StateText(transition.From()), StateText(transition.To())));
     }
     // 6. A move made inside this Enter completes before this one's Transitioned.
     if (IState* entered = CurrentState()) entered->Enter();
@@ -70,8 +71,8 @@ void FiniteStateMachine::ChangeStack(const Transition& transition) {
         case Mode::Pop: {
             const auto topmost = std::find(stack_.rbegin(), stack_.rend(), transition.To());
             if (topmost == stack_.rend()) {
-                throw InvalidOperationException("Can't transition " + transition.ToString() + " with " +
-                                                fsm::ToString(transition.TransitionMode()) + ".");
+                throw InvalidOperationException(
+                    Format("Can't transition {0} with {1}.", transition.ToString(), transition.TransitionMode()));
             }
             stack_.erase(topmost.base(), stack_.end());
             return;
@@ -84,7 +85,7 @@ void FiniteStateMachine::DoTransition(std::type_index stateClass, Mode mode) {
         return std::type_index(typeid(*state)) == stateClass;
     });
     if (found == states_.end()) {
-        engine::Log::Error("No transition can be made to " + QualifiedClassName(stateClass));
+        engine::Log::Error(Format("No transition can be made to {0}", QualifiedClassName(stateClass)));
         return;
     }
     DoTransition(Transition(CurrentState(), found->get(), mode));

@@ -1,7 +1,9 @@
 #pragma once
 // How a transition changes the stack of a state machine.
 #include <cstdint>
-#include <string>
+#include <string_view>
+
+#include "foundation/text/EnumName.hpp"
 
 namespace kq::lib::fsm {
 
@@ -11,7 +13,10 @@ enum class Mode : int32_t {
     PushPop = 2,  // replace the current state by the target
 };
 
-// The value's name: "Pop", "Push", "PushPop".
-std::string ToString(Mode mode);
-
 }  // namespace kq::lib::fsm
+
+// "Pop", "Push", "PushPop".
+template <>
+struct kq::lib::EnumNameTrait<kq::lib::fsm::Mode> {
+    static std::string_view Name(kq::lib::fsm::Mode mode);
+};

@@ -8,6 +8,7 @@
 #include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "foundation/text/Format.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -17,7 +18,7 @@ OrderedItemService::OrderedItemService(di::SignalBus& signalBus) : signalBus_(si
 
 bool OrderedItemService::RefuseWhileRunning() const {
     if (!isInProgress_) return false;
-    engine::Log::Error("Process type " + ToString(orderedItemType_) + " already in progress.");
+    engine::Log::Error(Format("Process type {0} already in progress.", orderedItemType_));
     return true;
 }
 
@@ -56,12 +57,12 @@ void OrderedItemService::StartNextItem() {
     if (static_cast<size_t>(currentItemIndex_) < ItemCount()) {
         const uint64_t run = run_;
         const int position = currentItemIndex_;
-        const std::weak_ptr<const bool> alive = lifetime_;
+        const engine::LifetimeToken alive = lifetime_.Token();
         OnSuccess success = [this, alive, run, position] {
-            if (!alive.expired()) OnItemSuccess(run, position);
+            if (!alive.Expired()) OnItemSuccess(run, position);
         };
         OnFailure failure = [this, alive, run, position](const std::string& message) {
-            if (!alive.expired()) OnItemFailure(run, position, message);
+            if (!alive.Expired()) OnItemFailure(run, position, message);
         };
         // An item that reports from inside the call starts the next one from inside it.
         if (orderedItemType_ == OrderedItemType::Init) {

@@ -1,13 +1,11 @@
 #include "foundation/startup/OrderedItemType.hpp"
 
-namespace kq::lib::startup {
-
-std::string ToString(OrderedItemType type) {
+std::string_view kq::lib::EnumNameTrait<kq::lib::startup::OrderedItemType>::Name(
+    kq::lib::startup::OrderedItemType type) {
+    using kq::lib::startup::OrderedItemType;
     switch (type) {
         case OrderedItemType::Init: return "Init";
         case OrderedItemType::Reset: return "Reset";
     }
-    return std::to_string(static_cast<int32_t>(type));
+    return {};
 }
-
-}  // namespace kq::lib::startup

@@ -1,7 +1,9 @@
 #pragma once
 // The kind of a run of the ordered start-up.
 #include <cstdint>
-#include <string>
+#include <string_view>
+
+#include "foundation/text/EnumName.hpp"
 
 namespace kq::lib::startup {
 
@@ -10,7 +12,10 @@ enum class OrderedItemType : int32_t {
     Reset = 1,
 };
 
-// The value's name: "Init", "Reset".
-std::string ToString(OrderedItemType type);
-
 }  // namespace kq::lib::startup
+
+// "Init", "Reset".
+template <>
+struct kq::lib::EnumNameTrait<kq::lib::startup::OrderedItemType> {
+    static std::string_view Name(kq::lib::startup::OrderedItemType type);
+};

@@ -76,6 +76,9 @@ void SdlAudioOutput::StartVoice(uint32_t voice, const AudioClip& clip, bool loop
     if (it == chunks_.end() || !it->second.chunk) return;
     const int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: the voice stays silent
+    // A clip can finish in SDL a little before the system ends its voice; the freed channel
+    // now belongs to this voice, so the old voice must not halt it later.
+    std::erase_if(channels_, [channel](const auto& entry) { return entry.second == channel; });
     Mix_Volume(channel, MixVolume(gain));
     channels_[voice] = channel;
 }
