@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
-    std::cout << "frames: " << frames << "\n";
     RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();
