@@ -52,6 +52,8 @@ public:
         server_.Get("/gone", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a running server.
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         stopping_ = true;
