@@ -3,6 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "apps/BusDemo.hpp"
+#include "apps/StartupDemo.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
@@ -19,5 +21,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
     std::cout << "frames: " << frames << "\n";
+    RunBusDemo();
+    RunStartupDemo();
     return 0;
 }

@@ -22,13 +22,22 @@ public:
     static double RealtimeSinceStartup();
     static float TimeScale();
     static void SetTimeScale(float scale);
+    // The last step's game and real durations in double precision, for clocks that must not drift.
+    static double GameDeltaSeconds();
+    static double RealDeltaSeconds();
+    // Times within this margin count as reached, so that k fixed steps meet a wait of k steps.
+    static constexpr double Epsilon = 1e-7;
 };
 
 // Writer side of Time, used by the frame loop and by tests that reset the clocks.
 class TimeState {
 public:
     static void Reset();
+    // Starts a frame of a measured real duration (windowed runs).
     static void BeginFrame(double realDelta);
+    // Starts a frame of exactly one FixedStep: real time is frames x step, game time is
+    // the steps since the last time-scale change x step x scale, so no rounding accumulates.
+    static void BeginFixedFrame();
     static void EndFrame();
     // Adds real time that passed without frames (the app was paused).
     static void AddPausedRealtime(double seconds);

@@ -1,0 +1,19 @@
+#pragma once
+// The power a collected character brings into a level. Declared beside the board because the
+// character-power components carry it.
+#include <cstdint>
+
+namespace kq::qb::bubbleshooter::grulkpowers {
+
+enum class GrulkPowerType : std::int32_t {
+    None = 0,
+    Fairy = 1,
+    VerticalBlast = 2,
+    HorizontalBlast = 3,
+    DiamondBlast = 4,
+    ClusterPop = 5,
+    HazardHunter = 6,
+    Linker = 7,
+};
+
+}  // namespace kq::qb::bubbleshooter::grulkpowers

@@ -1,0 +1,15 @@
+#pragma once
+// The power-ups a player can shoot into the board.
+#include <cstdint>
+
+namespace kq::lib::rack {
+
+enum class PowerUpType : std::int32_t {
+    None = 0,
+    ColorBomb = 1,
+    ColorRemover = 2,
+    ClearVisibleRack = 3,
+    MultiMatcher = 4,
+};
+
+}  // namespace kq::lib::rack

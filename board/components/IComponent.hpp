@@ -1,0 +1,24 @@
+#pragma once
+// The contract of every board-entity component, and the base that gives a component its copy.
+#include <memory>
+
+namespace kq::lib::rack::components {
+
+// Marker of every component; a component can give an independent copy of its data.
+class IComponent {
+public:
+    virtual ~IComponent() = default;
+    virtual std::shared_ptr<IComponent> Clone() const = 0;
+};
+
+// Base of the concrete components: Clone copies the whole object (every field). A component whose
+// copy must differ (or a subclass of a concrete component) overrides Clone.
+template <class Self, class... Groups>
+class Component : public IComponent, public Groups... {
+public:
+    std::shared_ptr<IComponent> Clone() const override {
+        return std::make_shared<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+}  // namespace kq::lib::rack::components

@@ -1,0 +1,10 @@
+#pragma once
+// Kind tag of a board entity.
+#include "board/components/IComponent.hpp"
+#include "board/components/ITagComponent.hpp"
+
+namespace kq::lib::rack::components::tags {
+
+class DurableBubbleTag : public Component<DurableBubbleTag, ITagComponent> {};
+
+}  // namespace kq::lib::rack::components::tags

@@ -1,0 +1,66 @@
+#include "board/entities/HexCellEntity.hpp"
+
+#include <algorithm>
+
+namespace kq::lib::rack {
+
+HexCellEntity::HexCellEntity(const std::vector<ComponentPtr>& components) {
+    components_.reserve(components.size());
+    for (const ComponentPtr& component : components) {
+        AddComponent(component);
+    }
+}
+
+HexCellEntity::ComponentPtr HexCellEntity::AddComponent(ComponentPtr component) {
+    if (component == nullptr) {
+        return nullptr;
+    }
+    const registry::TypeId type = registry::TypeIdOfObject(*component);
+    if (Find(type) != nullptr) {
+        return nullptr;
+    }
+    if (auto position = std::dynamic_pointer_cast<components::PositionComponent>(component)) {
+        position_ = std::move(position);
+    }
+    components_.push_back(Slot{type, component});
+    ++revision_;
+    return component;
+}
+
+bool HexCellEntity::HasComponent(const ComponentPtr& component) const {
+    return component != nullptr && Find(registry::TypeIdOfObject(*component)) != nullptr;
+}
+
+const HexCellEntity::Slot* HexCellEntity::Find(registry::TypeId type) const {
+    for (const Slot& slot : components_) {
+        if (slot.type == type) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+bool HexCellEntity::Remove(registry::TypeId type) {
+    const auto it = std::find_if(components_.begin(), components_.end(),
+                                 [&](const Slot& slot) { return slot.type == type; });
+    if (it == components_.end()) {
+        return false;
+    }
+    if (it->component == position_) {
+        position_.reset();
+    }
+    components_.erase(it);
+    ++revision_;
+    return true;
+}
+
+std::shared_ptr<HexCellEntity> HexCellEntity::Clone() const {
+    auto copy = std::make_shared<HexCellEntity>();
+    copy->components_.reserve(components_.size());
+    for (const Slot& slot : components_) {
+        copy->AddComponent(slot.component->Clone());
+    }
+    return copy;
+}
+
+}  // namespace kq::lib::rack

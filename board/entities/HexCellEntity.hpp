@@ -1,0 +1,159 @@
+#pragma once
+// A board entity: a bag of components with at most one component of each exact class.
+//
+// Components are kept in the order they were added. Exact-class operations (Add, Get, Has, Remove)
+// compare the registry's class identity; group operations (HasComponentGroup, GetComponentByGroup,
+// GetTagComponent) ask whether a component is an instance of an interface or base class.
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/components/IComponent.hpp"
+#include "board/components/ITagComponent.hpp"
+#include "board/components/PositionComponent.hpp"
+#include "foundation/registry/ClassRegistry.hpp"
+#include "platform/engine/Math.hpp"
+
+namespace kq::lib::rack {
+
+class HexCellEntity {
+public:
+    using ComponentPtr = std::shared_ptr<components::IComponent>;
+
+    struct Slot {
+        registry::TypeId type;
+        ComponentPtr component;
+    };
+
+    // The components in iteration order. The entity must not gain or lose components while a view is
+    // walked; a change is a programming error, caught by an assertion in debug builds.
+    class ComponentView {
+    public:
+        class iterator {
+        public:
+            iterator(const HexCellEntity* owner, std::size_t index, std::uint64_t revision)
+                : owner_(owner), index_(index), revision_(revision) {}
+            const ComponentPtr& operator*() const {
+                Check();
+                return owner_->components_[index_].component;
+            }
+            iterator& operator++() {
+                Check();
+                ++index_;
+                return *this;
+            }
+            bool operator==(const iterator& other) const {
+                Check();
+                return index_ == other.index_;
+            }
+
+        private:
+            void Check() const {
+                assert(owner_->revision_ == revision_ && "components changed while they were iterated");
+            }
+            const HexCellEntity* owner_;
+            std::size_t index_;
+            std::uint64_t revision_;
+        };
+
+        explicit ComponentView(const HexCellEntity& owner) : owner_(&owner), revision_(owner.revision_) {}
+        iterator begin() const { return {owner_, 0, revision_}; }
+        iterator end() const { return {owner_, owner_->components_.size(), revision_}; }
+        std::size_t size() const { return owner_->components_.size(); }
+
+    private:
+        const HexCellEntity* owner_;
+        std::uint64_t revision_;
+    };
+
+    HexCellEntity() = default;
+    // Adds each component in order, as AddComponent does.
+    explicit HexCellEntity(const std::vector<ComponentPtr>& components);
+
+    // Adds the component under its exact class. Returns it, or null when it is null or a component of
+    // the same exact class is already present (the present one stays).
+    ComponentPtr AddComponent(ComponentPtr component);
+
+    template <class T>
+    std::shared_ptr<T> AddComponent(std::shared_ptr<T> component) {
+        return AddComponent(ComponentPtr(component)) ? component : nullptr;
+    }
+
+    // Adds a new default T.
+    template <class T>
+    std::shared_ptr<T> AddComponent() {
+        return AddComponent(std::make_shared<T>());
+    }
+
+    // The component stored under exactly class T (not a subclass), or null.
+    template <class T>
+    std::shared_ptr<T> GetComponent() const {
+        const Slot* slot = Find(registry::TypeIdOf<T>());
+        return slot ? ComponentCast<T>(slot->component) : nullptr;
+    }
+
+    template <class T>
+    bool HasComponent() const {
+        return Find(registry::TypeIdOf<T>()) != nullptr;
+    }
+    // Whether a component of the object's exact class is present; false for null.
+    bool HasComponent(const ComponentPtr& component) const;
+
+    // Removes the component stored under exactly T; false when there was none.
+    template <class T>
+    bool RemoveComponent() {
+        return Remove(registry::TypeIdOf<T>());
+    }
+
+    // Whether any component is an instance of T (an interface or base class).
+    template <class T>
+    bool HasComponentGroup() const {
+        return GetComponentByGroup<T>() != nullptr;
+    }
+    // The first component, in iteration order, that is an instance of T, or null.
+    template <class T>
+    std::shared_ptr<T> GetComponentByGroup() const {
+        for (const Slot& slot : components_) {
+            if (auto member = std::dynamic_pointer_cast<T>(slot.component)) {
+                return member;
+            }
+        }
+        return nullptr;
+    }
+
+    // The first component that is a kind tag, or null.
+    std::shared_ptr<components::ITagComponent> GetTagComponent() const {
+        return GetComponentByGroup<components::ITagComponent>();
+    }
+
+    ComponentView GetAllcomponents() const { return ComponentView(*this); }
+
+    // A new entity holding a copy of every component, in iteration order.
+    std::shared_ptr<HexCellEntity> Clone() const;
+
+    // The cached position component (the last PositionComponent or subclass added), or null.
+    const std::shared_ptr<components::PositionComponent>& Position() const { return position_; }
+    engine::Vector2Int OffsetPosition() const { return position_ ? position_->Offset : engine::Vector2Int{}; }
+    engine::Vector3Int CubePosition() const { return position_ ? position_->Cube : engine::Vector3Int{}; }
+
+private:
+    template <class T>
+    static std::shared_ptr<T> ComponentCast(const ComponentPtr& component) {
+        if constexpr (std::is_base_of_v<components::IComponent, T>) {
+            return std::static_pointer_cast<T>(component);
+        } else {
+            return std::dynamic_pointer_cast<T>(component);
+        }
+    }
+    const Slot* Find(registry::TypeId type) const;
+    bool Remove(registry::TypeId type);
+
+    std::vector<Slot> components_;
+    std::shared_ptr<components::PositionComponent> position_;
+    std::uint64_t revision_ = 0;
+};
+
+using HexCellEntityPtr = std::shared_ptr<HexCellEntity>;
+
+}  // namespace kq::lib::rack

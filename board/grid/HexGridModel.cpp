@@ -1,0 +1,114 @@
+#include "board/grid/HexGridModel.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "board/grid/HexGridUtils.hpp"
+
+namespace kq::lib::rack {
+
+HexGridModel::HexGridModel(int hexGridRows, int hexGridCols)
+    : rows_(std::max(hexGridRows, 0)),
+      columns_(std::max(hexGridCols, 0)),
+      hexGrid_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
+
+HexCellEntityPtr HexGridModel::Get(int column, int row) const {
+    return IsInBounds(column, row) ? Slot(column, row) : nullptr;
+}
+
+HexCellEntityPtr HexGridModel::Get(engine::Vector3Int cube) const {
+    return Get(HexGridUtils::ConvertToOffsetCoordinates(cube));
+}
+
+HexCellEntityPtr HexGridModel::Set(int column, int row, HexCellEntityPtr entity) {
+    assert(entity != nullptr && "emptying a cell is Clear");
+    if (!IsInBounds(column, row) || entity == nullptr) {
+        return nullptr;
+    }
+    HexCellEntity& placed = *entity;
+    HexCellEntityPtr previous = std::exchange(Slot(column, row), std::move(entity));
+    auto position = placed.GetComponent<components::PositionComponent>();
+    if (position == nullptr) {
+        position = placed.AddComponent<components::PositionComponent>();
+    }
+    position->Offset = {column, row};
+    position->Cube = HexGridUtils::ConvertToCubeCoordinates({column, row});
+    if (row > currentLowestRow_) {
+        currentLowestRow_ = row;
+    }
+    return previous;
+}
+
+HexCellEntityPtr HexGridModel::Set(engine::Vector3Int cube, HexCellEntityPtr entity) {
+    return Set(HexGridUtils::ConvertToOffsetCoordinates(cube), std::move(entity));
+}
+
+bool HexGridModel::Clear(int column, int row) {
+    if (!IsInBounds(column, row)) {
+        return false;
+    }
+    Slot(column, row).reset();
+    if (row == currentLowestRow_) {
+        UpdateLowestRow();
+    }
+    return true;
+}
+
+bool HexGridModel::Clear(engine::Vector3Int cube) { return Clear(HexGridUtils::ConvertToOffsetCoordinates(cube)); }
+
+bool HexGridModel::RowHasEntity(int row) const {
+    if (row < 0 || row >= rows_) {
+        return false;
+    }
+    for (int column = 0; column < columns_ - (row % 2); ++column) {
+        if (Slot(column, row) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void HexGridModel::UpdateLowestRow() {
+    for (int row = currentLowestRow_; row >= 1; --row) {
+        if (RowHasEntity(row)) {
+            currentLowestRow_ = row;
+            return;
+        }
+    }
+    currentLowestRow_ = 0;
+}
+
+void HexGridModel::ClearAll() {
+    std::fill(hexGrid_.begin(), hexGrid_.end(), nullptr);
+    currentLowestRow_ = 0;
+}
+
+bool HexGridModel::IsInBounds(engine::Vector3Int cube) const {
+    return IsInBounds(HexGridUtils::ConvertToOffsetCoordinates(cube));
+}
+
+utils::Generator<HexCellEntityPtr> HexGridModel::GetEntities(int minRow) const {
+    for (int row = minRow; row <= currentLowestRow_ && row < rows_; ++row) {
+        const int length = columns_ - (row % 2);
+        for (int column = 0; column < length; ++column) {
+            if (HexCellEntityPtr entity = Get(column, row)) {
+                co_yield entity;
+            }
+        }
+    }
+}
+
+std::unique_ptr<HexGridModel> HexGridModel::Clone() const {
+    auto copy = std::make_unique<HexGridModel>(rows_, columns_);
+    const int last = std::min(currentLowestRow_, rows_ - 1);
+    for (int row = 0; row <= last; ++row) {
+        for (int column = 0; column < columns_ - (row % 2); ++column) {
+            if (const HexCellEntityPtr& entity = Slot(column, row)) {
+                copy->Set(column, row, entity->Clone());
+            }
+        }
+    }
+    return copy;
+}
+
+}  // namespace kq::lib::rack

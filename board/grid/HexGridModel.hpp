@@ -1,0 +1,80 @@
+#pragma once
+// The cells of one board: a [column, row] array of shared entity references with its bounds and the
+// deepest row known to hold an entity.
+#include <memory>
+#include <vector>
+
+#include "board/entities/HexCellEntity.hpp"
+#include "foundation/utils/Generator.hpp"
+#include "platform/engine/Math.hpp"
+
+namespace kq::lib::rack {
+
+class HexGridModel {
+public:
+    // All cells empty, CurrentLowestRow 0.
+    HexGridModel(int hexGridRows, int hexGridCols);
+
+    int Rows() const { return rows_; }
+    // Cells of an even row; odd rows hold one fewer.
+    int Columns() const { return columns_; }
+
+    // The deepest row known to hold an entity (0 for an empty grid). Settable by hand; lowering it
+    // hides the rows below it from Clone and from the row-bounded queries.
+    int CurrentLowestRow() const { return currentLowestRow_; }
+    void SetCurrentLowestRow(int row) { currentLowestRow_ = row; }
+
+    // The entity in the cell, or null when empty or out of bounds.
+    HexCellEntityPtr Get(int column, int row) const;
+    HexCellEntityPtr Get(engine::Vector2Int offset) const { return Get(offset.x, offset.y); }
+    HexCellEntityPtr Get(engine::Vector3Int cube) const;
+
+    // Places entity (which must be present) and returns the previous occupant, untouched. Out of
+    // bounds: returns null and changes nothing. In bounds the entity's PositionComponent names the cell
+    // (one is added when it has none) and CurrentLowestRow rises to the row when it is deeper. The
+    // entity's former cell, if any, is not emptied.
+    HexCellEntityPtr Set(int column, int row, HexCellEntityPtr entity);
+    HexCellEntityPtr Set(engine::Vector2Int offset, HexCellEntityPtr entity) {
+        return Set(offset.x, offset.y, std::move(entity));
+    }
+    HexCellEntityPtr Set(engine::Vector3Int cube, HexCellEntityPtr entity);
+
+    // Empties the cell; false when out of bounds. Clearing a cell of the lowest row rescans upwards.
+    bool Clear(int column, int row);
+    bool Clear(engine::Vector2Int offset) { return Clear(offset.x, offset.y); }
+    bool Clear(engine::Vector3Int cube);
+
+    // From CurrentLowestRow up to row 1, the first row with an occupied cell becomes the lowest row;
+    // 0 when there is none.
+    void UpdateLowestRow();
+    // Empties every slot and resets CurrentLowestRow to 0.
+    void ClearAll();
+
+    bool IsInBounds(int column, int row) const {
+        return column >= 0 && row >= 0 && row < rows_ && column < columns_ - (row % 2);
+    }
+    bool IsInBounds(engine::Vector2Int offset) const { return IsInBounds(offset.x, offset.y); }
+    bool IsInBounds(engine::Vector3Int cube) const;
+
+    // Entities of the occupied cells, row by row from minRow (>= 0) while the row is at most
+    // CurrentLowestRow (read again before each row), each row left to right.
+    utils::Generator<HexCellEntityPtr> GetEntities(int minRow) const;
+
+    // A new model of the same size holding a deep copy of each entity of rows 0 to CurrentLowestRow,
+    // placed through Set so the copies carry their own positions.
+    std::unique_ptr<HexGridModel> Clone() const;
+
+private:
+    bool RowHasEntity(int row) const;
+    HexCellEntityPtr& Slot(int column, int row) { return hexGrid_[static_cast<std::size_t>(row) * columns_ + column]; }
+    const HexCellEntityPtr& Slot(int column, int row) const {
+        return hexGrid_[static_cast<std::size_t>(row) * columns_ + column];
+    }
+
+    int rows_;
+    int columns_;
+    int currentLowestRow_ = 0;
+    std::vector<HexCellEntityPtr> hexGrid_;  // Columns slots per row; an odd row's last slot is never used
+};
+
+}  // namespace kq::lib::rack

@@ -1,0 +1,78 @@
+#pragma once
+// The frame loop. One frame runs, in this order: advance the clocks; run the main-thread queue;
+// the per-frame hooks in registration order (ITickables are ticked here); resume the routines
+// whose waits ended; advance tweens and delayed calls; resume the end-of-frame routines.
+// Headless runs and tests use the fixed step of 1/60 s; windowed runs measure real time.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/di/Lifecycle.hpp"
+#include "platform/engine/MainThreadQueue.hpp"
+#include "platform/engine/RoutineScheduler.hpp"
+
+namespace engine {
+
+enum class ClockMode { FixedStep, Realtime };
+
+class FrameLoop {
+public:
+    using HookId = uint32_t;
+
+    // Resets the clocks and becomes the current loop (and its queue the main queue).
+    explicit FrameLoop(ClockMode mode = ClockMode::FixedStep);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // The loop constructed last and still alive, or null.
+    static FrameLoop* Current();
+
+    // Runs one frame: one fixed step, or the real time since the previous frame.
+    void RunFrame();
+    // Runs one frame of the given real duration (tests of uneven frames).
+    void RunFrame(double realDelta);
+    void RunFrames(int count);
+    // Windowed pacing: runs frames at the target rate until the count is reached.
+    void RunPaced(int count);
+
+    // Ticked every frame until removed; the tickable must outlive its registration.
+    HookId AddTickable(di::ITickable& tickable);
+    HookId AddHook(std::function<void()> hook);
+    // A hook removed during a frame does not run again, from that moment on.
+    void RemoveHook(HookId id);
+
+    // The tween layer's per-frame step (one per loop).
+    void SetTweenStep(std::function<void()> step) { tweenStep_ = std::move(step); }
+
+    MainThreadQueue& Queue() { return queue_; }
+    RoutineScheduler& Routines() { return routines_; }
+    ClockMode Mode() const { return mode_; }
+    // Frames run so far; during a frame, the 1-based number of that frame.
+    int64_t FramesRun() const { return framesRun_; }
+
+private:
+    struct Hook {
+        HookId id;
+        di::ITickable* tickable;
+        std::function<void()> action;
+        bool removed;
+    };
+
+    void Step();
+
+    ClockMode mode_;
+    MainThreadQueue queue_;
+    RoutineScheduler routines_;
+    std::deque<Hook> hooks_;  // stable while a hook adds another
+    std::function<void()> tweenStep_;
+    HookId nextHook_ = 1;
+    bool hooksRemoved_ = false;
+    int64_t framesRun_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    FrameLoop* previous_ = nullptr;
+    MainThreadQueue* previousQueue_ = nullptr;
+};
+
+}  // namespace engine
