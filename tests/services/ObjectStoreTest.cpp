@@ -8,7 +8,7 @@
 #include "platform/net/WebClient.hpp"
 #include "services/objectstore/ObjectStore.hpp"
 #include "services/objectstore/ObjectStoreServer.hpp"
-#include "tests/support/PostQueue.hpp"
+#include "tests/support/QueueWait.hpp"
 
 namespace kq::qb::services {
 namespace {
@@ -102,7 +102,7 @@ protected:
         } else {
             client_.Head(prefix_ + target, {}, done);
         }
-        EXPECT_TRUE(queue_.RunUntil([&] { return answer.has_value(); })) << target;
+        EXPECT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return answer.has_value(); })) << target;
         return answer.value_or(net::Response{});
     }
 
@@ -110,8 +110,8 @@ protected:
     std::shared_ptr<ObjectStore> store_;
     std::unique_ptr<ObjectStoreServer> server_;
     std::string prefix_;
-    testsupport::PostQueue queue_;
-    net::WebClient client_{queue_.Poster()};
+    engine::MainThreadQueue queue_;
+    net::WebClient client_{queue_};
 };
 
 TEST_P(ObjectStoreTest, GetAndHeadCarryLengthTypeAndDateAndIgnoreTheQuery) {
@@ -166,7 +166,7 @@ TEST_P(ObjectStoreTest, AnAbortedDownloadReportsAbortedOnly) {
         seen = r;
     });
     request->Abort();
-    ASSERT_TRUE(queue_.RunUntil([&] { return completions > 0; }));
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return completions > 0; }));
     EXPECT_EQ(seen.error, net::kAbortedError);
     EXPECT_TRUE(seen.body.empty());
     queue_.RunPending();
