@@ -7,6 +7,7 @@
 
 #include "platform/net/WebClient.hpp"
 #include "services/objectstore/ObjectStore.hpp"
+#include "tests/foundation/TempFolder.hpp"
 #include "services/objectstore/ObjectStoreServer.hpp"
 #include "tests/support/QueueWait.hpp"
 
@@ -66,9 +67,7 @@ enum class Transport { InProcess, Loopback };
 class ObjectStoreTest : public ::testing::TestWithParam<Transport> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qb_store_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
+        base_ = temp_.Path();
         const fs::path folder = base_ / "store";
         fs::create_directories(folder / "bucket/assetbundles");
         std::ofstream(folder / "bucket/assetbundles/assetbundleversions.json") << R"({"Version":1})";
@@ -89,10 +88,7 @@ protected:
             prefix_ = "http://127.0.0.1:" + std::to_string(port);
         }
     }
-    void TearDown() override {
-        server_.reset();
-        fs::remove_all(base_);
-    }
+    void TearDown() override { server_.reset(); }
 
     net::Response Fetch(net::Method method, const std::string& target) {
         std::optional<net::Response> answer;
@@ -106,6 +102,7 @@ protected:
         return answer.value_or(net::Response{});
     }
 
+    testing_support::TempFolder temp_;
     fs::path base_;
     std::shared_ptr<ObjectStore> store_;
     std::unique_ptr<ObjectStoreServer> server_;

@@ -10,6 +10,7 @@
 
 #include "foundation/assets/AssetBundleFile.hpp"
 #include "foundation/assets/BundleHash.hpp"
+#include "tests/foundation/TempFolder.hpp"
 #include "tools/packer/ContentPacker.hpp"
 
 namespace kq::qb::tools {
@@ -30,9 +31,7 @@ std::string ReadText(const fs::path& path) {
 class ContentPackerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qb_pack_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.Path();
         settings_.contentDirs = {root_ / "content"};
         settings_.appFilesDir = root_ / "appfiles";
         settings_.objectStoreDir = root_ / "objectstore";
@@ -40,7 +39,6 @@ protected:
         settings_.endpoint = "objectstore://" + (root_ / "objectstore").string();
         fs::create_directories(settings_.contentDirs[0]);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void Write(const std::string& relative, const std::string& text) {
         const fs::path path = settings_.contentDirs[0] / relative;
@@ -50,6 +48,7 @@ protected:
     fs::path StoreFolder() const { return root_ / "objectstore/kinglequarry-drp/assetbundles/store/linux/1700000"; }
     fs::path AppFolder() const { return root_ / "appfiles/linux"; }
 
+    testing_support::TempFolder temp_;
     fs::path root_;
     PackSettings settings_;
 };
