@@ -8,16 +8,24 @@
 //         static std::string_view Name(MyEnum value);  // "" for a value without a name
 //     };
 //
-// A generic enum-name table of the engine can be bridged once with a partial specialisation.
+// Enums declared with QB_ENUM_NAMES (platform/engine/EnumNames.hpp) have names without more ado.
 #include <concepts>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/EnumNames.hpp"
+
 namespace kq::lib {
 
 template <class E>
 struct EnumNameTrait {};
+
+// Enums declared with QB_ENUM_NAMES (platform/engine/EnumNames.hpp) have their names here.
+template <engine::NamedEnum E>
+struct EnumNameTrait<E> {
+    static constexpr std::string_view Name(E value) { return engine::EnumNames<E>::Name(value); }
+};
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {

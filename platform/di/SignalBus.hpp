@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/di/Lifecycle.hpp"
+#include "platform/di/TypeId.hpp"
 #include "platform/di/TypeName.hpp"
 
 namespace di {
@@ -29,14 +30,10 @@ public:
     using std::logic_error::logic_error;
 };
 
-// One id per signal class: the address of a template static, stable for the whole run.
-using SignalTypeId = const void*;
+// One id per signal class.
+using SignalTypeId = TypeId;
 
 namespace detail {
-template <class T>
-struct SignalTypeTag {
-    static constexpr char id = 0;
-};
 struct MethodProbe {
     void Method();
 };
@@ -44,7 +41,7 @@ struct MethodProbe {
 
 template <class T>
 constexpr SignalTypeId SignalTypeIdOf() {
-    return &detail::SignalTypeTag<std::remove_cvref_t<T>>::id;
+    return TypeIdOf<T>();
 }
 
 // What makes two subscriptions the same handler: (object, member function), a free function's

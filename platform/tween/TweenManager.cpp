@@ -96,6 +96,7 @@ Tween TweenManager::Create(Kind kind, double duration) {
     core.live = true;
     core.kind = kind;
     core.duration = std::max(0.0, duration);
+    core.createdFrame = loop_->FramesRun();
     active_.push_back({index, revision});
     return Tween(this, index, revision);
 }
@@ -189,6 +190,7 @@ void TweenManager::Step() {
     ++depth_;
     const double gameDelta = engine::Time::GameDeltaSeconds();
     const double realDelta = engine::Time::RealDeltaSeconds();
+    const int64_t frame = loop_->FramesRun();
     const size_t count = active_.size();  // tweens made during the step start next frame
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = active_[i].index;
@@ -196,6 +198,8 @@ void TweenManager::Step() {
         if (!core.live || core.killed || core.revision != active_[i].revision || core.paused || core.parent >= 0) {
             continue;
         }
+        // Made during this frame, after the clocks advanced: none of this frame's time is its own.
+        if (core.createdFrame == frame) continue;
         Advance(index, core.ignoreTimeScale ? realDelta : gameDelta);
     }
     --depth_;

@@ -99,6 +99,7 @@ private:
         double delay = 0.0;
         double duration = 0.0;
         double elapsed = 0.0;
+        int64_t createdFrame = 0;  // its clock starts with the frame after this one
         engine::LifetimeToken link;
         std::function<void()> onUpdate;
         std::function<void()> onComplete;

@@ -11,6 +11,8 @@
 
 namespace demo {
 enum class Fruit { Apple = 0, Pear = 3 };
+enum class Bubble { Red = 1, Rainbow = 7 };
+QB_ENUM_NAMES(Bubble, Red, Rainbow)
 enum class Unnamed : std::uint8_t { A = 7 };
 struct Point {
     int x = 0, y = 0;
@@ -61,6 +63,8 @@ TEST(FormatTest, CaseTable) {
         {"nan", [] { return Format("{0}", std::numeric_limits<double>::quiet_NaN()); }, "NaN"},
         {"bool", [] { return Format("{0}/{1}", true, false); }, "True/False"},
         {"named enum", [] { return Format("{0}", demo::Fruit::Pear); }, "Pear"},
+        {"enum declared with engine names", [] { return Format("{0}/{1}", demo::Bubble::Rainbow, static_cast<demo::Bubble>(2)); },
+         "Rainbow/2"},
         {"unnamed enum prints its value", [] { return Format("{0}", demo::Unnamed::A); }, "7"},
         {"enum D", [] { return Format("{0:D2}", demo::Fruit::Pear); }, "03"},
         {"strings", [] { return Format("{0}{1}{2}", "a", std::string("b"), std::string_view("c")); }, "abc"},

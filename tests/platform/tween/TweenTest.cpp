@@ -255,3 +255,18 @@ TEST_F(TweenFixture, CapacityPreSizesThePoolsSoNothingGrows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenFixture, ADelayedCallMadeDuringAFrameCountsOnlyTheFramesAfterIt) {
+    int64_t madeAt = 0, firedAt = 0;
+    loop.AddHook([&] {
+        if (loop.FramesRun() != 10) return;
+        madeAt = loop.FramesRun();
+        tween::DelayedCall(0.5f, [&] { firedAt = loop.FramesRun(); });
+    });
+    loop.RunFrames(60);
+    EXPECT_EQ(firedAt - madeAt, 30);
+}
+
+}  // namespace

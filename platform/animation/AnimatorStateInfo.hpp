@@ -1,0 +1,34 @@
+#pragma once
+// What the animator reports about a state when it is entered or left.
+#include <cstdint>
+
+namespace anim {
+
+// Refers to an animator by pool index and revision (the animators themselves come later).
+struct AnimatorHandle {
+    uint32_t Index = 0;
+    uint32_t Revision = 0;
+    bool operator==(const AnimatorHandle&) const = default;
+};
+
+struct AnimatorStateInfo {
+    int32_t FullPathHash = 0;   // hash of "Layer.State"
+    int32_t ShortNameHash = 0;  // hash of the state's name
+    int32_t TagHash = 0;
+    float Length = 0.0f;          // seconds of one pass of the state's clip
+    float Speed = 1.0f;
+    float SpeedMultiplier = 1.0f;
+    float NormalizedTime = 0.0f;  // passes played, fraction included
+    bool Loop = false;
+    bool operator==(const AnimatorStateInfo&) const = default;
+};
+
+// Attached to animator states: the animator calls it as it enters and leaves them.
+class IStateMachineBehaviour {
+public:
+    virtual ~IStateMachineBehaviour() = default;
+    virtual void OnStateEnter(AnimatorHandle animator, const AnimatorStateInfo& stateInfo, int layerIndex) = 0;
+    virtual void OnStateExit(AnimatorHandle animator, const AnimatorStateInfo& stateInfo, int layerIndex) = 0;
+};
+
+}  // namespace anim
