@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
     }
     kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
-    std::cout << "frames: " << frames << "\n";
     RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();

@@ -1,5 +1,7 @@
 #include "tests/common/AllocationCounter.hpp"
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,14 @@ int AllocationFailureExitCode() {
     if (gFirstOffender == nullptr) return 0;
     std::fprintf(stderr, "a steady-state path allocated on the heap: %s\n", gFirstOffender->c_str());
     return 1;
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return AllocationFailureExitCode();
 }
 
 }  // namespace benchsupport

@@ -14,4 +14,8 @@ void MarkSteadyStateAllocation(const char* what);
 // 0 when nothing was marked, else 1 (after printing what allocated); main returns it.
 int AllocationFailureExitCode();
 
+// The main of every benchmark: runs the registered benchmarks, then fails when a steady-state
+// path was marked as allocating.
+int RunBenchmarks(int argc, char** argv);
+
 }  // namespace benchsupport

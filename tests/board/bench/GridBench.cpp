@@ -80,12 +80,4 @@ BENCHMARK(BM_FullBoardWalkWithRadius2Rings)->DenseRange(5, 30, 5)->Complexity(be
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return benchsupport::AllocationFailureExitCode();
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks(argc, argv); }

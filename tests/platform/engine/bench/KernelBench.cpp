@@ -56,10 +56,4 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->RangeMultiplier(10)->Range(1, 10000)->Co
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return benchsupport::AllocationFailureExitCode();
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks(argc, argv); }
