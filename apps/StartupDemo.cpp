@@ -18,6 +18,7 @@
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "foundation/startup/ParallelInitGroup.hpp"
 #include "platform/di/SignalBus.hpp"
+#include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Time.hpp"
 
 namespace {
@@ -70,15 +71,15 @@ void RunStartup(di::SignalBus& bus) {
         std::cout << "frame " << engine::Time::FrameCount() << ": OrderedInitItemLoadedSignal(" << name << ")\n";
     });
 
+    // Each frame the items work first, then the service announces the progress.
+    engine::FrameLoop loop;
     startup::OrderedItemService service(bus);
-    service.StartOrderedInitialization({settings, group});
-    engine::TimeState::Reset();
-    for (int frame = 0; frame < 20 && service.IsInProgress(); ++frame) {
-        engine::TimeState::BeginFrame(engine::Time::FixedStep);
+    loop.AddHook([&] {
         for (DemoItem* item : {settings.get(), audio.get(), texts.get()}) item->Advance();
-        service.Tick();
-        engine::TimeState::EndFrame();
-    }
+    });
+    loop.AddTickable(service);
+    service.StartOrderedInitialization({settings, group});
+    for (int frame = 0; frame < 20 && service.IsInProgress(); ++frame) loop.RunFrame();
     bus.Unsubscribe<startup::OrderedInitStatusSignal>(&key);
     bus.Unsubscribe<startup::OrderedInitItemLoadedSignal>(&key);
 }

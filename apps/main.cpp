@@ -4,12 +4,15 @@
 #include <string>
 
 #include "apps/BusDemo.hpp"
+#include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
+#include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
     int frames = 60;
+    std::string dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -17,13 +20,18 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[++i]);
             continue;
         }
+        if (arg == "--data-dir" && i + 1 < argc) {
+            dataDir = argv[++i];
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
+    kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
-    std::cout << "frames: " << frames << "\n";
     RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();
+    RunFilesDemo(dataDir);
     return 0;
 }

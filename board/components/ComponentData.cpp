@@ -7,7 +7,7 @@
 namespace kq::lib::rack::components {
 
 std::shared_ptr<IComponent> ComponentData::Create(const registry::ClassRegistry& registry, std::string_view className,
-                                                  const nlohmann::json& data) {
+                                                  const lib::serialization::Json& data) {
     std::shared_ptr<IComponent> component = registry.Create<IComponent>(className);
     if (component == nullptr) {
         return nullptr;
@@ -21,7 +21,7 @@ std::shared_ptr<IComponent> ComponentData::Create(const registry::ClassRegistry&
     return component;
 }
 
-std::optional<nlohmann::json> ComponentData::Write(const registry::ClassRegistry& registry,
+std::optional<lib::serialization::Json> ComponentData::Write(const registry::ClassRegistry& registry,
                                                    const IComponent& component) {
     return registry.Write<IComponent>(component);
 }

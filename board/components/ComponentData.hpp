@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "foundation/serialization/JsonCodec.hpp"
 
 #include "board/components/IComponent.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
@@ -16,9 +16,9 @@ public:
     // A new component of the named class with the data's members read onto its defaults. Null, with a
     // logged error, when the name is not a registered component class or the data cannot be read.
     static std::shared_ptr<IComponent> Create(const registry::ClassRegistry& registry, std::string_view className,
-                                              const nlohmann::json& data);
+                                              const lib::serialization::Json& data);
     // The component's data members as a JSON object; nothing when its class is not registered.
-    static std::optional<nlohmann::json> Write(const registry::ClassRegistry& registry, const IComponent& component);
+    static std::optional<lib::serialization::Json> Write(const registry::ClassRegistry& registry, const IComponent& component);
 };
 
 }  // namespace kq::lib::rack::components

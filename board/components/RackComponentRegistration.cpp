@@ -55,6 +55,7 @@ namespace {
 
 using json::JsonFieldReader;
 using json::JsonFieldWriter;
+using json::Json;
 
 // Registers T as a component whose data members are those that map names (map(io, component) calls
 // io.Field for each data key; it is called with a reader to read and with a writer to write).
@@ -62,14 +63,14 @@ template <class T, class Map>
 void Add(registry::ClassRegistry& registry, const std::string& name, Map map) {
     registry::ClassBinding<IComponent> binding;
     binding.Create = [] { return std::make_shared<T>(); };
-    binding.Read = [map](const nlohmann::json& data, IComponent& instance, const registry::ClassRegistry& classes,
+    binding.Read = [map](const Json& data, IComponent& instance, const registry::ClassRegistry& classes,
                          std::string& error) {
         JsonFieldReader reader(data, classes);
         map(reader, static_cast<T&>(instance));
         error = reader.Error();
         return reader.Ok();
     };
-    binding.Write = [map](const IComponent& instance, nlohmann::json& data, const registry::ClassRegistry& classes) {
+    binding.Write = [map](const IComponent& instance, Json& data, const registry::ClassRegistry& classes) {
         JsonFieldWriter writer(data, classes);
         map(writer, static_cast<const T&>(instance));
     };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/components/IComponent.hpp"
-#include "foundation/Rotation.hpp"
+#include "foundation/enums/Rotation.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace kq::lib::rack {

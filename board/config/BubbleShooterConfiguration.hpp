@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "foundation/registry/ClassRegistry.hpp"
+#include "foundation/serialization/JsonRecord.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -110,15 +108,21 @@ public:
 
     // Width over height of the playing field.
     float GameplayFieldAspectRatio() const { return gameplayFieldSize.x / gameplayFieldSize.y; }
-
-    // Reads the members present in data onto this record (missing members keep their values). False,
-    // with a message in error, when a member has the wrong type.
-    bool ReadJson(const nlohmann::json& data, std::string& error);
-    nlohmann::json WriteJson() const;
-
-private:
-    template <class Io, class Self>
-    static void MapFields(Io& io, Self& c);
 };
+
+// Read and written by the record layer (JsonRecord) under the data keys, in declaration order.
+QB_JSON_RECORD(BubbleShooterConfiguration,
+               hopperView, widescreenBorderPrefab, platformContainerPrefab, motherCritterPrefab,
+               babyCritterPrefab, timeViewPrefab, escortObjectPrefab, rackendCharacterPrefab,
+               escortBarrierPrefab, rowsOnScreen, maxColumns, maxAdditionalRows, hexCellSize,
+               lowBubblesWarningThreshold, aimingDelayInSeconds, hopperTouchZoneRadius,
+               underHopperAimMinDistance, minShootingAngle, gameplayFieldSize, cameraFieldOfView,
+               rackScrollSpeed, minRackScrollTime, rackIntroScrollSpeed, rackIntroScrollFastSpeed,
+               rackScrollEase, platformPosition, grulkPosition, grulkRotation, motherCritterPosition,
+               motherCritterSize, motherCritterRotation, maxNumberVisibleCritterBabies, timePosition,
+               hopperVerticalPosition, layersToDetectCollisionsIn, borderLayer, borderSafeDistance,
+               entitiesInRackLayer, bubbleRadius, powerUpRadius, shotEntityRadiusMultiplier,
+               grulkPowersCreatingDelay, delayBeforeGrulkPowerIsVisible, grulkPowersSpawnStateDelay,
+               bubbleShooterShaderVariantCollection)
 
 }  // namespace kq::qb::bubbleshooter

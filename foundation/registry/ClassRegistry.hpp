@@ -21,13 +21,15 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "foundation/serialization/JsonCodec.hpp"
 
 namespace di {
 class Container;
 }
 
 namespace kq::lib::registry {
+
+using Json = serialization::Json;
 
 // Identity of an exact class: a subclass has a different identity.
 using TypeId = std::type_index;
@@ -51,11 +53,11 @@ struct ClassBinding {
     // A new default instance.
     std::function<std::shared_ptr<Root>()> Create;
     // Reads the fields present in data onto instance; on failure returns false and sets error.
-    std::function<bool(const nlohmann::json& data, Root& instance, const ClassRegistry& registry,
+    std::function<bool(const Json& data, Root& instance, const ClassRegistry& registry,
                        std::string& error)>
         Read;
     // Writes the instance's data fields into data (an object).
-    std::function<void(const Root& instance, nlohmann::json& data, const ClassRegistry& registry)> Write;
+    std::function<void(const Root& instance, Json& data, const ClassRegistry& registry)> Write;
 };
 
 class ClassRegistry {
@@ -123,7 +125,7 @@ public:
     // Reads data onto instance through the binder of the instance's exact class. Never throws: a
     // failure gives false and a message in error.
     template <class Root>
-    bool Read(const nlohmann::json& data, Root& instance, std::string& error) const {
+    bool Read(const Json& data, Root& instance, std::string& error) const {
         const ClassBinding<Root>* binding = BindingOf<Root>(Find(TypeIdOfObject(instance)), {});
         if (binding == nullptr || !binding->Read) {
             error = "class " + std::string(TypeIdOfObject(instance).name()) + " has no data binder";
@@ -139,12 +141,12 @@ public:
 
     // The instance's data fields as a JSON object, or nothing when its class has no binder.
     template <class Root>
-    std::optional<nlohmann::json> Write(const Root& instance) const {
+    std::optional<Json> Write(const Root& instance) const {
         const ClassBinding<Root>* binding = BindingOf<Root>(Find(TypeIdOfObject(instance)), {});
         if (binding == nullptr || !binding->Write) {
             return std::nullopt;
         }
-        nlohmann::json data = nlohmann::json::object();
+        Json data = Json::object();
         binding->Write(instance, data, *this);
         return data;
     }

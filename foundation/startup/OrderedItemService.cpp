@@ -57,12 +57,12 @@ void OrderedItemService::StartNextItem() {
     if (static_cast<size_t>(currentItemIndex_) < ItemCount()) {
         const uint64_t run = run_;
         const int position = currentItemIndex_;
-        const std::weak_ptr<const bool> alive = lifetime_;
+        const engine::LifetimeToken alive = lifetime_.Token();
         OnSuccess success = [this, alive, run, position] {
-            if (!alive.expired()) OnItemSuccess(run, position);
+            if (!alive.Expired()) OnItemSuccess(run, position);
         };
         OnFailure failure = [this, alive, run, position](const std::string& message) {
-            if (!alive.expired()) OnItemFailure(run, position, message);
+            if (!alive.Expired()) OnItemFailure(run, position, message);
         };
         // An item that reports from inside the call starts the next one from inside it.
         if (orderedItemType_ == OrderedItemType::Init) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.hpp"
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedResetItem.hpp"
 #include "foundation/startup/OrderedItemType.hpp"
@@ -57,7 +58,7 @@ private:
     uint64_t run_ = 0;
     bool positionReported_ = false;
     // Item callbacks that outlive the service do nothing.
-    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace kq::lib::startup

@@ -55,15 +55,15 @@ void ParallelInitGroup::Reset(OnSuccess onSuccess, OnFailure onFailure) {
 }
 
 OnSuccess ParallelInitGroup::MemberSuccess(size_t member) {
-    return [this, alive = std::weak_ptr<const bool>(lifetime_), run = run_, member] {
-        if (alive.expired() || !AcceptReport(run, member)) return;
+    return [this, alive = lifetime_.Token(), run = run_, member] {
+        if (alive.Expired() || !AcceptReport(run, member)) return;
         CountDone();
     };
 }
 
 OnFailure ParallelInitGroup::MemberFailure(size_t member) {
-    return [this, alive = std::weak_ptr<const bool>(lifetime_), run = run_, member](const std::string& message) {
-        if (alive.expired() || !AcceptReport(run, member)) return;
+    return [this, alive = lifetime_.Token(), run = run_, member](const std::string& message) {
+        if (alive.Expired() || !AcceptReport(run, member)) return;
         // The first failure ends the group's reports for this run; members keep working.
         OnFailure onFailure = std::move(onFailure_);
         onFailure_ = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.hpp"
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedReinitItem.hpp"
 #include "foundation/startup/IOrderedResetItem.hpp"
@@ -43,7 +44,7 @@ private:
     uint64_t run_ = 0;
     std::vector<bool> reported_;
     // Member callbacks that outlive the group do nothing.
-    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace kq::lib::startup

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it.
+// Shared by the test executables that need files.
 #include <stdlib.h>
 
 #include <filesystem>

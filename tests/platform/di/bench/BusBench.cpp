@@ -2,30 +2,10 @@
 // allocates nothing: every heap allocation of the process is counted by the operators below.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/di/SignalBus.hpp"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-bool gSteadyStateAllocated = false;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/common/AllocationCounter.hpp"
 
 namespace {
 
@@ -46,13 +26,13 @@ void RunFire(benchmark::State& state, di::SignalBus& bus, di::SignalBus& subscri
     bus.Fire(Tick{1});  // warm-up
 
     constexpr int kProbeFires = 64;
-    const long long before = gAllocations.load();
+    const std::int64_t before = benchsupport::Allocations();
     for (int i = 0; i < kProbeFires; ++i) bus.Fire(Tick{1});
-    const long long allocations = gAllocations.load() - before;
+    const std::int64_t allocations = benchsupport::Allocations() - before;
     state.counters["allocs_per_fire"] = static_cast<double>(allocations) / kProbeFires;
     // Reported after the run (main's exit status): this library version cannot skip a run
     // that belongs to a complexity family.
-    if (allocations != 0) gSteadyStateAllocated = true;
+    if (allocations != 0) benchsupport::MarkSteadyStateAllocation("a signal fire");
 
     for (auto _ : state) {
         bus.Fire(Tick{1});
@@ -80,15 +60,3 @@ void BM_FireThroughChild(benchmark::State& state) {
 BENCHMARK(BM_FireThroughChild)->RangeMultiplier(4)->Range(1, 1024)->Complexity(benchmark::oN);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (gSteadyStateAllocated) {
-        std::fprintf(stderr, "bus_bench: a steady-state fire allocated on the heap\n");
-        return 1;
-    }
-    return 0;
-}

@@ -1,32 +1,20 @@
 // Cost of one frame with many tweens or many waiting routines; both should grow linearly, and a
-// warm frame should allocate nothing (the allocs_per_frame counter). The signal bus has its own
-// benchmark, bus_bench, beside its tests.
+// warm frame should allocate nothing (the allocs_per_frame counter). The signal-bus fire cases
+// of this benchmark are in tests/platform/di/bench/BusBench.cpp.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/Tweens.hpp"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/common/AllocationCounter.hpp"
 
 namespace {
 
-void CountAllocations(benchmark::State& state, long long before) {
+void CountAllocations(benchmark::State& state, std::int64_t before) {
+    const std::int64_t made = benchsupport::Allocations() - before;
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+    if (made != 0) benchsupport::MarkSteadyStateAllocation("a warm frame");
 }
 
 void BM_FrameWithTweens(benchmark::State& state) {
@@ -39,7 +27,7 @@ void BM_FrameWithTweens(benchmark::State& state) {
         tween::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f).SetLoops(-1, tween::LoopType::Yoyo);
     }
     loop.RunFrames(2);  // warm
-    const long long before = allocations.load();
+    const std::int64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         loop.RunFrame();
         benchmark::DoNotOptimize(values.data());
@@ -59,7 +47,7 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     engine::RoutineHost host(loop.Routines());
     for (int i = 0; i < count; ++i) host.StartRoutine(Waiting());
     loop.RunFrames(2);
-    const long long before = allocations.load();
+    const std::int64_t before = benchsupport::Allocations();
     for (auto _ : state) loop.RunFrame();
     CountAllocations(state, before);
     state.SetComplexityN(count);
@@ -68,4 +56,4 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->RangeMultiplier(10)->Range(1, 10000)->Co
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks(argc, argv); }

@@ -9,25 +9,7 @@
 #include <vector>
 
 #include "platform/physics2d/World.hpp"
-
-namespace {
-
-size_t g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/common/AllocationCounter.hpp"
 
 namespace {
 
@@ -41,7 +23,6 @@ constexpr int kBubbleLayer = 8;
 constexpr int kBorderLayer = 9;
 const Vector2 kShootingPoint{5.25f, -42.0f};
 
-size_t g_castAllocations = 0;
 
 World BuildField() {
     World world(2.0f * kBubbleRadius);
@@ -86,7 +67,7 @@ void CastThroughField(benchmark::State& state) {
     for (const Vector2 direction : directions) {
         benchmark::DoNotOptimize(cast(direction));
     }
-    const size_t before = g_allocations;
+    const std::int64_t before = benchsupport::Allocations();
     size_t casts = 0;
     size_t hits = 0;
     for (auto _ : state) {
@@ -95,8 +76,8 @@ void CastThroughField(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
         ++casts;
     }
-    const size_t allocations = g_allocations - before;
-    g_castAllocations += allocations;
+    const std::int64_t allocations = benchsupport::Allocations() - before;
+    if (allocations != 0) benchsupport::MarkSteadyStateAllocation("circle casts after warm-up");
     state.counters["colliders"] = static_cast<double>(world.Count());
     state.counters["hit_rate"] = casts ? static_cast<double>(hits) / static_cast<double>(casts) : 0.0;
     state.counters["allocs_per_cast"] = casts ? static_cast<double>(allocations) / static_cast<double>(casts) : 0.0;
@@ -110,16 +91,4 @@ BENCHMARK(BM_CircleCastEveryCollider);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_castAllocations != 0) {
-        std::fprintf(stderr, "circle casts made %zu heap allocations after warm-up\n", g_castAllocations);
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks(argc, argv); }

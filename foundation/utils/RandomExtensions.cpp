@@ -1,0 +1,14 @@
+#include "foundation/utils/RandomExtensions.hpp"
+
+#include <chrono>
+
+namespace kq::lib {
+
+IRandom& RandomExtensions::Shared() {
+    static SubtractiveRandom shared(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count() &
+        0x7fffffff));
+    return shared;
+}
+
+}  // namespace kq::lib

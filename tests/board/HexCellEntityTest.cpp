@@ -1,0 +1,166 @@
+#include "board/entities/HexCellEntity.hpp"
+
+#include <gtest/gtest.h>
+
+#include "board/components/BlastComponent.hpp"
+#include "board/components/BombComponent.hpp"
+#include "board/components/BubbleColorComponent.hpp"
+#include "board/components/ClearScreenComponent.hpp"
+#include "board/components/HealthComponent.hpp"
+#include "board/components/IPowerUpGroupComponent.hpp"
+#include "board/components/IgnoreColorComponent.hpp"
+#include "board/components/RecolorComponent.hpp"
+#include "board/components/RotatorComponent.hpp"
+#include "board/components/qb/GrulkPowerComponent.hpp"
+#include "board/components/tags/ColorBombTag.hpp"
+#include "board/components/tags/ColoredBubbleTag.hpp"
+#include "board/entities/HexCellEntityUtils.hpp"
+
+namespace {
+
+using engine::Vector2Int;
+using engine::Vector3Int;
+using kq::lib::rack::BubbleColor;
+using kq::lib::rack::HexCellEntity;
+using kq::lib::rack::HexCellEntityUtils;
+using kq::lib::rack::PowerUpType;
+using namespace kq::lib::rack::components;
+
+// A subclass: exact-class lookups must not find it under its base, group lookups must.
+class SpecialPositionComponent : public PositionComponent {
+public:
+    std::shared_ptr<IComponent> Clone() const override { return std::make_shared<SpecialPositionComponent>(*this); }
+};
+
+TEST(HexCellEntity, OneComponentPerExactClass) {
+    HexCellEntity entity;
+    const auto first = entity.AddComponent<BubbleColorComponent>();
+    first->Color = BubbleColor::Color2;
+    auto second = std::make_shared<BubbleColorComponent>();
+    second->Color = BubbleColor::Color5;
+    EXPECT_EQ(entity.AddComponent(second), nullptr);
+    EXPECT_EQ(entity.AddComponent<BubbleColorComponent>(), nullptr);
+    EXPECT_EQ(entity.GetComponent<BubbleColorComponent>(), first);
+    EXPECT_EQ(entity.GetComponent<BubbleColorComponent>()->Color, BubbleColor::Color2);
+    EXPECT_TRUE(entity.HasComponent(HexCellEntity::ComponentPtr(second)));
+    EXPECT_FALSE(entity.HasComponent(HexCellEntity::ComponentPtr()));
+    EXPECT_EQ(entity.AddComponent(HexCellEntity::ComponentPtr()), nullptr);
+    EXPECT_EQ(entity.GetAllcomponents().size(), 1u);
+
+    EXPECT_TRUE(entity.RemoveComponent<BubbleColorComponent>());
+    EXPECT_FALSE(entity.RemoveComponent<BubbleColorComponent>());
+    EXPECT_EQ(entity.AddComponent(second), second);
+}
+
+TEST(HexCellEntity, PositionCache) {
+    HexCellEntity entity;
+    EXPECT_EQ(entity.GetComponent<PositionComponent>(), nullptr);
+    EXPECT_EQ(entity.OffsetPosition(), Vector2Int(0, 0));
+    EXPECT_EQ(entity.CubePosition(), Vector3Int(0, 0, 0));
+
+    auto position = entity.AddComponent<PositionComponent>();
+    position->Offset = {3, 2};
+    position->Cube = {2, -4, 2};
+    EXPECT_EQ(entity.OffsetPosition(), Vector2Int(3, 2));
+    EXPECT_TRUE(entity.RemoveComponent<PositionComponent>());
+    EXPECT_EQ(entity.CubePosition(), Vector3Int(0, 0, 0));
+    EXPECT_EQ(entity.Position(), nullptr);
+
+    // A subclass fills the cache but is not found as PositionComponent.
+    auto special = entity.AddComponent<SpecialPositionComponent>();
+    special->Offset = {1, 1};
+    EXPECT_EQ(entity.OffsetPosition(), Vector2Int(1, 1));
+    EXPECT_EQ(entity.GetComponent<PositionComponent>(), nullptr);
+    EXPECT_FALSE(entity.HasComponent<PositionComponent>());
+    EXPECT_TRUE(entity.HasComponentGroup<PositionComponent>());
+}
+
+TEST(HexCellEntity, GroupsAndTagsAreFoundByInterfaceInInsertionOrder) {
+    HexCellEntity entity({std::make_shared<HealthComponent>(), std::make_shared<ClearScreenComponent>(),
+                          std::make_shared<tags::ColoredBubbleTag>(), std::make_shared<RecolorComponent>(),
+                          std::make_shared<tags::ColorBombTag>()});
+    EXPECT_EQ(entity.GetAllcomponents().size(), 5u);
+    EXPECT_TRUE(entity.HasComponentGroup<IPowerUpGroupComponent>());
+    EXPECT_EQ(entity.GetComponentByGroup<IPowerUpGroupComponent>()->PowerUpType(), PowerUpType::ClearVisibleRack);
+    EXPECT_NE(dynamic_cast<tags::ColoredBubbleTag*>(entity.GetTagComponent().get()), nullptr);
+    EXPECT_FALSE(entity.HasComponentGroup<IGrulkPowerGroupComponent>());
+
+    HexCellEntity bomb({std::make_shared<BombComponent>()});
+    EXPECT_FALSE(bomb.HasComponentGroup<IPowerUpGroupComponent>()) << "the bomb is not a power-up group member";
+    EXPECT_EQ(bomb.GetTagComponent(), nullptr);
+
+    HexCellEntity power({std::make_shared<kq::qb::rack::components::GrulkPowerComponent>()});
+    EXPECT_TRUE(power.HasComponentGroup<IGrulkPowerGroupComponent>());
+}
+
+TEST(HexCellEntity, CloneCopiesEveryComponentByItsOwnRule) {
+    auto neighbour = std::make_shared<HexCellEntity>();
+    auto entity = std::make_shared<HexCellEntity>();
+    entity->AddComponent<BubbleColorComponent>()->Color = BubbleColor::Color4;
+    entity->AddComponent<PositionComponent>()->Offset = {2, 3};
+    auto rotator = entity->AddComponent<RotatorComponent>();
+    rotator->Rotation = kq::lib::utils::enums::Rotation::CCW;
+    rotator->Incoming.emplace_back(neighbour, std::make_shared<HexCellEntity>());
+    rotator->StartingCell = {1, -2, 1};
+    rotator->HeadRotator = entity;
+    auto blast = entity->AddComponent<BlastComponent>();
+    blast->Offsets = std::make_shared<const BlastComponent::OffsetList>(BlastComponent::OffsetList{{1, -1, 0}});
+    entity->AddComponent<tags::ColoredBubbleTag>();
+
+    const auto copy = entity->Clone();
+    ASSERT_EQ(copy->GetAllcomponents().size(), 5u);
+    auto original = entity->GetAllcomponents().begin();
+    for (const auto& component : copy->GetAllcomponents()) {
+        EXPECT_NE(component, *original) << "every component is a new object";
+        EXPECT_EQ(typeid(*component), typeid(**original)) << "in the same order";
+        ++original;
+    }
+    EXPECT_EQ(copy->GetComponent<BubbleColorComponent>()->Color, BubbleColor::Color4);
+    EXPECT_EQ(copy->OffsetPosition(), Vector2Int(2, 3));
+    EXPECT_NE(copy->Position(), entity->Position());
+
+    const auto rotatorCopy = copy->GetComponent<RotatorComponent>();
+    EXPECT_EQ(rotatorCopy->Rotation, kq::lib::utils::enums::Rotation::CCW);
+    EXPECT_TRUE(rotatorCopy->Incoming.empty());
+    EXPECT_EQ(rotatorCopy->StartingCell, Vector3Int());
+    EXPECT_TRUE(rotatorCopy->HeadRotator.expired());
+
+    EXPECT_EQ(copy->GetComponent<BlastComponent>()->Offsets, blast->Offsets) << "blast offsets are shared";
+}
+
+TEST(HexCellEntityUtils, CopyComponentsSharesAndNeverReplacesOrAddsASecondTag) {
+    HexCellEntity bubble({std::make_shared<tags::ColoredBubbleTag>(), std::make_shared<BubbleColorComponent>()});
+    const auto ownColor = bubble.GetComponent<BubbleColorComponent>();
+    auto powerUpColor = std::make_shared<BubbleColorComponent>();
+    powerUpColor->Color = BubbleColor::Rainbow;
+    auto recolor = std::make_shared<RecolorComponent>();
+    HexCellEntity powerUp({std::make_shared<tags::ColorBombTag>(), powerUpColor, recolor});
+
+    HexCellEntityUtils::CopyComponents(bubble, powerUp, true);
+    EXPECT_EQ(bubble.GetComponent<BubbleColorComponent>(), ownColor);
+    EXPECT_EQ(bubble.GetComponent<RecolorComponent>(), recolor) << "shared, not copied";
+    EXPECT_FALSE(bubble.HasComponent<tags::ColorBombTag>());
+    EXPECT_EQ(bubble.GetAllcomponents().size(), 3u);
+
+    HexCellEntity plain;
+    HexCellEntityUtils::CopyComponents(plain, powerUp, false);
+    EXPECT_TRUE(plain.HasComponent<tags::ColorBombTag>());
+    EXPECT_EQ(plain.GetComponent<BubbleColorComponent>(), powerUpColor);
+}
+
+#ifndef NDEBUG
+TEST(HexCellEntityDeathTest, ChangingComponentsWhileIteratingThemIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            HexCellEntity entity({std::make_shared<HealthComponent>(), std::make_shared<BombComponent>()});
+            for (const auto& component : entity.GetAllcomponents()) {
+                (void)component;
+                entity.AddComponent<IgnoreColorComponent>();
+            }
+        },
+        "components changed while they were iterated");
+}
+#endif
+
+}  // namespace

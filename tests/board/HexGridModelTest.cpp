@@ -1,0 +1,161 @@
+#include "board/grid/HexGridModel.hpp"
+
+#include <gtest/gtest.h>
+
+#include "BoardFixture.hpp"
+#include "board/grid/HexGridUtils.hpp"
+
+namespace {
+
+using boardtest::Bubble;
+using engine::Vector2Int;
+using engine::Vector3Int;
+using kq::lib::rack::HexGridModel;
+using kq::lib::rack::HexGridUtils;
+using kq::lib::rack::components::PositionComponent;
+
+TEST(HexGridUtils, OffsetAndCubeConvertBothWaysIncludingNegativeRows) {
+    struct Case {
+        Vector2Int offset;
+        Vector3Int cube;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0, 0}},   {{0, 1}, {0, -1, 1}},  {{3, 2}, {2, -4, 2}},  {{2, 3}, {1, -4, 3}},
+        {{0, -1}, {1, 0, -1}}, {{4, -2}, {5, -3, -2}}, {{-1, -3}, {1, 2, -3}}, {{10, 29}, {-4, -25, 29}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HexGridUtils::ConvertToCubeCoordinates(c.offset), c.cube) << c.offset;
+        EXPECT_EQ(HexGridUtils::ConvertToOffsetCoordinates(c.cube), c.offset) << c.cube;
+        EXPECT_EQ(c.cube.x + c.cube.y + c.cube.z, 0);
+    }
+}
+
+TEST(HexGridUtils, DistanceAndNeighbourTable) {
+    EXPECT_EQ(HexGridUtils::Distance(Vector2Int{0, 0}, Vector2Int{1, 1}), 2);
+    EXPECT_EQ(HexGridUtils::Distance(Vector2Int{0, 0}, Vector2Int{0, 1}), 1);
+    EXPECT_EQ(HexGridUtils::Distance(Vector2Int{0, 0}, Vector2Int{-1, 1}), 1);
+    EXPECT_EQ(HexGridUtils::Distance(Vector2Int{4, 2}, Vector2Int{3, 4}), 2);
+    // Each direction is one step, and opposite directions cancel (0/3, 1/4, 2/5).
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(HexGridUtils::Distance(Vector3Int{}, HexGridUtils::NEIGHBOUR_OFFSETS[i]), 1);
+        EXPECT_EQ(HexGridUtils::NEIGHBOUR_OFFSETS[i] + HexGridUtils::NEIGHBOUR_OFFSETS[(i + 3) % 6], Vector3Int{});
+    }
+    // Direction 0 is right, 4 lower left, 5 lower right (seen from an even row).
+    const Vector3Int origin = HexGridUtils::ConvertToCubeCoordinates({2, 2});
+    EXPECT_EQ(HexGridUtils::ConvertToOffsetCoordinates(origin + HexGridUtils::NEIGHBOUR_OFFSETS[0]), Vector2Int(3, 2));
+    EXPECT_EQ(HexGridUtils::ConvertToOffsetCoordinates(origin + HexGridUtils::NEIGHBOUR_OFFSETS[4]), Vector2Int(1, 3));
+    EXPECT_EQ(HexGridUtils::ConvertToOffsetCoordinates(origin + HexGridUtils::NEIGHBOUR_OFFSETS[5]), Vector2Int(2, 3));
+}
+
+TEST(HexGridModel, BoundsOfElevenColumns) {
+    const HexGridModel model(6, 11);
+    struct Case {
+        Vector2Int cell;
+        bool inBounds;
+    };
+    const Case cases[] = {
+        {{10, 0}, true}, {{10, 1}, false}, {{9, 1}, true}, {{0, 5}, true},  {{0, 6}, false},
+        {{-1, 0}, false}, {{0, -1}, false}, {{11, 0}, false}, {{10, 4}, true}, {{10, 5}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model.IsInBounds(c.cell), c.inBounds) << c.cell;
+        EXPECT_EQ(model.IsInBounds(HexGridUtils::ConvertToCubeCoordinates(c.cell)), c.inBounds) << c.cell;
+    }
+}
+
+TEST(HexGridModel, SetOutOfBoundsChangesNothing) {
+    HexGridModel model(4, 11);
+    const auto entity = Bubble();
+    EXPECT_EQ(model.Set(10, 1, entity), nullptr);
+    EXPECT_EQ(model.Set(Vector2Int{0, 4}, entity), nullptr);
+    EXPECT_FALSE(entity->HasComponent<PositionComponent>());
+    EXPECT_EQ(model.CurrentLowestRow(), 0);
+    EXPECT_FALSE(model.Clear(10, 1));
+    EXPECT_EQ(model.Get(10, 1), nullptr);
+}
+
+TEST(HexGridModel, SetReturnsThePreviousOccupantUntouched) {
+    HexGridModel model(4, 11);
+    const auto first = Bubble();
+    const auto second = Bubble();
+    EXPECT_EQ(model.Set(3, 2, first), nullptr);
+    EXPECT_EQ(first->OffsetPosition(), Vector2Int(3, 2));
+    EXPECT_EQ(first->CubePosition(), Vector3Int(2, -4, 2));
+    EXPECT_EQ(model.CurrentLowestRow(), 2);
+
+    EXPECT_EQ(model.Set(Vector2Int{3, 2}, second), first);
+    EXPECT_EQ(model.Get(3, 2), second);
+    EXPECT_EQ(first->OffsetPosition(), Vector2Int(3, 2));
+
+    // Moving an entity does not empty its former cell; the position follows the last placement.
+    EXPECT_EQ(model.Set(HexGridUtils::ConvertToCubeCoordinates({1, 1}), second), nullptr);
+    EXPECT_EQ(model.Get(3, 2), second);
+    EXPECT_EQ(second->OffsetPosition(), Vector2Int(1, 1));
+    EXPECT_EQ(model.CurrentLowestRow(), 2);
+}
+
+TEST(HexGridModel, LowestRowFollowsClearsOfTheLowestRowOnly) {
+    // Entities in rows 0, 2 and 4.
+    auto make = [] {
+        auto model = std::make_unique<HexGridModel>(6, 11);
+        model->Set(0, 0, Bubble());
+        model->Set(5, 2, Bubble());
+        model->Set(7, 4, Bubble());
+        return model;
+    };
+    auto model = make();
+    EXPECT_EQ(model->CurrentLowestRow(), 4);
+    model->Clear(5, 2);
+    EXPECT_EQ(model->CurrentLowestRow(), 4) << "clearing above the lowest row changes nothing";
+    model->Clear(7, 4);
+    EXPECT_EQ(model->CurrentLowestRow(), 0) << "only row 0 is left, and the scan stops at row 1";
+
+    model = make();
+    model->Clear(7, 4);
+    EXPECT_EQ(model->CurrentLowestRow(), 2);
+    model->Clear(0, 2);  // an empty cell of the lowest row still rescans
+    EXPECT_EQ(model->CurrentLowestRow(), 2);
+
+    model->ClearAll();
+    EXPECT_EQ(model->CurrentLowestRow(), 0);
+    EXPECT_EQ(model->Get(0, 0), nullptr);
+}
+
+TEST(HexGridModel, CloneCopiesRowsUpToTheLowestRowDeeply) {
+    HexGridModel model(6, 5);
+    const auto top = Bubble();
+    model.Set(1, 0, top);
+    model.Set(2, 3, Bubble());
+    model.Set(0, 5, Bubble());
+    model.SetCurrentLowestRow(3);  // lowered by hand: row 5 falls out of the copy
+
+    const auto copy = model.Clone();
+    EXPECT_EQ(copy->Rows(), 6);
+    EXPECT_EQ(copy->Columns(), 5);
+    EXPECT_EQ(copy->CurrentLowestRow(), 3);
+    EXPECT_EQ(copy->Get(0, 5), nullptr);
+    ASSERT_NE(copy->Get(1, 0), nullptr);
+    EXPECT_NE(copy->Get(1, 0), top);
+    EXPECT_NE(copy->Get(1, 0)->Position(), top->Position());
+    EXPECT_EQ(copy->Get(1, 0)->OffsetPosition(), Vector2Int(1, 0));
+
+    copy->Clear(1, 0);
+    EXPECT_EQ(model.Get(1, 0), top);
+}
+
+TEST(HexGridModel, GetEntitiesRereadsTheLowestRowBeforeEachRow) {
+    HexGridModel model(6, 4);
+    model.Set(0, 0, Bubble());
+    model.Set(1, 1, Bubble());
+    std::vector<Vector2Int> seen;
+    for (const auto& entity : model.GetEntities(0)) {
+        seen.push_back(entity->OffsetPosition());
+        if (seen.size() == 1) {
+            model.Set(2, 3, Bubble());  // deepens the board while the walk is in row 0
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<Vector2Int>{{0, 0}, {1, 1}, {2, 3}}));
+    EXPECT_EQ(boardtest::Cells(model.GetEntities(2)), (std::vector<Vector2Int>{{2, 3}}));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "tests/common/AllocationCounter.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+std::atomic<std::int64_t> gAllocations{0};
+std::string* gFirstOffender = nullptr;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace benchsupport {
+
+std::int64_t Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+
+void MarkSteadyStateAllocation(const char* what) {
+    if (gFirstOffender == nullptr) gFirstOffender = new std::string(what);
+}
+
+int AllocationFailureExitCode() {
+    if (gFirstOffender == nullptr) return 0;
+    std::fprintf(stderr, "a steady-state path allocated on the heap: %s\n", gFirstOffender->c_str());
+    return 1;
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return AllocationFailureExitCode();
+}
+
+}  // namespace benchsupport
