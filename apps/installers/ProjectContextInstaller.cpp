@@ -14,6 +14,10 @@
 #include "apps/standins/SocialStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
 #include "foundation/coroutines/CoroutineService.hpp"
+#include "foundation/environment/RuntimeEnvironmentService.hpp"
+#include "foundation/focus/AppFocusManager.hpp"
+#include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
+#include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "foundation/log/LogHelper.hpp"
 #include "foundation/signals/ChangeInputStateSignal.hpp"
 #include "foundation/signals/ClientUpdateSignal.hpp"
@@ -54,8 +58,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    UnlimitedPowerupsSignal,
                    PlayerNameUpdatedSignal,
                    PlayerQuestsUpdatedSignal,
-                   AppReturnedFromBackgroundSignal,
-                   AppWentToBackgroundSignal,
+                   lib::AppReturnedFromBackgroundSignal,
+                   lib::AppWentToBackgroundSignal,
                    signals::ClientUpdateSignal,
                    RequestPowerUpForHopperSignal,
                    PowerUpInsertedIntoHopperSignal,
@@ -110,7 +114,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    GrulkPresentedOnscreenSignal>(bus);
 
     container.BindInterfacesAndSelfTo<LoadingScreen>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<RuntimeEnvironmentService>().AsSingle();
+    container.BindInterfacesAndSelfTo<lib::RuntimeEnvironmentService>().AsSingle();
     container.BindInterfacesAndSelfTo<LegalNoticeService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<lib::coroutines::CoroutineService>().AsSingle();
     container.BindInterfacesAndSelfTo<AssetBundleDownloadService>().AsSingle();
@@ -144,7 +148,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<FacebookService>().AsSingle();
     container.BindInterfacesAndSelfTo<SignInWithAppleService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerAccountService>().AsSingle();
-    container.BindInterfacesAndSelfTo<AppFocusManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<lib::AppFocusManager>().AsSingle();
     container.BindInterfacesAndSelfTo<LocalisationService>().AsSingle();
     container.BindInterfacesAndSelfTo<ChaptersService>().AsSingle();
     container.BindInterfacesAndSelfTo<FunnelService>().AsSingle();

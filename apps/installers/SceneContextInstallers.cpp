@@ -14,7 +14,7 @@
 #include "board/grid/HexGridService.hpp"
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
-#include "foundation/factories/SimpleCustomFactory.hpp"
+#include "foundation/engine/SimpleCustomFactory.hpp"
 #include "foundation/log/LogHelper.hpp"
 #include "platform/di/Factory.hpp"
 #include "platform/di/MemoryPool.hpp"
@@ -24,7 +24,7 @@ namespace kq::installers {
 
 using namespace kq::standins;
 namespace animation = kq::lib::animation;
-using kq::lib::factories::SimpleCustomFactory;
+using kq::lib::utils::SimpleCustomFactory;
 
 namespace {
 BaseStoryboard& Storyboard(BaseStoryboard* storyboard, const char* field) {

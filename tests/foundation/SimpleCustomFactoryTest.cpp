@@ -1,4 +1,4 @@
-#include "foundation/factories/SimpleCustomFactory.hpp"
+#include "foundation/engine/SimpleCustomFactory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/registry/RegisterInjectable.hpp"
+#include "foundation/utils/CollectionsHelper.hpp"
 #include "platform/di/Factory.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -58,7 +59,7 @@ protected:
         kq::lib::registry::RegisterInjectable<GlowHighlight, IHighlight>(registry, "KQ.QB.Highlights.GlowHighlight");
         project.Bind<ClassRegistry>().FromInstance(registry);
         project.Bind<Scoring>().FromInstance(projectScoring);
-        di::BindFactory<RuleFactory, kq::lib::factories::SimpleCustomFactory<IRule>>(project).AsSingle();
+        di::BindFactory<RuleFactory, kq::lib::utils::SimpleCustomFactory<IRule>>(project).AsSingle();
     }
 
     ClassRegistry registry;
@@ -77,7 +78,7 @@ TEST_F(SimpleCustomFactoryTest, CreatesTheNamedClassWithInjectionFromItsContaine
     di::Container scene(project);
     Scoring sceneScoring{3};
     scene.Bind<Scoring>().FromInstance(sceneScoring);
-    di::BindFactory<RuleFactory, kq::lib::factories::SimpleCustomFactory<IRule>>(scene).AsSingle();
+    di::BindFactory<RuleFactory, kq::lib::utils::SimpleCustomFactory<IRule>>(scene).AsSingle();
     EXPECT_EQ(scene.Resolve<RuleFactory>().Create(TypeIdOf<PopRule>())->Apply(), 3);
 }
 
@@ -98,8 +99,9 @@ TEST_F(SimpleCustomFactoryTest, UnknownNamesResolveToNothingAtTheirPlace) {
                                             " KQ.Lib.Rack.PopRule , Assembly-CSharp", "SecretRule"};
     const std::vector<std::optional<TypeId>> expected = {TypeIdOf<GlowHighlight>(), std::nullopt, TypeIdOf<PopRule>(),
                                                          std::nullopt};
-    EXPECT_EQ(registry.ResolveAll(names), expected);
-    EXPECT_EQ(registry.NamesOf({TypeIdOf<PopRule>(), TypeIdOf<SecretRule>(), TypeIdOf<GlowHighlight>()}),
+    EXPECT_EQ(kq::lib::CollectionsHelper::StringsToTypes(names, registry), expected);
+    EXPECT_EQ(kq::lib::CollectionsHelper::TypesToStrings(
+                  {TypeIdOf<PopRule>(), TypeIdOf<SecretRule>(), TypeIdOf<GlowHighlight>()}, registry),
               (std::vector<std::string>{"KQ.Lib.Rack.PopRule", "", "KQ.QB.Highlights.GlowHighlight"}));
     EXPECT_EQ(registry.Find("KQ.Lib.Rack.PopRule")->ShortName, "PopRule");
 }
