@@ -26,6 +26,7 @@
 #include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedItemService.hpp"
+#include "foundation/timeprovider/TimeProviderService.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/di/Factory.hpp"
 
@@ -122,7 +123,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<AssetFactory>().AsSingle().CopyIntoDirectSubContainers();
     container.BindInterfacesAndSelfTo<SceneService>().AsSingle();
     container.BindInterfacesAndSelfTo<startup::OrderedItemService>().AsSingle();
-    container.BindInterfacesAndSelfTo<TimeProviderService>().AsSingle();
+    container.BindInterfacesAndSelfTo<lib::timeprovider::TimeProviderService>().AsSingle();
     container.BindInterfacesAndSelfTo<LivesService>().AsSingle();
     container.BindInterfacesAndSelfTo<LivesPurchaseService>().AsSingle();
     container.BindInterfacesAndSelfTo<InventoryService>().AsSingle();

@@ -5,23 +5,27 @@
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "foundation/InvalidOperationException.hpp"
+#include "foundation/backend/IBackendTimeService.hpp"
 #include "platform/di/Factory.hpp"
 
 namespace kq::standins {
 
 using kq::lib::InvalidOperationException;
 
-// Stands in for the backend client (a start-up, reset and re-init item).
+// Stands in for the backend client (a start-up, reset and re-init item). It sends nothing: the
+// game clock's time requests stay unanswered, as behind a locked gateway.
 class PlayFabService final : public StandIn<PlayFabService>,
                              public StandInInitItem,
                              public StandInResetItem,
                              public startup::IOrderedReinitItem,
-                             public StandInDisposable {
+                             public StandInDisposable,
+                             public lib::backend::IBackendTimeService {
 public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
-                                      startup::IOrderedReinitItem, di::IDisposable>;
+                                      startup::IOrderedReinitItem, di::IDisposable, lib::backend::IBackendTimeService>;
     PlayFabService()
         : StandIn("the backend client (a start-up, reset and re-init item)"), StandInInitItem("Preparing PlayFab") {}
+    void GetTime(Callback) override {}
 };
 
 // Stands in for the player account (a start-up and re-init item).

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins of app-foundation services that later parts build: asset bundles, server time,
+// Stand-ins of app-foundation services that later parts build: asset bundles,
 // localisation, audio, configuration, time windows and the bootstrap scene's manager.
 #include "apps/standins/StandIn.hpp"
 
@@ -23,13 +23,6 @@ public:
     using Interfaces =
         di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
     AssetBundleService() : StandIn("the asset-bundle loader of the second start-up step") {}
-};
-
-// Stands in for the server-time clock (a start-up item).
-class TimeProviderService final : public StandIn<TimeProviderService>, public StandInInitItem {
-public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
-    TimeProviderService() : StandIn("the server-time clock (a start-up item)") {}
 };
 
 // Stands in for the localisation service (a start-up, reset and re-init item).

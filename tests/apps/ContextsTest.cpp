@@ -15,6 +15,7 @@
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"
 #include "foundation/signals/ChangeInputStateSignal.hpp"
+#include "foundation/timeprovider/TimeProviderService.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace {
@@ -53,6 +54,8 @@ TEST_F(ContextsTest, ProjectServesOneAbTestProviderUnderBothContractsAndTheDecor
     EXPECT_EQ(&middle->Inner(), static_cast<IShopItemProvider*>(&Project().Resolve<ShopService>()));
     EXPECT_EQ(&Project().Resolve<IShopItemProvider>(), static_cast<IShopItemProvider*>(outer));
     EXPECT_TRUE(log.Contains("ProjectContext bindings setup completed!"));
+    // The real game clock gets its backend time request from the backend client's stand-in.
+    EXPECT_NO_THROW(Project().Resolve<kq::lib::timeprovider::TimeProviderService>());
 }
 
 TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
