@@ -1,0 +1,10 @@
+#pragma once
+// Registers the level configurations by full name for the configuration provider.
+#include "foundation/registry/ClassRegistry.hpp"
+
+namespace kq::qb::level {
+
+// Names: "KQ.QB.Level.<Class>".
+void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes);
+
+}  // namespace kq::qb::level
