@@ -4,7 +4,8 @@
 
 namespace kq::qb::level {
 
-// Names: "KQ.QB.Level.<Class>".
+// Names: "KQ.QB.Level.<Class>" for the funnel records, "KQ.QB.BubbleShooter.<Class>" for the
+// bubble-colour and game-mode records.
 void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes);
 
 }  // namespace kq::qb::level

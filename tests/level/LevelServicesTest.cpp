@@ -180,3 +180,29 @@ TEST(SeedProviderService, SeedsRepeatAndTickSeededPlaysDiffer) {
     several.Initialize({10, 20, 30, 40, 50, 60});
     EXPECT_EQ(several.CurrentSeed(), 50);  // seed 0 draws Next(0, 6) = 4 first
 }
+
+#include "level/config/BubbleColorConfiguration.hpp"
+#include "level/config/GameModesConfiguration.hpp"
+
+TEST(LevelConfigurations, DefaultsAndFirstEntryLookups) {
+    using namespace kq::qb::bubbleshooter;
+    GameModeConfiguration fresh;
+    EXPECT_EQ(fresh.BackgroundConfigIndex(), -1);
+    EXPECT_EQ(fresh.RackViewConfig().RackScrollSpeedOverride(), -1.0f);
+    const auto modes = kq::lib::serialization::JsonRecord::FromJson<GameModesConfiguration>(R"({"gameModeConfigurations": [
+        {"gameModeType": 3, "backgroundConfigIndex": 2}, {"gameModeType": 3, "backgroundConfigIndex": 5},
+        {"gameModeType": 1, "rackViewConfig": {"rackScrollSpeedOverride": 4.5}}]})");
+    ASSERT_TRUE(modes.has_value());
+    EXPECT_EQ(modes->GetConfiguration(kq::qb::GameModeType::EscortMode)->BackgroundConfigIndex(), 2);
+    EXPECT_EQ(modes->GetConfiguration(kq::qb::GameModeType::PopAll)->RackViewConfig().RackScrollSpeedOverride(), 4.5f);
+    EXPECT_FALSE(modes->GetConfiguration(kq::qb::GameModeType::TimeAttack).has_value());
+
+    BubbleColorConfigurationCollection colours;
+    colours.bubbleColorConfigurations.push_back({kq::lib::rack::BubbleColor::Color2, {1, 0, 0, 1}, {}, {}, {}});
+    EXPECT_TRUE(colours.GetBubbleColorConfig(kq::lib::rack::BubbleColor::Color2).has_value());
+    EXPECT_FALSE(colours.GetBubbleColorConfig(kq::lib::rack::BubbleColor::Color3).has_value());
+
+    FunnelConfiguration none;
+    EXPECT_FALSE(none.GetFunnelId(FunnelType::Standard).has_value());
+    EXPECT_NE(Classes().Find("KQ.QB.BubbleShooter.GameModesConfiguration"), nullptr);
+}
