@@ -5,6 +5,7 @@
 
 #include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
+#include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
     RunBusDemo();
     RunStartupDemo();
     RunFilesDemo(dataDir);
-    return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
+    const bool bundles = RunBundlesDemo(dataDir, objectStore);
+    return RunContextsDemo() && bundles ? 0 : 1;
 }
