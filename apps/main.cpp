@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/BusDemo.hpp"
+#include "apps/ConfigDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     int frames = 60;
     std::string dataDir;
+    std::string titleData;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
             continue;
         }
+        if (arg == "--title-data" && i + 1 < argc) {
+            titleData = argv[++i];
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -32,5 +38,6 @@ int main(int argc, char** argv) {
     RunBusDemo();
     RunStartupDemo();
     RunFilesDemo(dataDir);
+    RunConfigDemo(titleData, frames);
     return 0;
 }
