@@ -8,6 +8,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
+#include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
+    kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
-    std::cout << "frames: " << frames << "\n";
     RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();
