@@ -5,6 +5,7 @@
 
 #include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
+#include "apps/ConfigDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     int frames = 60;
     std::string dataDir;
     std::string objectStore;
+    std::string titleData;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
             objectStore = argv[++i];
             continue;
         }
+        if (arg == "--title-data" && i + 1 < argc) {
+            titleData = argv[++i];
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -39,5 +45,6 @@ int main(int argc, char** argv) {
     RunBusDemo();
     RunStartupDemo();
     RunFilesDemo(dataDir);
+    RunConfigDemo(titleData, frames);
     return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
 }
