@@ -7,6 +7,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
+#include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
+    kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     engine::Log::Info("The game is not built yet; running the kernel demo headless.");
     RunKernelDemo(frames);
     RunBusDemo();

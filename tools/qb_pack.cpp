@@ -10,7 +10,7 @@
 namespace {
 
 void PrintUsage() {
-    std::cerr << "usage: qb_pack --content DIR (--app-files DIR --object-store DIR --resources DIR | --store-only DIR)\n"
+    std::cerr << "usage: qb_pack --content DIR [--content DIR ...] (--app-files DIR --object-store DIR --resources DIR | --store-only DIR)\n"
                  "               [--bucket NAME] [--environment NAME] [--version N] [--endpoint URL]\n";
 }
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string value = argv[++i];
-        if (flag == "--content") settings.contentDir = value;
+        if (flag == "--content") settings.contentDirs.push_back(value);
         else if (flag == "--app-files") settings.appFilesDir = value;
         else if (flag == "--object-store") settings.objectStoreDir = value;
         else if (flag == "--resources") settings.resourcesDir = value;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const bool complete = !settings.contentDir.empty() && !settings.objectStoreDir.empty() &&
+    const bool complete = !settings.contentDirs.empty() && !settings.objectStoreDir.empty() &&
                           (settings.storeOnly || (!settings.appFilesDir.empty() && !settings.resourcesDir.empty()));
     if (!complete || settings.versionRawNumber <= 0) {
         PrintUsage();

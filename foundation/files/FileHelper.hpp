@@ -10,6 +10,8 @@
 
 #include "foundation/files/BinaryFormatterUtils.hpp"
 #include "platform/crypto/Bytes.hpp"
+#include "platform/engine/Routine.hpp"
+#include "platform/net/WebClient.hpp"
 
 namespace kq::lib {
 
@@ -57,6 +59,19 @@ public:
     static void DeleteFilesInFolderRecursively(const std::string& path);
     // Every "/" replaced by the platform's directory separator.
     static std::string FixSlashesInFilePath(std::string_view filePath);
+
+    // Frame-stepped fetches by web GET through the client, which must outlive the routine; a
+    // routine stopped early aborts its request. Failures log a warning and call back
+    // (false, none); the callbacks are optional.
+    using TextCallback = std::function<void(bool success, std::optional<std::string> text)>;
+    using BinaryCallback = std::function<void(bool success, std::optional<crypto::Bytes> data)>;
+    // With `caching` false the address gets "?v=" and a new GUID, and the request asks every
+    // cache on the way not to answer from a stored copy.
+    static engine::Routine GetTextFileContentAsync(net::WebClient& client, std::string filePath, TextCallback callback,
+                                                   bool caching);
+    // An empty body is a failure ("data is empty").
+    static engine::Routine GetBinaryFileContentAsync(net::WebClient& client, std::string filePath,
+                                                     BinaryCallback callback);
 
     // Writes the bytes through a temporary file renamed over the target; the error text or none.
     static std::optional<std::string> WriteAllBytesReplacing(const std::string& path, const crypto::Bytes& bytes);

@@ -66,9 +66,18 @@ void FrameLoop::Step() {
     routines_.BeginFrame();
     queue_.RunPending();
 
+    RunHooks(false);
+    routines_.ResumeWaiting();
+    if (tweenStep_) tweenStep_();
+    routines_.ResumeEndOfFrame();
+    RunHooks(true);
+    TimeState::EndFrame();
+}
+
+void FrameLoop::RunHooks(bool endOfFrame) {
     const size_t hookCount = hooks_.size();  // hooks added now run from the next frame
     for (size_t i = 0; i < hookCount; ++i) {
-        if (hooks_[i].removed) continue;
+        if (hooks_[i].removed || hooks_[i].endOfFrame != endOfFrame) continue;
         if (hooks_[i].tickable != nullptr) {
             hooks_[i].tickable->Tick();
         } else {
@@ -79,11 +88,6 @@ void FrameLoop::Step() {
         std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
         hooksRemoved_ = false;
     }
-
-    routines_.ResumeWaiting();
-    if (tweenStep_) tweenStep_();
-    routines_.ResumeEndOfFrame();
-    TimeState::EndFrame();
 }
 
 FrameLoop::HookId FrameLoop::AddTickable(di::ITickable& tickable) {
@@ -93,6 +97,11 @@ FrameLoop::HookId FrameLoop::AddTickable(di::ITickable& tickable) {
 
 FrameLoop::HookId FrameLoop::AddHook(std::function<void()> hook) {
     hooks_.push_back(Hook{nextHook_, nullptr, std::move(hook), false});
+    return nextHook_++;
+}
+
+FrameLoop::HookId FrameLoop::AddEndOfFrameHook(std::function<void()> hook) {
+    hooks_.push_back(Hook{nextHook_, nullptr, std::move(hook), false, true});
     return nextHook_++;
 }
 

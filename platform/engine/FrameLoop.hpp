@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. One frame runs, in this order: advance the clocks; run the main-thread queue;
 // the per-frame hooks in registration order (ITickables are ticked here); resume the routines
-// whose waits ended; advance tweens and delayed calls; resume the end-of-frame routines.
+// whose waits ended; advance tweens and delayed calls; resume the end-of-frame routines; the
+// end-of-frame hooks (objects destroyed during the frame are freed there).
 // Headless runs and tests use the fixed step of 1/60 s; windowed runs measure real time.
 #include <chrono>
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     // Ticked every frame until removed; the tickable must outlive its registration.
     HookId AddTickable(di::ITickable& tickable);
     HookId AddHook(std::function<void()> hook);
+    // Runs last in every frame, after the end-of-frame routines, in registration order.
+    HookId AddEndOfFrameHook(std::function<void()> hook);
     // A hook removed during a frame does not run again, from that moment on.
     void RemoveHook(HookId id);
 
@@ -58,9 +61,11 @@ private:
         di::ITickable* tickable;
         std::function<void()> action;
         bool removed;
+        bool endOfFrame = false;
     };
 
     void Step();
+    void RunHooks(bool endOfFrame);
 
     ClockMode mode_;
     MainThreadQueue queue_;

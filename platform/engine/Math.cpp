@@ -57,6 +57,12 @@ Vector3 Quaternion::Rotate(Vector3 v) const {
     return v + t * w + Vector3::Cross(q, t);
 }
 
+Quaternion Quaternion::Inverse() const {
+    const float n = x * x + y * y + z * z + w * w;
+    if (n <= 0.0f) return Identity();
+    return {-x / n, -y / n, -z / n, w / n};
+}
+
 Quaternion Quaternion::operator*(const Quaternion& o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};

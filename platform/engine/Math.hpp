@@ -72,6 +72,10 @@ struct Vector3 {
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
+    // Component-wise product.
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static Vector3 Min(Vector3 a, Vector3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
+    static Vector3 Max(Vector3 a, Vector3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
 
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -123,6 +127,8 @@ struct Quaternion {
     static Quaternion AngleAxisZ(float degrees);
     Vector3 Rotate(Vector3 v) const;
     Vector3 Forward() const { return Rotate(Vector3::Forward()); }
+    // The opposite rotation (conjugate over the squared norm).
+    Quaternion Inverse() const;
     Quaternion operator*(const Quaternion& o) const;
     constexpr bool operator==(const Quaternion&) const = default;
 };

@@ -109,6 +109,9 @@ void WebRequest::SetStopper(std::function<void()> stopper) {
     stopper_ = std::move(stopper);
 }
 
+WebClient::WebClient(engine::MainThreadQueue& queue)
+    : WebClient([&queue](std::function<void()> completion) { queue.Post(std::move(completion)); }) {}
+
 WebClient::WebClient(PostToMainThread post) : post_(std::move(post)) {
     if (!post_) throw std::invalid_argument("WebClient needs a way to post completions to the main thread");
 }

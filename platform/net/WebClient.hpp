@@ -5,7 +5,8 @@
 // Addresses are served by, in this order: an in-process handler mounted under a prefix of the
 // address; the local file system ("file://" addresses and absolute paths; a query is ignored);
 // HTTP and HTTPS through a worker thread per request. Every completion is handed to `post`,
-// which runs it on the main thread, and runs exactly once: an aborted request completes with
+// which runs it on the main thread (by default through the engine's main-thread queue), and
+// runs exactly once: an aborted request completes with
 // the error "Request aborted", also when its answer had already arrived.
 #include <atomic>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/MainThreadQueue.hpp"
 #include "platform/net/IRequestHandler.hpp"
 #include "platform/net/WebMessage.hpp"
 
@@ -54,6 +56,8 @@ private:
 
 class WebClient {
 public:
+    // Completions go through the queue, which must outlive the client's requests.
+    explicit WebClient(engine::MainThreadQueue& queue);
     explicit WebClient(PostToMainThread post);
     // Aborts what is still running and waits for its worker threads.
     ~WebClient();

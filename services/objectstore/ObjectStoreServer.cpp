@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 namespace kq::qb::services {
 
 ObjectStoreServer::ObjectStoreServer(std::shared_ptr<ObjectStore> store)
@@ -40,6 +42,15 @@ int ObjectStoreServer::Start(int port) {
     }
     if (port_ < 0) return -1;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // Stop works only on a running server, so Start returns once the loop is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!server_->is_running()) {
+        Stop();
+        port_ = -1;
+    }
     return port_;
 }
 

@@ -20,7 +20,7 @@ public:
     ObjectStoreServer& operator=(const ObjectStoreServer&) = delete;
 
     // Binds 127.0.0.1:port (0: any free port) and starts serving; the bound port, or -1 when
-    // the port cannot be bound.
+    // the port cannot be bound or the server does not come up.
     int Start(int port = 0);
     void Stop();
     int Port() const { return port_; }

@@ -10,6 +10,7 @@
 
 #include "foundation/assets/AssetBundleFile.hpp"
 #include "foundation/assets/BundleHash.hpp"
+#include "tests/foundation/TempFolder.hpp"
 #include "tools/packer/ContentPacker.hpp"
 
 namespace kq::qb::tools {
@@ -30,26 +31,24 @@ std::string ReadText(const fs::path& path) {
 class ContentPackerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qb_pack_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        settings_.contentDir = root_ / "content";
+        root_ = temp_.Path();
+        settings_.contentDirs = {root_ / "content"};
         settings_.appFilesDir = root_ / "appfiles";
         settings_.objectStoreDir = root_ / "objectstore";
         settings_.resourcesDir = root_ / "resources";
         settings_.endpoint = "objectstore://" + (root_ / "objectstore").string();
-        fs::create_directories(settings_.contentDir);
+        fs::create_directories(settings_.contentDirs[0]);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void Write(const std::string& relative, const std::string& text) {
-        const fs::path path = settings_.contentDir / relative;
+        const fs::path path = settings_.contentDirs[0] / relative;
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
     fs::path StoreFolder() const { return root_ / "objectstore/kinglequarry-drp/assetbundles/store/linux/1700000"; }
     fs::path AppFolder() const { return root_ / "appfiles/linux"; }
 
+    testing_support::TempFolder temp_;
     fs::path root_;
     PackSettings settings_;
 };
@@ -170,10 +169,10 @@ TEST_F(ContentPackerTest, RefusesBadContentAndWritesNothing) {
          "of kind 'ShopImage'"},
     };
     for (const auto& c : cases) {
-        fs::remove_all(settings_.contentDir);
+        fs::remove_all(settings_.contentDirs[0]);
         fs::remove_all(root_ / "objectstore");
         fs::remove_all(root_ / "appfiles");
-        fs::create_directories(settings_.contentDir);
+        fs::create_directories(settings_.contentDirs[0]);
         for (const auto& [path, text] : c.files) Write(path, text);
         const PackResult result = PackContent(settings_);
         EXPECT_FALSE(result.ok) << c.what;
@@ -181,6 +180,23 @@ TEST_F(ContentPackerTest, RefusesBadContentAndWritesNothing) {
         EXPECT_FALSE(fs::exists(root_ / "objectstore")) << c.what;
         EXPECT_FALSE(fs::exists(root_ / "appfiles")) << c.what;
     }
+}
+
+TEST_F(ContentPackerTest, GeneratedContentJoinsTheSourceBundlesButNamesStayUnique) {
+    Write("commons_audio/recipes/recipe_bubble_pop.json", "{}");
+    const fs::path generated = root_ / "build/content";
+    fs::create_directories(generated / "commons_audio/clips");
+    std::ofstream(generated / "commons_audio/clips/bubble_pop.wav", std::ios::binary) << "RIFF";
+    std::ofstream(generated / "commons_audio/clips/.stamp") << "";
+    settings_.contentDirs.push_back(generated);
+    PackResult result = PackContent(settings_);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.list.GetAssetBundleInfo("commons_audio")->BundleFileList, "bubble_pop,recipe_bubble_pop");
+
+    std::ofstream(generated / "commons_audio/clips/recipe_bubble_pop.wav", std::ios::binary) << "RIFF";
+    result = PackContent(settings_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("asset name 'recipe_bubble_pop' is used twice"), std::string::npos) << result.error;
 }
 
 TEST_F(ContentPackerTest, EntitiesWithDistinctKindsPass) {
@@ -197,13 +213,13 @@ TEST_F(ContentPackerTest, ExecutableExitsNonZeroOnRefusal) {
     ASSERT_TRUE(fs::exists(packer));
     Write("not_a_bundle/a.txt", "x");
     const std::string log = (root_ / "log.txt").string();
-    const std::string command = packer.string() + " --content " + settings_.contentDir.string() + " --store-only " +
+    const std::string command = packer.string() + " --content " + settings_.contentDirs[0].string() + " --store-only " +
                                 (root_ / "out").string() + " 2>" + log;
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_NE(ReadText(log).find("refused: content/not_a_bundle is no bundle folder"), std::string::npos) << ReadText(log);
 
-    fs::remove_all(settings_.contentDir / "not_a_bundle");
+    fs::remove_all(settings_.contentDirs[0] / "not_a_bundle");
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
     EXPECT_TRUE(fs::exists(root_ / "out/kinglequarry-drp/assetbundles/store/linux/1700000/metagame"));
 }

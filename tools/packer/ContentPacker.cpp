@@ -90,13 +90,13 @@ void CheckAsset(const std::string& assetName, AssetKind kind, const std::vector<
     CheckAssetEntities(json, shown);
 }
 
-// Reads, checks and packs every bundle folder; throws a Refusal at the first problem.
-std::vector<PackedBundle> CollectBundles(const fs::path& contentDir) {
-    if (!fs::is_directory(contentDir)) throw Refusal{"content folder " + contentDir.string() + " does not exist"};
-    std::map<std::string, AssetBundleWriter> writers;
-    for (const auto bundle : kAllAssetBundles) writers.emplace(std::string(AssetBundleName(bundle)), AssetBundleWriter(std::string(AssetBundleName(bundle))));
+using Writers = std::map<std::string, AssetBundleWriter>;
+using AssetSources = std::map<std::string, std::string>;  // asset name -> the file it came from
 
-    std::map<std::string, std::string> assetSources;  // asset name -> the file it came from
+// Reads and checks the bundle folders of one content folder into the writers; throws a
+// Refusal at the first problem.
+void CollectContentFolder(const fs::path& contentDir, Writers& writers, AssetSources& assetSources) {
+    if (!fs::is_directory(contentDir)) throw Refusal{"content folder " + contentDir.string() + " does not exist"};
     std::vector<fs::path> topLevel;
     for (const auto& entry : fs::directory_iterator(contentDir)) topLevel.push_back(entry.path());
     std::sort(topLevel.begin(), topLevel.end());
@@ -129,6 +129,18 @@ std::vector<PackedBundle> CollectBundles(const fs::path& contentDir) {
             writers.at(name).Add(assetName, kind, std::move(bytes));
         }
     }
+}
+
+// Reads, checks and packs every bundle of every content folder.
+std::vector<PackedBundle> CollectBundles(const std::vector<fs::path>& contentDirs) {
+    if (contentDirs.empty()) throw Refusal{"no content folder given"};
+    Writers writers;
+    for (const auto bundle : kAllAssetBundles) {
+        const std::string name(AssetBundleName(bundle));
+        writers.emplace(name, AssetBundleWriter(name));
+    }
+    AssetSources assetSources;
+    for (const auto& contentDir : contentDirs) CollectContentFolder(contentDir, writers, assetSources);
 
     std::vector<PackedBundle> packed;
     for (const auto bundle : kAllAssetBundles) {
@@ -205,7 +217,7 @@ PackResult PackContent(const PackSettings& settings) {
         if (!IsValidAssetName(settings.bucket) || !IsValidAssetName(settings.environment)) {
             throw Refusal{"bucket and environment must be plain names"};
         }
-        const auto bundles = CollectBundles(settings.contentDir);
+        const auto bundles = CollectBundles(settings.contentDirs);
         result.list = MakeList(bundles, settings, false);
         WriteCopy(ObjectStoreBundleFolder(settings), bundles, result.list);
         if (!settings.storeOnly) {

@@ -2,20 +2,22 @@
 // Turns the content folder into the game's ten asset bundles and their version lists.
 //
 // content/<bundle name>/... holds a bundle's source files; each file is one asset named after
-// the file without its extension. The packer writes the bundles twice with the same bytes:
+// the file without its extension. Several content folders may be given (the source's and the
+// build's generated one); their bundle folders are merged. The packer writes the bundles twice with the same bytes:
 // into the app files (their list marks every bundle as shipped with the app) and into the
 // object store (the list marks none), plus the download service's configuration asset.
 // Everything is checked before anything is written, so a refused pack leaves old output intact.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/assets/AssetBundlesList.hpp"
 
 namespace kq::qb::tools {
 
 struct PackSettings {
-    std::filesystem::path contentDir;
+    std::vector<std::filesystem::path> contentDirs;
     std::filesystem::path appFilesDir;     // bundles and list go to <appFilesDir>/linux
     std::filesystem::path objectStoreDir;  // the folder the object store serves
     std::filesystem::path resourcesDir;    // receives "AssetBundleServiceConfiguration.asset"

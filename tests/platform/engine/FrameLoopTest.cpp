@@ -30,6 +30,7 @@ TEST(FrameLoop, RunsOneFrameInItsFixedOrder) {
     std::vector<std::string> log;
     Recorder first(&log, "tick 1");
     Recorder second(&log, "tick 2");
+    loop.AddEndOfFrameHook([&] { log.push_back("end hook"); });
     loop.AddTickable(first);
     loop.AddHook([&] { log.push_back("hook 3"); });
     loop.AddTickable(second);
@@ -41,7 +42,7 @@ TEST(FrameLoop, RunsOneFrameInItsFixedOrder) {
     loop.RunFrame();
 
     EXPECT_EQ(log, (std::vector<std::string>{"queue", "tick 1", "hook 3", "tick 2", "routine", "tweens",
-                                             "end of frame"}));
+                                             "end of frame", "end hook"}));
 }
 
 TEST(FrameLoop, HooksAddedOrRemovedDuringAFrameChangeTheNextFrames) {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/net/WebClient.hpp"
-#include "tests/support/PostQueue.hpp"
+#include "tests/support/QueueWait.hpp"
 
 namespace net {
 namespace {
@@ -52,6 +52,8 @@ public:
         server_.Get("/gone", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a running server.
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         stopping_ = true;
@@ -82,8 +84,8 @@ int UnusedLoopbackPort() {
 
 class WebClientTest : public ::testing::Test {
 protected:
-    testsupport::PostQueue queue_;
-    WebClient client_{queue_.Poster()};
+    engine::MainThreadQueue queue_;
+    WebClient client_{queue_};
 };
 
 TEST_F(WebClientTest, InProcessHandlerAnswersUnderItsPrefixAndCompletesThroughThePost) {
@@ -154,7 +156,7 @@ TEST_F(WebClientTest, HttpGetCarriesHeadersAndBinaryBodies) {
     client_.Get(server.Url("/hello?v=abc"), {{"Pragma", "no-cache"}}, [&](const Response& r) { seen.push_back(r); });
     client_.Head(server.Url("/hello"), {}, [&](const Response& r) { seen.push_back(r); });
     client_.Get(server.Url("/gone"), {}, [&](const Response& r) { seen.push_back(r); });
-    ASSERT_TRUE(queue_.RunUntil([&] { return seen.size() == 3; }));
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return seen.size() == 3; }));
     std::sort(seen.begin(), seen.end(), [](const Response& a, const Response& b) { return a.body.size() > b.body.size(); });
     const auto& get = seen[0];
     EXPECT_TRUE(get.Succeeded()) << get.error;
@@ -186,7 +188,7 @@ TEST_F(WebClientTest, HttpProgressThenAbortEndsTheTransfer) {
     while (request->BytesDownloaded() < 4096 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_GE(request->BytesDownloaded(), 4096u) << "progress is visible while the body streams";
     request->Abort();
-    ASSERT_TRUE(queue_.RunUntil([&] { return completions > 0; }));
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return completions > 0; }));
     EXPECT_EQ(seen.error, kAbortedError);
     EXPECT_EQ(seen.status, 0);
     std::this_thread::sleep_for(20ms);
@@ -200,7 +202,7 @@ TEST_F(WebClientTest, NetworkErrorsAndUnknownSchemesFail) {
     std::vector<Response> seen;
     client_.Get("http://127.0.0.1:" + std::to_string(port) + "/x", {}, [&](const Response& r) { seen.push_back(r); });
     client_.Get("ftp://example/x", {}, [&](const Response& r) { seen.push_back(r); });
-    ASSERT_TRUE(queue_.RunUntil([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return seen.size() == 2; }));
     for (const auto& r : seen) {
         EXPECT_FALSE(r.Succeeded());
         EXPECT_EQ(r.status, 0);
@@ -208,12 +210,12 @@ TEST_F(WebClientTest, NetworkErrorsAndUnknownSchemesFail) {
 }
 
 TEST(WebClientLifetimeTest, DestroyingTheClientAbortsWhatRuns) {
-    testsupport::PostQueue queue;
+    engine::MainThreadQueue queue;
     LoopbackServer server;
     int completions = 0;
     Response seen;
     {
-        WebClient client(queue.Poster());
+        WebClient client(queue);
         client.Get(server.Url("/slow"), {}, [&](const Response& r) {
             ++completions;
             seen = r;

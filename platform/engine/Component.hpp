@@ -1,0 +1,79 @@
+#pragma once
+// The base of everything that lives on a scene object. The object calls the hooks:
+//   Awake      once, the first time the object is active in the hierarchy (after injection
+//              when the object comes from a template or a scene installer);
+//   OnEnable   each time the component becomes enabled on an active object (after Awake);
+//   Start      once, before the component's first Update;
+//   Update     once per frame while enabled on an active object;
+//   OnDisable  each time it stops being enabled on an active object (also before destruction);
+//   OnDestroy  once, when the component or its object is destroyed, if Awake ran.
+// Routines started by a component end when its object is deactivated or destroyed.
+#include <memory>
+
+#include "platform/engine/LifetimeToken.hpp"
+#include "platform/engine/ObjectRef.hpp"
+#include "platform/engine/Routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class RoutineHost;
+class Transform;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    // Enabling on an active object runs OnEnable at once, disabling runs OnDisable.
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Runs the routine's first step now; it ends with the object's activity.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    LifetimeToken Token() const { return lifetime_.Token(); }
+    // A reference to this component that reads as null once it is destroyed.
+    template <class T = Component>
+    ObjectRef<T> Ref() {
+        return ObjectRef<T>(dynamic_cast<T*>(this));
+    }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+
+    // Hook drivers, called by the object and the scene manager.
+    void RunAwakeAndEnable();
+    void RunDisable();
+    void RunDestroy();
+    void RunUpdate();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;  // OnDestroy ran; freed at the end of the frame
+    std::unique_ptr<RoutineHost> routines_;
+    Lifetime lifetime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/render/Camera.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/Device.hpp"
+#include "platform/engine/GameObject.hpp"
+
+namespace render {
+namespace {
+std::vector<engine::ObjectRef<Camera>>& LiveCameras() {
+    static std::vector<engine::ObjectRef<Camera>> cameras;
+    return cameras;
+}
+}  // namespace
+
+Camera::Camera()
+    : pixelWidth_(engine::Device::Facts().ScreenWidth), pixelHeight_(engine::Device::Facts().ScreenHeight) {}
+
+void Camera::SetPixelSize(int width, int height) {
+    pixelWidth_ = std::max(1, width);
+    pixelHeight_ = std::max(1, height);
+}
+
+float Camera::Aspect() const { return static_cast<float>(pixelWidth_) / static_cast<float>(pixelHeight_); }
+
+engine::Vector3 Camera::WorldToViewportPoint(engine::Vector3 world) const {
+    const engine::Transform& t = GetTransform();
+    const engine::Vector3 local = t.Rotation().Inverse().Rotate(world - t.Position());
+    const float halfHeight = orthographicSize_;
+    const float halfWidth = orthographicSize_ * Aspect();
+    return {0.5f + local.x / (2.0f * halfWidth), 0.5f + local.y / (2.0f * halfHeight), local.z};
+}
+
+engine::Vector3 Camera::WorldToScreenPoint(engine::Vector3 world) const {
+    const engine::Vector3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(pixelWidth_), v.y * static_cast<float>(pixelHeight_), v.z};
+}
+
+engine::Vector3 Camera::ScreenToWorldPoint(engine::Vector3 screen) const {
+    const float halfHeight = orthographicSize_;
+    const float halfWidth = orthographicSize_ * Aspect();
+    const engine::Vector3 local{(screen.x / static_cast<float>(pixelWidth_) - 0.5f) * 2.0f * halfWidth,
+                                (screen.y / static_cast<float>(pixelHeight_) - 0.5f) * 2.0f * halfHeight, screen.z};
+    const engine::Transform& t = GetTransform();
+    return t.Position() + t.Rotation().Rotate(local);
+}
+
+Camera* Camera::Main() {
+    auto& cameras = LiveCameras();
+    std::erase_if(cameras, [](const auto& c) { return !c; });
+    return cameras.empty() ? nullptr : cameras.front().Get();
+}
+
+void Camera::OnEnable() { LiveCameras().emplace_back(this); }
+
+void Camera::OnDisable() {
+    std::erase_if(LiveCameras(), [this](const auto& c) { return c.Get() == this || !c; });
+}
+
+}  // namespace render

@@ -1,0 +1,57 @@
+#pragma once
+// An orthographic camera looking along its transform's forward (z) axis. Its view is
+// OrthographicSize world units from the centre to the top edge, and as wide as the aspect of
+// its pixel size (the device's screen by default). Screen points are pixels from the lower
+// left corner; their z is the distance in front of the camera.
+#include <vector>
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/EnumNames.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Rect.hpp"
+
+namespace render {
+
+// How transparent sprites are ordered for drawing.
+enum class TransparencySortMode { Default = 0, Perspective = 1, Orthographic = 2, CustomAxis = 3 };
+QB_ENUM_NAMES(TransparencySortMode, Default, Perspective, Orthographic, CustomAxis)
+
+class Camera : public engine::Component {
+public:
+    Camera();
+
+    float OrthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    int PixelWidth() const { return pixelWidth_; }
+    int PixelHeight() const { return pixelHeight_; }
+    void SetPixelSize(int width, int height);
+    float Aspect() const;
+    engine::Rect PixelRect() const { return {0.0f, 0.0f, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}; }
+
+    engine::Vector3 WorldToScreenPoint(engine::Vector3 world) const;
+    engine::Vector3 ScreenToWorldPoint(engine::Vector3 screen) const;
+    // Fractions of the view: (0, 0) lower left, (1, 1) upper right.
+    engine::Vector3 WorldToViewportPoint(engine::Vector3 world) const;
+
+    TransparencySortMode GetTransparencySortMode() const { return sortMode_; }
+    void SetTransparencySortMode(TransparencySortMode mode) { sortMode_ = mode; }
+    // The axis along which CustomAxis sorts.
+    engine::Vector3 TransparencySortAxis() const { return sortAxis_; }
+    void SetTransparencySortAxis(engine::Vector3 axis) { sortAxis_ = axis; }
+
+    // The first enabled camera on an active object, in the order they were enabled; or null.
+    static Camera* Main();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float orthographicSize_ = 5.0f;
+    int pixelWidth_;
+    int pixelHeight_;
+    TransparencySortMode sortMode_ = TransparencySortMode::Default;
+    engine::Vector3 sortAxis_{0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace render

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace {
+
+using engine::Vector3;
+
+TEST(Camera, OrthographicWorldToScreenMapping) {
+    engine::FrameLoop loop;
+    engine::SceneManager scenes(loop);
+    scenes.RegisterScene("s", 0, {});
+    scenes.LoadScene("s", engine::LoadSceneMode::Additive);
+    loop.RunFrame();
+    auto& o = scenes.CreateObject("camera");
+    o.GetTransform().SetPosition({10, 20, -10});
+    auto& camera = o.AddComponent<render::Camera>();
+    camera.SetPixelSize(1080, 1920);
+    camera.SetOrthographicSize(8);  // 16 units high, 9 wide
+    EXPECT_EQ(render::Camera::Main(), &camera);
+
+    struct Case {
+        Vector3 world;
+        Vector3 screen;
+    };
+    const Case cases[] = {
+        {{10, 20, 0}, {540, 960, 10}},
+        {{5.5f, 12, 0}, {0, 0, 10}},
+        {{14.5f, 28, 5}, {1080, 1920, 15}},
+        {{19, 20, 0}, {1620, 960, 10}},  // off screen to the right
+    };
+    for (const auto& c : cases) {
+        const Vector3 s = camera.WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-2f);
+        EXPECT_NEAR(s.z, c.screen.z, 1e-4f);
+        const Vector3 back = camera.ScreenToWorldPoint(s);
+        EXPECT_NEAR(back.x, c.world.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.world.y, 1e-3f);
+    }
+    // Rolled a quarter turn anticlockwise, the camera's right is the world's up.
+    o.GetTransform().SetRotation(engine::Quaternion::AngleAxisZ(90));
+    const Vector3 up = camera.WorldToViewportPoint({10, 24, 0});
+    EXPECT_NEAR(up.x, 0.5f + 4.0f / 9.0f, 1e-4f);
+    EXPECT_NEAR(up.y, 0.5f, 1e-4f);
+
+    o.SetActive(false);
+    EXPECT_EQ(render::Camera::Main(), nullptr);
+    EXPECT_EQ(camera.GetTransparencySortMode(), render::TransparencySortMode::Default);
+    EXPECT_EQ(camera.TransparencySortAxis(), (Vector3{0, 0, 1}));
+}
+
+}  // namespace
