@@ -271,8 +271,10 @@ public:
         : board(picture, extraRows), recorder(classes) {
         systems::RegisterRackSystems(classes);
         RegisterSpyRules(classes);
+        container.Bind<registry::ClassRegistry>().FromInstance(classes);
         container.Bind<kq::lib::rack::IGridManager>().FromInstance(board.grid);
         container.Bind<SpyScript>().FromInstance(script);
+        factory = std::make_unique<systems::ResolutionSystemFactory>(container);
     }
 
     static std::string FullName(const std::string& shortName) {
@@ -293,7 +295,7 @@ public:
         configuration.passiveSystemsSerialized = FullNames(passive);
         configuration.cleanupPassiveSystemsSerialized = FullNames(cleanup);
         std::string error;
-        manager = systems::ResolutionSystemsManager::Create(factory, configuration, classes, &error);
+        manager = systems::ResolutionSystemsManager::Create(*factory, configuration, classes, &error);
         if (!manager) throw std::logic_error(error);
         manager->SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
         return *manager;
@@ -305,7 +307,7 @@ public:
     registry::ClassRegistry classes;
     SpyScript script;
     di::Container container;
-    systems::ResolutionSystemFactory factory{container};
+    std::unique_ptr<systems::ResolutionSystemFactory> factory;
     RecordingListener recorder;
     std::unique_ptr<systems::ResolutionSystemsManager> manager;
 };
