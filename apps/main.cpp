@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     int frames = 60;
     std::string dataDir;
+    std::string objectStore;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
             continue;
         }
+        if (arg == "--object-store" && i + 1 < argc) {
+            objectStore = argv[++i];
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -33,5 +39,5 @@ int main(int argc, char** argv) {
     RunBusDemo();
     RunStartupDemo();
     RunFilesDemo(dataDir);
-    return 0;
+    return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
 }

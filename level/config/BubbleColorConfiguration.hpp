@@ -32,14 +32,8 @@ public:
 };
 QB_JSON_RECORD(BubbleColorConfigurationCollection, bubbleColorConfigurations)
 
-class BubbleConfiguration {
-public:
-    lib::rack::BubbleColor bubbleColor = lib::rack::BubbleColor::None;
-    engine::Color mainColor{};
-    engine::Color altColor{};
-    engine::Color coreColor{};
-    engine::Color shadowColor{};
-};
+// The same five fields under another class; kept for content that names it.
+class BubbleConfiguration : public BubbleColorConfiguration {};
 QB_JSON_RECORD(BubbleConfiguration, bubbleColor, mainColor, altColor, coreColor, shadowColor)
 
 }  // namespace kq::qb::bubbleshooter

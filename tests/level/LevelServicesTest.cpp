@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/signals/LevelCompleteSignal.hpp"
+#include "tests/board/LevelBoardFixture.hpp"
 #include "level/config/LevelConfigurationRegistration.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/seeds/SeedProviderService.hpp"
@@ -27,14 +28,7 @@ struct FakeAssets final : ITextAssetSource {
     mutable std::map<std::string, int> reads;
 };
 
-struct FakeConfigs final : kq::lib::configs::IConfigurationSource {
-    std::optional<kq::lib::serialization::Json> GetConfigurationData(std::string_view name) const override {
-        const auto found = data.find(std::string(name));
-        if (found == data.end()) return std::nullopt;
-        return kq::lib::serialization::Json::parse(found->second);
-    }
-    std::map<std::string, std::string> data;
-};
+using FakeConfigs = boardtest::FakeConfigurationSource;
 
 kq::lib::registry::ClassRegistry& Classes() {
     static kq::lib::registry::ClassRegistry classes = [] {
