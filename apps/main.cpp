@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "apps/AudioDemo.hpp"
 #include "apps/BusDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     int frames = 60;
     std::string dataDir;
+    audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -24,6 +26,15 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
             continue;
         }
+        if (arg == "--audio" && i + 1 < argc) {
+            const auto kind = audio::ParseAudioOutputKind(argv[++i]);
+            if (!kind) {
+                std::cerr << "--audio takes sdl or silent\n";
+                return 2;
+            }
+            audioOutput = *kind;
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -33,5 +44,6 @@ int main(int argc, char** argv) {
     RunBusDemo();
     RunStartupDemo();
     RunFilesDemo(dataDir);
+    RunAudioDemo(audioOutput);
     return 0;
 }
