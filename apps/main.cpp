@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/AudioDemo.hpp"
+#include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     int frames = 60;
     std::string dataDir;
+    std::string objectStore;
     audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--data-dir" && i + 1 < argc) {
             dataDir = argv[++i];
+            continue;
+        }
+        if (arg == "--object-store" && i + 1 < argc) {
+            objectStore = argv[++i];
             continue;
         }
         if (arg == "--audio" && i + 1 < argc) {
@@ -45,5 +51,5 @@ int main(int argc, char** argv) {
     RunStartupDemo();
     RunFilesDemo(dataDir);
     RunAudioDemo(audioOutput);
-    return 0;
+    return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
 }

@@ -1,16 +1,25 @@
 #include "board/grid/HexGridModel.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "board/grid/HexGridUtils.hpp"
 
 namespace kq::lib::rack {
 
+namespace {
+std::atomic<std::uint64_t> lastChangeStamp{0};
+}  // namespace
+
 HexGridModel::HexGridModel(int hexGridRows, int hexGridCols)
     : rows_(std::max(hexGridRows, 0)),
       columns_(std::max(hexGridCols, 0)),
-      hexGrid_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
+      hexGrid_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {
+    MarkChanged();
+}
+
+void HexGridModel::MarkChanged() { changeCount_ = lastChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 HexCellEntityPtr HexGridModel::Get(int column, int row) const {
     return IsInBounds(column, row) ? Slot(column, row) : nullptr;
@@ -27,6 +36,7 @@ HexCellEntityPtr HexGridModel::Set(int column, int row, HexCellEntityPtr entity)
     }
     HexCellEntity& placed = *entity;
     HexCellEntityPtr previous = std::exchange(Slot(column, row), std::move(entity));
+    MarkChanged();
     auto position = placed.GetComponent<components::PositionComponent>();
     if (position == nullptr) {
         position = placed.AddComponent<components::PositionComponent>();
@@ -48,6 +58,7 @@ bool HexGridModel::Clear(int column, int row) {
         return false;
     }
     Slot(column, row).reset();
+    MarkChanged();
     if (row == currentLowestRow_) {
         UpdateLowestRow();
     }
@@ -80,6 +91,7 @@ void HexGridModel::UpdateLowestRow() {
 
 void HexGridModel::ClearAll() {
     std::fill(hexGrid_.begin(), hexGrid_.end(), nullptr);
+    MarkChanged();
     currentLowestRow_ = 0;
 }
 

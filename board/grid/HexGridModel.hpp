@@ -1,6 +1,7 @@
 #pragma once
 // The cells of one board: a [column, row] array of shared entity references with its bounds and the
 // deepest row known to hold an entity.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     // hides the rows below it from Clone and from the row-bounded queries.
     int CurrentLowestRow() const { return currentLowestRow_; }
     void SetCurrentLowestRow(int row) { currentLowestRow_ = row; }
+
+    // A stamp that changes whenever a cell is set or cleared. Stamps are drawn from one process-wide
+    // counter, so two models never share one: a reader that cached the stamp of whichever model was
+    // active sees a swap of models or a restored snapshot as a change too.
+    std::uint64_t ChangeCount() const { return changeCount_; }
 
     // The entity in the cell, or null when empty or out of bounds.
     HexCellEntityPtr Get(int column, int row) const;
@@ -73,7 +79,10 @@ private:
 
     int rows_;
     int columns_;
+    void MarkChanged();
+
     int currentLowestRow_ = 0;
+    std::uint64_t changeCount_ = 0;
     std::vector<HexCellEntityPtr> hexGrid_;  // Columns slots per row; an odd row's last slot is never used
 };
 

@@ -66,6 +66,11 @@ int HexGridService::Rows() const {
     return model ? model->Rows() : 0;
 }
 
+std::uint64_t HexGridService::ChangeCount() const {
+    const HexGridModel* model = GetHexGridModel();
+    return model ? model->ChangeCount() : 0;
+}
+
 int HexGridService::RowLength(int row) const {
     const HexGridModel* model = GetHexGridModel();
     return model ? model->Columns() - (row % 2) : 0;

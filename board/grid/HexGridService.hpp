@@ -33,6 +33,7 @@ public:
     int CurrentLowestRow() const override;
     int Columns() const override;
     int Rows() const override;
+    std::uint64_t ChangeCount() const override;
 
     HexCellEntityPtr GetEntity(engine::Vector2Int offset) const override;
     HexCellEntityPtr GetEntity(engine::Vector3Int cube) const override;

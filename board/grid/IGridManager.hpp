@@ -15,6 +15,7 @@
 //   first advance; the short forms (GetAllEntities, ...FromRow(start), ...OnScreen) fix their rows when
 //   the query is made; rows above row 0 hold nothing.
 // - on screen = rows CurrentLowestRow - RowsOnScreen + 1 to CurrentLowestRow.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     virtual int CurrentLowestRow() const = 0;  // 0 without a grid
     virtual int Columns() const = 0;           // a grid must exist
     virtual int Rows() const = 0;              // a grid must exist
+    // Changes whenever a cell of the active model is set or cleared or another model becomes active;
+    // 0 without a grid. Readers that keep derived state (colliders) compare it to see staleness.
+    virtual std::uint64_t ChangeCount() const = 0;
 
     virtual HexCellEntityPtr GetEntity(engine::Vector2Int offset) const = 0;
     virtual HexCellEntityPtr GetEntity(engine::Vector3Int cube) const = 0;

@@ -4,12 +4,14 @@
 
 #include "foundation/coroutines/CoroutineExecuter.hpp"
 #include "foundation/coroutines/ICoroutineService.hpp"
-#include "platform/di/Lifecycle.hpp"
+#include "platform/di/Container.hpp"
 
 namespace kq::lib::coroutines {
 
 class CoroutineService final : public ICoroutineService, public di::IInitializable {
 public:
+    using Interfaces = di::Interfaces<ICoroutineService, di::IInitializable>;
+    using Inject = di::Deps<engine::RoutineScheduler&>;
     explicit CoroutineService(engine::RoutineScheduler& scheduler);
 
     // Makes the host survive scene loads (the project context initialises the service).

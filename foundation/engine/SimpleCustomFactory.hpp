@@ -1,51 +1,53 @@
 #pragma once
-// Creates, with constructor injection from a container, an object of a class chosen at run time
-// (named in configuration and resolved through the class registry) and returns it as T. The
-// classes a factory of T can make register once beside their class with RegisterClass<C>().
-#include <functional>
+// The type-keyed factory: given a class chosen at run time (read from configuration), it creates
+// that class through its container, with constructor injection, and returns it as T. Only classes
+// registered with RegisterInjectable can be made; one that is not a T is a programming error
+// (InvalidCastException), as is one without a creator (InvalidOperationException).
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 
+#include "foundation/InvalidCastException.hpp"
+#include "foundation/InvalidOperationException.hpp"
+#include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Container.hpp"
-#include "platform/di/TypeName.hpp"
+#include "platform/di/Factory.hpp"
 
 namespace kq::lib::utils {
 
 template <class T>
-class SimpleCustomFactory {
+class SimpleCustomFactory : public di::IFactory<T, registry::TypeId> {
+    static_assert(std::has_virtual_destructor_v<T>, "the result contract is owned through T");
+
 public:
-    explicit SimpleCustomFactory(di::Container& container) : container_(&container) {}
+    using Inject = di::Deps<di::Container&>;
+    // Creates through `container`; the class registry is the one the container binds, or the shared one.
+    explicit SimpleCustomFactory(di::Container& container)
+        : container_(container), registry_(Registry(container)) {}
 
-    // Makes C creatable through factories of T.
-    template <class C>
-    static void RegisterClass() {
-        static_assert(std::is_base_of_v<T, C>, "a factory of T makes only classes derived from T");
-        Creators()[std::type_index(typeid(C))] = [](di::Container& c) -> std::unique_ptr<T> {
-            return c.Instantiate<C>();
-        };
-    }
-
-    // A new object of the class; a class that is not a registered T is a programming error.
-    std::unique_ptr<T> Create(std::type_index type) const {
-        const auto it = Creators().find(type);
-        if (it == Creators().end()) {
-            throw std::logic_error(std::string("SimpleCustomFactory<") + std::string(di::TypeName<T>()) +
-                                   ">: the class " + type.name() + " is not a registered " +
-                                   std::string(di::TypeName<T>()));
+    std::unique_ptr<T> Create(registry::TypeId type) override {
+        const registry::ClassRegistry::Entry* entry = registry_.Find(type);
+        if (entry == nullptr || !entry->CreateInjected) {
+            throw InvalidOperationException(std::string("SimpleCustomFactory: class ") +
+                                            (entry ? entry->FullName : std::string(type.name())) +
+                                            " cannot be created through the container");
         }
-        return it->second(*container_);
+        const registry::ClassRegistry::Contract* contract = entry->ContractOf(registry::TypeIdOf<T>());
+        if (contract == nullptr) {
+            throw InvalidCastException("SimpleCustomFactory: class " + entry->FullName + " is not a " +
+                                       std::string(di::TypeName<T>()));
+        }
+        return std::unique_ptr<T>(static_cast<T*>(contract->Cast(entry->CreateInjected(container_))));
     }
 
 private:
-    static std::unordered_map<std::type_index, std::function<std::unique_ptr<T>(di::Container&)>>& Creators() {
-        static std::unordered_map<std::type_index, std::function<std::unique_ptr<T>(di::Container&)>> creators;
-        return creators;
+    static const registry::ClassRegistry& Registry(di::Container& container) {
+        const auto* bound = container.TryResolve<registry::ClassRegistry>();
+        return bound != nullptr ? *bound : registry::ClassRegistry::Shared();
     }
 
-    di::Container* container_;
+    di::Container& container_;
+    const registry::ClassRegistry& registry_;
 };
 
 }  // namespace kq::lib::utils

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "foundation/focus/AppFocusManagerEventsListener.hpp"
-#include "platform/di/Lifecycle.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 
 namespace kq::lib {
@@ -14,6 +14,7 @@ class AppFocusManager final : public di::IInitializable {
 public:
     // `realtime` gives seconds of real time since start (the engine's clock, which keeps
     // counting while the app is paused); tests give a fake one.
+    using Inject = di::Deps<di::SignalBus&>;
     explicit AppFocusManager(di::SignalBus& signalBus, std::function<double()> realtime = {});
 
     // Creates the listener and subscribes to its two events.

@@ -25,7 +25,39 @@ bool ClassRegistry::Add(std::string fullName, TypeId type, TypeId root, std::sha
     }
     nameByType_.emplace(type, fullName);
     std::string key = fullName;
-    byName_.emplace(std::move(key), Entry{std::move(fullName), type, root, std::move(binding)});
+    std::string shortName = fullName.substr(fullName.rfind('.') + 1);
+    byName_.emplace(std::move(key),
+                    Entry{std::move(fullName), std::move(shortName), type, root, std::move(binding), {}, {}});
+    return true;
+}
+
+const ClassRegistry::Contract* ClassRegistry::Entry::ContractOf(TypeId type) const {
+    for (const auto& contract : Contracts) {
+        if (contract.Type == type) return &contract;
+    }
+    return nullptr;
+}
+
+bool ClassRegistry::AttachCreator(std::string fullName, TypeId type, Creator creator, std::vector<Contract> contracts) {
+    if (Find(type) == nullptr) {
+        const auto named = byName_.find(fullName);
+        if (named != byName_.end()) {
+            engine::Log::Error("Class registry: \"" + fullName + "\" is already registered for another class");
+            return false;
+        }
+        if (!Add(fullName, type, type, nullptr)) return false;
+    }
+    auto& entry = byName_.at(nameByType_.at(type));
+    if (entry.FullName != fullName) {
+        engine::Log::Error("Class registry: \"" + fullName + "\" names a class registered as \"" + entry.FullName + "\"");
+        return false;
+    }
+    if (entry.CreateInjected) {
+        engine::Log::Error("Class registry: \"" + fullName + "\" already has a creator");
+        return false;
+    }
+    entry.CreateInjected = std::move(creator);
+    entry.Contracts = std::move(contracts);
     return true;
 }
 
@@ -51,6 +83,23 @@ std::optional<TypeId> ClassRegistry::Resolve(std::string_view nameAsWritten) con
 const std::string* ClassRegistry::NameOf(TypeId type) const {
     const auto it = nameByType_.find(type);
     return it == nameByType_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::optional<TypeId>> ClassRegistry::ResolveAll(const std::vector<std::string>& namesAsWritten) const {
+    std::vector<std::optional<TypeId>> types;
+    types.reserve(namesAsWritten.size());
+    for (const auto& name : namesAsWritten) types.push_back(Resolve(name));
+    return types;
+}
+
+std::vector<std::string> ClassRegistry::NamesOf(const std::vector<TypeId>& types) const {
+    std::vector<std::string> names;
+    names.reserve(types.size());
+    for (const auto& type : types) {
+        const std::string* name = NameOf(type);
+        names.push_back(name ? *name : std::string());
+    }
+    return names;
 }
 
 ClassRegistry& ClassRegistry::Shared() {

@@ -19,7 +19,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include <vector>
+
 #include "foundation/serialization/JsonCodec.hpp"
+
+namespace di {
+class Container;
+}
 
 namespace kq::lib::registry {
 
@@ -56,11 +62,28 @@ struct ClassBinding {
 
 class ClassRegistry {
 public:
+    // Casts a pointer to the registered class into one of its contracts.
+    using ContractCast = void* (*)(void*);
+    struct Contract {
+        TypeId Type;
+        ContractCast Cast;
+    };
+    // Makes a new object of the registered class with injection from a container; the caller owns it
+    // and must cast it to a contract before deleting it through that contract.
+    using Creator = std::function<void*(di::Container&)>;
+
     struct Entry {
         std::string FullName;
+        std::string ShortName;  // the part after the last dot
         TypeId Type;
         TypeId Root;
         std::shared_ptr<const void> Binding;  // ClassBinding<Root>, or null for a name-only entry
+        // Set by RegisterInjectable (RegisterInjectable.hpp): the class made through a container and
+        // the contracts (its own class first) an object made so may be handed out as.
+        Creator CreateInjected;
+        std::vector<Contract> Contracts;
+
+        const Contract* ContractOf(TypeId type) const;
     };
 
     // Registers class T under fullName with a binding seen as Root. A name or class registered twice
@@ -86,6 +109,10 @@ public:
     std::optional<TypeId> Resolve(std::string_view nameAsWritten) const;
     // The full name of a registered class, or null.
     const std::string* NameOf(TypeId type) const;
+    // Each name resolved in order; a name of no registered class gives nothing at its place.
+    std::vector<std::optional<TypeId>> ResolveAll(const std::vector<std::string>& namesAsWritten) const;
+    // The full name of each class in order; an unregistered class gives an empty text at its place.
+    std::vector<std::string> NamesOf(const std::vector<TypeId>& types) const;
 
     // A new default instance of the named class as Root; null (with a logged error) when the name is
     // unknown or the class is not bound to Root.
@@ -123,6 +150,11 @@ public:
         binding->Write(instance, data, *this);
         return data;
     }
+
+    // Adds a creator through the container and the contracts to the entry of `type`, registering
+    // `fullName` for it first when the class is not registered yet. False (logged) when the name
+    // belongs to another class or the class already has a creator.
+    bool AttachCreator(std::string fullName, TypeId type, Creator creator, std::vector<Contract> contracts);
 
     // The registry the game's composition root fills.
     static ClassRegistry& Shared();

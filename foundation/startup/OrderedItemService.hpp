@@ -12,11 +12,7 @@
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedResetItem.hpp"
 #include "foundation/startup/OrderedItemType.hpp"
-#include "platform/di/Lifecycle.hpp"
-
-namespace di {
-class SignalBus;
-}
+#include "platform/di/Container.hpp"
 
 namespace kq::lib::startup {
 
@@ -27,6 +23,7 @@ public:
 
     // Fires OrderedInitStatusSignal, OrderedResetStatusSignal and OrderedInitItemLoadedSignal
     // on the bus, which must declare them.
+    using Inject = di::Deps<di::SignalBus&>;
     explicit OrderedItemService(di::SignalBus& signalBus);
 
     // Starts an Init run; refused with an error log while a run is in progress.

@@ -21,4 +21,14 @@ float MedianOf(std::span<const T> values) {
 float CollectionsHelper::Median(std::span<const int> values) { return MedianOf(values); }
 float CollectionsHelper::Median(std::span<const float> values) { return MedianOf(values); }
 
+std::vector<std::optional<registry::TypeId>> CollectionsHelper::StringsToTypes(
+    const std::vector<std::string>& typeNames, const registry::ClassRegistry& classes) {
+    return classes.ResolveAll(typeNames);
+}
+
+std::vector<std::string> CollectionsHelper::TypesToStrings(const std::vector<registry::TypeId>& types,
+                                                           const registry::ClassRegistry& classes) {
+    return classes.NamesOf(types);
+}
+
 }  // namespace kq::lib

@@ -183,11 +183,24 @@ void Container::Start() {
         auto& binding = *bindings_[i];
         if (!binding.HasLifecycle() || binding.scope != detail::Binding::Scope::Single) continue;
         void* object = SingleInstance(binding, binding.concreteName);
-        if (binding.asInitializable) initializables_.push_back(static_cast<IInitializable*>(binding.asInitializable(object)));
-        if (binding.asTickable) tickables_.push_back(static_cast<ITickable*>(binding.asTickable(object)));
-        if (binding.asDisposable) disposables_.push_back(static_cast<IDisposable*>(binding.asDisposable(object)));
+        if (binding.asInitializable) {
+            initializables_.push_back(static_cast<IInitializable*>(binding.asInitializable(object)));
+            lifecycleNames_[static_cast<int>(Phase::Initialize)].push_back(binding.concreteName);
+        }
+        if (binding.asTickable) {
+            tickables_.push_back(static_cast<ITickable*>(binding.asTickable(object)));
+            lifecycleNames_[static_cast<int>(Phase::Tick)].push_back(binding.concreteName);
+        }
+        if (binding.asDisposable) {
+            disposables_.push_back(static_cast<IDisposable*>(binding.asDisposable(object)));
+            lifecycleNames_[static_cast<int>(Phase::Dispose)].push_back(binding.concreteName);
+        }
     }
     for (auto* initializable : initializables_) initializable->Initialize();
+}
+
+std::vector<std::string_view> Container::LifecycleOrder(Phase phase) const {
+    return lifecycleNames_[static_cast<int>(phase)];
 }
 
 void Container::Tick() {
@@ -201,7 +214,20 @@ void Container::Tick() {
 
 void Container::End() {
     if (ended_) return;
-    while (!children_.empty()) children_.back()->End();  // each removes itself
+    // Child contexts end first. Private sub-containers end last: the objects this container
+    // exposes from them (and disposes) must outlive its own disposal and its singles.
+    const auto isSub = [this](Container* child) {
+        return std::any_of(subContainers_.begin(), subContainers_.end(),
+                           [child](const auto& sub) { return sub.get() == child; });
+    };
+    for (auto it = children_.rbegin(); it != children_.rend();) {
+        if (isSub(*it)) {
+            ++it;
+            continue;
+        }
+        (*it)->End();  // removes itself
+        it = children_.rbegin();
+    }
     ended_ = true;
     for (auto* disposable : disposables_) disposable->Dispose();
     while (!created_.empty()) created_.pop_back();

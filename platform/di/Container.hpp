@@ -136,6 +136,10 @@ public:
     SignalBus& Bus() { return bus_; }
     Container* Parent() const { return parent_; }
 
+    enum class Phase { Initialize, Tick, Dispose };
+    // The classes this container runs in a lifecycle phase, in the order it runs them (after Start).
+    std::vector<std::string_view> LifecycleOrder(Phase phase) const;
+
 private:
     template <class C, class... Contracts>
     friend class BindingBuilder;
@@ -168,6 +172,7 @@ private:
     std::vector<IInitializable*> initializables_;
     std::vector<ITickable*> tickables_;
     std::vector<IDisposable*> disposables_;
+    std::vector<std::string_view> lifecycleNames_[3];
     bool started_ = false;
     bool ended_ = false;
 };
@@ -209,6 +214,15 @@ public:
     // Serves what `method` makes; the container owns it.
     BindingBuilder& FromMethod(std::function<std::unique_ptr<C>(Container&)> method) {
         binding_.create = [method = std::move(method)](Container& c) { return detail::MakeOwned(method(c)); };
+        return *this;
+    }
+    // Serves the component of class C on a new instance of a template: `instantiate` makes the
+    // instance (owned by its scene, not by the container) once, on the first request, and returns
+    // its C.
+    BindingBuilder& FromNewTemplateInstance(std::function<C&(Container&)> instantiate) {
+        binding_.create = [instantiate = std::move(instantiate)](Container& c) {
+            return detail::Owned(&instantiate(c), nullptr);
+        };
         return *this;
     }
     // Resolves C from a private child container built once by `install`; only C is visible outside.

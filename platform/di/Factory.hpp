@@ -11,6 +11,7 @@ namespace di {
 template <class R, class... P>
 class IFactory {
 public:
+    using Result = R;
     virtual ~IFactory() = default;
     virtual std::unique_ptr<R> Create(P... params) = 0;
 };
@@ -43,6 +44,35 @@ BindingBuilder<F, F> BindFactory(Container& container) {
     builder.FromMethod([](Container& c) {
         auto factory = std::make_unique<F>();
         factory->ServeWith(c.Instantiate<G>());
+        return factory;
+    });
+    return builder;
+}
+
+namespace detail {
+// Serves a parameterless factory by creating C with injection from its container each time.
+template <class R, class C>
+class NewWithInjection final : public IFactory<R> {
+public:
+    explicit NewWithInjection(Container& container) : container_(container) {}
+    std::unique_ptr<R> Create() override { return container_.Instantiate<C>(); }
+
+private:
+    Container& container_;
+};
+}  // namespace detail
+
+// Binds parameterless factory F (a PlaceholderFactory<R>) as a single that makes a new C, created
+// with injection from the container, on every Create.
+template <class F, class C>
+BindingBuilder<F, F> BindFactoryToNew(Container& container) {
+    using Base = std::remove_pointer_t<decltype(detail::FactoryBase(static_cast<F*>(nullptr)))>;
+    static_assert(std::is_same_v<Base, IFactory<typename Base::Result>>, "F takes no parameter");
+    static_assert(std::is_base_of_v<typename Base::Result, C>, "C must be what F makes");
+    auto builder = container.Bind<F>();
+    builder.FromMethod([](Container& c) {
+        auto factory = std::make_unique<F>();
+        factory->ServeWith(std::make_unique<detail::NewWithInjection<typename Base::Result, C>>(c));
         return factory;
     });
     return builder;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/di/Container.hpp"
+#include "platform/di/Factory.hpp"
 
 namespace di {
 
@@ -80,6 +81,38 @@ BindingBuilder<Pool, Pool> BindMemoryPool(Container& container, std::size_t init
         return std::make_unique<Pool>(std::move(make), initialSize);
     });
     return builder;
+}
+
+// The factory class the game injects for pooled items: Create takes an item from the pool (making
+// one more when none is free) and Release gives it back.
+template <class T, class Pool = MemoryPool<T>>
+class PoolFactory {
+public:
+    using Inject = Deps<Pool&>;
+    explicit PoolFactory(Pool& pool) : pool_(pool) {}
+    virtual ~PoolFactory() = default;
+
+    T& Create() { return pool_.Spawn(); }
+    void Release(T& item) { pool_.Despawn(item); }
+    Pool& ThePool() { return pool_; }
+
+private:
+    Pool& pool_;
+};
+
+// Binds Factory (a PoolFactory) served by Pool (a MemoryPool of T) that starts with `initialSize`
+// items, made by ItemFactory (an IFactory<T> created with injection, kept by the pool). The pool
+// is built when the container starts.
+template <class Factory, class Pool, class ItemFactory, class T = typename ItemFactory::Result>
+void BindPoolFactory(Container& container, std::size_t initialSize) {
+    static_assert(std::is_base_of_v<IFactory<T>, ItemFactory>, "ItemFactory makes the pooled items");
+    auto pool = container.Bind<Pool>();
+    pool.FromMethod([initialSize](Container& c) {
+        std::shared_ptr<IFactory<T>> items = c.Instantiate<ItemFactory>();
+        return std::make_unique<Pool>([items]() { return items->Create(); }, initialSize);
+    });
+    pool.NonLazy();
+    container.Bind<Factory>().AsSingle();
 }
 
 }  // namespace di

@@ -128,3 +128,38 @@ TEST_F(HexGridServiceTest, RackDimensionsPlaceTheBoardWithoutViews) {
 }
 
 }  // namespace
+
+namespace {
+
+// The change count moves on every cell write and on every swap of the active model, and stays put
+// for reads and for out-of-bounds writes.
+TEST(HexGridServiceChangeCount, MovesOnWritesAndModelSwapsOnly) {
+    Board board(5, 4, 1);
+    HexGridService& grid = board.service;
+    const std::uint64_t start = grid.ChangeCount();
+    EXPECT_NE(start, 0u);
+
+    (void)grid.GetEntity(Vector2Int{0, 0});
+    EXPECT_EQ(grid.ChangeCount(), start);
+    EXPECT_EQ(grid.SetEntity(Vector2Int{9, 9}, Bubble()), nullptr);
+    EXPECT_EQ(grid.ChangeCount(), start);
+
+    grid.SetEntity(Vector2Int{0, 1}, Bubble());
+    const std::uint64_t afterSet = grid.ChangeCount();
+    EXPECT_NE(afterSet, start);
+    grid.ClearCoordinate(Vector2Int{0, 1});
+    const std::uint64_t afterClear = grid.ChangeCount();
+    EXPECT_NE(afterClear, afterSet);
+
+    const auto snapshot = grid.GetSnapshot();
+    grid.RestoreSnapshot(*snapshot);
+    const std::uint64_t afterRestore = grid.ChangeCount();
+    EXPECT_NE(afterRestore, afterClear);
+
+    grid.SetActiveHexGridModelIndex(1);
+    EXPECT_EQ(grid.ChangeCount(), 0u);  // the second slot holds no model
+    grid.SetActiveHexGridModelIndex(0);
+    EXPECT_EQ(grid.ChangeCount(), afterRestore);
+}
+
+}  // namespace

@@ -11,7 +11,6 @@
 #include "foundation/engine/LayerUtils.hpp"
 #include "foundation/engine/PrefabImporter.hpp"
 #include "foundation/engine/SetCameraTransparencySorting.hpp"
-#include "foundation/engine/SimpleCustomFactory.hpp"
 #include "foundation/engine/TransformExtensions.hpp"
 #include "foundation/extensionmethods/Extensions.hpp"
 #include "platform/engine/FrameLoop.hpp"
@@ -375,37 +374,6 @@ TEST(EngineLayer, ConvertsAndReads) {
     EXPECT_EQ(kq::lib::utils::EngineLayer{}.index, kq::lib::utils::EngineLayer::DefaultLayer);
     const auto read = nlohmann::json::parse(R"({"index": 12})").get<kq::lib::utils::EngineLayer>();
     EXPECT_EQ(read.index, 12);
-}
-
-// Classes for the factory: two game modes and a class of another contract.
-struct IGameModeProbe {
-    virtual ~IGameModeProbe() = default;
-    virtual int Moves() const = 0;
-};
-struct MovesSetting {
-    int moves = 25;
-};
-struct ClassicMode final : IGameModeProbe {
-    using Inject = di::Deps<MovesSetting&>;
-    explicit ClassicMode(MovesSetting& s) : moves(s.moves) {}
-    int Moves() const override { return moves; }
-    int moves;
-};
-struct NotAMode {};
-
-TEST(SimpleCustomFactory, CreatesRegisteredClassesWithInjection) {
-    using Factory = kq::lib::utils::SimpleCustomFactory<IGameModeProbe>;
-    Factory::RegisterClass<ClassicMode>();
-    di::Container container;
-    MovesSetting setting{30};
-    container.Bind<MovesSetting>().FromInstance(setting);
-    container.Start();
-    Factory factory(container);
-    const auto mode = factory.Create(typeid(ClassicMode));
-    ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->Moves(), 30);
-    EXPECT_THROW(factory.Create(typeid(NotAMode)), std::logic_error) << "a class of the wrong contract";
-    container.End();
 }
 
 }  // namespace

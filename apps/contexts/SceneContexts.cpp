@@ -1,0 +1,33 @@
+#include "apps/contexts/SceneContexts.hpp"
+
+#include "apps/installers/SceneContextInstallers.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+
+namespace kq::contexts {
+
+SceneContext StartBootstrapContext(di::Container& project) {
+    SceneContext context{nullptr, std::make_unique<di::Container>(project)};
+    installers::BootstrapContextInstaller().InstallBindings(*context.container);
+    context.container->Start();
+    return context;
+}
+
+SceneContext StartMetagameContext(di::Container& project) {
+    SceneContext context{std::make_unique<standins::BaseStoryboard>(), std::make_unique<di::Container>(project)};
+    installers::MetagameContextInstaller installer;
+    installer.metagameStoryboard = context.storyboard.get();
+    installer.InstallBindings(*context.container);
+    context.container->Start();
+    return context;
+}
+
+SceneContext StartBubbleShooterContext(di::Container& project) {
+    SceneContext context{std::make_unique<standins::BaseStoryboard>(), std::make_unique<di::Container>(project)};
+    auto installer = context.container->Instantiate<installers::BubbleShooterContextInstaller>();
+    installer->bubbleShooterStoryboard = context.storyboard.get();
+    installer->InstallBindings(*context.container);
+    context.container->Start();
+    return context;
+}
+
+}  // namespace kq::contexts

@@ -1,0 +1,22 @@
+#pragma once
+// The contexts of the three game scenes, as the scenes set them up: a child container of the
+// project context filled by the scene's installer (with the installer fields the scene sets) and
+// started. Ending the container ends the context.
+#include <memory>
+
+#include "apps/standins/UiStandIns.hpp"
+#include "platform/di/Container.hpp"
+
+namespace kq::contexts {
+
+// A scene's context and the scene-owned objects its installer fields point at.
+struct SceneContext {
+    std::unique_ptr<standins::BaseStoryboard> storyboard;
+    std::unique_ptr<di::Container> container;
+};
+
+SceneContext StartBootstrapContext(di::Container& project);
+SceneContext StartMetagameContext(di::Container& project);
+SceneContext StartBubbleShooterContext(di::Container& project);
+
+}  // namespace kq::contexts

@@ -1,0 +1,194 @@
+#include "apps/installers/ProjectContextInstaller.hpp"
+
+#include "apps/installers/DeclareSignals.hpp"
+#include "apps/standins/BackendStandIns.hpp"
+#include "apps/standins/FoundationStandIns.hpp"
+#include "apps/standins/FrameworkStandIns.hpp"
+#include "apps/standins/InputManager.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/LoadingScreen.hpp"
+#include "apps/standins/MetaStandIns.hpp"
+#include "apps/standins/PendingStandIns.hpp"
+#include "apps/standins/ProjectSignalStandIns.hpp"
+#include "apps/standins/SocialStandIns.hpp"
+#include "apps/standins/UiStandIns.hpp"
+#include "foundation/coroutines/CoroutineService.hpp"
+#include "foundation/environment/RuntimeEnvironmentService.hpp"
+#include "foundation/focus/AppFocusManager.hpp"
+#include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
+#include "foundation/focus/AppWentToBackgroundSignal.hpp"
+#include "foundation/log/LogHelper.hpp"
+#include "foundation/signals/ChangeInputStateSignal.hpp"
+#include "foundation/signals/ClientUpdateSignal.hpp"
+#include "foundation/signals/LoadingScreenSignal.hpp"
+#include "foundation/signals/UiStoryboardLoadedSignal.hpp"
+#include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
+#include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "foundation/startup/OrderedItemService.hpp"
+#include "foundation/timeprovider/TimeProviderService.hpp"
+#include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "platform/di/Factory.hpp"
+
+namespace kq::installers {
+
+using namespace kq::standins;
+namespace signals = kq::lib::signals;
+namespace startup = kq::lib::startup;
+
+void ProjectContextInstaller::InstallBindings(di::Container& container) {
+    auto& bus = container.Bus();
+    DeclareSignals<
+                   FTUEStateLeaveSignal,
+                   FTUEStateEnterSignal,
+                   FTUEBackgroundHideSignal,
+                   ProcessingLegalNoticeSignal,
+                   startup::OrderedInitStatusSignal,
+                   startup::OrderedResetStatusSignal,
+                   startup::OrderedInitItemLoadedSignal,
+                   ChargesUpdateSignal,
+                   UpdatedLivesSignal,
+                   UpdatedLivesStateSignal,
+                   LocaChangeSignal,
+                   AssetBundleLoadedSignal,
+                   SceneLoadedSignal,
+                   UnloadSceneStartSignal,
+                   signals::ChangeInputStateSignal,
+                   NoGameObjectDataFoundSignal,
+                   StarsCollectedSignal,
+                   UnlimitedPowerupsSignal,
+                   PlayerNameUpdatedSignal,
+                   PlayerQuestsUpdatedSignal,
+                   lib::AppReturnedFromBackgroundSignal,
+                   lib::AppWentToBackgroundSignal,
+                   signals::ClientUpdateSignal,
+                   RequestPowerUpForHopperSignal,
+                   PowerUpInsertedIntoHopperSignal,
+                   RemovePowerupFromHopperSignal,
+                   LowBubblesWarningChangedSignal,
+                   RemainingBubblesChangedSignal,
+                   BubbleLaunchedSignal,
+                   DesperateBuyOfferSignal,
+                   LevelCompleteSignal,
+                   LevelFailedSignal,
+                   LevelResultsSignal,
+                   InAppPurchaseValidatedSignal,
+                   InAppPurchaseFailedSignal,
+                   InAppPurchaseInitializedSignal,
+                   InAppPurchaseStartedSignal,
+                   InAppPurchaseEndedSignal,
+                   UpdatedCurrencyBalanceSignal,
+                   UpdateInventorySignal,
+                   InventoryUpdatedSignal,
+                   TitleDataReceivedSignal,
+                   UserDataReceivedSignal,
+                   UserReadOnlyDataReceivedSignal,
+                   PlayerProfileReceivedSignal,
+                   PlayerStatisticsReceivedSignal,
+                   ItemPurchasedSignal,
+                   UserABTestDataReceivedSignal,
+                   RewardsReceivedSignal,
+                   RewardsFailedSignal,
+                   PurchaseHistoryUpdateSignal,
+                   StoreReloadedSignal,
+                   InitializationDataSignal,
+                   signals::UiStoryboardLoadedSignal,
+                   RetryPopupOpenedSignal,
+                   RetryPopupCancelledSignal,
+                   LevelResultPopupClosedSignal,
+                   signals::LoadingScreenSignal,
+                   MetagamePanelsPositionChangedSignal,
+                   OverlayTransitionSignal,
+                   ButtonPressedSignal,
+                   ShopSpecialOfferAddedToShopSignal>(bus);
+    // The device back button is bound between two signal declarations.
+    container.BindInterfacesAndSelfTo<UIDeviceButtonHandler>().AsSingle();
+    DeclareSignals<
+                   SchedulableStartedSignal,
+                   SchedulableEndedSignal,
+                   PlayAudioEventSignal,
+                   StopAudioEventSignal,
+                   PlayAudioButtonEventSignal,
+                   PlayAudioVictoryStarSignal,
+                   GrulkClaimedSignal,
+                   GrulkUnlockedSignal,
+                   GrulkPresentedOnscreenSignal>(bus);
+
+    container.BindInterfacesAndSelfTo<LoadingScreen>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<lib::RuntimeEnvironmentService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LegalNoticeService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<lib::coroutines::CoroutineService>().AsSingle();
+    container.BindInterfacesAndSelfTo<AssetBundleDownloadService>().AsSingle();
+    container.BindInterfacesAndSelfTo<AssetBundleService>().AsSingle();
+    container.BindInterfacesAndSelfTo<AssetFactory>().AsSingle().CopyIntoDirectSubContainers();
+    container.BindInterfacesAndSelfTo<SceneService>().AsSingle();
+    container.BindInterfacesAndSelfTo<startup::OrderedItemService>().AsSingle();
+    container.BindInterfacesAndSelfTo<lib::timeprovider::TimeProviderService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LivesService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LivesPurchaseService>().AsSingle();
+    container.BindInterfacesAndSelfTo<InventoryService>().AsSingle();
+    container.BindInterfacesAndSelfTo<CurrencyInventory>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<ConsumableItemsInventory>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<GrulksCollectionService>().AsSingle();
+    container.BindInterfacesAndSelfTo<GachaService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PurchaseItemService>().AsSingle();
+    container.BindInterfacesAndSelfTo<VillageProgressService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PowerUpsService>().AsSingle();
+    container.BindInterfacesAndSelfTo<DooberingService>().AsSingle();
+    container.BindInterfacesAndSelfTo<CameraCaptureService>().AsSingle();
+    container.BindInterfacesAndSelfTo<RewardChestService>().AsSingle();
+    container.BindInterfacesAndSelfTo<DailyBonusService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<DailyQuestsService>().AsSingle();
+    container.BindInterfacesAndSelfTo<DailyQuestsNotificationsManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<InputManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayFabService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerInitializationService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerDataService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<PlayerStatisticsService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<TeamOnlineService>().AsSingle();
+    container.BindInterfacesAndSelfTo<FacebookService>().AsSingle();
+    container.BindInterfacesAndSelfTo<SignInWithAppleService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerAccountService>().AsSingle();
+    container.BindInterfacesAndSelfTo<lib::AppFocusManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<LocalisationService>().AsSingle();
+    container.BindInterfacesAndSelfTo<ChaptersService>().AsSingle();
+    container.BindInterfacesAndSelfTo<FunnelService>().AsSingle();
+    container.Bind<PlayerProgressService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LevelSelectionService>().AsSingle();
+    container.BindInterfacesAndSelfTo<ToastersService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerSkillService>().AsSingle();
+    // Whoever asks for the configuration provider gets the A/B-aware one: one object, two contracts.
+    container.BindInterfacesAndSelfTo<ABTestConfigsProvider>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<InAppPurchaseService>().AsSingle();
+    container.BindInterfacesAndSelfTo<ShopService>().AsSingle();
+    // Later decorators wrap earlier ones: the scheduled offers around the conditional offers
+    // around the shop.
+    container.Decorate<IShopItemProvider, ConditionalOffersShopService>();
+    container.Decorate<IShopItemProvider, SchedulesShopOfferService>();
+    di::BindFactory<ConditionalOfferFactory, CustomConditionalOfferFactory>(container).AsSingle();
+    container.BindInterfacesAndSelfTo<GrulkSelectionService>().AsSingle();
+    container.BindInterfacesAndSelfTo<AppStart>().AsSingle();
+    container.BindInterfacesAndSelfTo<SwrveService>().AsSingle();
+    container.BindInterfacesAndSelfTo<NotificationScheduler>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<VxfAnalyticsDataTrackers>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<VxfAnalyticsService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<VxfAdsService>().AsSingle();
+    container.BindInterfacesAndSelfTo<HelpshiftService>().AsSingle();
+    container.BindInterfacesAndSelfTo<SchedulablesManager>()
+        .AsSingle()
+        .NonLazy()
+        .FromSubContainerResolveByInstaller<SchedulablesInstaller>();
+    container.BindInterfacesAndSelfTo<AudioManager>().AsSingle().NonLazy();
+
+    lib::LogHelper::Log("ProjectContextInstaller", "ProjectContext bindings setup completed!", lib::LogHelper::COLOR_LIME);
+}
+
+void SchedulablesInstaller::InstallBindings(di::Container& container) {
+    // The root is bound by its class only: the project binding that exposes it runs its lifecycle.
+    container.Bind<SchedulablesManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<GlitterFeverChallenge>().AsTransient();
+    container.BindInterfacesAndSelfTo<SchedulableOffer>().AsTransient();
+    container.Bind<CollectionEvent>().AsTransient();
+}
+
+}  // namespace kq::installers

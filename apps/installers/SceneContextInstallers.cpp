@@ -1,0 +1,264 @@
+#include "apps/installers/SceneContextInstallers.hpp"
+
+#include "apps/installers/DeclareSignals.hpp"
+#include "apps/standins/BackendStandIns.hpp"
+#include "apps/standins/FoundationStandIns.hpp"
+#include "apps/standins/FrameworkStandIns.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "apps/standins/LevelStateStandIns.hpp"
+#include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/MetaStandIns.hpp"
+#include "apps/standins/SceneSignalStandIns.hpp"
+#include "apps/standins/SocialStandIns.hpp"
+#include "apps/standins/UiStandIns.hpp"
+#include "board/grid/HexGridService.hpp"
+#include "foundation/animation/AnimatorStateEnterSignal.hpp"
+#include "foundation/animation/AnimatorStateExitSignal.hpp"
+#include "foundation/engine/SimpleCustomFactory.hpp"
+#include "foundation/log/LogHelper.hpp"
+#include "platform/di/Factory.hpp"
+#include "platform/di/MemoryPool.hpp"
+#include "platform/engine/Log.hpp"
+
+namespace kq::installers {
+
+using namespace kq::standins;
+namespace animation = kq::lib::animation;
+using kq::lib::utils::SimpleCustomFactory;
+
+namespace {
+BaseStoryboard& Storyboard(BaseStoryboard* storyboard, const char* field) {
+    if (storyboard == nullptr) throw di::InjectionError(std::string("the scene did not set ") + field);
+    return *storyboard;
+}
+}  // namespace
+
+void BootstrapContextInstaller::InstallBindings(di::Container& container) {
+    container.BindInterfacesAndSelfTo<BootstrapSceneManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<AnalyticsEventsManager<IBootstrapAnalyticsEvent>>().AsSingle().NonLazy();
+    di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
+
+    lib::LogHelper::Log("BootstrapContextInstaller", "All Bindings have been setup", lib::LogHelper::COLOR_LIME);
+}
+
+void MetagameContextInstaller::InstallBindings(di::Container& container) {
+    auto& bus = container.Bus();
+    DeclareSignals<
+                   animation::AnimatorStateEnterSignal,
+                   animation::AnimatorStateExitSignal,
+                   UpdatePanelsPositionSignal,
+                   UpdateGrulkCollectionScrollRectSignal,
+                   PanelFocusChangedSignal,
+                   MetagameUiStateSignal,
+                   LoadMainMetagameScreenSignal,
+                   MetagamePanelsLoadedSignal,
+                   RewardsCanvasControllerDidDisappear,
+                   CollectionEventRewardsReceived,
+                   ChapterProgressBarFilledSignal>(bus);
+
+    container.BindInterfacesAndSelfTo<NotificationsManager>().AsSingle().NonLazy();
+    bus.DeclareSignal<MetagameStateChangedSignal>();
+    container.BindInterfacesAndSelfTo<MetagameSceneManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<EnvironmentManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<GrulkSetService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<EventScheduleService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<MetagameStateMachine>().AsSingle().NonLazy().FromSubContainerResolve(
+        &MetagameContextInstaller::InstallStates);
+    container.BindInterfacesAndSelfTo<FTUEManagerMetagame>().AsSingle();
+    container.BindInterfacesAndSelfTo<FTUEManagerVillageCanvasFSM>().AsSingle();
+    container.BindInterfacesAndSelfTo<GameResumeFlowMetagame>().AsSingle();
+    container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
+    container.BindInterfacesAndSelfTo<ChatMessageControllersPool>().AsSingle();
+    container.BindInterfacesAndSelfTo<ChatMessageControllersFactory>().AsSingle();
+    di::BindFactory<ChatListModifierFactory, ChatListModifierCustomFactory>(container).AsSingle();
+    container.BindInterfacesAndSelfTo<BaseChatListModifier>().AsSingle();
+    container.BindInterfacesAndSelfTo<TeamRequestChatListModifier>().AsSingle();
+    container.BindInterfacesAndSelfTo<TeamChangeChatListModifier>().AsSingle();
+    container.BindInterfacesTo<MetagameRefreshService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<PhotonChatService>().AsSingle();
+    container.BindInterfacesAndSelfTo<TeamService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<AnalyticsEventsManager<IMetagameAnalyticsEvent>>().AsSingle().NonLazy();
+    di::BindFactoryToNew<DataProvider<TeamData>::Factory, FilteredPlayfabTeamDataProvider>(container).AsSingle();
+    di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
+    di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
+    container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestMetagameAction>>().AsSingle().NonLazy();
+    container.Bind<BaseStoryboard>().FromInstance(Storyboard(metagameStoryboard, "metagameStoryboard"));
+
+    engine::Log::Info("Metagame bindings have been setup");
+}
+
+void MetagameContextInstaller::InstallStates(di::Container& container) {
+    // The root is bound by its class only: the binding that exposes it runs its lifecycle.
+    container.Bind<MetagameStateMachine>().AsSingle();
+    // The states are transient and bound by their class only.
+    container.Bind<LevelCompleteRequestResendState>().AsTransient();
+    container.Bind<PrepareVillageState>().AsTransient();
+    container.Bind<ChapterState>().AsTransient();
+    container.Bind<ShopState>().AsTransient();
+    container.Bind<ChallengesState>().AsTransient();
+    container.Bind<SocialState>().AsTransient();
+    container.Bind<GrulkCollectionState>().AsTransient();
+    container.Bind<UIState>().AsTransient();
+}
+
+void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
+    DeclareSignals<
+                   RackResolvedSignal,
+                   TriggerRackAnimationSignal,
+                   HighlightResolvedSignal,
+                   AimingSignal,
+                   AimingCancelledSignal,
+                   EntityShotSignal,
+                   ShotPredictionSignal,
+                   AddBubblesToHopperSignal,
+                   LauncherEntityLoaded,
+                   AddTimeSignal,
+                   DesperateBuyOfferedSignal,
+                   DesperateBuyPurchasedSignal,
+                   LevelLoadedSignal,
+                   BubbleHitRackSignal,
+                   ReturnToMetagameSignal,
+                   GrulkPowerSpawnSignal,
+                   PowerChargeDischargeSignal,
+                   EscortModeInitializedSignal,
+                   EscortObjectMovementSignal,
+                   EscortObjectMovementCompleteSignal,
+                   EscortObjectWaypointChangedSignal,
+                   EscortModeWinSequenceStartedSignal,
+                   MaxRowsLimitUpdatedSignal,
+                   IntroStateCompletedSignal,
+                   EntitiesRemainingSignal,
+                   CritterRescueGameModeSignal,
+                   GameModeSwipeSignal,
+                   ScoreUpdatedSignal,
+                   ShotResultScoreSignal,
+                   EventCollectiblesUpdateSignal,
+                   OutOfBubblesSignal,
+                   LevelTimeUpSignal,
+                   LevelTimeChangedSignal,
+                   GameModeTimeEndedSignal,
+                   GrulkPowerExtraChargeBuySignal,
+                   GrulkPowerConfigUpdatedSignal,
+                   LevelCompleteLabelStateEnteredSignal,
+                   LevelResultScreenStateEnteredSignal,
+                   GamePausedSignal,
+                   UserInteractionStateEnter,
+                   UserInteractionStateLeave,
+                   VfxMatchedSignal,
+                   VFXBubblesDroppedSignal,
+                   VfxEffectStartedSignal,
+                   EscortModeCharacterPositionChangedSignal,
+                   BubbleShooterStateChangedSignal,
+                   PlayAudioBubblePopSignal,
+                   animation::AnimatorStateEnterSignal,
+                   animation::AnimatorStateExitSignal>(container.Bus());
+
+    // The level scene plays whichever provider the level selection holds at this moment.
+    container.Bind<IFunnelProgressProvider>().FromInstance(*levelSelectionService.ProgressProvider);
+    container.BindInterfacesAndSelfTo<RackEntityFactory>().AsSingle();
+    // TODO: the grid is made from the level-play configuration once the configuration provider
+    // is built; until then a request for it fails as an unbound implementation.
+    container.BindInterfacesAndSelfTo<lib::rack::HexGridService>().AsSingle();
+    container.BindInterfacesAndSelfTo<RackService>().AsSingle();
+    container.Bind<IColorProvider>().To<ColorProvider>().AsSingle().NonLazy();
+    container.Bind<IRackRandomizer>().To<SimpleColorBubblesRandomizer>().AsSingle();
+    container.BindInterfacesAndSelfTo<RackViewManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<VfxGrulkPowers>().AsSingle();
+    container.BindInterfacesAndSelfTo<ShotPredictionSystem>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<CritterRescueFamilyManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<GrulkPowersService>().AsSingle();
+    container.BindInterfacesAndSelfTo<ResolutionSystemsManager>().AsSingle().NonLazy().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallResolveSystems);
+    di::BindFactory<HighlightSystemFactory, SimpleCustomFactory<IHighlightSystem>>(container).AsSingle();
+    container.BindInterfacesAndSelfTo<HighlightSystemsManager>().AsSingle().NonLazy();
+    // Two separate sub-containers from one method: the exposed StateMachineManager and
+    // GameModeManager come from different ones. Nothing resolves the hidden twin of either.
+    container.BindInterfacesAndSelfTo<StateMachineManager>().AsSingle().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallStates);
+    container.BindInterfacesAndSelfTo<GameModeManager>().AsSingle().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallStates);
+    container.BindInterfacesAndSelfTo<CameraRigManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<BackgroundManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<BubbleShooterInitService>().AsSingle();
+    container.BindInterfacesAndSelfTo<GrulkManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlatformManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<LauncherManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<SeedProviderService>().AsSingle();
+    container.BindInterfacesAndSelfTo<BubbleShooterStatisticManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallEndLevelCelebrationStates);
+    container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<FTUEManagerBubbleshooter>().AsSingle();
+    container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
+    container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
+    container.BindInterfacesAndSelfTo<AimLineManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<HopperManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<LevelTimeManager>().AsSingle();
+    di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
+    container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestBubbleshooterAction>>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<NotificationsManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<AnalyticsEventsManager<IBubbleshooterAnalyticsEvent>>().AsSingle().NonLazy();
+    container.Bind<BaseStoryboard>().FromInstance(Storyboard(bubbleShooterStoryboard, "bubbleShooterStoryboard"));
+    di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
+    di::BindFactory<GameplayStatusProviderFactory, SimpleCustomFactory<IGameplayStatusProvider>>(container).AsSingle();
+    // Five groups are made when the pool is built; it grows by one when a request finds none free.
+    di::BindPoolFactory<RackAnimationGroup::Factory, RackAnimationGroup::Pool, RackAnimationGroupCustomFactory>(
+        container, 5);
+
+    engine::Log::Info("All Bindings have been setup");
+}
+
+void BubbleShooterContextInstaller::InstallResolveSystems(di::Container& container) {
+    di::BindFactory<ResolutionSystemFactory, SimpleCustomFactory<IResolutionSystem>>(container).AsSingle();
+    container.Bind<ResolutionSystemsManager>().AsSingle();
+}
+
+void BubbleShooterContextInstaller::InstallStates(di::Container& container) {
+    di::BindFactory<GameModeFactory, SimpleCustomFactory<IGameMode>>(container).AsSingle();
+    // Bound by class only: the bindings that expose them run their lifecycle, and the twin that
+    // no binding exposes is never created.
+    container.Bind<StateMachineManager>().AsSingle();
+    container.Bind<GameModeManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<CameraIntroState>().AsTransient();
+    container.BindInterfacesAndSelfTo<GameModeSwipeState>().AsTransient();
+    container.BindInterfacesAndSelfTo<GrulkIntroState>().AsTransient();
+    container.BindInterfacesAndSelfTo<IntroState>().AsTransient();
+    container.BindInterfacesAndSelfTo<UserInteractionState>().AsTransient();
+    container.BindInterfacesAndSelfTo<HopperAnimatingState>().AsTransient();
+    container.BindInterfacesAndSelfTo<AimingState>().AsTransient();
+    container.BindInterfacesAndSelfTo<BubbleFlyState>().AsTransient();
+    container.BindInterfacesAndSelfTo<RackAnimatingState>().AsTransient();
+    container.BindInterfacesAndSelfTo<GameWonState>().AsTransient();
+    container.BindInterfacesAndSelfTo<GameFailedState>().AsTransient();
+    container.BindInterfacesAndSelfTo<GrulkPowerSpawnState>().AsTransient();
+    container.BindInterfacesAndSelfTo<DesperateBuyState>().AsTransient();
+    container.BindInterfacesAndSelfTo<LoadMetagameState>().AsTransient();
+    container.BindInterfacesAndSelfTo<CritterRescueInitializationState>().AsTransient();
+    container.BindInterfacesAndSelfTo<CritterRescueDesperateBuyState>().AsTransient();
+    container.BindInterfacesAndSelfTo<TimeViewInitializationState>().AsTransient();
+    container.BindInterfacesAndSelfTo<EscortModeInitializationState>().AsTransient();
+    container.BindInterfacesAndSelfTo<WinCheckStateEscort>().AsTransient();
+    container.BindInterfacesAndSelfTo<EscortModeWinSequenceState>().AsTransient();
+    container.BindInterfacesAndSelfTo<EscortModeLoseSequenceState>().AsTransient();
+    container.BindInterfacesAndSelfTo<EscortModeAimingState>().AsTransient();
+    container.BindInterfacesAndSelfTo<EscortModeIntroState>().AsTransient();
+    container.BindInterfacesAndSelfTo<WinCheckStatePopAll>().AsTransient();
+    container.BindInterfacesAndSelfTo<WinCheckStateCritterRescue>().AsTransient();
+    container.BindInterfacesAndSelfTo<TimeAttackWinCheckState>().AsTransient();
+    container.BindInterfacesAndSelfTo<TimeUserInteractionState>().AsTransient();
+    container.BindInterfacesAndSelfTo<TimeAimingState>().AsTransient();
+}
+
+void BubbleShooterContextInstaller::InstallEndLevelCelebrationStates(di::Container& container) {
+    container.Bind<EndLevelCelebrationController>().AsSingle();
+    container.BindInterfacesAndSelfTo<GrulkAnimationState>().AsTransient();
+    container.BindInterfacesAndSelfTo<LevelCompleteLabelState>().AsTransient();
+    container.BindInterfacesAndSelfTo<HopperScoringState>().AsTransient();
+    container.BindInterfacesAndSelfTo<CameraTransitionState>().AsTransient();
+    container.BindInterfacesAndSelfTo<LevelResultScreenState>().AsTransient();
+}
+
+}  // namespace kq::installers

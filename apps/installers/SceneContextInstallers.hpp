@@ -1,0 +1,50 @@
+#pragma once
+// The installers of the three scene contexts. Each runs once when its scene's context starts; the
+// fields are set by the scene before that. The static methods fill the private sub-containers.
+#include "platform/di/Container.hpp"
+
+namespace kq::standins {
+class BaseStoryboard;
+class LevelSelectionService;
+}  // namespace kq::standins
+
+namespace kq::installers {
+
+// The bootstrap scene: its start-up manager, its analytics and their factory.
+class BootstrapContextInstaller {
+public:
+    void InstallBindings(di::Container& container);
+};
+
+// The metagame scene: 12 signals and 25 bindings.
+class MetagameContextInstaller {
+public:
+    // The metagame scene's storyboard, set by the scene.
+    standins::BaseStoryboard* metagameStoryboard = nullptr;
+
+    void InstallBindings(di::Container& container);
+    // The metagame states sub-container: the state machine (its root) and its transient states.
+    static void InstallStates(di::Container& container);
+};
+
+// The level scene: 49 signals and 43 bindings.
+class BubbleShooterContextInstaller {
+public:
+    using Inject = di::Deps<standins::LevelSelectionService&>;
+    explicit BubbleShooterContextInstaller(standins::LevelSelectionService& levelSelectionService)
+        : levelSelectionService(levelSelectionService) {}
+
+    standins::LevelSelectionService& levelSelectionService;
+    // The level scene's storyboard, set by the scene.
+    standins::BaseStoryboard* bubbleShooterStoryboard = nullptr;
+
+    void InstallBindings(di::Container& container);
+    // The board rules' sub-container.
+    static void InstallResolveSystems(di::Container& container);
+    // A level state machine's sub-container: its game-mode factory, managers and transient states.
+    static void InstallStates(di::Container& container);
+    // The end-of-level celebration's sub-container.
+    static void InstallEndLevelCelebrationStates(di::Container& container);
+};
+
+}  // namespace kq::installers

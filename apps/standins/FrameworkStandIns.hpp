@@ -1,0 +1,76 @@
+#pragma once
+// Stand-ins of the maker framework's modules and the service adapters: legal notice, customer
+// support, engagement, analytics and ads, and the per-scene analytics event managers.
+#include "apps/standins/StandIn.hpp"
+#include "foundation/registry/ClassRegistry.hpp"
+#include "platform/di/Factory.hpp"
+
+namespace kq::standins {
+
+namespace registry = kq::lib::registry;
+
+// Stands in for the legal notice (a start-up, reset and re-init item).
+class LegalNoticeService final : public StandIn<LegalNoticeService>,
+                                 public StandInInitItem,
+                                 public StandInResetItem,
+                                 public startup::IOrderedReinitItem {
+public:
+    using Interfaces =
+        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    LegalNoticeService()
+        : StandIn("the legal notice (a start-up, reset and re-init item)"),
+          StandInInitItem("Processing legal notice") {}
+};
+
+// Stands in for the customer support (a start-up item).
+class HelpshiftService final : public StandIn<HelpshiftService>, public StandInInitItem {
+public:
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
+    HelpshiftService() : StandIn("the customer support (a start-up item)"), StandInInitItem("Preparing Helpshift") {}
+};
+
+// Stands in for the engagement service.
+class SwrveService final : public StandIn<SwrveService> {
+public:
+    SwrveService() : StandIn("the engagement service") {}
+};
+
+// Stands in for the analytics data trackers.
+class VxfAnalyticsDataTrackers final : public StandIn<VxfAnalyticsDataTrackers> {
+public:
+    VxfAnalyticsDataTrackers() : StandIn("the analytics data trackers") {}
+};
+
+// Stands in for the analytics service.
+class VxfAnalyticsService final : public StandIn<VxfAnalyticsService> {
+public:
+    VxfAnalyticsService() : StandIn("the analytics service") {}
+};
+
+// Stands in for the ads service.
+class VxfAdsService final : public StandIn<VxfAdsService> {
+public:
+    VxfAdsService() : StandIn("the ads service") {}
+};
+
+// The contract of an analytics event, and the three scene families of them.
+class IAnalyticsEvent {
+public:
+    virtual ~IAnalyticsEvent() = default;
+};
+class IBootstrapAnalyticsEvent : public IAnalyticsEvent {};
+class IMetagameAnalyticsEvent : public IAnalyticsEvent {};
+class IBubbleshooterAnalyticsEvent : public IAnalyticsEvent {};
+
+// Makes an analytics event of a class named in configuration.
+class AnalyticsEventsFactory final : public di::PlaceholderFactory<IAnalyticsEvent, registry::TypeId> {};
+
+// Stands in for the manager of one scene's analytics events (disposed with its scene).
+template <class TEvent>
+class AnalyticsEventsManager final : public StandIn<AnalyticsEventsManager<TEvent>>, public StandInDisposable {
+public:
+    using Interfaces = di::Interfaces<di::IDisposable>;
+    AnalyticsEventsManager() : StandIn<AnalyticsEventsManager<TEvent>>("the analytics events of one scene") {}
+};
+
+}  // namespace kq::standins

@@ -1,0 +1,174 @@
+#pragma once
+// Stand-ins of the metagame features: lives, character collection, chapters and village, reward
+// chests, daily bonus and quests, events and the challenge, badges and local notifications.
+#include <memory>
+
+#include "apps/standins/FoundationStandIns.hpp"
+#include "apps/standins/StandIn.hpp"
+#include "foundation/InvalidOperationException.hpp"
+#include "foundation/registry/ClassRegistry.hpp"
+#include "platform/di/Factory.hpp"
+
+namespace kq::standins {
+
+using kq::lib::InvalidOperationException;
+namespace registry = kq::lib::registry;
+
+// Stands in for the lives (a start-up, reset and re-init item).
+class LivesService final : public StandIn<LivesService>,
+                           public StandInInitItem,
+                           public StandInResetItem,
+                           public startup::IOrderedReinitItem {
+public:
+    using Interfaces =
+        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    LivesService() : StandIn("the lives (a start-up, reset and re-init item)"), StandInInitItem("Calculating lives") {}
+};
+
+// Stands in for the character collection (a start-up, reset and re-init item).
+class GrulksCollectionService final : public StandIn<GrulksCollectionService>,
+                                      public StandInInitItem,
+                                      public StandInResetItem,
+                                      public startup::IOrderedReinitItem {
+public:
+    using Interfaces =
+        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    GrulksCollectionService() : StandIn("the character collection (a start-up, reset and re-init item)") {}
+};
+
+// Stands in for the character chosen for the next level.
+class GrulkSelectionService final : public StandIn<GrulkSelectionService> {
+public:
+    GrulkSelectionService() : StandIn("the character chosen for the next level") {}
+};
+
+// Stands in for the character sets of the metagame.
+class GrulkSetService final : public StandIn<GrulkSetService> {
+public:
+    GrulkSetService() : StandIn("the character sets of the metagame") {}
+};
+
+// Stands in for the village progress (a start-up item).
+class VillageProgressService final : public StandIn<VillageProgressService>, public StandInInitItem {
+public:
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
+    VillageProgressService() : StandIn("the village progress (a start-up item)") {}
+};
+
+// Stands in for the chapters (a start-up, reset and re-init item).
+class ChaptersService final : public StandIn<ChaptersService>,
+                              public StandInInitItem,
+                              public StandInResetItem,
+                              public startup::IOrderedReinitItem {
+public:
+    using Interfaces =
+        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    ChaptersService()
+        : StandIn("the chapters (a start-up, reset and re-init item)"), StandInInitItem("Loading chapters") {}
+};
+
+// Stands in for the reward chests (a start-up item).
+class RewardChestService final : public StandIn<RewardChestService>, public StandInInitItem {
+public:
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
+    RewardChestService()
+        : StandIn("the reward chests (a start-up item)"), StandInInitItem("Configuring Reward Service") {}
+};
+
+// Stands in for the daily bonus.
+class DailyBonusService final : public StandIn<DailyBonusService> {
+public:
+    DailyBonusService() : StandIn("the daily bonus") {}
+};
+
+// Stands in for the daily quests (a start-up and re-init item).
+class DailyQuestsService final : public StandIn<DailyQuestsService>,
+                                 public StandInInitItem,
+                                 public startup::IOrderedReinitItem {
+public:
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedReinitItem>;
+    DailyQuestsService() : StandIn("the daily quests (a start-up and re-init item)") {}
+};
+
+// Stands in for the daily quests' notifications.
+class DailyQuestsNotificationsManager final : public StandIn<DailyQuestsNotificationsManager> {
+public:
+    DailyQuestsNotificationsManager() : StandIn("the daily quests' notifications") {}
+};
+
+// Stands in for the reward flights of the metagame.
+class DooberingService final : public StandIn<DooberingService> {
+public:
+    DooberingService() : StandIn("the reward flights of the metagame") {}
+};
+
+// Stands in for the screen captures.
+class CameraCaptureService final : public StandIn<CameraCaptureService> {
+public:
+    CameraCaptureService() : StandIn("the screen captures") {}
+};
+
+// Stands in for the schedule of the metagame events.
+class EventScheduleService final : public StandIn<EventScheduleService> {
+public:
+    EventScheduleService() : StandIn("the schedule of the metagame events") {}
+};
+
+// Stands in for the local-notification scheduler.
+class NotificationScheduler final : public StandIn<NotificationScheduler> {
+public:
+    NotificationScheduler() : StandIn("the local-notification scheduler") {}
+};
+
+// Stands in for the in-game notification badges of a scene (disposed with it).
+class NotificationsManager final : public StandIn<NotificationsManager>, public StandInDisposable {
+public:
+    using Interfaces = di::Interfaces<di::IDisposable>;
+    NotificationsManager() : StandIn("the in-game notification badges of a scene (disposed with it)") {}
+};
+
+// Stands in for the challenge (a time window).
+class GlitterFeverChallenge final : public StandIn<GlitterFeverChallenge>, public ISchedulable {
+public:
+    using Interfaces = di::Interfaces<ISchedulable>;
+    GlitterFeverChallenge() : StandIn("the challenge (a time window)") {}
+};
+
+// Stands in for a collection event (a time window).
+class CollectionEvent final : public StandIn<CollectionEvent>, public ISchedulable {
+public:
+    using Interfaces = di::Interfaces<ISchedulable>;
+    CollectionEvent() : StandIn("a collection event (a time window)") {}
+};
+
+// The contract of a daily-quest action, and its two scene families.
+class IDailyQuestAction {
+public:
+    virtual ~IDailyQuestAction() = default;
+};
+class IDailyQuestMetagameAction : public IDailyQuestAction {};
+class IDailyQuestBubbleshooterAction : public IDailyQuestAction {};
+
+// Makes a daily-quest action of a given class.
+class DailyQuestActionFactory final : public di::PlaceholderFactory<IDailyQuestAction, registry::TypeId> {};
+
+// Stands in for the maker of daily-quest actions.
+class DailyQuestActionCustomFactory final : public StandIn<DailyQuestActionCustomFactory>,
+                                            public di::IFactory<IDailyQuestAction, registry::TypeId> {
+public:
+    using Interfaces = di::Interfaces<di::IFactory<IDailyQuestAction, registry::TypeId>>;
+    DailyQuestActionCustomFactory() : StandIn("the maker of daily-quest actions") {}
+    std::unique_ptr<IDailyQuestAction> Create(registry::TypeId) override {
+        throw InvalidOperationException("a stand-in makes nothing");
+    }
+};
+
+// Stands in for the manager of one scene's daily-quest actions (disposed with its scene).
+template <class TAction>
+class DailyQuestActionsManager final : public StandIn<DailyQuestActionsManager<TAction>>, public StandInDisposable {
+public:
+    using Interfaces = di::Interfaces<di::IDisposable>;
+    DailyQuestActionsManager() : StandIn<DailyQuestActionsManager<TAction>>("the daily-quest actions of one scene") {}
+};
+
+}  // namespace kq::standins

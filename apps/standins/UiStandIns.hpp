@@ -1,0 +1,134 @@
+#pragma once
+// Stand-ins of the screen framework and the metagame shell: the device back button, storyboards,
+// toasters, the metagame scene's services and its state machine with its states.
+#include "apps/standins/StandIn.hpp"
+
+namespace kq::standins {
+
+// Stands in for the device back-button handler.
+class UIDeviceButtonHandler final : public StandIn<UIDeviceButtonHandler> {
+public:
+    UIDeviceButtonHandler() : StandIn("the device back-button handler") {}
+};
+
+// Stands in for a scene's storyboard (set on its installer by the scene).
+class BaseStoryboard : public StandIn<BaseStoryboard> {
+public:
+    BaseStoryboard() : StandIn("a scene's storyboard (set on its installer by the scene)") {}
+    virtual ~BaseStoryboard() = default;
+};
+
+// Stands in for the toasters (a start-up, reset and re-init item).
+class ToastersService final : public StandIn<ToastersService>,
+                              public StandInInitItem,
+                              public StandInResetItem,
+                              public startup::IOrderedReinitItem {
+public:
+    using Interfaces =
+        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    ToastersService() : StandIn("the toasters (a start-up, reset and re-init item)") {}
+};
+
+// Stands in for the metagame scene's service.
+class MetagameSceneManager final : public StandIn<MetagameSceneManager>, public StandInDisposable {
+public:
+    using Interfaces = di::Interfaces<di::IDisposable>;
+    MetagameSceneManager() : StandIn("the metagame scene's service") {}
+};
+
+// Stands in for the metagame's environment.
+class EnvironmentManager final : public StandIn<EnvironmentManager> {
+public:
+    EnvironmentManager() : StandIn("the metagame's environment") {}
+};
+
+// Stands in for the metagame state machine, root of its states sub-container.
+class MetagameStateMachine final : public StandIn<MetagameStateMachine>,
+                                   public StandInTickable,
+                                   public StandInDisposable {
+public:
+    using Interfaces = di::Interfaces<di::ITickable, di::IDisposable>;
+    MetagameStateMachine() : StandIn("the metagame state machine, root of its states sub-container") {}
+};
+
+// Stands in for the metagame state resending a stored level result.
+class LevelCompleteRequestResendState final : public StandIn<LevelCompleteRequestResendState> {
+public:
+    LevelCompleteRequestResendState() : StandIn("the metagame state resending a stored level result") {}
+};
+
+// Stands in for the metagame state preparing the village.
+class PrepareVillageState final : public StandIn<PrepareVillageState> {
+public:
+    PrepareVillageState() : StandIn("the metagame state preparing the village") {}
+};
+
+// Stands in for the metagame state of the chapter panel.
+class ChapterState final : public StandIn<ChapterState> {
+public:
+    ChapterState() : StandIn("the metagame state of the chapter panel") {}
+};
+
+// Stands in for the metagame state of the shop panel.
+class ShopState final : public StandIn<ShopState> {
+public:
+    ShopState() : StandIn("the metagame state of the shop panel") {}
+};
+
+// Stands in for the metagame state of the challenge panel.
+class ChallengesState final : public StandIn<ChallengesState> {
+public:
+    ChallengesState() : StandIn("the metagame state of the challenge panel") {}
+};
+
+// Stands in for the metagame state of the social panel.
+class SocialState final : public StandIn<SocialState> {
+public:
+    SocialState() : StandIn("the metagame state of the social panel") {}
+};
+
+// Stands in for the metagame state of the character collection.
+class GrulkCollectionState final : public StandIn<GrulkCollectionState> {
+public:
+    GrulkCollectionState() : StandIn("the metagame state of the character collection") {}
+};
+
+// Stands in for the metagame state of other screens.
+class UIState final : public StandIn<UIState> {
+public:
+    UIState() : StandIn("the metagame state of other screens") {}
+};
+
+// Stands in for the metagame tutorial.
+class FTUEManagerMetagame final : public StandIn<FTUEManagerMetagame> {
+public:
+    FTUEManagerMetagame() : StandIn("the metagame tutorial") {}
+};
+
+// Stands in for the village screen's tutorial.
+class FTUEManagerVillageCanvasFSM final : public StandIn<FTUEManagerVillageCanvasFSM> {
+public:
+    FTUEManagerVillageCanvasFSM() : StandIn("the village screen's tutorial") {}
+};
+
+// Stands in for the metagame's resume flow.
+class GameResumeFlowMetagame final : public StandIn<GameResumeFlowMetagame> {
+public:
+    GameResumeFlowMetagame() : StandIn("the metagame's resume flow") {}
+};
+
+// Stands in for the reward flights of a scene.
+class DooberGenerator final : public StandIn<DooberGenerator>, public StandInInitializable {
+public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
+    DooberGenerator() : StandIn("the reward flights of a scene") {}
+};
+
+// Stands in for the reload of the game after a long time in the background.
+class MetagameRefreshService final : public StandIn<MetagameRefreshService>, public StandInDisposable {
+public:
+    using Interfaces = di::Interfaces<di::IDisposable>;
+    MetagameRefreshService() : StandIn("the reload of the game after a long time in the background") {}
+};
+
+}  // namespace kq::standins

@@ -1,0 +1,48 @@
+#pragma once
+// Registers a configuration class once, under its dotted full name, with the fields its record
+// declares (QB_JSON_RECORD): the registry can then make a blank one, read title data or A/B values
+// onto one and copy one through its JSON form.
+#include <string>
+#include <utility>
+
+#include "foundation/configuration/IConfiguration.hpp"
+#include "foundation/registry/ClassRegistry.hpp"
+#include "foundation/serialization/JsonRecord.hpp"
+
+namespace kq::lib::configuration {
+
+// The binding of a record class: reading overwrites only the members present and leaves the
+// object as it was when a value does not fit.
+template <class T>
+registry::ClassBinding<IConfiguration> RecordConfigurationBinding() {
+    registry::ClassBinding<IConfiguration> binding;
+    binding.Create = [] { return std::make_shared<T>(); };
+    binding.Read = [](const serialization::Json& data, IConfiguration& instance, const registry::ClassRegistry&,
+                      std::string& error) {
+        if (!data.is_object()) {
+            error = std::string("expected an object, found ") + data.type_name();
+            return false;
+        }
+        T copy = static_cast<T&>(instance);
+        try {
+            serialization::JsonCodec<T>::Read(data, copy);
+        } catch (const serialization::JsonReadError& e) {
+            error = e.Path().empty() ? e.what() : e.Path() + ": " + e.what();
+            return false;
+        }
+        static_cast<T&>(instance) = std::move(copy);
+        return true;
+    };
+    binding.Write = [](const IConfiguration& instance, serialization::Json& data, const registry::ClassRegistry&) {
+        serialization::JsonCodec<T>::Write(data, static_cast<const T&>(instance));
+    };
+    return binding;
+}
+
+template <class T>
+bool RegisterConfiguration(registry::ClassRegistry& registry, std::string fullName) {
+    static_assert(std::is_base_of_v<IConfiguration, T>);
+    return registry.Register<T, IConfiguration>(std::move(fullName), RecordConfigurationBinding<T>());
+}
+
+}  // namespace kq::lib::configuration

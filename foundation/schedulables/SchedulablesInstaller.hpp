@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/di/Container.hpp"
+
+namespace kq::lib::schedulables {
+
+// Fills the schedules' sub-container: the manager (eager, ticked) and the three feature classes
+// as transients. The project context binds SchedulablesManager from this sub-container.
+class SchedulablesInstaller {
+public:
+    void InstallBindings(di::Container& container);
+};
+
+}  // namespace kq::lib::schedulables

@@ -1,0 +1,169 @@
+#include "level/shot/RackColliderSet.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "board/RackAnchors.hpp"
+
+namespace kq::lib::bubbleshooter {
+
+namespace {
+
+constexpr std::size_t kTop = 0;
+constexpr std::size_t kLeft = 1;
+constexpr std::size_t kRight = 2;
+
+engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
+
+}  // namespace
+
+RackColliderSet::RackColliderSet(const qb::bubbleshooter::BubbleShooterConfiguration& configuration,
+                                 const rack::IGridManager& grid, engine::Vector3 offset)
+    : configuration_(configuration),
+      grid_(grid),
+      offset_(offset),
+      world_(std::max(configuration.HexCellSize().x, 0.01f)) {
+    named_.push_back({kColliderTop, {}});
+    named_.push_back({kColliderLeft, {}});
+    named_.push_back({kColliderRight, {}});
+}
+
+RackColliderSet::~RackColliderSet() = default;
+
+physics2d::ColliderId RackColliderSet::AddObject(const std::string& name, const physics2d::Shape& shape, int layer) {
+    named_.push_back({name, {}});
+    PlaceNamed(named_.size() - 1, shape, layer);
+    return named_.back().id;
+}
+
+void RackColliderSet::PlaceNamed(std::size_t index, const physics2d::Shape& shape, int layer) {
+    Named& named = named_[index];
+    if (world_.Contains(named.id)) {
+        world_.SetShape(named.id, shape);
+        world_.SetLayer(named.id, layer);
+    } else {
+        named.id = world_.Add(shape, layer, kNamedOwner + index);
+    }
+}
+
+void RackColliderSet::Synchronise() {
+    const std::uint64_t changeCount = grid_.ChangeCount();
+    const engine::Vector3 rackPosition = rack::RackAnchors::RackPosition;
+    if (synchronised_ && changeCount == gridChangeCount_ && rackPosition == rackPosition_ &&
+        offset_ == syncedOffset_) {
+        return;
+    }
+    const bool moved = !synchronised_ || rackPosition != rackPosition_ || offset_ != syncedOffset_;
+    synchronised_ = true;
+    gridChangeCount_ = changeCount;
+    rackPosition_ = rackPosition;
+    syncedOffset_ = offset_;
+
+    if (changeCount == 0) {  // no grid: no board to hit
+        for (physics2d::ColliderId& id : cells_) {
+            world_.Remove(id);
+            id = {};
+        }
+        for (std::size_t i = kTop; i <= kRight; ++i) {
+            world_.Remove(named_[i].id);
+            named_[i].id = {};
+        }
+        return;
+    }
+    if (grid_.Columns() != columns_ || grid_.Rows() != rows_) {
+        for (physics2d::ColliderId& id : cells_) {
+            world_.Remove(id);
+        }
+        columns_ = grid_.Columns();
+        rows_ = grid_.Rows();
+        cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), physics2d::ColliderId{});
+    }
+    if (moved || !world_.Contains(named_[kTop].id)) {
+        SynchroniseBorders(columns_);
+    }
+    SynchroniseCells();
+}
+
+void RackColliderSet::SynchroniseBorders(int columns) {
+    const float w = configuration_.HexCellSize().x;
+    const float h = configuration_.HexCellSize().y;
+    const float rackWidth = w * static_cast<float>(columns);
+    const engine::Vector3 root = rackPosition_ + offset_;
+    const float wallHeight = rackPosition_.y;
+    const int layer = configuration_.BorderLayer();
+    // Sizes and positions relative to the rack's root, the centre of cell (0, 0).
+    PlaceNamed(kTop, physics2d::Box{Flat(root) + engine::Vector2{rackWidth / 2 - w / 2, h / 2}, {rackWidth + 0.5f, 0.25f}},
+               layer);
+    // A board standing below world height 0 would give the walls a negative height; they keep its size.
+    const engine::Vector2 wallSize{0.25f, std::fabs(wallHeight)};
+    PlaceNamed(kLeft, physics2d::Box{Flat(root) + engine::Vector2{-0.125f - w / 2, h / 2 - wallHeight / 2}, wallSize},
+               layer);
+    PlaceNamed(kRight,
+               physics2d::Box{Flat(root) + engine::Vector2{rackWidth + 0.125f - w / 2, h / 2 - wallHeight / 2}, wallSize},
+               layer);
+}
+
+void RackColliderSet::SynchroniseCells() {
+    const float radius = configuration_.BubbleRadius();
+    const int layer = configuration_.EntitiesInRackLayer();
+    for (int row = 0; row < rows_; ++row) {
+        const int length = columns_ - (row % 2);
+        for (int column = 0; column < length; ++column) {
+            physics2d::ColliderId& id = cells_[static_cast<std::size_t>(row) * columns_ + column];
+            const engine::Vector2Int cell{column, row};
+            if (grid_.GetEntity(cell) == nullptr) {
+                if (world_.Contains(id)) {
+                    world_.Remove(id);
+                }
+                id = {};
+                continue;
+            }
+            const physics2d::Circle circle{Flat(grid_.ConvertOffsetToWorldCoordinates(cell) + offset_), radius};
+            if (world_.Contains(id)) {
+                const physics2d::Shape* shape = world_.GetShape(id);
+                if (const auto* current = std::get_if<physics2d::Circle>(shape);
+                    current == nullptr || current->center != circle.center || current->radius != radius) {
+                    world_.SetShape(id, circle);
+                }
+            } else {
+                const physics2d::Owner owner = static_cast<physics2d::Owner>(column) +
+                                               static_cast<physics2d::Owner>(row) * kRowStride + 1;
+                id = world_.Add(circle, layer, owner);
+            }
+        }
+    }
+}
+
+std::optional<RackColliderSet::ObjectInfo> RackColliderSet::Describe(physics2d::ColliderId collider) const {
+    const std::optional<physics2d::Owner> owner = world_.GetOwner(collider);
+    const physics2d::Shape* shape = world_.GetShape(collider);
+    if (!owner || shape == nullptr || *owner == 0) {
+        return std::nullopt;
+    }
+    const engine::Vector2 centre = physics2d::Position(*shape);
+    ObjectInfo info;
+    info.Position = {centre.x, centre.y, 0.0f};
+    if (*owner >= kNamedOwner) {
+        const std::size_t index = static_cast<std::size_t>(*owner - kNamedOwner);
+        if (index >= named_.size()) {
+            return std::nullopt;
+        }
+        info.Name = named_[index].name;
+        return info;
+    }
+    const physics2d::Owner cell = *owner - 1;
+    info.Cell = engine::Vector2Int{static_cast<int>(cell % kRowStride), static_cast<int>(cell / kRowStride)};
+    info.Name = "Entity_" + std::to_string(info.Cell->x) + "_" + std::to_string(info.Cell->y);
+    return info;
+}
+
+std::optional<physics2d::ColliderId> RackColliderSet::Border(const std::string& name) const {
+    for (std::size_t i = kTop; i <= kRight; ++i) {
+        if (named_[i].name == name && world_.Contains(named_[i].id)) {
+            return named_[i].id;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace kq::lib::bubbleshooter
