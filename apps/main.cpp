@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "apps/AudioDemo.hpp"
 #include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
 #include "apps/ConfigDemo.hpp"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string objectStore;
     std::string titleData;
+    audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -36,6 +38,15 @@ int main(int argc, char** argv) {
             titleData = argv[++i];
             continue;
         }
+        if (arg == "--audio" && i + 1 < argc) {
+            const auto kind = audio::ParseAudioOutputKind(argv[++i]);
+            if (!kind) {
+                std::cerr << "--audio takes sdl or silent\n";
+                return 2;
+            }
+            audioOutput = *kind;
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -46,5 +57,6 @@ int main(int argc, char** argv) {
     RunStartupDemo();
     RunFilesDemo(dataDir);
     RunConfigDemo(titleData, frames);
+    RunAudioDemo(audioOutput);
     return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
 }
