@@ -43,6 +43,7 @@
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
 #include "level/signals/ShotResultScoreSignal.hpp"
+#include "level/signals/TriggerRackAnimationSignal.hpp"
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -50,6 +51,7 @@
 namespace kq::lib::bubbleshooter::signals {
 
 inline void DeclareLevelPlaySignals(di::SignalBus& levelBus) {
+    levelBus.DeclareSignal<TriggerRackAnimationSignal>();
     levelBus.DeclareSignal<BubbleShooterStateChangedSignal>();
     levelBus.DeclareSignal<GameModeSwipeSignal>();
     levelBus.DeclareSignal<IntroStateCompletedSignal>();
