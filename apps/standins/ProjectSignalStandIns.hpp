@@ -2,6 +2,7 @@
 // Stand-ins of the project context's signal classes that later parts build (each logs once, when
 // first fired); each gets its payload with its own part.
 #include "apps/standins/StandIn.hpp"
+#include "level/input/ButtonPressedSignal.hpp"
 
 namespace kq::standins {
 
@@ -230,10 +231,8 @@ public:
     OverlayTransitionSignal() : StandIn("a project signal") {}
 };
 
-class ButtonPressedSignal final : public StandIn<ButtonPressedSignal> {
-public:
-    ButtonPressedSignal() : StandIn("a project signal") {}
-};
+// Fired by the input service for the back button.
+using ButtonPressedSignal = kq::lib::input::ButtonPressedSignal;
 
 class ShopSpecialOfferAddedToShopSignal final : public StandIn<ShopSpecialOfferAddedToShopSignal> {
 public:
