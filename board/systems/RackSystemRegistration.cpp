@@ -5,9 +5,12 @@
 #include "board/systems/SpawnerSystem.hpp"
 
 #include "board/resolution/ResolutionSystemRegistration.hpp"
+#include "board/systems/ColorMatchingSystem.hpp"
 #include "board/systems/DropEntitiesSystem.hpp"
 #include "board/systems/EntityCleanupSystem.hpp"
 #include "board/systems/ManualDropSystem.hpp"
+#include "board/systems/MultiMatchingSystem.hpp"
+#include "board/systems/PopNeighbourColorBubblesSystem.hpp"
 
 namespace kq::lib::rack::systems {
 
@@ -19,6 +22,9 @@ void RegisterRackSystems(registry::ClassRegistry& registry) {
     RegisterResolutionSystem<DropEntitiesSystem>(registry, ns + "DropEntitiesSystem");
     RegisterResolutionSystem<EntityCleanupSystem>(registry, ns + "EntityCleanupSystem");
     RegisterResolutionSystem<ManualDropSystem>(registry, ns + "ManualDropSystem");
+    RegisterResolutionSystem<ColorMatchingSystem>(registry, ns + "ColorMatchingSystem");
+    RegisterResolutionSystem<MultiMatchingSystem>(registry, ns + "MultiMatchingSystem");
+    RegisterResolutionSystem<PopNeighbourColorBubblesSystem>(registry, ns + "PopNeighbourColorBubblesSystem");
 }
 
 }  // namespace kq::lib::rack::systems
