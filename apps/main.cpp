@@ -3,8 +3,11 @@
 #include <iostream>
 #include <string>
 
+#include "apps/AudioDemo.hpp"
 #include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
+#include "apps/ConfigDemo.hpp"
+#include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
@@ -15,6 +18,8 @@ int main(int argc, char** argv) {
     int frames = 60;
     std::string dataDir;
     std::string objectStore;
+    std::string titleData;
+    audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -30,6 +35,19 @@ int main(int argc, char** argv) {
             objectStore = argv[++i];
             continue;
         }
+        if (arg == "--title-data" && i + 1 < argc) {
+            titleData = argv[++i];
+            continue;
+        }
+        if (arg == "--audio" && i + 1 < argc) {
+            const auto kind = audio::ParseAudioOutputKind(argv[++i]);
+            if (!kind) {
+                std::cerr << "--audio takes sdl or silent\n";
+                return 2;
+            }
+            audioOutput = *kind;
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -39,5 +57,8 @@ int main(int argc, char** argv) {
     RunBusDemo();
     RunStartupDemo();
     RunFilesDemo(dataDir);
-    return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
+    RunConfigDemo(titleData, frames);
+    RunAudioDemo(audioOutput);
+    const bool bundles = RunBundlesDemo(dataDir, objectStore);
+    return RunContextsDemo() && bundles ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include "BoardFixture.hpp"
 #include "board/components/Extensions.hpp"
 #include "board/components/IgnoreColorComponent.hpp"
+#include "board/components/MultiMatchComponent.hpp"
+#include "board/components/PopNeighbourColorBubblesComponent.hpp"
 #include "board/components/RackResolutionComponent.hpp"
 #include "board/resolution/BaseResolutionSystem.hpp"
 #include "board/resolution/IActiveResolution.hpp"
@@ -46,7 +48,8 @@ public:
 
 // Tokens separated by spaces, one string per row (odd rows one cell shorter):
 // "." empty, "1".."6" a bubble of that colour, "R" Rainbow, "N" an entity without colour,
-// "I" a Color1 bubble carrying IgnoreColorComponent, "X" a Color1 bubble already resolved.
+// "I" a Color1 bubble carrying IgnoreColorComponent, "X" a Color1 bubble already resolved,
+// "M" a multi-matcher (no colour), "P" a Color3 bubble that pops its neighbours.
 // The grid has `extraRows` empty rows below the picture.
 class PictureBoard {
 public:
@@ -92,6 +95,16 @@ private:
         if (token == ".") return nullptr;
         if (token == "R") return Bubble(BubbleColor::Rainbow);
         if (token == "N") return std::make_shared<HexCellEntity>();
+        if (token == "M") {
+            auto matcher = std::make_shared<HexCellEntity>();
+            matcher->AddComponent<kq::lib::rack::components::MultiMatchComponent>();
+            return matcher;
+        }
+        if (token == "P") {
+            auto popper = Bubble(BubbleColor::Color3);
+            popper->AddComponent<kq::lib::rack::components::PopNeighbourColorBubblesComponent>();
+            return popper;
+        }
         auto entity = Bubble(token == "I" || token == "X" ? BubbleColor::Color1
                                                            : static_cast<BubbleColor>(std::stoi(token)));
         if (token == "I") entity->AddComponent<kq::lib::rack::components::IgnoreColorComponent>();
@@ -123,6 +136,25 @@ inline std::string ShortName(const registry::ClassRegistry& classes, registry::T
     const std::string* name = classes.NameOf(type);
     if (name == nullptr) return type.name();
     return name->substr(name->rfind('.') + 1);
+}
+
+// Runs one rule on the entity at `cell` of the board and gives its reports.
+template <class System>
+std::vector<std::string> RunRule(PictureBoard& board, Vector2Int cell, HexCellEntityPtr source = nullptr,
+                                 int times = 1) {
+    registry::ClassRegistry classes;
+    systems::RegisterRackSystems(classes);
+    System system(board.grid);
+    std::vector<std::string> reports;
+    struct Recorder {
+        const registry::ClassRegistry& classes;
+        std::vector<std::string>& reports;
+        void On(registry::TypeId, const ResolvedEntities& entities) { reports.push_back(CellList(entities)); }
+    } recorder{classes, reports};
+    system.SystemResolved().Subscribe(&recorder, &Recorder::On);
+    const HexCellEntityPtr entity = board.At(cell.x, cell.y);
+    for (int i = 0; i < times; ++i) system.Trigger(entity, source);
+    return reports;
 }
 
 // Records every report it receives as "Class x,y x,y ...".
@@ -239,8 +271,10 @@ public:
         : board(picture, extraRows), recorder(classes) {
         systems::RegisterRackSystems(classes);
         RegisterSpyRules(classes);
+        container.Bind<registry::ClassRegistry>().FromInstance(classes);
         container.Bind<kq::lib::rack::IGridManager>().FromInstance(board.grid);
         container.Bind<SpyScript>().FromInstance(script);
+        factory = std::make_unique<systems::ResolutionSystemFactory>(container);
     }
 
     static std::string FullName(const std::string& shortName) {
@@ -261,7 +295,7 @@ public:
         configuration.passiveSystemsSerialized = FullNames(passive);
         configuration.cleanupPassiveSystemsSerialized = FullNames(cleanup);
         std::string error;
-        manager = systems::ResolutionSystemsManager::Create(factory, configuration, classes, &error);
+        manager = systems::ResolutionSystemsManager::Create(*factory, configuration, classes, &error);
         if (!manager) throw std::logic_error(error);
         manager->SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
         return *manager;
@@ -273,7 +307,7 @@ public:
     registry::ClassRegistry classes;
     SpyScript script;
     di::Container container;
-    systems::ResolutionSystemFactory factory{container};
+    std::unique_ptr<systems::ResolutionSystemFactory> factory;
     RecordingListener recorder;
     std::unique_ptr<systems::ResolutionSystemsManager> manager;
 };

@@ -255,7 +255,7 @@ TEST(ResolutionManager, ConfigurationNamesMustBeRegisteredRules) {
         configuration.activeSystemsSerialized = {ResolutionRig::FullName("SpyTouchRule"), c.name};
         std::string error;
         engine::CaptureLogSink log;
-        auto manager = ResolutionSystemsManager::Create(rig.factory, configuration, rig.classes, &error);
+        auto manager = ResolutionSystemsManager::Create(*rig.factory, configuration, rig.classes, &error);
         EXPECT_EQ(manager, nullptr);
         EXPECT_NE(error.find(c.name), std::string::npos) << error;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
