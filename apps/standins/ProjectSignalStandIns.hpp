@@ -111,16 +111,6 @@ public:
     DesperateBuyOfferSignal() : StandIn("a project signal") {}
 };
 
-class LevelCompleteSignal final : public StandIn<LevelCompleteSignal> {
-public:
-    LevelCompleteSignal() : StandIn("a project signal") {}
-};
-
-class LevelFailedSignal final : public StandIn<LevelFailedSignal> {
-public:
-    LevelFailedSignal() : StandIn("a project signal") {}
-};
-
 class LevelResultsSignal final : public StandIn<LevelResultsSignal> {
 public:
     LevelResultsSignal() : StandIn("a project signal") {}
@@ -166,11 +156,6 @@ public:
     InventoryUpdatedSignal() : StandIn("a project signal") {}
 };
 
-class TitleDataReceivedSignal final : public StandIn<TitleDataReceivedSignal> {
-public:
-    TitleDataReceivedSignal() : StandIn("a project signal") {}
-};
-
 class UserDataReceivedSignal final : public StandIn<UserDataReceivedSignal> {
 public:
     UserDataReceivedSignal() : StandIn("a project signal") {}
@@ -194,11 +179,6 @@ public:
 class ItemPurchasedSignal final : public StandIn<ItemPurchasedSignal> {
 public:
     ItemPurchasedSignal() : StandIn("a project signal") {}
-};
-
-class UserABTestDataReceivedSignal final : public StandIn<UserABTestDataReceivedSignal> {
-public:
-    UserABTestDataReceivedSignal() : StandIn("a project signal") {}
 };
 
 class RewardsReceivedSignal final : public StandIn<RewardsReceivedSignal> {

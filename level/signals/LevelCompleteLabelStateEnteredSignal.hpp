@@ -1,7 +1,8 @@
 #pragma once
+// Level bus: the celebration shows the level-complete label.
+
 namespace kq::lib::bubbleshooter::signals {
 
-// The celebration showed the level-complete label.
 struct LevelCompleteLabelStateEnteredSignal {};
 
 }  // namespace kq::lib::bubbleshooter::signals
