@@ -5,6 +5,7 @@
 #include "board/RackAnchors.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Transform.hpp"
+#include "platform/input/TouchInput.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -13,6 +14,20 @@ CameraRigManager::CameraRigManager(const BubbleShooterConfiguration& configurati
 
 CameraRigManager::~CameraRigManager() {
     if (view_) view_->TransformUpdated.Remove(this);
+    if (registeredProjector_ != nullptr && registeredProjector_ == ::input::TouchInput::Instance()) {
+        registeredProjector_->SetWorldProjector(nullptr);
+    }
+}
+
+void CameraRigManager::RegisterTouchProjection() {
+    ::input::TouchInput* touch = ::input::TouchInput::Instance();
+    render::Camera* camera = view_->Bubbles();
+    if (touch == nullptr || camera == nullptr) return;
+    // Touches reach the world through the rig's bubbles camera while the level lives.
+    touch->SetWorldProjector([ref = engine::ObjectRef<render::Camera>(camera)](engine::Vector2 p, float distance) {
+        return ref ? ref->ScreenToWorldPoint({p.x, p.y, distance}) : engine::Vector3::Zero();
+    });
+    registeredProjector_ = touch;
 }
 
 void CameraRigManager::Initialize(const RackViewConfig& rackViewConfig) {
@@ -26,6 +41,7 @@ void CameraRigManager::Initialize(const RackViewConfig& rackViewConfig) {
     view_->Initialize();
     view_->TransformUpdated.Remove(this);
     view_->TransformUpdated.Add(this, [this](engine::Transform& rig) { OnTransformUpdated(rig); });
+    RegisterTouchProjection();
 }
 
 float CameraRigManager::GameplayFieldDistance() const { return view_ ? std::fabs(view_->RigPositionZ()) : 0.0f; }

@@ -9,6 +9,7 @@
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "platform/input/Event.hpp"
+#include "platform/input/TouchInput.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -23,7 +24,8 @@ public:
     // The rig of the level scene; the scene hands it over when it is built.
     void SetCameraRigView(CameraRigView& view) { view_ = engine::ObjectRef<CameraRigView>(view); }
 
-    // Takes the game mode's framing and scroll speed, sets up the rig and follows its moves.
+    // Takes the game mode's framing and scroll speed, sets up the rig and follows its moves; the
+    // touch layer then projects touches through the rig's bubbles camera.
     void Initialize(const RackViewConfig& rackViewConfig);
 
     CameraRigView* GetCameraRigView() const { return view_.Get(); }
@@ -57,6 +59,7 @@ private:
     float MoveTo(int row, float speed, float minTime, float delay, std::function<void()> onComplete);
     void OnTransformUpdated(engine::Transform& rig);
     tween::Ease ScrollEase() const;
+    void RegisterTouchProjection();
 
     const BubbleShooterConfiguration& configuration_;
     lib::rack::IGridManager& grid_;
@@ -65,6 +68,7 @@ private:
     RackViewConfig rackViewConfig_;
     float rackScrollSpeed_ = 0.0f;
     int currentCameraRow_ = 0;
+    ::input::TouchInput* registeredProjector_ = nullptr;
 };
 
 }  // namespace kq::qb::bubbleshooter

@@ -14,7 +14,8 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Transform.hpp"
-#include "platform/input/Finger.hpp"
+#include "platform/input/ScriptedTouchSource.hpp"
+#include "platform/input/TouchInput.hpp"
 #include "platform/tween/TweenManager.hpp"
 
 namespace {
@@ -88,6 +89,7 @@ protected:
     }
 
     di::SignalBus bus;  // outlives the scene, whose rig unsubscribes when destroyed
+    input::TouchInput touch;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     engine::SceneManager scenes{loop};
@@ -115,10 +117,14 @@ TEST_F(CameraRigTest, APortraitScreenNarrowerThanTheFieldFitsItsWidthWithoutBord
     EXPECT_NEAR(left.z, 0.0f, 1e-4f);
     EXPECT_NEAR(right.x - left.x, 6.0f, 1e-3f);
     EXPECT_NEAR(left.y, rig.Position().y, 1e-4f);
-    input::Finger finger;
-    finger.ScreenPosition = {540, 1920};
-    finger.Projector = [&](engine::Vector2 p, float d) { return view->Bubbles()->ScreenToWorldPoint({p.x, p.y, d}); };
-    const Vector3 top = finger.GetWorldPosition(manager.GameplayFieldDistance());
+    // The touch layer projects through the rig once the manager is initialised.
+    input::ScriptedTouchSource script;
+    script.Down(0, {540, 1920});
+    touch.SetSource(&script);
+    touch.Update(1.0f / 60);
+    manager.Initialize({});
+    touch.Update(1.0f / 60);
+    const Vector3 top = touch.Fingers().at(0).GetWorldPosition(manager.GameplayFieldDistance());
     EXPECT_NEAR(top.z, 0.0f, 1e-4f);
     EXPECT_NEAR(top.y - rig.Position().y, visible * 0.5f, 1e-3f);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -8,15 +9,26 @@ namespace {
 
 using engine::Vector3;
 
-TEST(Camera, OrthographicWorldToScreenMapping) {
+// A loaded scene with one camera object at a position.
+struct CameraScene {
+    explicit CameraScene(Vector3 position) {
+        scenes.RegisterScene("s", 0, {});
+        scenes.LoadScene("s", engine::LoadSceneMode::Additive);
+        loop.RunFrame();
+        object = &scenes.CreateObject("camera");
+        object->GetTransform().SetPosition(position);
+        camera = &object->AddComponent<render::Camera>();
+    }
     engine::FrameLoop loop;
-    engine::SceneManager scenes(loop);
-    scenes.RegisterScene("s", 0, {});
-    scenes.LoadScene("s", engine::LoadSceneMode::Additive);
-    loop.RunFrame();
-    auto& o = scenes.CreateObject("camera");
-    o.GetTransform().SetPosition({10, 20, -10});
-    auto& camera = o.AddComponent<render::Camera>();
+    engine::SceneManager scenes{loop};
+    engine::GameObject* object = nullptr;
+    render::Camera* camera = nullptr;
+};
+
+TEST(Camera, OrthographicWorldToScreenMapping) {
+    CameraScene scene({10, 20, -10});
+    auto& o = *scene.object;
+    auto& camera = *scene.camera;
     camera.SetPixelSize(1080, 1920);
     camera.SetOrthographicSize(8);  // 16 units high, 9 wide
     EXPECT_EQ(render::Camera::Main(), &camera);
@@ -52,19 +64,9 @@ TEST(Camera, OrthographicWorldToScreenMapping) {
     EXPECT_EQ(camera.TransparencySortAxis(), (Vector3{0, 0, 1}));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Camera, PerspectiveScreenPointsOpenWithTheDistance) {
-    engine::FrameLoop loop;
-    engine::SceneManager scenes(loop);
-    scenes.RegisterScene("s", 0, {});
-    scenes.LoadScene("s", engine::LoadSceneMode::Additive);
-    loop.RunFrame();
-    auto& o = scenes.CreateObject("camera");
-    o.GetTransform().SetPosition({0, 3, -10});
-    auto& camera = o.AddComponent<render::Camera>();
+    CameraScene scene({0, 3, -10});
+    auto& camera = *scene.camera;
     camera.SetPixelSize(1000, 2000);
     camera.SetOrthographic(false);
     camera.SetFieldOfView(90);  // half height = distance
