@@ -23,7 +23,12 @@ InputManager::InputManager(di::SignalBus& signalBus) : signalBus_(signalBus), to
 InputManager::InputManager(di::SignalBus& signalBus, ::input::TouchInput& touch)
     : signalBus_(signalBus), touch_(&touch) {}
 
-InputManager::~InputManager() { SubscribeGestures(false); }
+InputManager::~InputManager() {
+    // Without raising anything: whoever listens may be gone already.
+    touch_->OnFingerDown.Remove(this);
+    touch_->OnFingerUpdate.Remove(this);
+    touch_->OnFingerUp.Remove(this);
+}
 
 void InputManager::Initialize() {
     signalBus_.Subscribe<signals::ChangeInputStateSignal>(this, &InputManager::OnChangeInputState);
