@@ -177,11 +177,8 @@ void InputManager::HandleSwipeMove(const ::input::Finger& finger, const InputGes
 void InputManager::EndSwipe(const InputGesture& gesture) {
     const engine::Vector2 length = currentSwipeLength_;
     const SwipeSpeed speed = swipeSpeed_;
-    isSwiping_ = false;
-    currentSwipeTime_ = 0.0f;
-    currentSwipeLength_ = engine::Vector2::Zero();
-    swipeSpeed_ = SwipeSpeed::None;
-    swipeDirection_ = SwipeDirection::None;
+    // Reset first, so that a listener that switches gestures off does not end the swipe twice.
+    ResetSwipe();
     OnSwipeEnd.Invoke(gesture);
     OnScreenSwipeEnd.Invoke(length, speed);
 }
@@ -193,6 +190,10 @@ void InputManager::InterruptSwipe() {
         EndSwipe(InputGesture({fingers.front()}));
         return;
     }
+    ResetSwipe();
+}
+
+void InputManager::ResetSwipe() {
     isSwiping_ = false;
     currentSwipeTime_ = 0.0f;
     currentSwipeLength_ = engine::Vector2::Zero();
