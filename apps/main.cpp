@@ -3,9 +3,11 @@
 #include <iostream>
 #include <string>
 
+#include "apps/AudioDemo.hpp"
 #include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
 #include "apps/ConfigDemo.hpp"
+#include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string objectStore;
     std::string titleData;
+    audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
@@ -36,6 +39,15 @@ int main(int argc, char** argv) {
             titleData = argv[++i];
             continue;
         }
+        if (arg == "--audio" && i + 1 < argc) {
+            const auto kind = audio::ParseAudioOutputKind(argv[++i]);
+            if (!kind) {
+                std::cerr << "--audio takes sdl or silent\n";
+                return 2;
+            }
+            audioOutput = *kind;
+            continue;
+        }
         std::cerr << "unknown argument: " << arg << "\n";
         return 2;
     }
@@ -46,5 +58,7 @@ int main(int argc, char** argv) {
     RunStartupDemo();
     RunFilesDemo(dataDir);
     RunConfigDemo(titleData, frames);
-    return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
+    RunAudioDemo(audioOutput);
+    const bool bundles = RunBundlesDemo(dataDir, objectStore);
+    return RunContextsDemo() && bundles ? 0 : 1;
 }

@@ -50,6 +50,7 @@ std::string ContentType(const fs::path& file) {
     if (extension == ".json") return "application/json";
     if (extension == ".txt") return "text/plain; charset=utf-8";
     if (extension == ".png") return "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
     if (extension == ".wav") return "audio/wav";
     return "application/octet-stream";
 }

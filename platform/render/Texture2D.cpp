@@ -1,0 +1,102 @@
+#include "platform/render/Texture2D.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace render {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+// The surface that shows the texture's pixels (not copied; valid while the texture is).
+SurfacePtr WrapPixels(const std::vector<std::uint8_t>& pixels, int width, int height) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_RGBA32));
+}
+
+// Bytes written to a growing memory stream by `save`; empty when it fails.
+template <class Save>
+std::vector<std::uint8_t> SaveToMemory(const std::vector<std::uint8_t>& pixels, int width, int height, Save save) {
+    const SurfacePtr surface = WrapPixels(pixels, width, height);
+    if (!surface) return {};
+    // SDL2 has no growing memory stream: write to a buffer large enough for an uncompressed
+    // image with generous headroom for headers.
+    std::vector<std::uint8_t> buffer(pixels.size() + 64 * 1024);
+    SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    if (stream == nullptr) return {};
+    const bool saved = save(surface.get(), stream) == 0;
+    const Sint64 size = SDL_RWtell(stream);
+    SDL_RWclose(stream);
+    if (!saved || size <= 0) return {};
+    buffer.resize(static_cast<size_t>(size));
+    return buffer;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+engine::Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, engine::Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(color.r);
+    p[1] = ToByte(color.g);
+    p[2] = ToByte(color.b);
+    p[3] = ToByte(color.a);
+}
+
+bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) return false;
+    const SurfacePtr decoded(IMG_Load_RW(stream, 1));
+    if (!decoded) return false;
+    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba || rgba->w < 1 || rgba->h < 1) return false;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba.get());
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(&pixels[static_cast<size_t>(row) * rgba->w * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba.get());
+    width_ = rgba->w;
+    height_ = rgba->h;
+    pixels_ = std::move(pixels);
+    return true;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    return SaveToMemory(pixels_, width_, height_,
+                        [](SDL_Surface* surface, SDL_RWops* stream) { return IMG_SavePNG_RW(surface, stream, 0); });
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
+    return SaveToMemory(pixels_, width_, height_, [quality](SDL_Surface* surface, SDL_RWops* stream) {
+        return IMG_SaveJPG_RW(surface, stream, 0, std::clamp(quality, 0, 100));
+    });
+}
+
+}  // namespace render
