@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "board/components/BubbleColorComponent.hpp"
 #include "board/components/TriggerComponent.hpp"
-#include "board/components/tags/ColoredBubbleTag.hpp"
-#include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/grid/HexGridUtils.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
 #include "board/signals/LevelLoadedSignal.hpp"
 #include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "board/systems/RackSystemRegistration.hpp"
+#include "tests/board/BoardFixture.hpp"
 #include "tests/common/AllocationCounter.hpp"
 
 namespace {
@@ -29,6 +27,7 @@ namespace systems = kq::lib::rack::systems;
 using rack::BubbleColor;
 using rack::HexCellEntityPtr;
 using rack::HexGridService;
+using boardtest::Bubble;
 
 constexpr int kColumns = 11;
 
@@ -45,22 +44,6 @@ std::vector<std::string> FullNames(const std::vector<std::string>& names) {
     std::vector<std::string> full;
     for (const auto& name : names) full.push_back("KQ.Lib.Rack.Systems." + name);
     return full;
-}
-
-kq::qb::bubbleshooter::BubbleShooterConfiguration Configuration() {
-    kq::qb::bubbleshooter::BubbleShooterConfiguration configuration;
-    configuration.maxColumns = kColumns;
-    configuration.maxAdditionalRows = 0;
-    configuration.rowsOnScreen = 10;
-    configuration.hexCellSize = {1.0f, 1.0f};
-    return configuration;
-}
-
-HexCellEntityPtr Bubble(BubbleColor color) {
-    auto entity = std::make_shared<rack::HexCellEntity>();
-    entity->AddComponent<rack::components::tags::ColoredBubbleTag>();
-    entity->AddComponent<rack::components::BubbleColorComponent>()->Color = color;
-    return entity;
 }
 
 // A colour of 1 to 3 that no direct neighbour shares.
@@ -91,7 +74,7 @@ void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     kq::lib::registry::ClassRegistry classes;
     systems::RegisterRackSystems(classes);
-    HexGridService grid(Configuration());
+    HexGridService grid(boardtest::Configuration(kColumns));
     di::Container container;
     container.Bind<kq::lib::registry::ClassRegistry>().FromInstance(classes);
     container.Bind<rack::IGridManager>().FromInstance(grid);
