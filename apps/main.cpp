@@ -7,6 +7,7 @@
 #include "apps/BundlesDemo.hpp"
 #include "apps/BusDemo.hpp"
 #include "apps/ConfigDemo.hpp"
+#include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
     RunFilesDemo(dataDir);
     RunConfigDemo(titleData, frames);
     RunAudioDemo(audioOutput);
-    return RunBundlesDemo(dataDir, objectStore) ? 0 : 1;
+    const bool bundles = RunBundlesDemo(dataDir, objectStore);
+    return RunContextsDemo() && bundles ? 0 : 1;
 }

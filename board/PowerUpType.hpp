@@ -2,6 +2,8 @@
 // The power-ups a player can shoot into the board.
 #include <cstdint>
 
+#include "platform/engine/EnumNames.hpp"
+
 namespace kq::lib::rack {
 
 enum class PowerUpType : std::int32_t {
@@ -11,5 +13,6 @@ enum class PowerUpType : std::int32_t {
     ClearVisibleRack = 3,
     MultiMatcher = 4,
 };
+QB_ENUM_NAMES(PowerUpType, None, ColorBomb, ColorRemover, ClearVisibleRack, MultiMatcher)
 
 }  // namespace kq::lib::rack

@@ -1,20 +1,99 @@
 #include "apps/contexts/ProjectContext.hpp"
 
 #include "apps/installers/ProjectContextInstaller.hpp"
+#include "apps/standins/LoadingScreen.hpp"
+#include "foundation/engine/EngineComponents.hpp"
+#include "foundation/scenes/SceneIndex.hpp"
+#include "platform/engine/RoutineScheduler.hpp"
 
 namespace kq::contexts {
 
-ProjectContext::ProjectContext(engine::FrameLoop& loop) : loop_(loop) {
+using lib::scenes::SceneIndex;
+
+namespace {
+
+// The loading canvas: one object carrying the loading screen.
+engine::Template LoadingScreenPrefab() {
+    const nlohmann::json description = {{"name", "LoadingScreenCanvas"},
+                                        {"components", {{{"class", standins::LoadingScreen::FullName}}}}};
+    return *engine::Template::FromJson(description, "LoadingScreenCanvas");
+}
+
+std::string NameOf(SceneIndex index) { return std::string(engine::EnumNames<SceneIndex>::Name(index)); }
+
+// The developer level runner's scene has no bindings of its own yet.
+SceneContext StartStandaloneContext(di::Container& project) {
+    SceneContext context{nullptr, std::make_unique<di::Container>(project)};
+    context.container->Start();
+    return context;
+}
+
+}  // namespace
+
+ProjectContext::ProjectContext(engine::FrameLoop& loop)
+    : loop_(loop), scenes_(std::make_unique<engine::SceneManager>(loop)), loadingScreenPrefab_(LoadingScreenPrefab()) {
+    lib::utils::RegisterEngineComponents(components_);
+    lib::utils::RegisterSceneComponent<standins::LoadingScreen>(components_, injectors_,
+                                                                standins::LoadingScreen::FullName);
+    instantiator_ = std::make_unique<engine::TemplateInstantiator>(*scenes_, components_, [this](engine::Component& c) {
+        di::Container* context = ContextOf(c.GetGameObject().GetScene());
+        if (context != nullptr) injectors_.Inject(*context, c);
+    });
+
     container_.Bind<engine::FrameLoop>().FromInstance(loop);
     container_.Bind<engine::RoutineScheduler>().FromInstance(loop.Routines());
-    installers::ProjectContextInstaller().InstallBindings(container_);
+    container_.Bind<engine::SceneManager>().FromInstance(*scenes_);
+    container_.Bind<engine::ComponentRegistry>().FromInstance(components_);
+    container_.Bind<engine::TemplateInstantiator>().FromInstance(*instantiator_);
+    installers::ProjectContextInstaller installer;
+    installer.loadingScreenPrefab = &loadingScreenPrefab_;
+    installer.InstallBindings(container_);
     container_.Start();
     tick_ = loop.AddHook([this] { container_.Tick(); });
+    RegisterScenes();
 }
 
 ProjectContext::~ProjectContext() {
     loop_.RemoveHook(tick_);
+    contextEnded_.clear();  // observers watch switches, not the shutdown
+    scenes_.reset();  // ends every scene context, then the persistent objects
     container_.End();
+}
+
+di::Container* ProjectContext::ContextOf(engine::Scene scene) {
+    if (scene == scenes_->PersistentScene()) return &container_;
+    const auto it = sceneContexts_.find(scene.Handle());
+    return it == sceneContexts_.end() ? nullptr : it->second->container.get();
+}
+
+void ProjectContext::RegisterScenes() {
+    const struct {
+        SceneIndex index;
+        SceneContext (*start)(di::Container&);
+    } scenes[] = {
+        {SceneIndex::bootstrap, &StartBootstrapContext},
+        {SceneIndex::bubbleshooter_standalone, &StartStandaloneContext},
+        {SceneIndex::bubbleshooter, &StartBubbleShooterContext},
+        {SceneIndex::metagame, &StartMetagameContext},
+    };
+    for (const auto& scene : scenes) {
+        scenes_->RegisterScene(NameOf(scene.index), static_cast<int>(scene.index),
+                               [this, start = scene.start](engine::Scene loaded) { Install(loaded, start); });
+    }
+}
+
+void ProjectContext::Install(engine::Scene scene, SceneContext (*start)(di::Container&)) {
+    auto context = std::make_shared<SceneContext>(start(container_));
+    const int handle = scene.Handle();
+    sceneContexts_[handle] = context;
+    scene.AddEndHook([this, handle] {
+        const auto it = sceneContexts_.find(handle);
+        if (it == sceneContexts_.end()) return;
+        const auto ended = it->second;
+        sceneContexts_.erase(it);
+        ended->container->End();
+        for (const auto& observer : contextEnded_) observer();
+    });
 }
 
 }  // namespace kq::contexts

@@ -1,9 +1,25 @@
 #pragma once
-// The project context of a run: the engine's objects bound as instances, then the project
-// installer's bindings; started at construction and ticked every frame of the loop (its scene
-// contexts with it), ended at destruction.
+// The project context of a run and the scenes around it. At construction it makes the engine's
+// scene manager, the component registry with the injection of scene components and the template
+// instantiator, binds them (with the frame loop) as instances, runs the project installer with
+// the loading-canvas template, starts the container, ticks it every frame of the loop (its scene
+// contexts with it) and registers the game's scenes: each scene's installer builds the scene's
+// context as a child of the project container when the scene loads, and the context ends when the
+// scene unloads. Components made from templates are injected from the context of their scene (the
+// persistent scene's from the project context). Destruction ends every scene, then the project.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "apps/contexts/SceneContexts.hpp"
+#include "foundation/engine/ComponentInjectors.hpp"
 #include "platform/di/Container.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Template.hpp"
+#include "platform/engine/TemplateInstantiator.hpp"
 
 namespace kq::contexts {
 
@@ -15,10 +31,30 @@ public:
     ProjectContext& operator=(const ProjectContext&) = delete;
 
     di::Container& Container() { return container_; }
+    engine::SceneManager& Scenes() { return *scenes_; }
+    engine::TemplateInstantiator& Templates() { return *instantiator_; }
+    // The component classes templates may name, and how each is injected.
+    engine::ComponentRegistry& Components() { return components_; }
+    lib::utils::ComponentInjectors& Injectors() { return injectors_; }
+    // The context of a loaded game scene (the project's for the persistent scene), or null.
+    di::Container* ContextOf(engine::Scene scene);
+    // Runs observer each time a scene's context has ended while this context lives (tools and
+    // demos watch the switches); not at destruction.
+    void OnSceneContextEnded(std::function<void()> observer) { contextEnded_.push_back(std::move(observer)); }
 
 private:
+    void RegisterScenes();
+    void Install(engine::Scene scene, SceneContext (*start)(di::Container&));
+
     engine::FrameLoop& loop_;
+    std::unique_ptr<engine::SceneManager> scenes_;
+    engine::ComponentRegistry components_;
+    lib::utils::ComponentInjectors injectors_;
+    std::unique_ptr<engine::TemplateInstantiator> instantiator_;
+    engine::Template loadingScreenPrefab_;
     di::Container container_;
+    std::map<int, std::shared_ptr<SceneContext>> sceneContexts_;
+    std::vector<std::function<void()>> contextEnded_;
     engine::FrameLoop::HookId tick_ = 0;
 };
 

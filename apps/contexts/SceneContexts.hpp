@@ -1,7 +1,7 @@
 #pragma once
-// The contexts of the three game scenes, as the scenes set them up: a child container of the
-// project context filled by the scene's installer (with the installer fields the scene sets) and
-// started. Ending the container ends the context.
+// The contexts of the three game scenes, as their scenes set them up when they load: a child
+// container of the project context filled by the scene's installer (with the installer fields the
+// scene sets) and started. Ending the container ends the context.
 #include <memory>
 
 #include "apps/standins/UiStandIns.hpp"

@@ -13,12 +13,19 @@
 #include "apps/standins/ProjectSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
+#include "board/signals/LevelCompleteSignal.hpp"
+#include "board/signals/LevelFailedSignal.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/backend/UserABTestDataReceivedSignal.hpp"
 #include "foundation/coroutines/CoroutineService.hpp"
 #include "foundation/environment/RuntimeEnvironmentService.hpp"
 #include "foundation/focus/AppFocusManager.hpp"
 #include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "foundation/log/LogHelper.hpp"
+#include "foundation/scenes/SceneLoadedSignal.hpp"
+#include "foundation/scenes/SceneService.hpp"
+#include "foundation/scenes/UnloadSceneStartSignal.hpp"
 #include "foundation/signals/ChangeInputStateSignal.hpp"
 #include "foundation/signals/ClientUpdateSignal.hpp"
 #include "foundation/signals/LoadingScreenSignal.hpp"
@@ -29,6 +36,7 @@
 #include "foundation/timeprovider/TimeProviderService.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/di/Factory.hpp"
+#include "platform/engine/TemplateInstantiator.hpp"
 
 namespace kq::installers {
 
@@ -51,8 +59,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    UpdatedLivesStateSignal,
                    LocaChangeSignal,
                    AssetBundleLoadedSignal,
-                   SceneLoadedSignal,
-                   UnloadSceneStartSignal,
+                   lib::scenes::SceneLoadedSignal,
+                   lib::scenes::UnloadSceneStartSignal,
                    signals::ChangeInputStateSignal,
                    NoGameObjectDataFoundSignal,
                    StarsCollectedSignal,
@@ -69,8 +77,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    RemainingBubblesChangedSignal,
                    BubbleLaunchedSignal,
                    DesperateBuyOfferSignal,
-                   LevelCompleteSignal,
-                   LevelFailedSignal,
+                   qb::level::LevelCompleteSignal,
+                   qb::level::LevelFailedSignal,
                    LevelResultsSignal,
                    InAppPurchaseValidatedSignal,
                    InAppPurchaseFailedSignal,
@@ -80,13 +88,13 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    UpdatedCurrencyBalanceSignal,
                    UpdateInventorySignal,
                    InventoryUpdatedSignal,
-                   TitleDataReceivedSignal,
+                   lib::backend::TitleDataReceivedSignal,
                    UserDataReceivedSignal,
                    UserReadOnlyDataReceivedSignal,
                    PlayerProfileReceivedSignal,
                    PlayerStatisticsReceivedSignal,
                    ItemPurchasedSignal,
-                   UserABTestDataReceivedSignal,
+                   lib::backend::UserABTestDataReceivedSignal,
                    RewardsReceivedSignal,
                    RewardsFailedSignal,
                    PurchaseHistoryUpdateSignal,
@@ -114,14 +122,24 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    GrulkUnlockedSignal,
                    GrulkPresentedOnscreenSignal>(bus);
 
-    container.BindInterfacesAndSelfTo<LoadingScreen>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<LoadingScreen>().AsSingle().NonLazy().FromNewTemplateInstance(
+        [prefab = loadingScreenPrefab](di::Container& c) -> LoadingScreen& {
+            if (prefab == nullptr) throw di::InjectionError("ProjectContextInstaller has no loadingScreenPrefab");
+            auto& scenes = c.Resolve<engine::SceneManager>();
+            auto& canvas = c.Resolve<engine::TemplateInstantiator>().Instantiate(*prefab, scenes.PersistentScene());
+            auto* screen = canvas.GetComponent<LoadingScreen>();
+            if (screen == nullptr) {
+                throw di::InjectionError("the loadingScreenPrefab \"" + prefab->Name() + "\" has no LoadingScreen");
+            }
+            return *screen;
+        });
     container.BindInterfacesAndSelfTo<lib::RuntimeEnvironmentService>().AsSingle();
     container.BindInterfacesAndSelfTo<LegalNoticeService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<lib::coroutines::CoroutineService>().AsSingle();
     container.BindInterfacesAndSelfTo<AssetBundleDownloadService>().AsSingle();
     container.BindInterfacesAndSelfTo<AssetBundleService>().AsSingle();
     container.BindInterfacesAndSelfTo<AssetFactory>().AsSingle().CopyIntoDirectSubContainers();
-    container.BindInterfacesAndSelfTo<SceneService>().AsSingle();
+    container.BindInterfacesAndSelfTo<lib::scenes::SceneService>().AsSingle();
     container.BindInterfacesAndSelfTo<startup::OrderedItemService>().AsSingle();
     container.BindInterfacesAndSelfTo<lib::timeprovider::TimeProviderService>().AsSingle();
     container.BindInterfacesAndSelfTo<LivesService>().AsSingle();

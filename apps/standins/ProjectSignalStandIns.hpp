@@ -2,6 +2,7 @@
 // Stand-ins of the project context's signal classes that later parts build (each logs once, when
 // first fired); each gets its payload with its own part.
 #include "apps/standins/StandIn.hpp"
+#include "level/input/ButtonPressedSignal.hpp"
 
 namespace kq::standins {
 
@@ -110,16 +111,6 @@ public:
     DesperateBuyOfferSignal() : StandIn("a project signal") {}
 };
 
-class LevelCompleteSignal final : public StandIn<LevelCompleteSignal> {
-public:
-    LevelCompleteSignal() : StandIn("a project signal") {}
-};
-
-class LevelFailedSignal final : public StandIn<LevelFailedSignal> {
-public:
-    LevelFailedSignal() : StandIn("a project signal") {}
-};
-
 class LevelResultsSignal final : public StandIn<LevelResultsSignal> {
 public:
     LevelResultsSignal() : StandIn("a project signal") {}
@@ -165,11 +156,6 @@ public:
     InventoryUpdatedSignal() : StandIn("a project signal") {}
 };
 
-class TitleDataReceivedSignal final : public StandIn<TitleDataReceivedSignal> {
-public:
-    TitleDataReceivedSignal() : StandIn("a project signal") {}
-};
-
 class UserDataReceivedSignal final : public StandIn<UserDataReceivedSignal> {
 public:
     UserDataReceivedSignal() : StandIn("a project signal") {}
@@ -193,11 +179,6 @@ public:
 class ItemPurchasedSignal final : public StandIn<ItemPurchasedSignal> {
 public:
     ItemPurchasedSignal() : StandIn("a project signal") {}
-};
-
-class UserABTestDataReceivedSignal final : public StandIn<UserABTestDataReceivedSignal> {
-public:
-    UserABTestDataReceivedSignal() : StandIn("a project signal") {}
 };
 
 class RewardsReceivedSignal final : public StandIn<RewardsReceivedSignal> {
@@ -250,10 +231,8 @@ public:
     OverlayTransitionSignal() : StandIn("a project signal") {}
 };
 
-class ButtonPressedSignal final : public StandIn<ButtonPressedSignal> {
-public:
-    ButtonPressedSignal() : StandIn("a project signal") {}
-};
+// Fired by the input service for the back button.
+using ButtonPressedSignal = kq::lib::input::ButtonPressedSignal;
 
 class ShopSpecialOfferAddedToShopSignal final : public StandIn<ShopSpecialOfferAddedToShopSignal> {
 public:

@@ -1,5 +1,9 @@
 #include "board/systems/RackSystemRegistration.hpp"
 
+#include "board/systems/EscortModeRowDestroySystem.hpp"
+#include "board/systems/RotatorSystem.hpp"
+#include "board/systems/SpawnerSystem.hpp"
+
 #include "board/resolution/ResolutionSystemRegistration.hpp"
 #include "board/systems/ColorMatchingSystem.hpp"
 #include "board/systems/DropEntitiesSystem.hpp"
@@ -12,6 +16,9 @@ namespace kq::lib::rack::systems {
 
 void RegisterRackSystems(registry::ClassRegistry& registry) {
     const std::string ns = "KQ.Lib.Rack.Systems.";
+    RegisterResolutionSystem<RotatorSystem>(registry, ns + "RotatorSystem");
+    RegisterResolutionSystem<SpawnerSystem>(registry, ns + "SpawnerSystem");
+    RegisterResolutionSystem<EscortModeRowDestroySystem>(registry, ns + "EscortModeRowDestroySystem");
     RegisterResolutionSystem<DropEntitiesSystem>(registry, ns + "DropEntitiesSystem");
     RegisterResolutionSystem<EntityCleanupSystem>(registry, ns + "EntityCleanupSystem");
     RegisterResolutionSystem<ManualDropSystem>(registry, ns + "ManualDropSystem");

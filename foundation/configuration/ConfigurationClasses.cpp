@@ -1,6 +1,8 @@
 #include "foundation/configuration/ConfigurationClasses.hpp"
 
 #include "foundation/assetentities/AssetEntityCollection.hpp"
+#include "foundation/assetentities/AssetEntityCollectionNames.hpp"
+#include "foundation/configuration/ConfigurationRegistration.hpp"
 #include "foundation/schedulables/ScheduleRegistration.hpp"
 
 namespace kq::lib::configuration {
@@ -12,21 +14,19 @@ registry::ClassBinding<IConfiguration> AssetEntityCollectionBinding() {
     binding.Create = [] { return std::make_shared<AssetEntityCollection>(); };
     binding.Read = [](const serialization::Json& data, IConfiguration& instance, const registry::ClassRegistry&,
                       std::string& error) {
-        if (!data.is_object()) {
-            error = std::string("expected an object, found ") + data.type_name();
+        auto& collection = static_cast<AssetEntityCollection&>(instance);
+        AssetEntityCollection read = collection;
+        try {
+            read.Read(data);
+        } catch (const serialization::JsonReadError& e) {
+            error = e.Path().empty() ? e.what() : e.Path() + ": " + e.what();
             return false;
         }
-        const auto it = data.find("entitiesList");
-        if (it == data.end()) return true;
-        if (!it->is_array()) {
-            error = "entitiesList: expected a list";
-            return false;
-        }
-        static_cast<AssetEntityCollection&>(instance).entitiesList = *it;
+        collection = std::move(read);
         return true;
     };
     binding.Write = [](const IConfiguration& instance, serialization::Json& data, const registry::ClassRegistry&) {
-        data["entitiesList"] = static_cast<const AssetEntityCollection&>(instance).entitiesList;
+        static_cast<const AssetEntityCollection&>(instance).Write(data);
     };
     return binding;
 }
@@ -35,8 +35,9 @@ registry::ClassBinding<IConfiguration> AssetEntityCollectionBinding() {
 
 void RegisterFoundationConfigurations(registry::ClassRegistry& registry) {
     schedulables::RegisterScheduleClasses(registry);
-    registry.Register<assetentities::AssetEntityCollection, IConfiguration>(
-        ConfigurationClassNames::AssetEntityCollection, AssetEntityCollectionBinding());
+    RegisterConfiguration<assetentities::AssetEntityCollection>(registry, ConfigurationClassNames::AssetEntityCollection,
+                                                                AssetEntityCollectionBinding(),
+                                                                assetentities::AssetEntityCollectionNames::PLAYFAB_ITEMS);
 }
 
 }  // namespace kq::lib::configuration

@@ -9,7 +9,7 @@ void RegisterFoundationConfigurations(registry::ClassRegistry& registry);
 
 struct ConfigurationClassNames {
     static constexpr const char* AssetEntityCollection = "KQ.Lib.AssetEntities.AssetEntityCollection";
-    static constexpr const char* PlayfabItemsAssetEntityCollection = "PlayfabItemsAssetEntityCollection";
+    static constexpr const char* PlayfabItemsAssetEntityCollection = "PlayfabItemsAssetEntityCollection";  // its asset name
 };
 
 }  // namespace kq::lib::configuration

@@ -8,6 +8,7 @@
 #include "foundation/configuration/IConfiguration.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
+#include "platform/di/MemberInjection.hpp"
 
 namespace kq::lib::configuration {
 
@@ -39,10 +40,23 @@ registry::ClassBinding<IConfiguration> RecordConfigurationBinding() {
     return binding;
 }
 
+// Registers the class; an asset class's asset is the one named like its short class name (unless
+// `assetName` says otherwise), and a class that declares InjectMembers gets its members injected
+// when the asset factory hands it out.
 template <class T>
-bool RegisterConfiguration(registry::ClassRegistry& registry, std::string fullName) {
+bool RegisterConfiguration(registry::ClassRegistry& registry, std::string fullName, registry::ClassBinding<IConfiguration> binding,
+                           std::string assetName = {}) {
     static_assert(std::is_base_of_v<IConfiguration, T>);
-    return registry.Register<T, IConfiguration>(std::move(fullName), RecordConfigurationBinding<T>());
+    if (assetName.empty()) assetName = fullName.substr(fullName.rfind('.') + 1);
+    if (!registry.Register<T, IConfiguration>(std::move(fullName), std::move(binding))) return false;
+    if constexpr (di::HasMemberInjection<T>) di::MemberInjectors::Register<T>();
+    if constexpr (IsAssetConfiguration<T>) return registry.RegisterAssetName(std::move(assetName), registry::TypeIdOf<T>());
+    return true;
+}
+
+template <class T>
+bool RegisterConfiguration(registry::ClassRegistry& registry, std::string fullName, std::string assetName = {}) {
+    return RegisterConfiguration<T>(registry, std::move(fullName), RecordConfigurationBinding<T>(), std::move(assetName));
 }
 
 }  // namespace kq::lib::configuration

@@ -10,6 +10,7 @@
 #include "foundation/InvalidCastException.hpp"
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
+#include "foundation/registry/RegisterInjectable.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/di/Factory.hpp"
 
@@ -23,7 +24,7 @@ public:
     using Inject = di::Deps<di::Container&>;
     // Creates through `container`; the class registry is the one the container binds, or the shared one.
     explicit SimpleCustomFactory(di::Container& container)
-        : container_(container), registry_(Registry(container)) {}
+        : container_(container), registry_(registry::BoundRegistry(container)) {}
 
     std::unique_ptr<T> Create(registry::TypeId type) override {
         const registry::ClassRegistry::Entry* entry = registry_.Find(type);
@@ -41,11 +42,6 @@ public:
     }
 
 private:
-    static const registry::ClassRegistry& Registry(di::Container& container) {
-        const auto* bound = container.TryResolve<registry::ClassRegistry>();
-        return bound != nullptr ? *bound : registry::ClassRegistry::Shared();
-    }
-
     di::Container& container_;
     const registry::ClassRegistry& registry_;
 };

@@ -61,6 +61,23 @@ bool ClassRegistry::AttachCreator(std::string fullName, TypeId type, Creator cre
     return true;
 }
 
+bool ClassRegistry::RegisterAssetName(std::string assetName, TypeId type) {
+    if (Find(type) == nullptr) {
+        engine::Log::Error("Class registry: asset \"" + assetName + "\" names an unregistered class " + type.name());
+        return false;
+    }
+    if (assetName.empty() || !assetClassByName_.emplace(assetName, type).second) {
+        engine::Log::Error("Class registry: asset name \"" + assetName + "\" is empty or already given");
+        return false;
+    }
+    return true;
+}
+
+const ClassRegistry::Entry* ClassRegistry::FindAsset(std::string_view assetName) const {
+    const auto it = assetClassByName_.find(std::string(assetName));
+    return it == assetClassByName_.end() ? nullptr : Find(it->second);
+}
+
 const ClassRegistry::Entry* ClassRegistry::Find(std::string_view nameAsWritten) const {
     const std::string_view name = ClassPart(nameAsWritten);
     if (name.empty()) {

@@ -156,6 +156,13 @@ public:
     // belongs to another class or the class already has a creator.
     bool AttachCreator(std::string fullName, TypeId type, Creator creator, std::vector<Contract> contracts);
 
+    // Names an authored asset as an object of the registered class `type`: the asset factory makes
+    // that class when the asset is loaded by name. False (logged) for an unregistered class or a
+    // name already given.
+    bool RegisterAssetName(std::string assetName, TypeId type);
+    // The entry of the class an asset of that name is read as, or null.
+    const Entry* FindAsset(std::string_view assetName) const;
+
     // The registry the game's composition root fills.
     static ClassRegistry& Shared();
 
@@ -185,6 +192,7 @@ private:
 
     std::unordered_map<std::string, Entry> byName_;
     std::unordered_map<TypeId, std::string> nameByType_;
+    std::unordered_map<std::string, TypeId> assetClassByName_;
 };
 
 }  // namespace kq::lib::registry

@@ -11,6 +11,12 @@
 
 namespace kq::lib::registry {
 
+// The registry a container binds, or the shared one.
+inline const ClassRegistry& BoundRegistry(di::Container& container) {
+    const auto* bound = container.TryResolve<ClassRegistry>();
+    return bound != nullptr ? *bound : ClassRegistry::Shared();
+}
+
 template <class T, class... Contracts>
 bool RegisterInjectable(ClassRegistry& registry, std::string fullName) {
     static_assert((std::is_base_of_v<Contracts, T> && ...), "a contract is a base of the class");

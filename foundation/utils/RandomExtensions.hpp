@@ -12,6 +12,8 @@ class RandomExtensions {
 public:
     // The shared generator for callers that give none; seeded from the clock once per run.
     static IRandom& Shared();
+    // Restarts the shared generator from seed, so tests and headless runs draw reproducibly.
+    static void SeedShared(int seed);
 
     // In-place Fisher-Yates: for n from the count down to 2, swap element n - 1 with a uniform
     // k in [0, n). A seeded generator gives one order per seed.

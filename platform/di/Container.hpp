@@ -54,6 +54,13 @@ class BindingBuilder;
 namespace detail {
 template <class C>
 concept HasInject = requires { typename C::Inject; };
+// C's Inject lists the arguments of its constructor (rather than of a Construct method).
+template <class C, class Deps>
+struct ConstructorTakes : std::false_type {};
+template <class C, class... D>
+struct ConstructorTakes<C, Deps<D...>> : std::bool_constant<std::is_constructible_v<C, D...>> {};
+template <class C>
+concept InjectsConstructor = HasInject<C> && ConstructorTakes<C, typename C::Inject>::value;
 // A class the container can create: it declares Inject, or has a default constructor.
 template <class C>
 concept Injectable = !std::is_abstract_v<C> && (HasInject<C> || std::is_default_constructible_v<C>);
@@ -122,6 +129,10 @@ public:
     // Creates C with its dependencies from this container, whatever is bound.
     template <class C>
     std::unique_ptr<C> Instantiate();
+    // Injects an object the container did not create (a scene component): calls
+    // object.Construct with the dependencies listed in C::Inject; nothing when C has no Inject.
+    template <class C>
+    void InjectInto(C& object);
 
     // Creates a private child container filled by `install` and started; owned by this one.
     Container& CreateSubContainer(const std::function<void(Container&)>& install);
@@ -159,6 +170,8 @@ private:
     decltype(auto) ResolveDependency();
     template <class C, class... D>
     std::unique_ptr<C> InstantiateWith(Deps<D...>);
+    template <class C, class... D>
+    void ConstructWith(C& object, Deps<D...>);
 
     Container* parent_ = nullptr;
     SignalBus bus_;
@@ -343,8 +356,13 @@ template <class C>
 std::unique_ptr<C> Container::Instantiate() {
     CheckOpen("instantiate in");
     const detail::RequesterScope scope(TypeName<C>());
-    if constexpr (detail::HasInject<C>) {
+    if constexpr (detail::InjectsConstructor<C>) {
         return InstantiateWith<C>(typename C::Inject{});
+    } else if constexpr (detail::HasInject<C>) {
+        // A component-style class: default-constructed, then handed its dependencies.
+        auto object = std::make_unique<C>();
+        ConstructWith(*object, typename C::Inject{});
+        return object;
     } else {
         static_assert(std::is_default_constructible_v<C>, "declare `using Inject = di::Deps<...>` beside the constructor");
         return std::make_unique<C>();
@@ -357,6 +375,19 @@ std::unique_ptr<C> Container::InstantiateWith(Deps<D...>) {
     std::tuple<D...> dependencies{ResolveDependency<D>()...};
     return std::apply([](auto&&... d) { return std::make_unique<C>(std::forward<decltype(d)>(d)...); },
                       std::move(dependencies));
+}
+
+template <class C>
+void Container::InjectInto(C& object) {
+    CheckOpen("inject in");
+    const detail::RequesterScope scope(TypeName<C>());
+    if constexpr (detail::HasInject<C>) ConstructWith(object, typename C::Inject{});
+}
+
+template <class C, class... D>
+void Container::ConstructWith(C& object, Deps<D...>) {
+    std::tuple<D...> dependencies{ResolveDependency<D>()...};
+    std::apply([&object](auto&&... d) { object.Construct(std::forward<decltype(d)>(d)...); }, std::move(dependencies));
 }
 
 template <class D>

@@ -154,6 +154,7 @@ SceneOperation SceneManager::Enqueue(RequestKind kind, std::string name, LoadSce
     request.owner = owner;
     if (kind == RequestKind::Load && mode == LoadSceneMode::Single) {
         // A single-scene load replaces everything: nothing asked for before it may still happen.
+        ++singleLoadRequests_;
         for (auto& earlier : requests_) dropped_.push_back(std::move(earlier));
         requests_.clear();
     }

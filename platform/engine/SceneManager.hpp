@@ -100,6 +100,10 @@ public:
                                   SceneCompletion completion = {}, LifetimeToken owner = {});
     // Unloading destroys the scene's objects and then runs its end hooks.
     SceneOperation UnloadSceneAsync(Scene scene, SceneCompletion completion = {}, LifetimeToken owner = {});
+    // How many single-scene loads have been requested so far. Work that spans several requests
+    // (a scene switch) compares it with the count it started under to learn that a single-scene
+    // load has replaced everything since and that it must not go on.
+    uint64_t SingleLoadRequests() const { return singleLoadRequests_; }
     // The synchronous form: the scene is replaced (or added) in the next frame's scene step.
     void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -170,6 +174,7 @@ private:
     int nextHandle_ = 1;
     int64_t steps_ = 0;
     uint64_t nextRequestId_ = 1;
+    uint64_t singleLoadRequests_ = 0;
     std::deque<Request> requests_;
     std::vector<Request> dropped_;
     std::vector<ObjectRef<GameObject>> destroyObjects_;

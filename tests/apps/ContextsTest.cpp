@@ -10,6 +10,7 @@
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/InputManager.hpp"
+#include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/MetaStandIns.hpp"
@@ -206,6 +207,7 @@ TEST(InputLockTest, CountersFollowTheRequestTable) {
     for (const auto& c : cases) {
         di::SignalBus bus;
         bus.DeclareSignal<ChangeInputStateSignal>();
+        bus.DeclareSignal<kq::lib::AppWentToBackgroundSignal>();
         InputManager input(bus);
         input.Initialize();
         for (const auto& signal : c.signals) bus.Fire(signal);

@@ -218,7 +218,7 @@ TEST_F(ConfigsProviderTest, TheFoundationClassesComeByTheirNames) {
     using kq::lib::schedulables::ChallengesConfiguration;
     using kq::lib::schedulables::ScheduleClassNames;
     auto items = std::make_shared<AssetEntityCollection>();
-    items->entitiesList = kq::lib::serialization::Json::array({{{"identifier", "coins_1"}}});
+    items->SetEntitiesList({kq::lib::assetentities::AssetEntity("coins_1")});
     assets.assets["PlayfabItemsAssetEntityCollection"] = items;
     EXPECT_EQ(provider->Get<AssetEntityCollection>("PlayfabItemsAssetEntityCollection"), items);
 

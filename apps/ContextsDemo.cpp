@@ -1,0 +1,118 @@
+#include "apps/ContextsDemo.hpp"
+
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "apps/contexts/ProjectContext.hpp"
+#include "apps/standins/InputManager.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "apps/standins/LoadingScreen.hpp"
+#include "apps/standins/MetaStandIns.hpp"
+#include "foundation/scenes/SceneLoadedSignal.hpp"
+#include "foundation/scenes/SceneService.hpp"
+#include "foundation/scenes/UnloadSceneStartSignal.hpp"
+#include "foundation/signals/ChangeInputStateSignal.hpp"
+#include "foundation/signals/LoadingScreenSignal.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace {
+
+using kq::lib::scenes::SceneIndex;
+namespace scenes = kq::lib::scenes;
+namespace signals = kq::lib::signals;
+
+// Prints the project signals of a switch as they arrive.
+class SwitchPrinter {
+public:
+    SwitchPrinter(engine::FrameLoop& loop, kq::standins::InputManager& input) : loop_(loop), input_(input) {}
+
+    void OnLoadingScreen(const signals::LoadingScreenSignal& s) {
+        Print("LoadingScreenSignal " + std::string(engine::EnumNames<signals::LoadingScreenSignal::Event>::Name(s.GetEvent())));
+    }
+    void OnInput() {
+        Print(std::string("input ") + (input_.IsUiEnabled() ? "on" : "off") + " (ui requests " +
+              std::to_string(input_.UiDisableRequests()) + ", gesture requests " +
+              std::to_string(input_.GesturesDisableRequests()) + ")");
+    }
+    void OnUnload(const scenes::UnloadSceneStartSignal& s) { Print("UnloadSceneStartSignal " + s.Scene().Name()); }
+    void OnLoaded(const scenes::SceneLoadedSignal& s) { Print("SceneLoadedSignal " + s.Scene().Name()); }
+    void Print(const std::string& line) { std::cout << "  frame " << loop_.FramesRun() << ": " << line << "\n"; }
+
+private:
+    engine::FrameLoop& loop_;
+    kq::standins::InputManager& input_;
+};
+
+// Memory blocks held until the end of the demo.
+struct HeldBlocks {
+    std::vector<void*> blocks;
+    ~HeldBlocks() {
+        for (void* block : blocks) ::operator delete(block);
+    }
+};
+
+}  // namespace
+
+bool RunContextsDemo() {
+    std::cout << "== contexts: the project context and three scene switches ==\n";
+    // Freed level objects keep their memory taken, so that a new object cannot reuse an old
+    // address and pass for the old object.
+    HeldBlocks busy;
+    engine::FrameLoop loop(engine::ClockMode::FixedStep);
+    tween::TweenManager tweens(loop);
+    kq::contexts::ProjectContext project(loop);
+    auto& container = project.Container();
+    auto& bus = container.Bus();
+    SwitchPrinter printer(loop, container.Resolve<kq::standins::InputManager>());
+    bus.Subscribe<signals::LoadingScreenSignal>(&printer, &SwitchPrinter::OnLoadingScreen);
+    bus.Subscribe<signals::ChangeInputStateSignal>(&printer, &SwitchPrinter::OnInput);
+    bus.Subscribe<scenes::UnloadSceneStartSignal>(&printer, &SwitchPrinter::OnUnload);
+    bus.Subscribe<scenes::SceneLoadedSignal>(&printer, &SwitchPrinter::OnLoaded);
+
+    project.OnSceneContextEnded([&busy] {
+        for (int i = 0; i < 64; ++i) busy.blocks.push_back(::operator new(sizeof(kq::standins::ScoreService)));
+    });
+
+    project.Scenes().LoadScene("bootstrap");
+    loop.RunFrames(2);
+    std::cout << "entered " << project.Scenes().GetActiveScene().Name() << "\n";
+
+    auto& service = container.Resolve<scenes::SceneService>();
+    auto& loadingScreen = container.Resolve<kq::standins::LoadingScreen>();
+    bool allCompleted = true;
+    auto switchTo = [&](SceneIndex target) {
+        std::cout << "LoadScene(" << engine::EnumNames<SceneIndex>::Name(target) << ")\n";
+        bool completed = false;
+        service.LoadScene(target, [&] {
+            completed = true;
+            printer.Print("completed; active scene " + project.Scenes().GetActiveScene().Name());
+        });
+        for (int frame = 0; frame < 20 && !completed; ++frame) loop.RunFrame();
+        allCompleted = allCompleted && completed;
+        std::cout << "the new scene hides the loading canvas\n";
+        loadingScreen.HideLoadingScreen();
+        loop.RunFrames(2);
+    };
+
+    switchTo(SceneIndex::metagame);
+    const void* score = nullptr;
+    const void* lives = nullptr;
+    for (int round = 1; round <= 2; ++round) {
+        switchTo(SceneIndex::bubbleshooter);
+        di::Container* level = project.ContextOf(project.Scenes().GetActiveScene());
+        if (level == nullptr) return false;
+        const void* newScore = &level->Resolve<kq::standins::ScoreService>();
+        const void* newLives = &level->Resolve<kq::standins::LivesService>();
+        if (round == 2) {
+            std::cout << "ScoreService is " << (newScore == score ? "the same object" : "a new object")
+                      << "; LivesService is " << (newLives == lives ? "the same object" : "a new object") << "\n";
+        }
+        score = newScore;
+        lives = newLives;
+    }
+    std::cout << (allCompleted ? "every switch completed" : "a switch did not complete") << "\n";
+    return allCompleted;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// View signal: the primary launcher bubble's view leaves the launcher for the board.
+#include "board/entities/HexCellEntity.hpp"
+
+namespace kq::lib::bubbleshooter::signals {
+
+struct EntityViewRemovedFromHopperSignal {
+    lib::rack::HexCellEntityPtr Entity{};
+};
+
+}  // namespace kq::lib::bubbleshooter::signals

@@ -1,0 +1,16 @@
+#pragma once
+// View signal: the shot entity's view flies along the shot's waypoints under `parent` (the board's
+// root); at the end of the flight the view fires BubbleHitRackSignal once.
+#include "board/entities/HexCellEntity.hpp"
+#include "level/shot/EntityShotModel.hpp"
+#include "platform/engine/Transform.hpp"
+
+namespace kq::lib::bubbleshooter::signals {
+
+struct EntityViewShotSignal {
+    lib::rack::HexCellEntityPtr Entity{};
+    bubbleshooter::EntityShotModel EntityShotModel{};
+    engine::Transform* Parent = nullptr;
+};
+
+}  // namespace kq::lib::bubbleshooter::signals

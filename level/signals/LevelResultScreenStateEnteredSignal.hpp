@@ -1,0 +1,8 @@
+#pragma once
+// Level bus: the celebration shows the result screen.
+
+namespace kq::lib::bubbleshooter::signals {
+
+struct LevelResultScreenStateEnteredSignal {};
+
+}  // namespace kq::lib::bubbleshooter::signals

@@ -1,0 +1,131 @@
+#include "platform/input/ScriptedTouchSource.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Log.hpp"
+
+namespace input {
+
+void ScriptedTouchSource::Add(int frame, TouchEventKind kind, engine::Vector2 position, int finger) {
+    Step step{frame, false, TouchEvent{kind, finger, position}};
+    auto at = std::upper_bound(steps_.begin(), steps_.end(), frame, [](int f, const Step& s) { return f < s.frame; });
+    steps_.insert(at, step);
+}
+
+engine::Vector2 ScriptedTouchSource::LastPosition(int finger) const {
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+        if (!it->back && it->event.FingerId == finger) return it->event.Position;
+    }
+    return engine::Vector2::Zero();
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Down(int frame, engine::Vector2 position, int finger) {
+    Add(frame, TouchEventKind::Down, position, finger);
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Move(int frame, engine::Vector2 position, int finger) {
+    Add(frame, TouchEventKind::Move, position, finger);
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Up(int frame, int finger) {
+    Add(frame, TouchEventKind::Up, LastPosition(finger), finger);
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Up(int frame, engine::Vector2 position, int finger) {
+    Add(frame, TouchEventKind::Up, position, finger);
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Drag(int frame, int frames, engine::Vector2 to, int finger) {
+    const engine::Vector2 from = LastPosition(finger);
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        Move(frame + i - 1, from + (to - from) * t, finger);
+    }
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Back(int frame) {
+    auto at = std::upper_bound(steps_.begin(), steps_.end(), frame, [](int f, const Step& s) { return f < s.frame; });
+    steps_.insert(at, Step{frame, true, {}});
+    return *this;
+}
+
+std::optional<ScriptedTouchSource> ScriptedTouchSource::Parse(const std::string& json) {
+    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
+        engine::Log::Error("Touch script: expected an object with an \"events\" array.");
+        return std::nullopt;
+    }
+    ScriptedTouchSource script;
+    int index = 0;
+    try {
+    for (const nlohmann::json& e : doc["events"]) {
+        const auto fail = [index](const std::string& why) {
+            engine::Log::Error("Touch script: event " + std::to_string(index) + " " + why + ".");
+            return std::nullopt;
+        };
+        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int>() < 0) {
+            return fail("needs a frame number of 0 or more");
+        }
+        const int frame = e["frame"].get<int>();
+        const std::string type = e.value("type", std::string());
+        const int finger = e.value("finger", 0);
+        const bool hasPosition = e.contains("x") && e.contains("y") && e["x"].is_number() && e["y"].is_number();
+        const engine::Vector2 position =
+            hasPosition ? engine::Vector2{e["x"].get<float>(), e["y"].get<float>()} : engine::Vector2::Zero();
+        if (type == "back") {
+            script.Back(frame);
+        } else if (type == "up") {
+            hasPosition ? script.Up(frame, position, finger) : script.Up(frame, finger);
+        } else if (type == "down" || type == "move") {
+            if (!hasPosition) return fail("of type \"" + type + "\" needs x and y");
+            type == "down" ? script.Down(frame, position, finger) : script.Move(frame, position, finger);
+        } else {
+            return fail("has the unknown type \"" + type + "\"");
+        }
+        ++index;
+    }
+    } catch (const nlohmann::json::exception& error) {
+        engine::Log::Error("Touch script: event " + std::to_string(index) + " has a field of the wrong kind (" +
+                           error.what() + ").");
+        return std::nullopt;
+    }
+    return script;
+}
+
+std::optional<ScriptedTouchSource> ScriptedTouchSource::LoadFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        engine::Log::Error("Touch script: cannot read " + path + ".");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str());
+}
+
+TouchFrame ScriptedTouchSource::Poll() {
+    TouchFrame frame;
+    for (const Step& step : steps_) {
+        if (step.frame != nextFrame_) continue;
+        if (step.back) {
+            frame.BackReleased = true;
+        } else {
+            frame.Events.push_back(step.event);
+        }
+    }
+    ++nextFrame_;
+    return frame;
+}
+
+bool ScriptedTouchSource::Finished() const { return steps_.empty() || steps_.back().frame < nextFrame_; }
+
+}  // namespace input

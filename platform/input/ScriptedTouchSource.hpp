@@ -1,0 +1,58 @@
+#pragma once
+// A touch source that replays a timeline, so headless runs and tests drive the game frame by
+// frame. Frame 0 is the source's first poll. Built in code or read from JSON:
+//
+//   {"events": [
+//     {"frame": 0,  "type": "down", "x": 540, "y": 300},
+//     {"frame": 1,  "type": "move", "x": 540, "y": 340},
+//     {"frame": 2,  "type": "up"},
+//     {"frame": 10, "type": "back"}
+//   ]}
+//
+// "type" is "down", "move", "up" or "back"; "finger" (default 0) names the finger; x and y are
+// pixels from the lower left corner (an "up" without them lifts where the finger is).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/ITouchSource.hpp"
+
+namespace input {
+
+class ScriptedTouchSource final : public ITouchSource {
+public:
+    ScriptedTouchSource& Down(int frame, engine::Vector2 position, int finger = 0);
+    ScriptedTouchSource& Move(int frame, engine::Vector2 position, int finger = 0);
+    // Lifts where the finger last was in the script.
+    ScriptedTouchSource& Up(int frame, int finger = 0);
+    ScriptedTouchSource& Up(int frame, engine::Vector2 position, int finger = 0);
+    // Moves in equal steps, one per frame, from the finger's last position to the target, the
+    // last step landing on it at frame + frames - 1.
+    ScriptedTouchSource& Drag(int frame, int frames, engine::Vector2 to, int finger = 0);
+    ScriptedTouchSource& Back(int frame);
+
+    // Reads the JSON form; a text that is not a valid script logs an error and gives none.
+    static std::optional<ScriptedTouchSource> Parse(const std::string& json);
+    static std::optional<ScriptedTouchSource> LoadFile(const std::string& path);
+
+    TouchFrame Poll() override;
+    // The frame the next poll plays.
+    int NextFrame() const { return nextFrame_; }
+    // Every scripted frame has been played.
+    bool Finished() const;
+
+private:
+    struct Step {
+        int frame;
+        bool back;
+        TouchEvent event;
+    };
+    void Add(int frame, TouchEventKind kind, engine::Vector2 position, int finger);
+    engine::Vector2 LastPosition(int finger) const;
+
+    std::vector<Step> steps_;  // kept in frame order, insertion order within a frame
+    int nextFrame_ = 0;
+};
+
+}  // namespace input

@@ -1,0 +1,66 @@
+#include "platform/input/SdlTouchSource.hpp"
+
+#include <SDL2/SDL.h>
+
+namespace input {
+
+SdlTouchSource::SdlTouchSource(int screenWidth, int screenHeight, bool pumpEvents)
+    : width_(screenWidth), height_(screenHeight), pumpEvents_(pumpEvents) {}
+
+engine::Vector2 SdlTouchSource::FromMouse(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(height_ - y)};
+}
+
+engine::Vector2 SdlTouchSource::FromTouch(float x, float y) const {
+    return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
+}
+
+bool SdlTouchSource::HandleEvent(const SDL_Event& event) {
+    auto add = [this](TouchEventKind kind, int finger, engine::Vector2 position) {
+        pending_.Events.push_back(TouchEvent{kind, finger, position});
+        return true;
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events on some platforms; the touch events serve those.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
+            mouseDown_ = true;
+            return add(TouchEventKind::Down, MouseFinger, FromMouse(event.button.x, event.button.y));
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+            return add(TouchEventKind::Move, MouseFinger, FromMouse(event.motion.x, event.motion.y));
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+            mouseDown_ = false;
+            return add(TouchEventKind::Up, MouseFinger, FromMouse(event.button.x, event.button.y));
+        case SDL_FINGERDOWN:
+            if (touchFinger_.has_value()) return false;
+            touchFinger_ = event.tfinger.fingerId;
+            return add(TouchEventKind::Down, TouchFinger, FromTouch(event.tfinger.x, event.tfinger.y));
+        case SDL_FINGERMOTION:
+            if (touchFinger_ != event.tfinger.fingerId) return false;
+            return add(TouchEventKind::Move, TouchFinger, FromTouch(event.tfinger.x, event.tfinger.y));
+        case SDL_FINGERUP:
+            if (touchFinger_ != event.tfinger.fingerId) return false;
+            touchFinger_.reset();
+            return add(TouchEventKind::Up, TouchFinger, FromTouch(event.tfinger.x, event.tfinger.y));
+        case SDL_KEYUP:
+            if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK) return false;
+            pending_.BackReleased = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
+TouchFrame SdlTouchSource::Poll() {
+    if (pumpEvents_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    }
+    TouchFrame frame = std::move(pending_);
+    pending_ = TouchFrame{};
+    return frame;
+}
+
+}  // namespace input
