@@ -1,4 +1,5 @@
-// The game's executable. Until the game scenes exist it runs the kernel demo headless.
+// The game's executable: starts the game through the bootstrap scene. With --demos it runs the
+// subsystem demos instead.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "apps/ConfigDemo.hpp"
 #include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
+#include "apps/GameStart.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
 #include "foundation/engine/LayerUtils.hpp"
@@ -20,11 +22,27 @@ int main(int argc, char** argv) {
     std::string objectStore;
     std::string titleData;
     audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
+    bool demos = false;
+    bool framesGiven = false;
+    GameStartOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
+            framesGiven = true;
+            continue;
+        }
+        if (arg == "--demos") {
+            demos = true;
+            continue;
+        }
+        if (arg == "--player-level" && i + 1 < argc) {
+            game.playerLevel = std::atoi(argv[++i]);
+            continue;
+        }
+        if (arg == "--restart-once") {
+            game.restartOnce = true;
             continue;
         }
         if (arg == "--data-dir" && i + 1 < argc) {
@@ -52,7 +70,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
-    engine::Log::Info("The game is not built yet; running the kernel demo headless.");
+    if (!demos) {
+        game.framesAfterStart = framesGiven ? frames : 0;
+        return RunGameStart(game);
+    }
     RunKernelDemo(frames);
     RunBusDemo();
     RunStartupDemo();

@@ -23,7 +23,7 @@ std::string NameOf(SceneIndex index) { return std::string(engine::EnumNames<Scen
 
 // The developer level runner's scene has no bindings of its own yet.
 SceneContext StartStandaloneContext(di::Container& project) {
-    SceneContext context{nullptr, std::make_unique<di::Container>(project)};
+    SceneContext context{nullptr, std::make_unique<di::Container>(project), nullptr};
     context.container->Start();
     return context;
 }

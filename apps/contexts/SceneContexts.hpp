@@ -4,6 +4,7 @@
 // scene sets) and started. Ending the container ends the context.
 #include <memory>
 
+#include "apps/standins/BootstrapCanvasController.hpp"
 #include "apps/standins/UiStandIns.hpp"
 #include "platform/di/Container.hpp"
 
@@ -13,6 +14,8 @@ namespace kq::contexts {
 struct SceneContext {
     std::unique_ptr<standins::BaseStoryboard> storyboard;
     std::unique_ptr<di::Container> container;
+    // The bootstrap scene's boot screen (last, so it goes first).
+    std::unique_ptr<standins::BootstrapCanvasController> bootScreen;
 };
 
 SceneContext StartBootstrapContext(di::Container& project);

@@ -1,5 +1,8 @@
 #include "apps/installers/SceneContextInstallers.hpp"
 
+#include "apps/bootstrap/BootstrapEnvironment.hpp"
+#include "apps/bootstrap/BootstrapSceneManager.hpp"
+#include "apps/bootstrap/BootstrapSteps.hpp"
 #include "apps/installers/DeclareSignals.hpp"
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
@@ -34,7 +37,12 @@ BaseStoryboard& Storyboard(BaseStoryboard* storyboard, const char* field) {
 }  // namespace
 
 void BootstrapContextInstaller::InstallBindings(di::Container& container) {
-    container.BindInterfacesAndSelfTo<BootstrapSceneManager>().AsSingle();
+    container.Bind<qb::bootstrap::BootstrapStepItems>().FromMethod([](di::Container& c) {
+        return std::make_unique<qb::bootstrap::BootstrapStepItems>(qb::bootstrap::BootstrapStepItemsFrom(c));
+    }).AsSingle();
+    container.Bind<qb::bootstrap::IBootstrapEnvironment>().FromMethod(
+        [](di::Container& c) { return std::make_unique<qb::bootstrap::BootstrapEnvironment>(c); }).AsSingle();
+    container.BindInterfacesAndSelfTo<qb::bootstrap::BootstrapSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<AnalyticsEventsManager<IBootstrapAnalyticsEvent>>().AsSingle().NonLazy();
     di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
 

@@ -75,11 +75,4 @@ public:
         : StandIn("the time-window manager, root of the schedules sub-container, ticked every frame") {}
 };
 
-// Stands in for the bootstrap scene's start-up manager.
-class BootstrapSceneManager final : public StandIn<BootstrapSceneManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    BootstrapSceneManager() : StandIn("the bootstrap scene's start-up manager") {}
-};
-
 }  // namespace kq::standins

@@ -24,6 +24,13 @@ class PlayerProgressService final : public StandIn<PlayerProgressService>, publi
 public:
     using Interfaces = di::Interfaces<IFunnelProgressProvider>;
     PlayerProgressService() : StandIn("the main sequence's level progress") {}
+
+    // The player's current level: the start level given to the process (0 for a new player).
+    int CurrentLevel() const { return startLevel_; }
+    static void SetStartLevel(int level) { startLevel_ = level; }
+
+private:
+    static inline int startLevel_ = 0;
 };
 
 // Stands in for the level selection; its provider is the main sequence until a screen picks another.

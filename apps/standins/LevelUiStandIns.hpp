@@ -1,13 +1,26 @@
 #pragma once
 // Stand-ins of the level's screens, the tutorial and the first-levels start.
+#include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
+#include "foundation/scenes/SceneIndex.hpp"
 
 namespace kq::standins {
 
 // Stands in for the first-levels start of a new player.
+// It is active while the player's current level is below 4.
 class AppStart final : public StandIn<AppStart> {
 public:
-    AppStart() : StandIn("the first-levels start of a new player") {}
+    using Inject = di::Deps<PlayerProgressService&>;
+    explicit AppStart(PlayerProgressService& playerProgress)
+        : StandIn("the first-levels start of a new player"), playerProgress_(playerProgress) {}
+
+    bool IsActive() const { return playerProgress_.CurrentLevel() < 4; }
+    static constexpr lib::scenes::SceneIndex Scene() { return lib::scenes::SceneIndex::bubbleshooter; }
+    // Selects the first claimed character group's character; no group is claimed yet.
+    void SetupEnvironment() {}
+
+private:
+    PlayerProgressService& playerProgress_;
 };
 
 // Stands in for the level tutorial.

@@ -73,7 +73,8 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "AppFocusManager"},
          {"OrderedItemService", "InputManager", "SchedulablesManager", "AudioManager"},
          {"InputManager", "PlayFabService", "TeamOnlineService", "FacebookService", "SignInWithAppleService"}},
-        {bootstrap.container.get(), {"BootstrapSceneManager"}, {}, {"AnalyticsEventsManager"}},
+        // The manager ends its remaining start-up subscriptions with the context.
+        {bootstrap.container.get(), {"BootstrapSceneManager"}, {}, {"BootstrapSceneManager", "AnalyticsEventsManager"}},
         {metagame.container.get(),
          {"DooberGenerator"},
          {"MetagameStateMachine"},

@@ -1,0 +1,104 @@
+#include "apps/GameStart.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+#include "apps/contexts/ProjectContext.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "apps/standins/LoadingScreen.hpp"
+#include "apps/standins/NoInternetConnectionCanvasController.hpp"
+#include "foundation/scenes/SceneLoadedSignal.hpp"
+#include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
+#include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace {
+
+namespace startup = kq::lib::startup;
+using kq::standins::NoInternetConnectionCanvasController;
+
+// A start-up item's class name without its namespaces.
+std::string ItemName(const startup::IOrderedInitItem& item) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(item).name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    std::string text = status == 0 && name ? name.get() : typeid(item).name();
+    const auto colon = text.rfind("::");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// The longest a start-up may take before the run counts as stuck.
+constexpr int kMaxStartFrames = 3000;
+
+}  // namespace
+
+int RunGameStart(const GameStartOptions& options) {
+    kq::standins::PlayerProgressService::SetStartLevel(options.playerLevel);
+    engine::FrameLoop loop(engine::ClockMode::FixedStep);
+    tween::TweenManager tweens(loop);
+    kq::contexts::ProjectContext project(loop);
+    auto& bus = project.Container().Bus();
+    NoInternetConnectionCanvasController overlay(bus, project.Scenes());
+
+    bool resetRun = false;
+    bool stopped = false;
+    bool gameSceneLoaded = false;
+    int key = 0;
+    bus.Subscribe<startup::OrderedInitStatusSignal>(&key, [&](const startup::OrderedInitStatusSignal& s) {
+        if (s.HasError()) stopped = true;
+        if (s.IsLoadingCompleted() || s.HasError()) resetRun = false;
+    });
+    bus.Subscribe<startup::OrderedResetStatusSignal>(&key, [&](const startup::OrderedResetStatusSignal& s) {
+        if (s.HasError()) {
+            stopped = true;
+        } else if (s.IsComplete()) {
+            std::cout << "reset run: done\n";
+        }
+    });
+    bus.Subscribe<startup::OrderedInitItemLoadedSignal>(&key, [&](const startup::OrderedInitItemLoadedSignal& s) {
+        std::cout << (resetRun ? "  reset " : "  loaded ") << ItemName(*s.Item()) << "\n";
+    });
+    bus.Subscribe<kq::lib::scenes::SceneLoadedSignal>(&key, [&](const kq::lib::scenes::SceneLoadedSignal& s) {
+        std::cout << "scene loaded: " << s.Scene().Name() << "\n";
+        gameSceneLoaded = true;
+    });
+
+    std::cout << "== start-up ==\n";
+    project.Scenes().LoadScene("bootstrap");
+    bool restarted = !options.restartOnce;
+    int exitCode = 1;
+    for (int frame = 0; frame < kMaxStartFrames; ++frame) {
+        loop.RunFrame();
+        if (stopped) {
+            std::cout << "the start-up stopped\n";
+            break;
+        }
+        if (!gameSceneLoaded) continue;
+        // The game scenes' own screens are stand-ins: the scene hides the loading canvas for them.
+        project.Container().Resolve<kq::standins::LoadingScreen>().HideLoadingScreen();
+        if (!restarted) {
+            restarted = true;
+            gameSceneLoaded = false;
+            resetRun = true;
+            std::cout << "== restart from the restart popup ==\n";
+            NoInternetConnectionCanvasController::ShowRestartPopup();
+            NoInternetConnectionCanvasController::PressRestart();
+            continue;
+        }
+        loop.RunFrames(options.framesAfterStart);
+        exitCode = 0;
+        break;
+    }
+    if (exitCode != 0 && !stopped) std::cout << "the start-up did not finish in " << kMaxStartFrames << " frames\n";
+    bus.Unsubscribe<startup::OrderedInitStatusSignal>(&key);
+    bus.Unsubscribe<startup::OrderedResetStatusSignal>(&key);
+    bus.Unsubscribe<startup::OrderedInitItemLoadedSignal>(&key);
+    bus.Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
+    return exitCode;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The game as `./play` starts it: the project context, then the bootstrap scene, whose start-up
+// runs the eight steps and loads the first game scene.
+#include <string>
+
+struct GameStartOptions {
+    // Frames to keep running once the first game scene has loaded.
+    int framesAfterStart = 0;
+    // The player's current level (0 for a new player).
+    int playerLevel = 0;
+    // Press the restart popup once after the first game scene has loaded.
+    bool restartOnce = false;
+};
+
+// Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when
+// the start-up stopped or did not finish.
+int RunGameStart(const GameStartOptions& options);

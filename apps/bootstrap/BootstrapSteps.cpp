@@ -1,0 +1,51 @@
+#include "apps/bootstrap/BootstrapSteps.hpp"
+
+#include "apps/standins/BackendStandIns.hpp"
+#include "apps/standins/FoundationStandIns.hpp"
+#include "apps/standins/FrameworkStandIns.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "apps/standins/MetaStandIns.hpp"
+#include "apps/standins/SocialStandIns.hpp"
+#include "apps/standins/UiStandIns.hpp"
+#include "foundation/timeprovider/TimeProviderService.hpp"
+
+namespace kq::qb::bootstrap {
+
+namespace {
+
+using Item = BootstrapStepItems::Item;
+
+// A start-up item that does not own the service it is (the project context does).
+template <class Service>
+Item ItemOf(di::Container& container) {
+    lib::startup::IOrderedInitItem& item = container.Resolve<Service>();
+    return Item(Item{}, &item);
+}
+
+// The shop's outermost decorator is the item of step 8.
+Item ShopItemOf(di::Container& container) {
+    auto* item = dynamic_cast<lib::startup::IOrderedInitItem*>(&container.Resolve<standins::IShopItemProvider>());
+    if (item == nullptr) throw di::InjectionError("the shop item provider is no start-up item");
+    return Item(Item{}, item);
+}
+
+}  // namespace
+
+BootstrapStepItems BootstrapStepItemsFrom(di::Container& c) {
+    using namespace kq::standins;
+    BootstrapStepItems items;
+    items.AssetBundleDownloadService = ItemOf<AssetBundleDownloadService>(c);
+    items.AssetBundleService = ItemOf<AssetBundleService>(c);
+    items.Step3 = {ItemOf<AudioManager>(c), ItemOf<LocalisationService>(c), ItemOf<GrulksCollectionService>(c)};
+    items.Step4 = {ItemOf<PlayFabService>(c), ItemOf<ToastersService>(c), ItemOf<LegalNoticeService>(c)};
+    items.PlayerAccountService = ItemOf<PlayerAccountService>(c);
+    items.Step6 = {ItemOf<PlayerInitializationService>(c), ItemOf<RewardChestService>(c),
+                   ItemOf<lib::timeprovider::TimeProviderService>(c), ItemOf<FunnelService>(c),
+                   ItemOf<ChaptersService>(c)};
+    items.Step7 = {ItemOf<DailyQuestsService>(c), ItemOf<TeamOnlineService>(c), ItemOf<LivesService>(c),
+                   ItemOf<InventoryService>(c), ItemOf<HelpshiftService>(c)};
+    items.Step8 = {ShopItemOf(c), ItemOf<VillageProgressService>(c)};
+    return items;
+}
+
+}  // namespace kq::qb::bootstrap

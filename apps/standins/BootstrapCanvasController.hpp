@@ -1,0 +1,45 @@
+#pragma once
+// Stands in for the boot screen of the bootstrap scene. It prints every start-up status (the status
+// text and the percentage label " {0} % ", the percentage rounded to one decimal) and, when the
+// start-up has completed, loads the level scene while the first-levels start is active, otherwise
+// the metagame. A client-update request opens the app-update screen's edge (a log line).
+#include <string>
+
+#include "apps/standins/LevelUiStandIns.hpp"
+#include "foundation/scenes/SceneService.hpp"
+#include "foundation/signals/ClientUpdateSignal.hpp"
+#include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "platform/di/SignalBus.hpp"
+
+namespace kq::standins {
+
+// The scene makes it before its context starts (so it hears the first status) and ends it with
+// the scene.
+class BootstrapCanvasController final {
+public:
+    static constexpr const char* AppUpdateEdge = "Bootstrap->AppUpdate";
+
+    BootstrapCanvasController(di::SignalBus& signalBus, lib::scenes::SceneService& sceneService, AppStart& appStart);
+    ~BootstrapCanvasController();
+    BootstrapCanvasController(const BootstrapCanvasController&) = delete;
+    BootstrapCanvasController& operator=(const BootstrapCanvasController&) = delete;
+
+    // " {0} % " with the percentage rounded to one decimal ("12.5", "25").
+    static std::string PercentageText(float percentage);
+    const std::string& StatusText() const { return statusText_; }
+    const std::string& PercentageLabel() const { return percentageLabel_; }
+    float ProgressBar() const { return progressBar_; }
+
+private:
+    void OnStatus(const lib::startup::OrderedInitStatusSignal& signal);
+    void OnClientUpdate(const lib::signals::ClientUpdateSignal& signal);
+
+    di::SignalBus& signalBus_;
+    lib::scenes::SceneService& sceneService_;
+    AppStart& appStart_;
+    std::string statusText_;
+    std::string percentageLabel_;
+    float progressBar_ = 0.0f;
+};
+
+}  // namespace kq::standins
