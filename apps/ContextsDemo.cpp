@@ -11,6 +11,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
+#include "apps/standins/StandIn.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "foundation/scenes/SceneService.hpp"
 #include "foundation/scenes/UnloadSceneStartSignal.hpp"
@@ -76,6 +77,8 @@ bool RunContextsDemo() {
         for (int i = 0; i < 64; ++i) busy.blocks.push_back(::operator new(sizeof(kq::standins::ScoreService)));
     });
 
+    // The start-up waits at its first step: the switches below are the demo's own.
+    kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::Never());
     project.Scenes().LoadScene("bootstrap");
     loop.RunFrames(2);
     std::cout << "entered " << project.Scenes().GetActiveScene().Name() << "\n";
@@ -113,6 +116,7 @@ bool RunContextsDemo() {
         score = newScore;
         lives = newLives;
     }
+    kq::standins::StandInInitItem::ForgetScripts();
     std::cout << (allCompleted ? "every switch completed" : "a switch did not complete") << "\n";
     return allCompleted;
 }

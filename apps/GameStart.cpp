@@ -11,6 +11,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/NoInternetConnectionCanvasController.hpp"
+#include "apps/standins/StandIn.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
@@ -45,6 +46,9 @@ int RunGameStart(const GameStartOptions& options) {
     kq::contexts::ProjectContext project(loop);
     auto& bus = project.Container().Bus();
     NoInternetConnectionCanvasController overlay(bus, project.Scenes());
+    // The stand-in members take a few frames each, so the boot screen shows every step's progress.
+    kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::AfterFrames(options.standInFrames));
+    const auto advance = loop.AddHook(&kq::standins::StandInInitItem::AdvanceFrame);
 
     bool resetRun = false;
     bool stopped = false;
@@ -52,12 +56,12 @@ int RunGameStart(const GameStartOptions& options) {
     int key = 0;
     bus.Subscribe<startup::OrderedInitStatusSignal>(&key, [&](const startup::OrderedInitStatusSignal& s) {
         if (s.HasError()) stopped = true;
-        if (s.IsLoadingCompleted() || s.HasError()) resetRun = false;
     });
     bus.Subscribe<startup::OrderedResetStatusSignal>(&key, [&](const startup::OrderedResetStatusSignal& s) {
         if (s.HasError()) {
             stopped = true;
         } else if (s.IsComplete()) {
+            resetRun = false;
             std::cout << "reset run: done\n";
         }
     });
@@ -100,5 +104,7 @@ int RunGameStart(const GameStartOptions& options) {
     bus.Unsubscribe<startup::OrderedResetStatusSignal>(&key);
     bus.Unsubscribe<startup::OrderedInitItemLoadedSignal>(&key);
     bus.Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
+    loop.RemoveHook(advance);
+    kq::standins::StandInInitItem::ForgetScripts();
     return exitCode;
 }

@@ -10,6 +10,8 @@ struct GameStartOptions {
     int playerLevel = 0;
     // Press the restart popup once after the first game scene has loaded.
     bool restartOnce = false;
+    // Frames each stand-in start-up member takes before it succeeds.
+    int standInFrames = 2;
 };
 
 // Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when

@@ -5,6 +5,11 @@
 // in place, in its file, when its own part is built, so the installers never change order.
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedReinitItem.hpp"
@@ -33,20 +38,57 @@ private:
     static inline bool announced_ = false;
 };
 
-// A start-up item that succeeds as soon as it is started, with its boot-screen message.
+// How a stand-in start-up item answers when it is started: at once (the default), after a number
+// of frames, with a failure message, or never.
+struct StandInScript {
+    enum class Kind { AtOnce, AfterFrames, Fail, Never };
+    Kind kind = Kind::AtOnce;
+    int frames = 0;
+    std::string message;
+
+    static StandInScript AtOnce() { return {}; }
+    static StandInScript AfterFrames(int frames) { return {Kind::AfterFrames, frames, {}}; }
+    static StandInScript Fail(std::string message) { return {Kind::Fail, 0, std::move(message)}; }
+    static StandInScript Never() { return {Kind::Never, 0, {}}; }
+};
+
+// A start-up item that answers as its class's script says (by default it succeeds as soon as it
+// is started), with its boot-screen message. Items waiting for frames advance once per
+// AdvanceFrame, which the game calls every frame.
 class StandInInitItem : public startup::IOrderedInitItem {
 public:
     explicit StandInInitItem(std::string message = {}) : message_(std::move(message)) {}
-    float LoadingProgress() const override { return loaded_ ? 1.0f : 0.0f; }
+    ~StandInInitItem() override;
+    StandInInitItem(const StandInInitItem&) = delete;
+    StandInInitItem& operator=(const StandInInitItem&) = delete;
+
+    float LoadingProgress() const override;
     std::string LoadingMessage() const override { return message_; }
-    void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure) override {
-        loaded_ = true;
-        onSuccess();
+    void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override;
+
+    // The script of every item of class Item from its next start on.
+    template <class Item>
+    static void Script(StandInScript script) {
+        Scripts()[std::type_index(typeid(Item))] = std::move(script);
     }
+    // The script of every item without one of its own.
+    static void ScriptAll(StandInScript script) { DefaultScript() = std::move(script); }
+    // Back to success at once for every class.
+    static void ForgetScripts();
+    // One frame for every item that is waiting for frames.
+    static void AdvanceFrame();
 
 private:
+    static std::unordered_map<std::type_index, StandInScript>& Scripts();
+    static StandInScript& DefaultScript();
+    static std::vector<StandInInitItem*>& Waiting();
+    void Succeed();
+
     std::string message_;
     bool loaded_ = false;
+    int framesDone_ = 0;
+    int framesNeeded_ = 0;
+    startup::OnSuccess onSuccess_;
 };
 
 // A reset item whose reset succeeds at once.

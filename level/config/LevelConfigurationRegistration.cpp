@@ -7,6 +7,7 @@
 #include "level/config/GrulksPowerHudConfiguration.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
+#include "level/input/SwipeConfiguration.hpp"
 
 namespace kq::qb::level {
 
@@ -26,6 +27,7 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<GrulksPowerHudConfiguration>("KQ.QB.BubbleShooter.GrulksPowerHudConfiguration");
     classes.RegisterName<GrulksPowerHudColorSprites>("KQ.QB.BubbleShooter.GrulksPowerHudColorSprites");
     classes.RegisterName<GrulksPowerHudIcon>("KQ.QB.BubbleShooter.GrulksPowerHudIcon");
+    lib::input::SwipeConfiguration::Register(classes);
 }
 
 }  // namespace kq::qb::level

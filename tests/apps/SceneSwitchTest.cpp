@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
@@ -39,6 +40,7 @@ struct Recorder {
 
 class SceneSwitchTest : public ::testing::Test {
 protected:
+    // The bootstrap scene's start-up waits at its first step, so the switches here are the test's own.
     SceneSwitchTest() {
         auto& bus = project.Container().Bus();
         bus.Subscribe<signals::LoadingScreenSignal>(&recorder, &Recorder::OnLoadingScreen);
@@ -63,6 +65,14 @@ protected:
         return completed;
     }
 
+    ~SceneSwitchTest() override { kq::standins::StandInInitItem::ForgetScripts(); }
+
+    struct QuietStartUp {
+        QuietStartUp() {
+            kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
+            kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::Never());
+        }
+    } quietStartUp;
     engine::CaptureLogSink log;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};

@@ -1,0 +1,165 @@
+// The game's start-up in a project context: the bootstrap scene with the real manager, the step
+// members the project binds and the boot screen, up to the first game scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/bootstrap/BootstrapSceneManager.hpp"
+#include "apps/contexts/ProjectContext.hpp"
+#include "apps/standins/BootstrapCanvasController.hpp"
+#include "apps/standins/FoundationStandIns.hpp"
+#include "apps/standins/InputManager.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "apps/standins/LoadingScreen.hpp"
+#include "apps/standins/NoInternetConnectionCanvasController.hpp"
+#include "apps/standins/StandIn.hpp"
+#include "foundation/scenes/SceneLoadedSignal.hpp"
+#include "foundation/scenes/UnloadSceneStartSignal.hpp"
+#include "foundation/signals/ClientUpdateSignal.hpp"
+#include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace {
+
+using kq::standins::BootstrapCanvasController;
+using kq::standins::NoInternetConnectionCanvasController;
+using kq::standins::StandInInitItem;
+using kq::standins::StandInScript;
+namespace scenes = kq::lib::scenes;
+namespace startup = kq::lib::startup;
+
+TEST(BootScreen, ThePercentageLabelHasOneDecimalAtMost) {
+    const struct {
+        float percentage;
+        const char* label;
+    } cases[] = {{0.0f, " 0 % "}, {6.5f, " 6.5 % "}, {12.34f, " 12.3 % "}, {67.56f, " 67.6 % "}, {99.96f, " 100 % "},
+                 {100.0f, " 100 % "}};
+    for (const auto& c : cases) EXPECT_EQ(BootstrapCanvasController::PercentageText(c.percentage), c.label) << c.percentage;
+}
+
+class GameStartTest : public ::testing::Test {
+protected:
+    GameStartTest() {
+        auto& bus = project.Container().Bus();
+        bus.Subscribe<startup::OrderedInitStatusSignal>(this, [this](const startup::OrderedInitStatusSignal& s) {
+            statuses.push_back(s);
+        });
+        bus.Subscribe<scenes::SceneLoadedSignal>(this, [this](const scenes::SceneLoadedSignal& s) {
+            loaded.push_back(s.Scene().Name());
+        });
+        bus.Subscribe<scenes::UnloadSceneStartSignal>(this, [this](const scenes::UnloadSceneStartSignal& s) {
+            if (s.Scene().Name() != "bootstrap") return;
+            // The completion actions have run by the time the bootstrap scene goes.
+            swipeAtUnload = Input().ThresholdSlowSwipe();
+        });
+    }
+    ~GameStartTest() override {
+        StandInInitItem::ForgetScripts();
+        kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
+        kq::standins::PlayerProgressService::SetStartLevel(0);
+    }
+
+    kq::standins::InputManager& Input() { return project.Container().Resolve<kq::standins::InputManager>(); }
+    void Start(int frames = 40) {
+        project.Scenes().LoadScene("bootstrap");
+        loop.RunFrames(frames);
+    }
+
+    struct Fresh {
+        Fresh() {
+            kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
+            StandInInitItem::ForgetScripts();
+        }
+    } fresh;
+    engine::CaptureLogSink log;
+    engine::FrameLoop loop{engine::ClockMode::FixedStep};
+    tween::TweenManager tweens{loop};
+    kq::contexts::ProjectContext project{loop};
+    NoInternetConnectionCanvasController overlay{project.Container().Bus(), project.Scenes()};
+    std::vector<startup::OrderedInitStatusSignal> statuses;
+    std::vector<std::string> loaded;
+    float swipeAtUnload = -1.0f;
+};
+
+TEST_F(GameStartTest, TheStartUpLoadsTheLevelSceneBelowLevelFourAndTheMetagameFromIt) {
+    const struct {
+        int level;
+        const char* scene;
+    } cases[] = {{0, "bubbleshooter"}, {3, "bubbleshooter"}, {4, "metagame"}, {5, "metagame"}};
+    for (const auto& c : cases) {
+        kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
+        kq::standins::PlayerProgressService::SetStartLevel(c.level);
+        engine::FrameLoop caseLoop{engine::ClockMode::FixedStep};
+        tween::TweenManager caseTweens{caseLoop};
+        kq::contexts::ProjectContext caseProject{caseLoop};
+        std::vector<std::string> caseLoaded;
+        int key = 0;
+        caseProject.Container().Bus().Subscribe<scenes::SceneLoadedSignal>(
+            &key, [&](const scenes::SceneLoadedSignal& s) { caseLoaded.push_back(s.Scene().Name()); });
+        caseProject.Scenes().LoadScene("bootstrap");
+        caseLoop.RunFrames(20);
+        EXPECT_EQ(caseLoaded, std::vector<std::string>{c.scene}) << "level " << c.level;
+    }
+}
+
+TEST_F(GameStartTest, StatusesRiseFromZeroToDoneAndTheCompletionActionsRunBeforeTheBootstrapSceneGoes) {
+    StandInInitItem::ScriptAll(StandInScript::AfterFrames(2));
+    const auto advance = loop.AddHook(&StandInInitItem::AdvanceFrame);
+    Start(80);
+    loop.RemoveHook(advance);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front().PercentageProgress(), 0.0f);
+    for (size_t i = 1; i < statuses.size(); ++i) {
+        EXPECT_GT(statuses[i].PercentageProgress(), statuses[i - 1].PercentageProgress()) << i;
+    }
+    EXPECT_EQ(statuses.back().StatusMessage(), "Done");
+    EXPECT_EQ(statuses.back().PercentageProgress(), 100.0f);
+    EXPECT_TRUE(statuses.back().IsLoadingCompleted());
+    EXPECT_EQ(loaded, std::vector<std::string>{"bubbleshooter"});
+    // The input manager has no swipe threshold until the swipe configuration is set up.
+    EXPECT_GT(swipeAtUnload, 0.0f);
+    EXPECT_EQ(swipeAtUnload, Input().ThresholdSlowSwipe());
+}
+
+TEST_F(GameStartTest, AFailingFirstStepStaysOnTheBootScreenAndTheRestartRunsTheStartUpAgain) {
+    StandInInitItem::Script<kq::standins::AssetBundleDownloadService>(StandInScript::Fail("Asset bundles list load error"));
+    Start();
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_TRUE(statuses.back().HasError());
+    EXPECT_EQ(statuses.back().StatusMessage(), "Asset bundles list load error");
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(project.Scenes().GetActiveScene().Name(), "bootstrap");
+
+    StandInInitItem::ForgetScripts();
+    NoInternetConnectionCanvasController::ShowRestartPopup();
+    NoInternetConnectionCanvasController::PressRestart();
+    loop.RunFrames(40);
+    EXPECT_FALSE(NoInternetConnectionCanvasController::IsRestartPopupActive());
+    EXPECT_EQ(loaded, std::vector<std::string>{"bubbleshooter"});
+}
+
+TEST_F(GameStartTest, ARestartAfterACompleteStartUpResetsReinitialisesAndLoadsTheSceneAgain) {
+    Start();
+    ASSERT_EQ(loaded, std::vector<std::string>{"bubbleshooter"});
+    project.Container().Resolve<kq::standins::LoadingScreen>().HideLoadingScreen();
+    loop.RunFrames(2);
+    statuses.clear();
+    NoInternetConnectionCanvasController::ShowRestartPopup();
+    NoInternetConnectionCanvasController::PressRestart();
+    loop.RunFrames(40);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"bubbleshooter", "bubbleshooter"}));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_TRUE(statuses.back().IsLoadingCompleted());
+}
+
+TEST_F(GameStartTest, AClientUpdateOpensTheAppUpdateEdgeFromTheBootScreen) {
+    StandInInitItem::ScriptAll(StandInScript::Never());
+    Start(4);
+    project.Container().Bus().Fire(kq::lib::signals::ClientUpdateSignal());
+    EXPECT_TRUE(log.Contains("Bootstrap->AppUpdate"));
+    EXPECT_TRUE(loaded.empty());
+}
+
+}  // namespace
