@@ -1,7 +1,6 @@
 #include "apps/bootstrap/BootstrapEnvironment.hpp"
 
 #include <exception>
-#include <iostream>
 
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/GameObjectDataStorage.hpp"
@@ -103,8 +102,8 @@ void BootstrapEnvironment::InitializeNotifications() {
     InitializeNotificationsIfOffered(container_.Resolve<standins::NotificationScheduler>());
 }
 
-void BootstrapEnvironment::ReportResetFailure(const std::string& message) {
-    std::cout << message << "\n";
+void BootstrapEnvironment::ReportResetFailure(const std::string&) {
+    // The boot screen shows the message; the restart popup offers the way on.
     standins::NoInternetConnectionCanvasController::ShowRestartPopup();
 }
 

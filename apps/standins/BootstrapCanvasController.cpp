@@ -1,7 +1,6 @@
 #include "apps/standins/BootstrapCanvasController.hpp"
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 #include "platform/engine/Log.hpp"
@@ -14,11 +13,13 @@ BootstrapCanvasController::BootstrapCanvasController(di::SignalBus& signalBus, l
                                                      AppStart& appStart)
     : signalBus_(signalBus), sceneService_(sceneService), appStart_(appStart) {
     signalBus_.Subscribe<lib::startup::OrderedInitStatusSignal>(this, &BootstrapCanvasController::OnStatus);
+    signalBus_.Subscribe<lib::startup::OrderedResetStatusSignal>(this, &BootstrapCanvasController::OnResetStatus);
     signalBus_.Subscribe<lib::signals::ClientUpdateSignal>(this, &BootstrapCanvasController::OnClientUpdate);
 }
 
 BootstrapCanvasController::~BootstrapCanvasController() {
     signalBus_.TryUnsubscribe<lib::startup::OrderedInitStatusSignal>(this, &BootstrapCanvasController::OnStatus);
+    signalBus_.TryUnsubscribe<lib::startup::OrderedResetStatusSignal>(this, &BootstrapCanvasController::OnResetStatus);
     signalBus_.TryUnsubscribe<lib::signals::ClientUpdateSignal>(this, &BootstrapCanvasController::OnClientUpdate);
 }
 
@@ -28,13 +29,22 @@ std::string BootstrapCanvasController::PercentageText(float percentage) {
     return text.str();
 }
 
+void BootstrapCanvasController::Show(const std::string& status, float percentage) {
+    statusText_ = status;
+    progressBar_ = percentage / 100.0f;
+    percentageLabel_ = PercentageText(percentage);
+    engine::Log::Info("boot screen: \"" + statusText_ + "\"" + percentageLabel_);
+}
+
 void BootstrapCanvasController::OnStatus(const lib::startup::OrderedInitStatusSignal& signal) {
-    statusText_ = signal.StatusMessage();
-    progressBar_ = signal.PercentageProgress() / 100.0f;
-    percentageLabel_ = PercentageText(signal.PercentageProgress());
-    std::cout << "boot screen: \"" << statusText_ << "\"" << percentageLabel_ << "\n";
+    Show(signal.StatusMessage(), signal.PercentageProgress());
     if (!signal.IsLoadingCompleted()) return;
     sceneService_.LoadScene(appStart_.IsActive() ? SceneIndex::bubbleshooter : SceneIndex::metagame);
+}
+
+void BootstrapCanvasController::OnResetStatus(const lib::startup::OrderedResetStatusSignal& signal) {
+    // The reset run shows no progress; a failed reset shows its message.
+    if (signal.HasError()) Show(signal.StatusMessage(), progressBar_ * 100.0f);
 }
 
 void BootstrapCanvasController::OnClientUpdate(const lib::signals::ClientUpdateSignal&) {

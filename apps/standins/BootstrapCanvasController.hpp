@@ -2,13 +2,14 @@
 // Stands in for the boot screen of the bootstrap scene. It prints every start-up status (the status
 // text and the percentage label " {0} % ", the percentage rounded to one decimal) and, when the
 // start-up has completed, loads the level scene while the first-levels start is active, otherwise
-// the metagame. A client-update request opens the app-update screen's edge (a log line).
+// the metagame. A failed reset on a re-entry shows its message. A client-update request opens the app-update screen's edge (a log line).
 #include <string>
 
 #include "apps/standins/LevelUiStandIns.hpp"
 #include "foundation/scenes/SceneService.hpp"
 #include "foundation/signals/ClientUpdateSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/di/SignalBus.hpp"
 
 namespace kq::standins {
@@ -31,7 +32,9 @@ public:
     float ProgressBar() const { return progressBar_; }
 
 private:
+    void Show(const std::string& status, float percentage);
     void OnStatus(const lib::startup::OrderedInitStatusSignal& signal);
+    void OnResetStatus(const lib::startup::OrderedResetStatusSignal& signal);
     void OnClientUpdate(const lib::signals::ClientUpdateSignal& signal);
 
     di::SignalBus& signalBus_;

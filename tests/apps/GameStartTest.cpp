@@ -18,6 +18,7 @@
 #include "foundation/scenes/UnloadSceneStartSignal.hpp"
 #include "foundation/signals/ClientUpdateSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/tween/TweenManager.hpp"
 
@@ -129,6 +130,7 @@ TEST_F(GameStartTest, AFailingFirstStepStaysOnTheBootScreenAndTheRestartRunsTheS
     ASSERT_FALSE(statuses.empty());
     EXPECT_TRUE(statuses.back().HasError());
     EXPECT_EQ(statuses.back().StatusMessage(), "Asset bundles list load error");
+    EXPECT_TRUE(log.Contains("boot screen: \"Asset bundles list load error\""));
     EXPECT_TRUE(loaded.empty());
     EXPECT_EQ(project.Scenes().GetActiveScene().Name(), "bootstrap");
 
@@ -160,6 +162,16 @@ TEST_F(GameStartTest, AClientUpdateOpensTheAppUpdateEdgeFromTheBootScreen) {
     project.Container().Bus().Fire(kq::lib::signals::ClientUpdateSignal());
     EXPECT_TRUE(log.Contains("Bootstrap->AppUpdate"));
     EXPECT_TRUE(loaded.empty());
+}
+
+TEST_F(GameStartTest, TheBootScreenShowsAFailedResetsMessageButNoResetProgress) {
+    StandInInitItem::ScriptAll(StandInScript::Never());
+    Start(4);
+    auto& bus = project.Container().Bus();
+    bus.Fire(startup::OrderedResetStatusSignal(50.0f, "", false, false));
+    EXPECT_FALSE(log.Contains("boot screen: \"\" 50 % "));
+    bus.Fire(startup::OrderedResetStatusSignal(50.0f, "Chapters reset failed", false, true));
+    EXPECT_TRUE(log.Contains("boot screen: \"Chapters reset failed\""));
 }
 
 }  // namespace
