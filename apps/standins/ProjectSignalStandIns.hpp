@@ -1,6 +1,7 @@
 #pragma once
-// Stand-ins of the project context's signal classes that later parts build (each logs once, when
-// first fired); each gets its payload with its own part.
+// The project context's signal classes: the built ones under the installers' names, and
+// stand-ins of those that later parts build (each logs once, when first fired; each gets its
+// payload with its own part).
 #include "apps/standins/StandIn.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
