@@ -1,8 +1,12 @@
 #include "level/config/LevelConfigurationRegistration.hpp"
 
 #include "level/config/BubbleColorConfiguration.hpp"
+#include "level/config/DesperateBuyConfiguration.hpp"
 #include "level/config/FunnelConfiguration.hpp"
 #include "level/config/GameModesConfiguration.hpp"
+#include "level/config/GrulksPowerHudConfiguration.hpp"
+#include "level/config/PowerChargerConfiguration.hpp"
+#include "level/config/PowerUpHudConfiguration.hpp"
 
 namespace kq::qb::level {
 
@@ -15,6 +19,13 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<BubbleConfiguration>("KQ.QB.BubbleShooter.BubbleConfiguration");
     classes.RegisterName<GameModesConfiguration>("KQ.QB.BubbleShooter.GameModesConfiguration");
     classes.RegisterName<GameModeConfiguration>("KQ.QB.BubbleShooter.GameModeConfiguration");
+    classes.RegisterName<DesperateBuyConfiguration>("KQ.QB.BubbleShooter.DesperateBuyConfiguration");
+    classes.RegisterName<PowerChargerConfiguration>("KQ.QB.BubbleShooter.PowerChargerConfiguration");
+    classes.RegisterName<PowerUpHudConfiguration>("KQ.QB.BubbleShooter.PowerUpHudConfiguration");
+    classes.RegisterName<PowerUpHudInfo>("KQ.QB.BubbleShooter.PowerUpHudInfo");
+    classes.RegisterName<GrulksPowerHudConfiguration>("KQ.QB.BubbleShooter.GrulksPowerHudConfiguration");
+    classes.RegisterName<GrulksPowerHudColorSprites>("KQ.QB.BubbleShooter.GrulksPowerHudColorSprites");
+    classes.RegisterName<GrulksPowerHudIcon>("KQ.QB.BubbleShooter.GrulksPowerHudIcon");
 }
 
 }  // namespace kq::qb::level

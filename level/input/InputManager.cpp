@@ -23,7 +23,12 @@ InputManager::InputManager(di::SignalBus& signalBus) : signalBus_(signalBus), to
 InputManager::InputManager(di::SignalBus& signalBus, ::input::TouchInput& touch)
     : signalBus_(signalBus), touch_(&touch) {}
 
-InputManager::~InputManager() { SubscribeGestures(false); }
+InputManager::~InputManager() {
+    // Without raising anything: whoever listens may be gone already.
+    touch_->OnFingerDown.Remove(this);
+    touch_->OnFingerUpdate.Remove(this);
+    touch_->OnFingerUp.Remove(this);
+}
 
 void InputManager::Initialize() {
     signalBus_.Subscribe<signals::ChangeInputStateSignal>(this, &InputManager::OnChangeInputState);
@@ -172,11 +177,8 @@ void InputManager::HandleSwipeMove(const ::input::Finger& finger, const InputGes
 void InputManager::EndSwipe(const InputGesture& gesture) {
     const engine::Vector2 length = currentSwipeLength_;
     const SwipeSpeed speed = swipeSpeed_;
-    isSwiping_ = false;
-    currentSwipeTime_ = 0.0f;
-    currentSwipeLength_ = engine::Vector2::Zero();
-    swipeSpeed_ = SwipeSpeed::None;
-    swipeDirection_ = SwipeDirection::None;
+    // Reset first, so that a listener that switches gestures off does not end the swipe twice.
+    ResetSwipe();
     OnSwipeEnd.Invoke(gesture);
     OnScreenSwipeEnd.Invoke(length, speed);
 }
@@ -188,6 +190,10 @@ void InputManager::InterruptSwipe() {
         EndSwipe(InputGesture({fingers.front()}));
         return;
     }
+    ResetSwipe();
+}
+
+void InputManager::ResetSwipe() {
     isSwiping_ = false;
     currentSwipeTime_ = 0.0f;
     currentSwipeLength_ = engine::Vector2::Zero();

@@ -90,6 +90,7 @@ private:
     void HandleSwipeMove(const ::input::Finger& finger, const InputGesture& gesture);
     void EndSwipe(const InputGesture& gesture);
     void InterruptSwipe();
+    void ResetSwipe();
     void SubscribeGestures(bool subscribe);
 
     di::SignalBus& signalBus_;

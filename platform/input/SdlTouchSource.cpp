@@ -5,7 +5,10 @@
 namespace input {
 
 SdlTouchSource::SdlTouchSource(int screenWidth, int screenHeight, bool pumpEvents)
-    : width_(screenWidth), height_(screenHeight), pumpEvents_(pumpEvents) {}
+    : width_(screenWidth), height_(screenHeight), pumpEvents_(pumpEvents) {
+    // One finger at a time, and touches are not also reported as mouse clicks.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
 
 engine::Vector2 SdlTouchSource::FromMouse(int x, int y) const {
     return {static_cast<float>(x), static_cast<float>(height_ - y)};

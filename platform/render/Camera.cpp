@@ -1,6 +1,7 @@
 #include "platform/render/Camera.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Device.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -23,11 +24,17 @@ void Camera::SetPixelSize(int width, int height) {
 
 float Camera::Aspect() const { return static_cast<float>(pixelWidth_) / static_cast<float>(pixelHeight_); }
 
+float Camera::HalfHeightAt(float distance) const {
+    if (orthographic_) return orthographicSize_;
+    constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
+    return distance * std::tan(fieldOfView_ * 0.5f * DegreesToRadians);
+}
+
 engine::Vector3 Camera::WorldToViewportPoint(engine::Vector3 world) const {
     const engine::Transform& t = GetTransform();
     const engine::Vector3 local = t.Rotation().Inverse().Rotate(world - t.Position());
-    const float halfHeight = orthographicSize_;
-    const float halfWidth = orthographicSize_ * Aspect();
+    const float halfHeight = HalfHeightAt(local.z);
+    const float halfWidth = halfHeight * Aspect();
     return {0.5f + local.x / (2.0f * halfWidth), 0.5f + local.y / (2.0f * halfHeight), local.z};
 }
 
@@ -37,8 +44,8 @@ engine::Vector3 Camera::WorldToScreenPoint(engine::Vector3 world) const {
 }
 
 engine::Vector3 Camera::ScreenToWorldPoint(engine::Vector3 screen) const {
-    const float halfHeight = orthographicSize_;
-    const float halfWidth = orthographicSize_ * Aspect();
+    const float halfHeight = HalfHeightAt(screen.z);
+    const float halfWidth = halfHeight * Aspect();
     const engine::Vector3 local{(screen.x / static_cast<float>(pixelWidth_) - 0.5f) * 2.0f * halfWidth,
                                 (screen.y / static_cast<float>(pixelHeight_) - 0.5f) * 2.0f * halfHeight, screen.z};
     const engine::Transform& t = GetTransform();

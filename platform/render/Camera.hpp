@@ -1,6 +1,7 @@
 #pragma once
-// An orthographic camera looking along its transform's forward (z) axis. Its view is
-// OrthographicSize world units from the centre to the top edge, and as wide as the aspect of
+// A camera looking along its transform's forward (z) axis, orthographic by default. An
+// orthographic view is OrthographicSize world units from the centre to the top edge; a
+// perspective view opens by FieldOfView degrees vertically. Either is as wide as the aspect of
 // its pixel size (the device's screen by default). Screen points are pixels from the lower
 // left corner; their z is the distance in front of the camera.
 #include <vector>
@@ -19,6 +20,16 @@ QB_ENUM_NAMES(TransparencySortMode, Default, Perspective, Orthographic, CustomAx
 class Camera : public engine::Component {
 public:
     Camera();
+
+    bool Orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    // Vertical opening of a perspective view, in degrees.
+    float FieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float NearClipPlane() const { return nearClipPlane_; }
+    void SetNearClipPlane(float distance) { nearClipPlane_ = distance; }
+    float FarClipPlane() const { return farClipPlane_; }
+    void SetFarClipPlane(float distance) { farClipPlane_ = distance; }
 
     float OrthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
@@ -47,6 +58,13 @@ protected:
     void OnDisable() override;
 
 private:
+    // World units from the centre of the view to its top edge at a distance in front.
+    float HalfHeightAt(float distance) const;
+
+    bool orthographic_ = true;
+    float fieldOfView_ = 60.0f;
+    float nearClipPlane_ = 0.3f;
+    float farClipPlane_ = 1000.0f;
     float orthographicSize_ = 5.0f;
     int pixelWidth_;
     int pixelHeight_;

@@ -100,10 +100,12 @@ public:
             titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", scoring);
             project.Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
         }
+        container.Bind<kq::lib::registry::ClassRegistry>().FromInstance(ScoreClasses());
         container.Bind<kq::lib::rack::IGridManager>().FromInstance(board.grid);
+        factory = std::make_unique<kq::lib::rack::systems::ResolutionSystemFactory>(container);
         std::string error;
         resolution = kq::lib::rack::systems::ResolutionSystemsManager::Create(
-            factory, kq::lib::rack::systems::ResolutionSystemsManagerConfiguration{}, ScoreClasses(), &error);
+            *factory, kq::lib::rack::systems::ResolutionSystemsManagerConfiguration{}, ScoreClasses(), &error);
         if (!resolution) throw std::logic_error(error);
         service = std::make_unique<kq::qb::bubbleshooter::score::ScoreService>(
             bus, board.grid, provider, statistics, clock, configs, *resolution, ScoreClasses());
@@ -128,7 +130,7 @@ public:
     kq::qb::bubbleshooter::LevelTimeManager clock{bus};
     kq::qb::bubbleshooter::BubbleShooterStatisticManager statistics{bus, board.grid, clock};
     di::Container container;
-    kq::lib::rack::systems::ResolutionSystemFactory factory{container};
+    std::unique_ptr<kq::lib::rack::systems::ResolutionSystemFactory> factory;  // made once the container serves
     std::unique_ptr<kq::lib::rack::systems::ResolutionSystemsManager> resolution;
     std::unique_ptr<kq::qb::bubbleshooter::score::ScoreService> service;
 };

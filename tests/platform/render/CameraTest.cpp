@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -8,15 +9,26 @@ namespace {
 
 using engine::Vector3;
 
-TEST(Camera, OrthographicWorldToScreenMapping) {
+// A loaded scene with one camera object at a position.
+struct CameraScene {
+    explicit CameraScene(Vector3 position) {
+        scenes.RegisterScene("s", 0, {});
+        scenes.LoadScene("s", engine::LoadSceneMode::Additive);
+        loop.RunFrame();
+        object = &scenes.CreateObject("camera");
+        object->GetTransform().SetPosition(position);
+        camera = &object->AddComponent<render::Camera>();
+    }
     engine::FrameLoop loop;
-    engine::SceneManager scenes(loop);
-    scenes.RegisterScene("s", 0, {});
-    scenes.LoadScene("s", engine::LoadSceneMode::Additive);
-    loop.RunFrame();
-    auto& o = scenes.CreateObject("camera");
-    o.GetTransform().SetPosition({10, 20, -10});
-    auto& camera = o.AddComponent<render::Camera>();
+    engine::SceneManager scenes{loop};
+    engine::GameObject* object = nullptr;
+    render::Camera* camera = nullptr;
+};
+
+TEST(Camera, OrthographicWorldToScreenMapping) {
+    CameraScene scene({10, 20, -10});
+    auto& o = *scene.object;
+    auto& camera = *scene.camera;
     camera.SetPixelSize(1080, 1920);
     camera.SetOrthographicSize(8);  // 16 units high, 9 wide
     EXPECT_EQ(render::Camera::Main(), &camera);
@@ -50,6 +62,37 @@ TEST(Camera, OrthographicWorldToScreenMapping) {
     EXPECT_EQ(render::Camera::Main(), nullptr);
     EXPECT_EQ(camera.GetTransparencySortMode(), render::TransparencySortMode::Default);
     EXPECT_EQ(camera.TransparencySortAxis(), (Vector3{0, 0, 1}));
+}
+
+TEST(Camera, PerspectiveScreenPointsOpenWithTheDistance) {
+    CameraScene scene({0, 3, -10});
+    auto& camera = *scene.camera;
+    camera.SetPixelSize(1000, 2000);
+    camera.SetOrthographic(false);
+    camera.SetFieldOfView(90);  // half height = distance
+
+    struct Case {
+        Vector3 screen;
+        Vector3 world;
+    };
+    const Case cases[] = {
+        {{500, 1000, 10}, {0, 3, 0}},      // the centre lands straight ahead
+        {{500, 2000, 10}, {0, 13, 0}},     // top edge: tan(45) x 10 above
+        {{1000, 0, 10}, {5, -7, 0}},       // lower right: half as wide as high
+        {{1000, 2000, 20}, {10, 23, 10}},  // twice the distance, twice the spread
+    };
+    for (const auto& c : cases) {
+        const Vector3 w = camera.ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-3f);
+        EXPECT_NEAR(w.y, c.world.y, 1e-3f);
+        EXPECT_NEAR(w.z, c.world.z, 1e-3f);
+        const Vector3 s = camera.WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-2f);
+        EXPECT_NEAR(s.z, c.screen.z, 1e-4f);
+    }
+    EXPECT_FLOAT_EQ(camera.NearClipPlane(), 0.3f);
+    EXPECT_FLOAT_EQ(camera.FarClipPlane(), 1000.0f);
 }
 
 }  // namespace

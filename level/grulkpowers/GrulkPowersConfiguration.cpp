@@ -1,0 +1,38 @@
+#include "level/grulkpowers/GrulkPowersConfiguration.hpp"
+
+namespace kq::qb::bubbleshooter::grulkpowers {
+
+void GrulkPowersConfiguration::OnAfterDeserialize() {
+    if (!grulkPowers.has_value()) return;
+    configurations.clear();
+    for (size_t i = 0; i < grulkPowers->size(); ++i) {
+        const auto& entry = (*grulkPowers)[i];
+        if (entry.has_value()) configurations[static_cast<GrulkPowerType>(i)] = entry->Configuration;
+    }
+}
+
+void GrulkPowersConfiguration::OnBeforeSerialize() {
+    std::vector<std::optional<GrulkPower>> slots(PowerTypeCount);
+    for (const auto& [type, configuration] : configurations) {
+        const int index = static_cast<int>(type);
+        if (index >= 0 && index < PowerTypeCount) slots[static_cast<size_t>(index)] = GrulkPower{configuration};
+    }
+    grulkPowers = std::move(slots);
+}
+
+std::vector<GrulkPowersConfiguration::ComponentPtr> GrulkPowersConfiguration::GetComponents(
+    GrulkPowerType type, int level, const lib::registry::ClassRegistry& classes) const {
+    std::vector<ComponentPtr> components;
+    const int index = static_cast<int>(type);
+    if (!grulkPowers.has_value() || index < 0 || index >= static_cast<int>(grulkPowers->size())) return components;
+    const auto& entry = (*grulkPowers)[static_cast<size_t>(index)];
+    if (!entry.has_value() || level < 0 || level >= static_cast<int>(entry->Configuration.size())) return components;
+    const auto models = entry->Configuration[static_cast<size_t>(level)].GetComponents(level);
+    if (!models.has_value()) return components;
+    for (const auto& model : *models) {
+        if (ComponentPtr component = model.Deserialize(classes)) components.push_back(std::move(component));
+    }
+    return components;
+}
+
+}  // namespace kq::qb::bubbleshooter::grulkpowers
