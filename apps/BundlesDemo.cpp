@@ -1,5 +1,7 @@
 #include "apps/BundlesDemo.hpp"
 
+#include "apps/EmbeddedStore.hpp"
+
 #include <chrono>
 #include <filesystem>
 #include <iomanip>
@@ -31,17 +33,6 @@ namespace {
 using namespace kq::lib;
 namespace fs = std::filesystem;
 
-constexpr const char* kEmbeddedScheme = "objectstore://";
-
-// The app files lie beside the executable, or, in a build tree, one folder up.
-void FindAppFiles() {
-    std::error_code ec;
-    if (fs::exists(fs::path(engine::Application::AppFilesPath()) / "linux", ec)) return;
-#ifdef QB_APP_FILES_DIR
-    engine::Application::SetAppFilesPath(QB_APP_FILES_DIR);
-#endif
-}
-
 }  // namespace
 
 bool RunBundlesDemo(const std::string& dataDir, const std::string& objectStoreUrl) {
@@ -65,12 +56,7 @@ bool RunBundlesDemo(const std::string& dataDir, const std::string& objectStoreUr
     auto environment = assetbundles::AssetBundleDownloadEnvironment::FromBuild(&runtime);
     environment.endpointOverride = objectStoreUrl;
     // The embedded store answers in-process from the build's store folder.
-    const auto configuration = assetbundles::AssetBundleServiceConfiguration::LoadFromResources(environment.resourcesFolder);
-    const std::string endpoint = configuration.AmazonS3Url();
-    if (endpoint.rfind(kEmbeddedScheme, 0) == 0) {
-        client.Mount(endpoint, std::make_shared<kq::qb::services::ObjectStore>(endpoint.substr(std::string(kEmbeddedScheme).size())));
-    }
-
+    MountEmbeddedObjectStore(client, environment.resourcesFolder);
     assetbundles::AssetBundleCache cache(fs::path(engine::Application::PersistentDataPath()) / "assetbundlecache");
     assetbundles::LoggingRestartPopup popup;
     auto download = std::make_shared<assetbundles::AssetBundleDownloadService>(environment, bus, coroutines, client,

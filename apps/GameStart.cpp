@@ -2,12 +2,18 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <iostream>
 #include <memory>
 #include <typeinfo>
 
+#include "apps/EmbeddedStore.hpp"
 #include "apps/contexts/ProjectContext.hpp"
+#include "foundation/assets/AssetBundleDownloadService.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/NoInternetConnectionCanvasController.hpp"
@@ -35,7 +41,7 @@ std::string ItemName(const startup::IOrderedInitItem& item) {
 }
 
 // The longest a start-up may take before the run counts as stuck.
-constexpr int kMaxStartFrames = 3000;
+constexpr int kMaxStartFrames = 20000;
 
 }  // namespace
 
@@ -43,7 +49,12 @@ int RunGameStart(const GameStartOptions& options) {
     kq::standins::PlayerProgressService::SetStartLevel(options.playerLevel);
     engine::FrameLoop loop(engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    prefs::PlayerPrefs::OpenInPersistentDataFolder();
+    FindAppFiles();
     kq::contexts::ProjectContext project(loop);
+    MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
+                             kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
     auto& bus = project.Container().Bus();
     NoInternetConnectionCanvasController overlay(bus, project.Scenes());
     // The stand-in members take a few frames each, so the boot screen shows every step's progress.
@@ -79,6 +90,7 @@ int RunGameStart(const GameStartOptions& options) {
     int exitCode = 1;
     for (int frame = 0; frame < kMaxStartFrames; ++frame) {
         loop.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
         if (stopped) {
             std::cout << "the start-up stopped\n";
             break;

@@ -12,6 +12,8 @@ struct GameStartOptions {
     bool restartOnce = false;
     // Frames each stand-in start-up member takes before it succeeds.
     int standInFrames = 2;
+    // The persistent data folder; empty for the default one.
+    std::string dataDir;
 };
 
 // Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     if (!demos) {
         game.framesAfterStart = framesGiven ? frames : 0;
+        game.dataDir = dataDir;
         return RunGameStart(game);
     }
     RunKernelDemo(frames);
