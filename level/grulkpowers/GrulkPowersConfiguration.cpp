@@ -1,5 +1,7 @@
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 
+#include "foundation/configuration/ConfigurationRegistration.hpp"
+
 namespace kq::qb::bubbleshooter::grulkpowers {
 
 void GrulkPowersConfiguration::OnAfterDeserialize() {
@@ -33,6 +35,26 @@ std::vector<GrulkPowersConfiguration::ComponentPtr> GrulkPowersConfiguration::Ge
         if (ComponentPtr component = model.Deserialize(classes)) components.push_back(std::move(component));
     }
     return components;
+}
+
+void GrulkPowersConfiguration::Register(lib::registry::ClassRegistry& registry) {
+    auto binding = lib::configuration::RecordConfigurationBinding<GrulkPowersConfiguration>();
+    auto read = binding.Read;
+    binding.Read = [read](const lib::serialization::Json& data, lib::configuration::IConfiguration& instance,
+                          const lib::registry::ClassRegistry& classes, std::string& error) {
+        if (!read(data, instance, classes, error)) return false;
+        auto& config = static_cast<GrulkPowersConfiguration&>(instance);
+        if (config.grulkPowers.has_value()) {
+            for (auto& entry : *config.grulkPowers) {
+                if (!entry.has_value()) continue;
+                for (auto& power : entry->Configuration) power.OnAfterDeserialize(classes);
+            }
+        }
+        config.OnAfterDeserialize();
+        return true;
+    };
+    lib::configuration::RegisterConfiguration<GrulkPowersConfiguration>(
+        registry, "KQ.QB.BubbleShooter.GrulkPowers.GrulkPowersConfiguration", std::move(binding));
 }
 
 }  // namespace kq::qb::bubbleshooter::grulkpowers
