@@ -38,21 +38,16 @@ std::vector<GrulkPowersConfiguration::ComponentPtr> GrulkPowersConfiguration::Ge
 }
 
 void GrulkPowersConfiguration::Register(lib::registry::ClassRegistry& registry) {
-    auto binding = lib::configuration::RecordConfigurationBinding<GrulkPowersConfiguration>();
-    auto read = binding.Read;
-    binding.Read = [read](const lib::serialization::Json& data, lib::configuration::IConfiguration& instance,
-                          const lib::registry::ClassRegistry& classes, std::string& error) {
-        if (!read(data, instance, classes, error)) return false;
-        auto& config = static_cast<GrulkPowersConfiguration&>(instance);
-        if (config.grulkPowers.has_value()) {
-            for (auto& entry : *config.grulkPowers) {
-                if (!entry.has_value()) continue;
-                for (auto& power : entry->Configuration) power.OnAfterDeserialize(classes);
+    auto binding = lib::configuration::RecordConfigurationBinding<GrulkPowersConfiguration>(
+        [](GrulkPowersConfiguration& config, const lib::registry::ClassRegistry& classes) {
+            if (config.grulkPowers.has_value()) {
+                for (auto& entry : *config.grulkPowers) {
+                    if (!entry.has_value()) continue;
+                    for (auto& power : entry->Configuration) power.OnAfterDeserialize(classes);
+                }
             }
-        }
-        config.OnAfterDeserialize();
-        return true;
-    };
+            config.OnAfterDeserialize();
+        });
     lib::configuration::RegisterConfiguration<GrulkPowersConfiguration>(
         registry, "KQ.QB.BubbleShooter.GrulkPowers.GrulkPowersConfiguration", std::move(binding));
 }

@@ -134,35 +134,31 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
     }
 }
 
-void Animator::NotifyEnter(int layer) {
+void Animator::Notify(int layer, bool enter) {
     const auto info = GetCurrentAnimatorStateInfo(layer);
     const int state = layers_[static_cast<size_t>(layer)].State;
     // A copy: a behaviour may attach further behaviours while it is called.
     const auto bindings = behaviours_;
     for (const auto& b : bindings) {
-        if (b.Layer == layer && (b.State == -1 || b.State == state)) b.Behaviour->OnStateEnter(handle_, info, layer);
-    }
-}
-
-void Animator::NotifyExit(int layer) {
-    const auto info = GetCurrentAnimatorStateInfo(layer);
-    const int state = layers_[static_cast<size_t>(layer)].State;
-    const auto bindings = behaviours_;
-    for (const auto& b : bindings) {
-        if (b.Layer == layer && (b.State == -1 || b.State == state)) b.Behaviour->OnStateExit(handle_, info, layer);
+        if (b.Layer != layer || (b.State != -1 && b.State != state)) continue;
+        if (enter) {
+            b.Behaviour->OnStateEnter(handle_, info, layer);
+        } else {
+            b.Behaviour->OnStateExit(handle_, info, layer);
+        }
     }
 }
 
 void Animator::ChangeState(int layer, int state) {
-    NotifyExit(layer);
+    Notify(layer, false);
     layers_[static_cast<size_t>(layer)] = LayerState{state, 0.0f};
-    NotifyEnter(layer);
+    Notify(layer, true);
 }
 
 void Animator::Update(float deltaTime) {
     if (!started_) {
         started_ = true;
-        for (int layer = 0; layer < LayerCount(); ++layer) NotifyEnter(layer);
+        for (int layer = 0; layer < LayerCount(); ++layer) Notify(layer, true);
     }
     for (int layer = 0; layer < LayerCount(); ++layer) {
         const auto& description = controller_->Layers()[static_cast<size_t>(layer)];

@@ -65,8 +65,8 @@ private:
     bool ConditionsHold(const AnimatorTransition& transition, float normalizedTime) const;
     void ConsumeTriggers(const AnimatorTransition& transition);
     void ChangeState(int layer, int state);
-    void NotifyEnter(int layer);
-    void NotifyExit(int layer);
+    // Calls the behaviours of the layer's current state.
+    void Notify(int layer, bool enter);
 
     std::shared_ptr<const AnimatorController> controller_;
     AnimatorHandle handle_;
