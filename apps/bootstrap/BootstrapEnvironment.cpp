@@ -9,6 +9,7 @@
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/NoInternetConnectionCanvasController.hpp"
+#include "foundation/schedulables/SchedulablesConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -55,9 +56,13 @@ lib::input::SwipeConfiguration SwipeConfigurationOf(Configs& configs) {
     return lib::input::SwipeConfiguration{};
 }
 
-template <class Schedulables>
-void InitializeIfOffered(Schedulables& schedulables) {
-    if constexpr (requires { schedulables.Initialize(); }) schedulables.Initialize();
+// The challenge, collection-event and scheduled-offer schedules, in that order.
+template <class Schedulables, class Configs>
+void InitializeSchedules(Schedulables& schedulables, Configs& configs) {
+    namespace sched = lib::schedulables;
+    schedulables.Initialize({configs.template Get<sched::ChallengesConfiguration>(),
+                             configs.template Get<sched::CollectionEventsSchedule>(),
+                             configs.template Get<sched::ScheduledShopOffersSchedule>()});
 }
 
 template <class Notifications>
@@ -95,7 +100,8 @@ bool BootstrapEnvironment::AppStartIsActive() { return container_.Resolve<standi
 void BootstrapEnvironment::SetupEnvironment() { container_.Resolve<standins::AppStart>().SetupEnvironment(); }
 
 void BootstrapEnvironment::InitializeSchedulables() {
-    InitializeIfOffered(container_.Resolve<standins::SchedulablesManager>());
+    InitializeSchedules(container_.Resolve<standins::SchedulablesManager>(),
+                        container_.Resolve<standins::ConfigsProvider>());
 }
 
 void BootstrapEnvironment::InitializeNotifications() {
