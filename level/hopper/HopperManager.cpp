@@ -108,12 +108,16 @@ void HopperManager::SetBubblesToHopper() {
 
 void HopperManager::RefillHopper() {
     auto entity = deps_.provider.GetNextBubble();
+    PutViewIntoHopper(entity);
+    entitiesInHopper_.push_back(std::move(entity));
+}
+
+void HopperManager::PutViewIntoHopper(const HexCellEntityPtr& entity) {
     auto& view = deps_.entityViews.CreateView(entity);
     engine::Transform* parent = hopperView_ ? &hopperView_->GetTransform() : nullptr;
     view.SetParent(parent, false);
     view.SetLocalPosition({});
     deps_.signalBus.Fire(signals::EntityViewPutIntoHopperSignal{entity, {}, parent});
-    entitiesInHopper_.push_back(std::move(entity));
 }
 
 void HopperManager::PlaceViews() {
@@ -201,11 +205,7 @@ void HopperManager::OnRequestPowerUp(const signals::RequestPowerUpForHopperSigna
             MoveBubblesBack();
             SetActiveSlots(1);
             auto powerUp = deps_.entityFactory.GetPowerUpEntity(type);
-            auto& view = deps_.entityViews.CreateView(powerUp);
-            engine::Transform* parent = hopperView_ ? &hopperView_->GetTransform() : nullptr;
-            view.SetParent(parent, false);
-            view.SetLocalPosition({});
-            deps_.signalBus.Fire(signals::EntityViewPutIntoHopperSignal{powerUp, {}, parent});
+            PutViewIntoHopper(powerUp);
             entitiesInHopper_.insert(entitiesInHopper_.begin(), powerUp);
             PlaceViews();
             inserted = true;

@@ -83,6 +83,8 @@ private:
     void SetBubblesToHopper();
     // Every loaded bubble back onto the provider's scripted stack, so they return in the same order.
     void MoveBubblesBack();
+    // Makes the entity's view under the launcher view at its origin and announces it.
+    void PutViewIntoHopper(const lib::rack::HexCellEntityPtr& entity);
     void SetActiveSlots(int count);
     void PlaceViews();
     void ShowCount();
