@@ -144,7 +144,14 @@ std::vector<std::string> RunRule(PictureBoard& board, Vector2Int cell, HexCellEn
                                  int times = 1) {
     registry::ClassRegistry classes;
     systems::RegisterRackSystems(classes);
-    System system(board.grid);
+    // Rules without constructor arguments (damage) are made without the grid.
+    auto system = [&] {
+        if constexpr (std::is_constructible_v<System, CountingGrid&>) {
+            return System(board.grid);
+        } else {
+            return System();
+        }
+    }();
     std::vector<std::string> reports;
     struct Recorder {
         const registry::ClassRegistry& classes;

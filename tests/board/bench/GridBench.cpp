@@ -11,6 +11,7 @@
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/grid/HexGridService.hpp"
+#include "tests/board/BoardFixture.hpp"
 #include "tests/common/AllocationCounter.hpp"
 
 namespace {
@@ -20,15 +21,6 @@ using kq::lib::rack::HexCellEntityPtr;
 using kq::lib::rack::HexGridService;
 
 constexpr int kColumns = 11;
-
-kq::qb::bubbleshooter::BubbleShooterConfiguration Configuration() {
-    kq::qb::bubbleshooter::BubbleShooterConfiguration configuration;
-    configuration.maxColumns = kColumns;
-    configuration.maxAdditionalRows = 0;
-    configuration.rowsOnScreen = 10;
-    configuration.hexCellSize = {1.0f, 1.0f};
-    return configuration;
-}
 
 // One pass: every entity of the board, and for each the entities of rings 1 and 2 around it.
 std::int64_t WalkWithRings(const HexGridService& grid) {
@@ -44,7 +36,7 @@ std::int64_t WalkWithRings(const HexGridService& grid) {
 
 void BM_FullBoardWalkWithRadius2Rings(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    HexGridService grid(Configuration());
+    HexGridService grid(boardtest::Configuration(kColumns));
     grid.CreateHexGrid(rows - 1);
     std::int64_t cells = 0;
     for (int row = 0; row < rows; ++row) {

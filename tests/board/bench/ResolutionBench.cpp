@@ -1,0 +1,135 @@
+// bench_resolution: one resolution pass for a shot that pops a group of three and drops the cluster
+// that hung from it, with every library rule configured, on full boards of 11 columns. The drop check
+// and the per-shot rules walk the whole board, so the time per pass should grow linearly with the
+// number of cells; "cell_time" is the time per cell. Allocations per pass are reported, not checked:
+// a pass makes its report lists and resolution marks.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/components/TriggerComponent.hpp"
+#include "board/grid/HexGridService.hpp"
+#include "board/grid/HexGridUtils.hpp"
+#include "board/resolution/ResolutionSystemsManager.hpp"
+#include "board/signals/LevelLoadedSignal.hpp"
+#include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
+#include "board/systems/RackSystemRegistration.hpp"
+#include "tests/board/BoardFixture.hpp"
+#include "tests/common/AllocationCounter.hpp"
+
+namespace {
+
+namespace rack = kq::lib::rack;
+namespace systems = kq::lib::rack::systems;
+using rack::BubbleColor;
+using rack::HexCellEntityPtr;
+using rack::HexGridService;
+using boardtest::Bubble;
+
+constexpr int kColumns = 11;
+
+const std::vector<std::string> kActive = {
+    "HitRackSystem",   "ImpactSystem",     "TriggerSystem",           "SpikeHazardSystem",
+    "DamageSystem",    "ColorMatchingSystem", "MultiMatchingSystem",  "PopNeighbourColorBubblesSystem",
+    "BlastSystem",     "BombSystem",       "ClearScreenSystem",       "DestroyColorSystem",
+    "RecolorEntitiesSystem", "ColorCopySystem", "TriggerOnResolutionSystem"};
+const std::vector<std::string> kPassive = {"CounterSystem", "GateSystem", "GateBlockerSystem", "GateSpikesSystem",
+                                           "LowestRowLimitSystem"};
+const std::vector<std::string> kCleanup = {"EntityCleanupSystem"};
+
+std::vector<std::string> FullNames(const std::vector<std::string>& names) {
+    std::vector<std::string> full;
+    for (const auto& name : names) full.push_back("KQ.Lib.Rack.Systems." + name);
+    return full;
+}
+
+// A colour of 1 to 3 that no direct neighbour shares.
+BubbleColor ThreeColouring(engine::Vector2Int cell) {
+    const engine::Vector3Int cube = rack::HexGridUtils::ConvertToCubeCoordinates(cell);
+    return static_cast<BubbleColor>(1 + (((cube.x - cube.y) % 3) + 3) % 3);
+}
+
+// rows (even) rows: rows 0 to rows - 3 full; in row rows - 2 a neck of two Color4 bubbles at columns
+// 5 and 6; in row rows - 1 bubbles at columns 3, 4, 6, 7, 8 that hang only from the neck. The shot
+// (Color4) lands at (5, rows - 1) under the neck. Returns the number of cells.
+int FillBoard(HexGridService& grid, int rows) {
+    int cells = 0;
+    auto place = [&](int column, int row, BubbleColor color) {
+        grid.SetEntity(engine::Vector2Int{column, row}, Bubble(color));
+        ++cells;
+    };
+    for (int row = 0; row <= rows - 3; ++row) {
+        for (int column = 0; column < kColumns - row % 2; ++column) place(column, row, ThreeColouring({column, row}));
+    }
+    place(5, rows - 2, BubbleColor::Color4);
+    place(6, rows - 2, BubbleColor::Color4);
+    for (int column : {3, 4, 6, 7, 8}) place(column, rows - 1, ThreeColouring({column, rows - 1}));
+    return cells;
+}
+
+void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    kq::lib::registry::ClassRegistry classes;
+    systems::RegisterRackSystems(classes);
+    HexGridService grid(boardtest::Configuration(kColumns));
+    di::Container container;
+    container.Bind<kq::lib::registry::ClassRegistry>().FromInstance(classes);
+    container.Bind<rack::IGridManager>().FromInstance(grid);
+    container.Bus().DeclareSignal<rack::signals::LevelLoadedSignal>();
+    container.Bus().DeclareSignal<rack::signals::MaxRowsLimitUpdatedSignal>();
+    systems::ResolutionSystemFactory factory(container);
+    systems::ResolutionSystemsManagerConfiguration configuration;
+    configuration.activeSystemsSerialized = FullNames(kActive);
+    configuration.passiveSystemsSerialized = FullNames(kPassive);
+    configuration.cleanupPassiveSystemsSerialized = FullNames(kCleanup);
+    std::string error;
+    const auto manager = systems::ResolutionSystemsManager::Create(factory, configuration, classes, &error);
+    if (!manager) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+
+    grid.CreateHexGrid(rows);  // one spare row below the board, so the limit rows are empty
+    const int cells = FillBoard(grid, rows);
+    container.Bus().Fire(rack::signals::LevelLoadedSignal{});
+    const auto snapshot = grid.GetSnapshot();
+
+    std::int64_t allocations = 0;
+    std::int64_t popped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.RestoreSnapshot(*snapshot);
+        HexCellEntityPtr shot = Bubble(BubbleColor::Color4);
+        shot->AddComponent<rack::components::TriggerComponent>()->Radius = 1;
+        grid.SetEntity(engine::Vector2Int{5, rows - 1}, shot);
+        const std::int64_t before = benchsupport::Allocations();
+        state.ResumeTiming();
+
+        manager->TriggerRackResolution(shot);
+
+        state.PauseTiming();
+        allocations += benchsupport::Allocations() - before;
+        popped += grid.GetEntity(engine::Vector2Int{5, rows - 2}) == nullptr &&
+                  grid.GetEntity(engine::Vector2Int{3, rows - 1}) == nullptr;
+        state.ResumeTiming();
+    }
+    if (popped != static_cast<std::int64_t>(state.iterations())) {
+        state.SkipWithError("the shot did not pop the neck and drop the cluster");
+    }
+    state.SetComplexityN(cells);
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["cell_time"] =
+        benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+    state.counters["allocs_per_pass"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ShotPopsAGroupAndDropsACluster)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks(argc, argv); }
