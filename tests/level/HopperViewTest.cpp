@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/serialization/JsonRecord.hpp"
 #include "level/hopper/HopperView.hpp"
 #include "platform/ui/Label.hpp"
 #include "tests/level/HopperFixture.hpp"
@@ -126,6 +127,23 @@ TEST_F(HopperViewTest, TheHalfTurnAboutThePivotLandsEachBubbleOnTheOtherSlot) {
     probe.SetParent(view->TwoBubbleRotationRoot(), true);
     view->TwoBubbleRotationRoot()->SetLocalRotation({1.0f, 0.0f, 0.0f, 0.0f});
     ExpectNear(probe.Position(), view->GetTransform().TransformPoint(view->ActiveSlotsPosition()[0]));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HopperViewConfigurationTest, MissingFieldsKeepTheirDefaultsAndTheEasingIsReadByNumber) {
+    const auto read = kq::lib::serialization::JsonRecord::FromJson<kq::qb::bubbleshooter::HopperViewConfiguration>(
+        R"({"spriteRadius": 2.0, "twoBubblesRotationEasing": 5})");
+    ASSERT_TRUE(read.has_value());
+    const auto& config = *read;
+    EXPECT_FLOAT_EQ(config.SpriteRadius(), 2.0f);
+    EXPECT_EQ(config.TwoBubblesRotationEasing(), tween::Ease::OutQuad);
+    EXPECT_FLOAT_EQ(config.Angle2Slots(), 40.0f);
+    EXPECT_FLOAT_EQ(config.NonPrimaryScale(), 0.6f);
+    EXPECT_FLOAT_EQ(config.TwoBubblesRotationDuration(), 0.2f);
+    EXPECT_FLOAT_EQ(config.TwoBubblesRotationAngle(), 60.0f);
 }
 
 }  // namespace
