@@ -7,6 +7,7 @@
 #include "level/config/GrulksPowerHudConfiguration.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
+#include "level/hopper/HopperViewConfiguration.hpp"
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
@@ -25,6 +26,7 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<DesperateBuyConfiguration>("KQ.QB.BubbleShooter.DesperateBuyConfiguration");
     classes.RegisterName<PowerChargerConfiguration>("KQ.QB.BubbleShooter.PowerChargerConfiguration");
     classes.RegisterName<PowerUpHudConfiguration>("KQ.QB.BubbleShooter.PowerUpHudConfiguration");
+    classes.RegisterName<HopperViewConfiguration>("KQ.QB.BubbleShooter.HopperViewConfiguration");
     classes.RegisterName<PowerUpHudInfo>("KQ.QB.BubbleShooter.PowerUpHudInfo");
     classes.RegisterName<GrulksPowerHudConfiguration>("KQ.QB.BubbleShooter.GrulksPowerHudConfiguration");
     classes.RegisterName<GrulksPowerHudColorSprites>("KQ.QB.BubbleShooter.GrulksPowerHudColorSprites");

@@ -11,6 +11,7 @@
 #include "level/signals/LevelPlaySignals.hpp"
 #include "platform/engine/Log.hpp"
 #include "tests/board/LevelBoardFixture.hpp"
+#include "tests/level/HopperFixture.hpp"
 
 namespace {
 
@@ -19,25 +20,9 @@ using kq::lib::rack::BubbleColor;
 using kq::lib::rack::HexCellEntityPtr;
 using kq::qb::bubbleshooter::HopperBubbleProvider;
 
-class FakeColors final : public kq::lib::rack::IColorProvider {
-public:
-    const std::vector<BubbleColor>& AvailableColors() const override { return colors; }
-    BubbleColor GetRandomAvailableColor() override { return colors.empty() ? BubbleColor::None : colors.front(); }
-    std::vector<BubbleColor> colors;
-};
-
-BubbleColor ColorOf(const HexCellEntityPtr& entity) {
-    const auto color = entity->GetComponent<kq::lib::rack::components::BubbleColorComponent>();
-    return color ? color->Color : BubbleColor::None;
-}
-
-kq::qb::level::RackEntityModel Scripted(BubbleColor color) {
-    kq::qb::level::RackEntityModel model;
-    model.ComponentModels.push_back({"KQ.Lib.Rack.Components.BubbleColorComponent",
-                                     "{\"color\":" + std::to_string(static_cast<int>(color)) + "}"});
-    model.ComponentModels.push_back({"KQ.Lib.Rack.Components.Tags.ColoredBubbleTag", "{}"});
-    return model;
-}
+using hoppertest::ColorOf;
+using hoppertest::FakeColors;
+using hoppertest::Scripted;
 
 class HopperBubbleProviderTest : public ::testing::Test {
 protected:
