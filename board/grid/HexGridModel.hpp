@@ -31,7 +31,11 @@ public:
     std::uint64_t ChangeCount() const { return changeCount_; }
 
     // The entity in the cell, or null when empty or out of bounds.
-    HexCellEntityPtr Get(int column, int row) const;
+    HexCellEntityPtr Get(int column, int row) const {
+        return IsInBounds(column, row) ? Slot(column, row) : nullptr;
+    }
+    // The entity in the cell without a new reference, or null when empty or out of bounds.
+    HexCellEntity* Peek(int column, int row) const { return IsInBounds(column, row) ? Slot(column, row).get() : nullptr; }
     HexCellEntityPtr Get(engine::Vector2Int offset) const { return Get(offset.x, offset.y); }
     HexCellEntityPtr Get(engine::Vector3Int cube) const;
 

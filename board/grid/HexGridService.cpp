@@ -95,6 +95,11 @@ HexCellEntityPtr HexGridService::GetEntity(engine::Vector3Int cube) const {
     return model ? model->Get(cube) : nullptr;
 }
 
+HexCellEntity* HexGridService::PeekEntity(engine::Vector2Int offset) const {
+    const HexGridModel* model = GetHexGridModel();
+    return model ? model->Peek(offset.x, offset.y) : nullptr;
+}
+
 HexCellEntityPtr HexGridService::SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) {
     HexGridModel* model = GetHexGridModel();
     return model ? model->Set(offset, std::move(entity)) : nullptr;

@@ -43,6 +43,9 @@ public:
 
     virtual HexCellEntityPtr GetEntity(engine::Vector2Int offset) const = 0;
     virtual HexCellEntityPtr GetEntity(engine::Vector3Int cube) const = 0;
+    // The entity in the cell without taking a reference to it (null when empty or out of bounds), for
+    // walks that read many cells; the pointer is valid while the cell holds the entity.
+    virtual HexCellEntity* PeekEntity(engine::Vector2Int offset) const = 0;
     virtual HexCellEntityPtr SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) = 0;
     virtual HexCellEntityPtr SetEntity(engine::Vector3Int cube, HexCellEntityPtr entity) = 0;
     virtual bool ClearCoordinate(engine::Vector2Int offset) = 0;
