@@ -95,9 +95,9 @@ HexCellEntityPtr HexGridService::GetEntity(engine::Vector3Int cube) const {
     return model ? model->Get(cube) : nullptr;
 }
 
-HexCellEntity* HexGridService::PeekEntity(engine::Vector2Int offset) const {
+std::span<const HexCellEntityPtr> HexGridService::RowCells(int row) const {
     const HexGridModel* model = GetHexGridModel();
-    return model ? model->Peek(offset.x, offset.y) : nullptr;
+    return model ? model->RowCells(row) : std::span<const HexCellEntityPtr>{};
 }
 
 HexCellEntityPtr HexGridService::SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) {

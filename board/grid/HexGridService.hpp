@@ -37,7 +37,7 @@ public:
 
     HexCellEntityPtr GetEntity(engine::Vector2Int offset) const override;
     HexCellEntityPtr GetEntity(engine::Vector3Int cube) const override;
-    HexCellEntity* PeekEntity(engine::Vector2Int offset) const override;
+    std::span<const HexCellEntityPtr> RowCells(int row) const override;
     HexCellEntityPtr SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) override;
     HexCellEntityPtr SetEntity(engine::Vector3Int cube, HexCellEntityPtr entity) override;
     bool ClearCoordinate(engine::Vector2Int offset) override;

@@ -1,6 +1,7 @@
 #include "board/systems/DropEntitiesSystem.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "board/components/RackResolutionComponent.hpp"
 #include "board/grid/HexGridUtils.hpp"
@@ -21,7 +22,7 @@ HexCellEntity* DropEntitiesSystem::StandingAt(engine::Vector2Int offset) const {
         const std::size_t index = CellIndex(offset);
         return standing_[index] != 0 ? cells_[index] : nullptr;
     }
-    HexCellEntity* entity = gridManager_.PeekEntity(offset);
+    HexCellEntity* entity = gridManager_.GetEntity(offset).get();  // the grid keeps it alive
     return entity != nullptr && Standing(*entity) ? entity : nullptr;
 }
 
@@ -31,34 +32,46 @@ void DropEntitiesSystem::ReadCells() {
     cells_.assign(size, nullptr);
     standing_.assign(size, 0);
     for (int row = 0; row < tableRows_; ++row) {
-        for (int column = 0; column < columns_ - (row % 2); ++column) {
-            const engine::Vector2Int offset{column, row};
+        const std::span<const HexCellEntityPtr> cells = gridManager_.RowCells(row);
+        for (std::size_t column = 0; column < cells.size(); ++column) {
             // The grid keeps the entity alive; the check changes no cell and no mark before its report.
-            HexCellEntity* entity = gridManager_.PeekEntity(offset);
-            cells_[CellIndex(offset)] = entity;
-            standing_[CellIndex(offset)] = entity != nullptr && Standing(*entity);
+            HexCellEntity* entity = cells[column].get();
+            const std::size_t index = CellIndex(engine::Vector2Int{static_cast<int>(column), row});
+            cells_[index] = entity;
+            standing_[index] = entity != nullptr && Standing(*entity);
         }
     }
 }
 
 void DropEntitiesSystem::MarkConnected() {
+    // The direct neighbours as steps in offset coordinates, which depend only on the row's parity.
+    std::array<std::array<engine::Vector2Int, 6>, 2> steps{};
+    for (int parity = 0; parity < 2; ++parity) {
+        const engine::Vector2Int origin{0, 2 + parity};
+        const engine::Vector3Int cube = HexGridUtils::ConvertToCubeCoordinates(origin);
+        for (std::size_t i = 0; i < HexGridUtils::NEIGHBOUR_OFFSETS.size(); ++i) {
+            const engine::Vector2Int cell = HexGridUtils::ConvertToOffsetCoordinates(cube + HexGridUtils::NEIGHBOUR_OFFSETS[i]);
+            steps[static_cast<std::size_t>(parity)][i] = engine::Vector2Int{cell.x - origin.x, cell.y - origin.y};
+        }
+    }
     for (const HexCellEntityPtr& anchor : gridManager_.GetAllEntitiesFromRow(0, 0, StandingPtr)) {
-        std::uint8_t& anchorMark = connected_[CellIndex(anchor->OffsetPosition())];
+        const engine::Vector2Int anchorCell = anchor->OffsetPosition();
+        std::uint8_t& anchorMark = connected_[CellIndex(anchorCell)];
         if (anchorMark != 0) continue;
-        // Marked when pushed, so each entity is pushed once.
+        // Marked when pushed, so each cell is pushed once.
         anchorMark = 1;
         stack_.clear();
-        stack_.push_back(anchor.get());
+        stack_.push_back(anchorCell);
         while (!stack_.empty()) {
-            const engine::Vector3Int cube = stack_.back()->CubePosition();
+            const engine::Vector2Int cell = stack_.back();
             stack_.pop_back();
-            for (const engine::Vector3Int& direction : HexGridUtils::NEIGHBOUR_OFFSETS) {
-                HexCellEntity* neighbour = StandingAt(HexGridUtils::ConvertToOffsetCoordinates(cube + direction));
-                if (neighbour == nullptr) continue;
-                std::uint8_t& mark = connected_[CellIndex(neighbour->OffsetPosition())];
+            for (const engine::Vector2Int& step : steps[static_cast<std::size_t>(cell.y & 1)]) {
+                const engine::Vector2Int next{cell.x + step.x, cell.y + step.y};
+                if (StandingAt(next) == nullptr) continue;
+                std::uint8_t& mark = connected_[CellIndex(next)];
                 if (mark != 0) continue;
                 mark = 1;
-                stack_.push_back(neighbour);
+                stack_.push_back(next);
             }
         }
     }
@@ -73,7 +86,7 @@ void DropEntitiesSystem::Trigger() {
     // Grid order over the rows read above, as a walk over every entity would give. The list is the
     // check's own: a listener may start another check while it is delivered.
     const auto droppedAt = [&](std::size_t index) {
-        return standing_[index] != 0 && connected_[CellIndex(cells_[index]->OffsetPosition())] == 0;
+        return standing_[index] != 0 && connected_[index] == 0;
     };
     std::size_t count = 0;
     for (std::size_t index = 0; index < cells_.size(); ++index) count += droppedAt(index) ? 1 : 0;

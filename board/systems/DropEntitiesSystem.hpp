@@ -36,10 +36,10 @@ private:
     IGridManager& gridManager_;
     // Buffers reused between checks, so that a check allocates only its report; all are read before
     // the report is made.
-    std::vector<std::uint8_t> connected_;  // per cell of the grid
+    std::vector<std::uint8_t> connected_;  // per cell of the grid: reached from row 0
     std::vector<HexCellEntity*> cells_;    // per cell of rows 0 to tableRows_ - 1
     std::vector<std::uint8_t> standing_;   // per cell of cells_: holds an unresolved entity
-    std::vector<HexCellEntity*> stack_;
+    std::vector<engine::Vector2Int> stack_;  // cells still to spread from
     int columns_ = 0;
     int rows_ = 0;
     int tableRows_ = 0;
