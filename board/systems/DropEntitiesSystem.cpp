@@ -67,10 +67,18 @@ void DropEntitiesSystem::MarkConnected() {
             stack_.pop_back();
             for (const engine::Vector2Int& step : steps[static_cast<std::size_t>(cell.y & 1)]) {
                 const engine::Vector2Int next{cell.x + step.x, cell.y + step.y};
-                if (StandingAt(next) == nullptr) continue;
-                std::uint8_t& mark = connected_[CellIndex(next)];
-                if (mark != 0) continue;
-                mark = 1;
+                std::size_t index = 0;
+                if (next.y >= 0 && next.y < tableRows_) {
+                    // The common case, read from the table alone.
+                    if (next.x < 0 || next.x >= columns_ - (next.y & 1)) continue;
+                    index = CellIndex(next);
+                    if (standing_[index] == 0) continue;
+                } else {
+                    if (StandingAt(next) == nullptr) continue;
+                    index = CellIndex(next);
+                }
+                if (connected_[index] != 0) continue;
+                connected_[index] = 1;
                 stack_.push_back(next);
             }
         }
