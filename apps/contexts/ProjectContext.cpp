@@ -1,9 +1,17 @@
 #include "apps/contexts/ProjectContext.hpp"
 
+#include <filesystem>
+
+#include "apps/adapters/AssetBytesSource.hpp"
+#include "apps/adapters/ConfigurationSource.hpp"
+#include "apps/adapters/TextAssetSource.hpp"
+#include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "foundation/engine/EngineComponents.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
+#include "platform/audio/SilentAudioOutput.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
 
 namespace kq::contexts {
@@ -31,7 +39,13 @@ SceneContext StartStandaloneContext(di::Container& project) {
 }  // namespace
 
 ProjectContext::ProjectContext(engine::FrameLoop& loop)
-    : loop_(loop), scenes_(std::make_unique<engine::SceneManager>(loop)), loadingScreenPrefab_(LoadingScreenPrefab()) {
+    : loop_(loop),
+      scenes_(std::make_unique<engine::SceneManager>(loop)),
+      loadingScreenPrefab_(LoadingScreenPrefab()),
+      web_(loop.Queue()),
+      bundleCache_(std::filesystem::path(engine::Application::PersistentDataPath()) / "assetbundlecache"),
+      audioOutput_(std::make_unique<::audio::SilentAudioOutput>()) {
+    RegisterGameClasses(lib::registry::ClassRegistry::Shared());
     lib::utils::RegisterEngineComponents(components_);
     lib::utils::RegisterSceneComponent<standins::LoadingScreen>(components_, injectors_,
                                                                 standins::LoadingScreen::FullName);
@@ -45,6 +59,14 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     container_.Bind<engine::SceneManager>().FromInstance(*scenes_);
     container_.Bind<engine::ComponentRegistry>().FromInstance(components_);
     container_.Bind<engine::TemplateInstantiator>().FromInstance(*instantiator_);
+    container_.Bind<net::WebClient>().FromInstance(web_);
+    container_.Bind<lib::assetbundles::AssetBundleCache>().FromInstance(bundleCache_);
+    container_.Bind<lib::assetbundles::IRestartPopup>().FromInstance(restartPopup_);
+    container_.Bind<::audio::IAudioOutput>().FromInstance(*audioOutput_);
+    // Every asset comes through the asset factory; these serve the narrower contracts over it.
+    container_.BindInterfacesTo<adapters::AssetBytesSource>().AsSingle().CopyIntoDirectSubContainers();
+    container_.BindInterfacesTo<adapters::TextAssetSource>().AsSingle().CopyIntoDirectSubContainers();
+    container_.BindInterfacesTo<adapters::ConfigurationSource>().AsSingle().CopyIntoDirectSubContainers();
     installers::ProjectContextInstaller installer;
     installer.loadingScreenPrefab = &loadingScreenPrefab_;
     installer.InstallBindings(container_);

@@ -1,8 +1,9 @@
 #pragma once
 // The project context of a run and the scenes around it. At construction it makes the engine's
 // scene manager, the component registry with the injection of scene components and the template
-// instantiator, binds them (with the frame loop) as instances, runs the project installer with
-// the loading-canvas template, starts the container, ticks it every frame of the loop (its scene
+// instantiator, binds them (with the frame loop, the web client, the bundle cache, the restart
+// popup, the sound output and the asset sources over the asset factory) as instances, registers
+// the game's classes once, runs the project installer with the loading-canvas template, starts the container, ticks it every frame of the loop (its scene
 // contexts with it) and registers the game's scenes: each scene's installer builds the scene's
 // context as a child of the project container when the scene loads, and the context ends when the
 // scene unloads. Components made from templates are injected from the context of their scene (the
@@ -13,13 +14,17 @@
 #include <vector>
 
 #include "apps/contexts/SceneContexts.hpp"
+#include "foundation/assets/AssetBundleCache.hpp"
+#include "foundation/assets/IRestartPopup.hpp"
 #include "foundation/engine/ComponentInjectors.hpp"
+#include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
+#include "platform/net/WebClient.hpp"
 
 namespace kq::contexts {
 
@@ -52,6 +57,12 @@ private:
     lib::utils::ComponentInjectors injectors_;
     std::unique_ptr<engine::TemplateInstantiator> instantiator_;
     engine::Template loadingScreenPrefab_;
+    // What the project's services reach outside the process through: the web, the bundle cache,
+    // the restart popup and the sound output (silent: the window build chooses its own device).
+    net::WebClient web_;
+    lib::assetbundles::AssetBundleCache bundleCache_;
+    lib::assetbundles::LoggingRestartPopup restartPopup_;
+    std::unique_ptr<::audio::IAudioOutput> audioOutput_;
     di::Container container_;
     std::map<int, std::shared_ptr<SceneContext>> sceneContexts_;
     std::vector<std::function<void()>> contextEnded_;

@@ -35,7 +35,13 @@
 #include "foundation/startup/OrderedItemService.hpp"
 #include "foundation/timeprovider/TimeProviderService.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "foundation/assets/AssetBundleCache.hpp"
+#include "foundation/assets/IRestartPopup.hpp"
+#include "foundation/registry/RegisterInjectable.hpp"
+#include "level/assets/ITextAssetSource.hpp"
+#include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Factory.hpp"
+#include "platform/net/WebClient.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
 
 namespace kq::installers {
@@ -136,8 +142,16 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<lib::RuntimeEnvironmentService>().AsSingle();
     container.BindInterfacesAndSelfTo<LegalNoticeService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<lib::coroutines::CoroutineService>().AsSingle();
-    container.BindInterfacesAndSelfTo<AssetBundleDownloadService>().AsSingle();
-    container.BindInterfacesAndSelfTo<AssetBundleService>().AsSingle();
+    container.BindInterfacesAndSelfTo<AssetBundleDownloadService>().AsSingle().FromMethod([](di::Container& c) {
+        auto environment = lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(
+            &c.Resolve<lib::RuntimeEnvironmentService>());
+        return std::make_unique<AssetBundleDownloadService>(
+            std::move(environment), c.Bus(), c.Resolve<lib::coroutines::CoroutineService>(), c.Resolve<net::WebClient>(),
+            c.Resolve<lib::assetbundles::AssetBundleCache>(), c.Resolve<lib::assetbundles::IRestartPopup>());
+    });
+    container.BindInterfacesAndSelfTo<AssetBundleService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<AssetBundleService>(c.Bus(), c.Resolve<AssetBundleDownloadService>());
+    });
     container.BindInterfacesAndSelfTo<AssetFactory>().AsSingle().CopyIntoDirectSubContainers();
     container.BindInterfacesAndSelfTo<lib::scenes::SceneService>().AsSingle();
     container.BindInterfacesAndSelfTo<startup::OrderedItemService>().AsSingle();
@@ -168,11 +182,19 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<SignInWithAppleService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerAccountService>().AsSingle();
     container.BindInterfacesAndSelfTo<lib::AppFocusManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<LocalisationService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LocalisationService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<LocalisationService>(c.Resolve<lib::assetbundles::IAssetSource>(), c.Bus());
+    });
     container.BindInterfacesAndSelfTo<ChaptersService>().AsSingle();
-    container.BindInterfacesAndSelfTo<FunnelService>().AsSingle();
+    container.BindInterfacesAndSelfTo<FunnelService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<FunnelService>(c.Resolve<lib::configs::IConfigurationSource>(),
+                                               c.Resolve<qb::level::ITextAssetSource>(), lib::registry::BoundRegistry(c));
+    });
     container.Bind<PlayerProgressService>().AsSingle();
-    container.BindInterfacesAndSelfTo<LevelSelectionService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LevelSelectionService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<LevelSelectionService>(c.Resolve<FunnelService>(), c.Resolve<qb::level::ITextAssetSource>(),
+                                                       c.Bus());
+    });
     container.BindInterfacesAndSelfTo<ToastersService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerSkillService>().AsSingle();
     // Whoever asks for the configuration provider gets the A/B-aware one: one object, two contracts.
@@ -196,17 +218,12 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
         .AsSingle()
         .NonLazy()
         .FromSubContainerResolveByInstaller<SchedulablesInstaller>();
-    container.BindInterfacesAndSelfTo<AudioManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<AudioManager>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        return std::make_unique<AudioManager>(c.Bus(), c.Resolve<lib::assetbundles::IAssetSource>(),
+                                              c.Resolve<lib::ads::IAdsService>(), c.Resolve<::audio::IAudioOutput>());
+    });
 
     lib::LogHelper::Log("ProjectContextInstaller", "ProjectContext bindings setup completed!", lib::LogHelper::COLOR_LIME);
-}
-
-void SchedulablesInstaller::InstallBindings(di::Container& container) {
-    // The root is bound by its class only: the project binding that exposes it runs its lifecycle.
-    container.Bind<SchedulablesManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<GlitterFeverChallenge>().AsTransient();
-    container.BindInterfacesAndSelfTo<SchedulableOffer>().AsTransient();
-    container.Bind<CollectionEvent>().AsTransient();
 }
 
 }  // namespace kq::installers

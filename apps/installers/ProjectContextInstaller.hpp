@@ -15,11 +15,4 @@ public:
     void InstallBindings(di::Container& container);
 };
 
-// The schedules sub-container: the time-window manager (its root) and the three kinds of time
-// window it creates, each a new object per schedule entry.
-class SchedulablesInstaller {
-public:
-    void InstallBindings(di::Container& container);
-};
-
 }  // namespace kq::installers

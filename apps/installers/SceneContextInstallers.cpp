@@ -11,7 +11,11 @@
 #include "apps/standins/SceneSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
+#include "board/config/BubbleShooterConfiguration.hpp"
+#include "board/config/IConfigurationSource.hpp"
 #include "board/grid/HexGridService.hpp"
+#include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
+#include "foundation/registry/RegisterInjectable.hpp"
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
 #include "foundation/engine/SimpleCustomFactory.hpp"
@@ -153,15 +157,30 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                    animation::AnimatorStateEnterSignal,
                    animation::AnimatorStateExitSignal>(container.Bus());
 
-    // The level scene plays whichever provider the level selection holds at this moment.
-    container.Bind<IFunnelProgressProvider>().FromInstance(*levelSelectionService.ProgressProvider);
-    container.BindInterfacesAndSelfTo<RackEntityFactory>().AsSingle();
-    // TODO: the grid is made from the level-play configuration once the configuration provider
-    // is built; until then a request for it fails as an unbound implementation.
-    container.BindInterfacesAndSelfTo<lib::rack::HexGridService>().AsSingle();
+    // The level scene plays whichever provider the level selection holds at this moment; the main
+    // sequence until a screen picks another.
+    IFunnelProgressProvider* progressProvider = levelSelectionService.ProgressProvider();
+    if (progressProvider == nullptr) progressProvider = &container.Resolve<PlayerProgressService>();
+    container.Bind<IFunnelProgressProvider>().FromInstance(*progressProvider);
+    // The factory fetches the entity defaults when the context initialises.
+    container.BindInterfacesAndSelfTo<RackEntityFactory>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<RackEntityFactory>(c.Resolve<lib::configs::IConfigurationSource>(),
+                                                   lib::registry::BoundRegistry(c));
+    });
+    // The grid keeps the level-play configuration; without one (logged) it gets the defaults.
+    container.BindInterfacesAndSelfTo<lib::rack::HexGridService>().AsSingle().FromMethod([](di::Container& c) {
+        auto configuration = lib::configs::GetConfiguration<qb::bubbleshooter::BubbleShooterConfiguration>(
+            c.Resolve<lib::configs::IConfigurationSource>(), lib::registry::BoundRegistry(c));
+        return std::make_unique<lib::rack::HexGridService>(configuration.value_or(qb::bubbleshooter::BubbleShooterConfiguration{}));
+    });
     container.BindInterfacesAndSelfTo<RackService>().AsSingle();
-    container.Bind<IColorProvider>().To<ColorProvider>().AsSingle().NonLazy();
-    container.Bind<IRackRandomizer>().To<SimpleColorBubblesRandomizer>().AsSingle();
+    container.Bind<IColorProvider>().To<ColorProvider>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        return std::make_unique<ColorProvider>(c.Resolve<lib::rack::HexGridService>(), c.Bus());
+    });
+    container.Bind<IRackRandomizer>().To<SimpleColorBubblesRandomizer>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<SimpleColorBubblesRandomizer>(c.Resolve<SeedProviderService>(),
+                                                              c.Resolve<lib::rack::HexGridService>());
+    });
     container.BindInterfacesAndSelfTo<RackViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
@@ -186,10 +205,19 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<PlatformManager>().AsSingle();
     container.BindInterfacesAndSelfTo<LauncherManager>().AsSingle();
     container.BindInterfacesAndSelfTo<SeedProviderService>().AsSingle();
-    container.BindInterfacesAndSelfTo<BubbleShooterStatisticManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<BubbleShooterStatisticManager>().AsSingle().NonLazy().FromMethod(
+        [](di::Container& c) {
+            return std::make_unique<BubbleShooterStatisticManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
+                                                                   c.Resolve<LevelTimeManager>());
+        });
     container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallEndLevelCelebrationStates);
-    container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
+                                              c.Resolve<IFunnelProgressProvider>(), c.Resolve<BubbleShooterStatisticManager>(),
+                                              c.Resolve<LevelTimeManager>(), c.Resolve<ConfigsProvider>(),
+                                              c.Resolve<ResolutionSystemsManager>(), lib::registry::BoundRegistry(c));
+    });
     container.BindInterfacesAndSelfTo<FTUEManagerBubbleshooter>().AsSingle();
     container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
     container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
@@ -212,8 +240,19 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
 }
 
 void BubbleShooterContextInstaller::InstallResolveSystems(di::Container& container) {
-    di::BindFactory<ResolutionSystemFactory, SimpleCustomFactory<IResolutionSystem>>(container).AsSingle();
-    container.Bind<ResolutionSystemsManager>().AsSingle();
+    container.Bind<ResolutionSystemFactory>().AsSingle();
+    // The rules come from the level-play rule lists; without them (logged), or with a name of no
+    // registered rule, the manager runs the drop check alone.
+    container.Bind<ResolutionSystemsManager>().AsSingle().FromMethod([](di::Container& c) {
+        const auto& registry = lib::registry::BoundRegistry(c);
+        auto configuration = lib::configs::GetConfiguration<lib::rack::systems::ResolutionSystemsManagerConfiguration>(
+            c.Resolve<lib::configs::IConfigurationSource>(), registry);
+        auto& factory = c.Resolve<ResolutionSystemFactory>();
+        auto manager = ResolutionSystemsManager::Create(
+            factory, configuration.value_or(lib::rack::systems::ResolutionSystemsManagerConfiguration{}), registry);
+        if (manager) return manager;
+        return ResolutionSystemsManager::Create(factory, {}, registry);
+    });
 }
 
 void BubbleShooterContextInstaller::InstallStates(di::Container& container) {

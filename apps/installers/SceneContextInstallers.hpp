@@ -5,8 +5,10 @@
 
 namespace kq::standins {
 class BaseStoryboard;
-class LevelSelectionService;
 }  // namespace kq::standins
+namespace kq::qb::level {
+class LevelSelectionService;
+}  // namespace kq::qb::level
 
 namespace kq::installers {
 
@@ -30,11 +32,11 @@ public:
 // The level scene: 49 signals and 43 bindings.
 class BubbleShooterContextInstaller {
 public:
-    using Inject = di::Deps<standins::LevelSelectionService&>;
-    explicit BubbleShooterContextInstaller(standins::LevelSelectionService& levelSelectionService)
+    using Inject = di::Deps<qb::level::LevelSelectionService&>;
+    explicit BubbleShooterContextInstaller(qb::level::LevelSelectionService& levelSelectionService)
         : levelSelectionService(levelSelectionService) {}
 
-    standins::LevelSelectionService& levelSelectionService;
+    qb::level::LevelSelectionService& levelSelectionService;
     // The level scene's storyboard, set by the scene.
     standins::BaseStoryboard* bubbleShooterStoryboard = nullptr;
 

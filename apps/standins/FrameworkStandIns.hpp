@@ -2,6 +2,7 @@
 // Stand-ins of the maker framework's modules and the service adapters: legal notice, customer
 // support, engagement, analytics and ads, and the per-scene analytics event managers.
 #include "apps/standins/StandIn.hpp"
+#include "foundation/ads/IAdsService.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
 
@@ -47,9 +48,10 @@ public:
     VxfAnalyticsService() : StandIn("the analytics service") {}
 };
 
-// Stands in for the ads service.
-class VxfAdsService final : public StandIn<VxfAdsService> {
+// Stands in for the ads service: it never shows a rewarded video, so its events never fire.
+class VxfAdsService final : public StandIn<VxfAdsService>, public kq::lib::ads::IAdsService {
 public:
+    using Interfaces = di::Interfaces<kq::lib::ads::IAdsService>;
     VxfAdsService() : StandIn("the ads service") {}
 };
 

@@ -1,10 +1,24 @@
 #pragma once
-// Stand-ins of the level's services: level selection and funnels, the board's services and views,
-// the level state machine's managers, launcher, camera, clock, score, the character in the level,
-// and the pool of board animation groups.
+// The level's services: the built ones (level selection and funnels, seeds, the board's entity
+// factory, colours and rules, score, clock and statistics) under the installers' names, and
+// stand-ins of the rest: the main sequence's progress, the board's services and views, the level
+// state machine's managers, launcher, camera, the character in the level, and the pool of board
+// animation groups.
 #include <memory>
 
 #include "apps/standins/StandIn.hpp"
+#include "board/colors/ColorProvider.hpp"
+#include "board/factory/RackEntityFactory.hpp"
+#include "board/randomizers/SimpleColorBubblesRandomizer.hpp"
+#include "board/resolution/ResolutionSystemFactory.hpp"
+#include "board/resolution/ResolutionSystemsManager.hpp"
+#include "level/funnels/FunnelService.hpp"
+#include "level/score/ScoreService.hpp"
+#include "level/seeds/SeedProviderService.hpp"
+#include "level/selection/IFunnelProgressProvider.hpp"
+#include "level/selection/LevelSelectionService.hpp"
+#include "level/statistics/BubbleShooterStatisticManager.hpp"
+#include "level/time/LevelTimeManager.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
 #include "platform/di/MemoryPool.hpp"
@@ -13,35 +27,33 @@ namespace kq::standins {
 
 namespace registry = kq::lib::registry;
 
-// The contract of whatever supplies the levels a level scene plays (the main sequence or an event).
-class IFunnelProgressProvider {
-public:
-    virtual ~IFunnelProgressProvider() = default;
-};
+// The level services already built, under the names the installers use.
+using IFunnelProgressProvider = kq::qb::level::IFunnelProgressProvider;
+using LevelSelectionService = kq::qb::level::LevelSelectionService;
+using FunnelService = kq::qb::level::FunnelService;
+using SeedProviderService = kq::qb::level::SeedProviderService;
+using RackEntityFactory = kq::lib::rack::RackEntityFactory;
+using IColorProvider = kq::lib::rack::IColorProvider;
+using ColorProvider = kq::lib::rack::ColorProvider;
+using IRackRandomizer = kq::lib::rack::IRackRandomizer;
+using SimpleColorBubblesRandomizer = kq::lib::rack::SimpleColorBubblesRandomizer;
+using IResolutionSystem = kq::lib::rack::systems::IResolutionSystem;
+using ResolutionSystemFactory = kq::lib::rack::systems::ResolutionSystemFactory;
+using ResolutionSystemsManager = kq::lib::rack::systems::ResolutionSystemsManager;
+using BubbleShooterStatisticManager = kq::qb::bubbleshooter::BubbleShooterStatisticManager;
+using LevelTimeManager = kq::qb::bubbleshooter::LevelTimeManager;
+using ScoreService = kq::qb::bubbleshooter::score::ScoreService;
 
-// Stands in for the main sequence's level progress.
+// Stands in for the main sequence's level progress: the first level, no level model, never at
+// the funnel's end, no flow modifiers.
 class PlayerProgressService final : public StandIn<PlayerProgressService>, public IFunnelProgressProvider {
 public:
     using Interfaces = di::Interfaces<IFunnelProgressProvider>;
     PlayerProgressService() : StandIn("the main sequence's level progress") {}
-};
-
-// Stands in for the level selection; its provider is the main sequence until a screen picks another.
-class LevelSelectionService final : public StandIn<LevelSelectionService> {
-public:
-    using Inject = di::Deps<PlayerProgressService&>;
-    explicit LevelSelectionService(PlayerProgressService& mainSequence)
-        : StandIn("the level selection"), ProgressProvider(&mainSequence) {}
-
-    // The provider the next level scene plays.
-    IFunnelProgressProvider* ProgressProvider;
-};
-
-// Stands in for the level funnels (a start-up item).
-class FunnelService final : public StandIn<FunnelService>, public StandInInitItem {
-public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
-    FunnelService() : StandIn("the level funnels (a start-up item)") {}
+    int CurrentLevel() const override { return 0; }
+    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override { return nullptr; }
+    bool HasReachedFunnelEnd() const override { return false; }
+    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
 };
 
 // Stands in for the player-skill difficulty.
@@ -50,49 +62,11 @@ public:
     PlayerSkillService() : StandIn("the player-skill difficulty") {}
 };
 
-// Stands in for the level seeds.
-class SeedProviderService final : public StandIn<SeedProviderService> {
-public:
-    SeedProviderService() : StandIn("the level seeds") {}
-};
-
-// Stands in for the maker of board entities.
-class RackEntityFactory final : public StandIn<RackEntityFactory>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    RackEntityFactory() : StandIn("the maker of board entities") {}
-};
-
 // Stands in for the board service.
 class RackService final : public StandIn<RackService>, public StandInDisposable {
 public:
     using Interfaces = di::Interfaces<di::IDisposable>;
     RackService() : StandIn("the board service") {}
-};
-
-// The contract of the bubble colour source.
-class IColorProvider {
-public:
-    virtual ~IColorProvider() = default;
-};
-// The contract of the board colour randomiser.
-class IRackRandomizer {
-public:
-    virtual ~IRackRandomizer() = default;
-};
-
-// Stands in for the bubble colour source.
-class ColorProvider final : public StandIn<ColorProvider>, public IColorProvider {
-public:
-    using Interfaces = di::Interfaces<IColorProvider>;
-    ColorProvider() : StandIn("the bubble colour source") {}
-};
-
-// Stands in for the board colour randomiser.
-class SimpleColorBubblesRandomizer final : public StandIn<SimpleColorBubblesRandomizer>, public IRackRandomizer {
-public:
-    using Interfaces = di::Interfaces<IRackRandomizer>;
-    SimpleColorBubblesRandomizer() : StandIn("the board colour randomiser") {}
 };
 
 // Stands in for the board's views.
@@ -139,12 +113,8 @@ public:
     GrulkPowersService() : StandIn("the character powers in a level") {}
 };
 
-// The contracts of the classes made from names in configuration: board rules, highlight
-// rules, game modes and gameplay status providers, each with its factory.
-class IResolutionSystem {
-public:
-    virtual ~IResolutionSystem() = default;
-};
+// The contracts of the classes made from names in configuration that later parts build:
+// highlight rules, game modes and gameplay status providers, each with its factory.
 class IHighlightSystem {
 public:
     virtual ~IHighlightSystem() = default;
@@ -157,16 +127,9 @@ class IGameplayStatusProvider {
 public:
     virtual ~IGameplayStatusProvider() = default;
 };
-class ResolutionSystemFactory final : public di::PlaceholderFactory<IResolutionSystem, registry::TypeId> {};
 class HighlightSystemFactory final : public di::PlaceholderFactory<IHighlightSystem, registry::TypeId> {};
 class GameModeFactory final : public di::PlaceholderFactory<IGameMode, registry::TypeId> {};
 class GameplayStatusProviderFactory final : public di::PlaceholderFactory<IGameplayStatusProvider, registry::TypeId> {};
-
-// Stands in for the board rules' manager, root of its sub-container.
-class ResolutionSystemsManager final : public StandIn<ResolutionSystemsManager> {
-public:
-    ResolutionSystemsManager() : StandIn("the board rules' manager, root of its sub-container") {}
-};
 
 // Stands in for the highlight rules' manager.
 class HighlightSystemsManager final : public StandIn<HighlightSystemsManager> {
@@ -229,22 +192,10 @@ public:
     LauncherManager() : StandIn("the launcher view") {}
 };
 
-// Stands in for the level statistics.
-class BubbleShooterStatisticManager final : public StandIn<BubbleShooterStatisticManager> {
-public:
-    BubbleShooterStatisticManager() : StandIn("the level statistics") {}
-};
-
 // Stands in for the end-of-level celebration, root of its states sub-container.
 class EndLevelCelebrationController final : public StandIn<EndLevelCelebrationController> {
 public:
     EndLevelCelebrationController() : StandIn("the end-of-level celebration, root of its states sub-container") {}
-};
-
-// Stands in for the level score.
-class ScoreService final : public StandIn<ScoreService> {
-public:
-    ScoreService() : StandIn("the level score") {}
 };
 
 // Stands in for the level scene's service.
@@ -273,13 +224,6 @@ public:
 class HopperManager final : public StandIn<HopperManager> {
 public:
     HopperManager() : StandIn("the launcher queue") {}
-};
-
-// Stands in for the level clock, ticked every frame.
-class LevelTimeManager final : public StandIn<LevelTimeManager>, public StandInTickable, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::ITickable, di::IDisposable>;
-    LevelTimeManager() : StandIn("the level clock, ticked every frame") {}
 };
 
 // Stands in for a group of board animations, reused through its pool.

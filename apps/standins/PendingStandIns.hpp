@@ -1,13 +1,10 @@
 #pragma once
-// Stand-ins of foundation classes that are being built beside this wiring and replace these as
-// soon as they land: the asset factory.
-#include "apps/standins/StandIn.hpp"
+// The asset factory is built: the installers bind it here, where its stand-in stood. Each context
+// gets its own, injecting from that context.
+#include "foundation/assets/AssetFactory.hpp"
 
 namespace kq::standins {
 
-class AssetFactory final : public StandIn<AssetFactory> {
-public:
-    AssetFactory() : StandIn("the asset factory of a context") {}
-};
+using AssetFactory = kq::lib::assetbundles::AssetFactory;
 
 }  // namespace kq::standins

@@ -1,10 +1,47 @@
 #pragma once
-// Stand-ins of the project context's signal classes that later parts build (each logs once, when
-// first fired); each gets its payload with its own part.
+// The project context's signal classes: the built ones under the installers' names, and
+// stand-ins of those that later parts build (each logs once, when first fired; each gets its
+// payload with its own part).
 #include "apps/standins/StandIn.hpp"
+#include "board/signals/GrulkPowerSignals.hpp"
+#include "foundation/assets/AssetBundleLoadedSignal.hpp"
+#include "foundation/audio/PlayAudioButtonEventSignal.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/audio/PlayAudioVictoryStarSignal.hpp"
+#include "foundation/audio/StopAudioEventSignal.hpp"
+#include "foundation/localisation/LocaChangeSignal.hpp"
+#include "foundation/schedulables/SchedulableEndedSignal.hpp"
+#include "foundation/schedulables/SchedulableStartedSignal.hpp"
+#include "level/signals/BubbleLaunchedSignal.hpp"
+#include "level/signals/DesperateBuyOfferSignal.hpp"
+#include "level/signals/LevelResultsSignal.hpp"
+#include "level/signals/LowBubblesWarningChangedSignal.hpp"
+#include "level/signals/PowerUpInsertedIntoHopperSignal.hpp"
+#include "level/signals/RemainingBubblesChangedSignal.hpp"
+#include "level/signals/RemovePowerupFromHopperSignal.hpp"
+#include "level/signals/RequestPowerUpForHopperSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
 
 namespace kq::standins {
+
+// The signal classes already built, under the names the installers use.
+using ChargesUpdateSignal = kq::qb::level::ChargesUpdateSignal;
+using LocaChangeSignal = kq::lib::localisation::LocaChangeSignal;
+using AssetBundleLoadedSignal = kq::lib::assetbundles::AssetBundleLoadedSignal;
+using RequestPowerUpForHopperSignal = kq::lib::bubbleshooter::signals::RequestPowerUpForHopperSignal;
+using PowerUpInsertedIntoHopperSignal = kq::lib::bubbleshooter::signals::PowerUpInsertedIntoHopperSignal;
+using RemovePowerupFromHopperSignal = kq::lib::bubbleshooter::signals::RemovePowerupFromHopperSignal;
+using LowBubblesWarningChangedSignal = kq::lib::bubbleshooter::signals::LowBubblesWarningChangedSignal;
+using RemainingBubblesChangedSignal = kq::lib::bubbleshooter::signals::RemainingBubblesChangedSignal;
+using BubbleLaunchedSignal = kq::lib::bubbleshooter::signals::BubbleLaunchedSignal;
+using DesperateBuyOfferSignal = kq::lib::bubbleshooter::signals::DesperateBuyOfferSignal;
+using LevelResultsSignal = kq::lib::bubbleshooter::signals::LevelResultsSignal;
+using SchedulableStartedSignal = kq::lib::schedulables::SchedulableStartedSignal;
+using SchedulableEndedSignal = kq::lib::schedulables::SchedulableEndedSignal;
+using PlayAudioEventSignal = kq::lib::audio::PlayAudioEventSignal;
+using StopAudioEventSignal = kq::lib::audio::StopAudioEventSignal;
+using PlayAudioButtonEventSignal = kq::lib::audio::PlayAudioButtonEventSignal;
+using PlayAudioVictoryStarSignal = kq::lib::audio::PlayAudioVictoryStarSignal;
 
 class FTUEStateLeaveSignal final : public StandIn<FTUEStateLeaveSignal> {
 public:
@@ -26,11 +63,6 @@ public:
     ProcessingLegalNoticeSignal() : StandIn("a project signal") {}
 };
 
-class ChargesUpdateSignal final : public StandIn<ChargesUpdateSignal> {
-public:
-    ChargesUpdateSignal() : StandIn("a project signal") {}
-};
-
 class UpdatedLivesSignal final : public StandIn<UpdatedLivesSignal> {
 public:
     UpdatedLivesSignal() : StandIn("a project signal") {}
@@ -39,16 +71,6 @@ public:
 class UpdatedLivesStateSignal final : public StandIn<UpdatedLivesStateSignal> {
 public:
     UpdatedLivesStateSignal() : StandIn("a project signal") {}
-};
-
-class LocaChangeSignal final : public StandIn<LocaChangeSignal> {
-public:
-    LocaChangeSignal() : StandIn("a project signal") {}
-};
-
-class AssetBundleLoadedSignal final : public StandIn<AssetBundleLoadedSignal> {
-public:
-    AssetBundleLoadedSignal() : StandIn("a project signal") {}
 };
 
 class NoGameObjectDataFoundSignal final : public StandIn<NoGameObjectDataFoundSignal> {
@@ -74,46 +96,6 @@ public:
 class PlayerQuestsUpdatedSignal final : public StandIn<PlayerQuestsUpdatedSignal> {
 public:
     PlayerQuestsUpdatedSignal() : StandIn("a project signal") {}
-};
-
-class RequestPowerUpForHopperSignal final : public StandIn<RequestPowerUpForHopperSignal> {
-public:
-    RequestPowerUpForHopperSignal() : StandIn("a project signal") {}
-};
-
-class PowerUpInsertedIntoHopperSignal final : public StandIn<PowerUpInsertedIntoHopperSignal> {
-public:
-    PowerUpInsertedIntoHopperSignal() : StandIn("a project signal") {}
-};
-
-class RemovePowerupFromHopperSignal final : public StandIn<RemovePowerupFromHopperSignal> {
-public:
-    RemovePowerupFromHopperSignal() : StandIn("a project signal") {}
-};
-
-class LowBubblesWarningChangedSignal final : public StandIn<LowBubblesWarningChangedSignal> {
-public:
-    LowBubblesWarningChangedSignal() : StandIn("a project signal") {}
-};
-
-class RemainingBubblesChangedSignal final : public StandIn<RemainingBubblesChangedSignal> {
-public:
-    RemainingBubblesChangedSignal() : StandIn("a project signal") {}
-};
-
-class BubbleLaunchedSignal final : public StandIn<BubbleLaunchedSignal> {
-public:
-    BubbleLaunchedSignal() : StandIn("a project signal") {}
-};
-
-class DesperateBuyOfferSignal final : public StandIn<DesperateBuyOfferSignal> {
-public:
-    DesperateBuyOfferSignal() : StandIn("a project signal") {}
-};
-
-class LevelResultsSignal final : public StandIn<LevelResultsSignal> {
-public:
-    LevelResultsSignal() : StandIn("a project signal") {}
 };
 
 class InAppPurchaseValidatedSignal final : public StandIn<InAppPurchaseValidatedSignal> {
@@ -237,36 +219,6 @@ using ButtonPressedSignal = kq::lib::input::ButtonPressedSignal;
 class ShopSpecialOfferAddedToShopSignal final : public StandIn<ShopSpecialOfferAddedToShopSignal> {
 public:
     ShopSpecialOfferAddedToShopSignal() : StandIn("a project signal") {}
-};
-
-class SchedulableStartedSignal final : public StandIn<SchedulableStartedSignal> {
-public:
-    SchedulableStartedSignal() : StandIn("a project signal") {}
-};
-
-class SchedulableEndedSignal final : public StandIn<SchedulableEndedSignal> {
-public:
-    SchedulableEndedSignal() : StandIn("a project signal") {}
-};
-
-class PlayAudioEventSignal final : public StandIn<PlayAudioEventSignal> {
-public:
-    PlayAudioEventSignal() : StandIn("a project signal") {}
-};
-
-class StopAudioEventSignal final : public StandIn<StopAudioEventSignal> {
-public:
-    StopAudioEventSignal() : StandIn("a project signal") {}
-};
-
-class PlayAudioButtonEventSignal final : public StandIn<PlayAudioButtonEventSignal> {
-public:
-    PlayAudioButtonEventSignal() : StandIn("a project signal") {}
-};
-
-class PlayAudioVictoryStarSignal final : public StandIn<PlayAudioVictoryStarSignal> {
-public:
-    PlayAudioVictoryStarSignal() : StandIn("a project signal") {}
 };
 
 class GrulkClaimedSignal final : public StandIn<GrulkClaimedSignal> {

@@ -1,9 +1,87 @@
 #pragma once
-// Stand-ins of the metagame and level contexts' signal classes that later parts build; each gets
-// its payload with its own part.
+// The metagame and level contexts' signal classes: the built ones under the installers' names,
+// and stand-ins of those that later parts build (each gets its payload with its own part).
 #include "apps/standins/StandIn.hpp"
+#include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
+#include "board/signals/GrulkPowerSignals.hpp"
+#include "board/signals/LevelLoadedSignal.hpp"
+#include "board/signals/RackResolvedSignal.hpp"
+#include "foundation/audio/PlayAudioBubblePopSignal.hpp"
+#include "level/signals/AddBubblesToHopperSignal.hpp"
+#include "level/signals/AddTimeSignal.hpp"
+#include "level/signals/AimingCancelledSignal.hpp"
+#include "level/signals/AimingSignal.hpp"
+#include "level/signals/BubbleHitRackSignal.hpp"
+#include "level/signals/BubbleShooterStateChangedSignal.hpp"
+#include "level/signals/CritterRescueGameModeSignal.hpp"
+#include "level/signals/DesperateBuyOfferedSignal.hpp"
+#include "level/signals/DesperateBuyPurchasedSignal.hpp"
+#include "level/signals/EntitiesRemainingSignal.hpp"
+#include "level/signals/EscortModeInitializedSignal.hpp"
+#include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
+#include "level/signals/EscortObjectMovementSignal.hpp"
+#include "level/signals/EscortObjectWaypointChangedSignal.hpp"
+#include "level/signals/GameModeSwipeSignal.hpp"
+#include "level/signals/GameModeTimeEndedSignal.hpp"
+#include "level/signals/GamePausedSignal.hpp"
+#include "level/signals/GrulkPowerSpawnSignal.hpp"
+#include "level/signals/HighlightResolvedSignal.hpp"
+#include "level/signals/IntroStateCompletedSignal.hpp"
+#include "level/signals/LauncherEntityLoaded.hpp"
+#include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
+#include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
+#include "level/signals/LevelTimeChangedSignal.hpp"
+#include "level/signals/LevelTimeUpSignal.hpp"
+#include "level/signals/OutOfBubblesSignal.hpp"
+#include "level/signals/ScoreUpdatedSignal.hpp"
+#include "level/signals/ShotPredictionSignal.hpp"
+#include "level/signals/ShotResultScoreSignal.hpp"
+#include "level/signals/TriggerRackAnimationSignal.hpp"
+#include "level/signals/UserInteractionStateEnter.hpp"
+#include "level/signals/UserInteractionStateLeave.hpp"
 
 namespace kq::standins {
+
+// The signal classes already built, under the names the installers use.
+using RackResolvedSignal = kq::lib::rack::signals::RackResolvedSignal;
+using TriggerRackAnimationSignal = kq::lib::bubbleshooter::signals::TriggerRackAnimationSignal;
+using HighlightResolvedSignal = kq::lib::bubbleshooter::signals::HighlightResolvedSignal;
+using AimingSignal = kq::lib::bubbleshooter::signals::AimingSignal;
+using AimingCancelledSignal = kq::lib::bubbleshooter::signals::AimingCancelledSignal;
+using ShotPredictionSignal = kq::lib::bubbleshooter::signals::ShotPredictionSignal;
+using AddBubblesToHopperSignal = kq::lib::bubbleshooter::signals::AddBubblesToHopperSignal;
+using LauncherEntityLoaded = kq::lib::bubbleshooter::signals::LauncherEntityLoaded;
+using AddTimeSignal = kq::lib::bubbleshooter::signals::AddTimeSignal;
+using DesperateBuyOfferedSignal = kq::lib::bubbleshooter::signals::DesperateBuyOfferedSignal;
+using DesperateBuyPurchasedSignal = kq::lib::bubbleshooter::signals::DesperateBuyPurchasedSignal;
+using LevelLoadedSignal = kq::lib::rack::signals::LevelLoadedSignal;
+using BubbleHitRackSignal = kq::lib::bubbleshooter::signals::BubbleHitRackSignal;
+using GrulkPowerSpawnSignal = kq::lib::bubbleshooter::signals::GrulkPowerSpawnSignal;
+using PowerChargeDischargeSignal = kq::qb::level::PowerChargeDischargeSignal;
+using EscortModeInitializedSignal = kq::lib::bubbleshooter::signals::EscortModeInitializedSignal;
+using EscortObjectMovementSignal = kq::lib::bubbleshooter::signals::EscortObjectMovementSignal;
+using EscortObjectWaypointChangedSignal = kq::lib::bubbleshooter::signals::EscortObjectWaypointChangedSignal;
+using EscortModeWinSequenceStartedSignal = kq::lib::bubbleshooter::signals::EscortModeWinSequenceStartedSignal;
+using IntroStateCompletedSignal = kq::lib::bubbleshooter::signals::IntroStateCompletedSignal;
+using EntitiesRemainingSignal = kq::lib::bubbleshooter::signals::EntitiesRemainingSignal;
+using CritterRescueGameModeSignal = kq::lib::bubbleshooter::signals::CritterRescueGameModeSignal;
+using GameModeSwipeSignal = kq::lib::bubbleshooter::signals::GameModeSwipeSignal;
+using ScoreUpdatedSignal = kq::lib::bubbleshooter::signals::ScoreUpdatedSignal;
+using ShotResultScoreSignal = kq::lib::bubbleshooter::signals::ShotResultScoreSignal;
+using OutOfBubblesSignal = kq::lib::bubbleshooter::signals::OutOfBubblesSignal;
+using LevelTimeUpSignal = kq::lib::bubbleshooter::signals::LevelTimeUpSignal;
+using LevelTimeChangedSignal = kq::lib::bubbleshooter::signals::LevelTimeChangedSignal;
+using GameModeTimeEndedSignal = kq::lib::bubbleshooter::signals::GameModeTimeEndedSignal;
+using GrulkPowerExtraChargeBuySignal = kq::qb::level::GrulkPowerExtraChargeBuySignal;
+using GrulkPowerConfigUpdatedSignal = kq::qb::bubbleshooter::grulkpowers::GrulkPowerConfigUpdatedSignal;
+using LevelCompleteLabelStateEnteredSignal = kq::lib::bubbleshooter::signals::LevelCompleteLabelStateEnteredSignal;
+using LevelResultScreenStateEnteredSignal = kq::lib::bubbleshooter::signals::LevelResultScreenStateEnteredSignal;
+using GamePausedSignal = kq::lib::bubbleshooter::signals::GamePausedSignal;
+using UserInteractionStateEnter = kq::lib::bubbleshooter::signals::UserInteractionStateEnter;
+using UserInteractionStateLeave = kq::lib::bubbleshooter::signals::UserInteractionStateLeave;
+using EscortModeCharacterPositionChangedSignal = kq::qb::level::EscortModeCharacterPositionChangedSignal;
+using BubbleShooterStateChangedSignal = kq::lib::bubbleshooter::signals::BubbleShooterStateChangedSignal;
+using PlayAudioBubblePopSignal = kq::lib::audio::PlayAudioBubblePopSignal;
 
 class UpdatePanelsPositionSignal final : public StandIn<UpdatePanelsPositionSignal> {
 public:
@@ -55,74 +133,9 @@ public:
     MetagameStateChangedSignal() : StandIn("a metagame signal") {}
 };
 
-class RackResolvedSignal final : public StandIn<RackResolvedSignal> {
-public:
-    RackResolvedSignal() : StandIn("a level signal") {}
-};
-
-class TriggerRackAnimationSignal final : public StandIn<TriggerRackAnimationSignal> {
-public:
-    TriggerRackAnimationSignal() : StandIn("a level signal") {}
-};
-
-class HighlightResolvedSignal final : public StandIn<HighlightResolvedSignal> {
-public:
-    HighlightResolvedSignal() : StandIn("a level signal") {}
-};
-
-class AimingSignal final : public StandIn<AimingSignal> {
-public:
-    AimingSignal() : StandIn("a level signal") {}
-};
-
-class AimingCancelledSignal final : public StandIn<AimingCancelledSignal> {
-public:
-    AimingCancelledSignal() : StandIn("a level signal") {}
-};
-
 class EntityShotSignal final : public StandIn<EntityShotSignal> {
 public:
     EntityShotSignal() : StandIn("a level signal") {}
-};
-
-class ShotPredictionSignal final : public StandIn<ShotPredictionSignal> {
-public:
-    ShotPredictionSignal() : StandIn("a level signal") {}
-};
-
-class AddBubblesToHopperSignal final : public StandIn<AddBubblesToHopperSignal> {
-public:
-    AddBubblesToHopperSignal() : StandIn("a level signal") {}
-};
-
-class LauncherEntityLoaded final : public StandIn<LauncherEntityLoaded> {
-public:
-    LauncherEntityLoaded() : StandIn("a level signal") {}
-};
-
-class AddTimeSignal final : public StandIn<AddTimeSignal> {
-public:
-    AddTimeSignal() : StandIn("a level signal") {}
-};
-
-class DesperateBuyOfferedSignal final : public StandIn<DesperateBuyOfferedSignal> {
-public:
-    DesperateBuyOfferedSignal() : StandIn("a level signal") {}
-};
-
-class DesperateBuyPurchasedSignal final : public StandIn<DesperateBuyPurchasedSignal> {
-public:
-    DesperateBuyPurchasedSignal() : StandIn("a level signal") {}
-};
-
-class LevelLoadedSignal final : public StandIn<LevelLoadedSignal> {
-public:
-    LevelLoadedSignal() : StandIn("a level signal") {}
-};
-
-class BubbleHitRackSignal final : public StandIn<BubbleHitRackSignal> {
-public:
-    BubbleHitRackSignal() : StandIn("a level signal") {}
 };
 
 class ReturnToMetagameSignal final : public StandIn<ReturnToMetagameSignal> {
@@ -130,39 +143,9 @@ public:
     ReturnToMetagameSignal() : StandIn("a level signal") {}
 };
 
-class GrulkPowerSpawnSignal final : public StandIn<GrulkPowerSpawnSignal> {
-public:
-    GrulkPowerSpawnSignal() : StandIn("a level signal") {}
-};
-
-class PowerChargeDischargeSignal final : public StandIn<PowerChargeDischargeSignal> {
-public:
-    PowerChargeDischargeSignal() : StandIn("a level signal") {}
-};
-
-class EscortModeInitializedSignal final : public StandIn<EscortModeInitializedSignal> {
-public:
-    EscortModeInitializedSignal() : StandIn("a level signal") {}
-};
-
-class EscortObjectMovementSignal final : public StandIn<EscortObjectMovementSignal> {
-public:
-    EscortObjectMovementSignal() : StandIn("a level signal") {}
-};
-
 class EscortObjectMovementCompleteSignal final : public StandIn<EscortObjectMovementCompleteSignal> {
 public:
     EscortObjectMovementCompleteSignal() : StandIn("a level signal") {}
-};
-
-class EscortObjectWaypointChangedSignal final : public StandIn<EscortObjectWaypointChangedSignal> {
-public:
-    EscortObjectWaypointChangedSignal() : StandIn("a level signal") {}
-};
-
-class EscortModeWinSequenceStartedSignal final : public StandIn<EscortModeWinSequenceStartedSignal> {
-public:
-    EscortModeWinSequenceStartedSignal() : StandIn("a level signal") {}
 };
 
 class MaxRowsLimitUpdatedSignal final : public StandIn<MaxRowsLimitUpdatedSignal> {
@@ -170,94 +153,9 @@ public:
     MaxRowsLimitUpdatedSignal() : StandIn("a level signal") {}
 };
 
-class IntroStateCompletedSignal final : public StandIn<IntroStateCompletedSignal> {
-public:
-    IntroStateCompletedSignal() : StandIn("a level signal") {}
-};
-
-class EntitiesRemainingSignal final : public StandIn<EntitiesRemainingSignal> {
-public:
-    EntitiesRemainingSignal() : StandIn("a level signal") {}
-};
-
-class CritterRescueGameModeSignal final : public StandIn<CritterRescueGameModeSignal> {
-public:
-    CritterRescueGameModeSignal() : StandIn("a level signal") {}
-};
-
-class GameModeSwipeSignal final : public StandIn<GameModeSwipeSignal> {
-public:
-    GameModeSwipeSignal() : StandIn("a level signal") {}
-};
-
-class ScoreUpdatedSignal final : public StandIn<ScoreUpdatedSignal> {
-public:
-    ScoreUpdatedSignal() : StandIn("a level signal") {}
-};
-
-class ShotResultScoreSignal final : public StandIn<ShotResultScoreSignal> {
-public:
-    ShotResultScoreSignal() : StandIn("a level signal") {}
-};
-
 class EventCollectiblesUpdateSignal final : public StandIn<EventCollectiblesUpdateSignal> {
 public:
     EventCollectiblesUpdateSignal() : StandIn("a level signal") {}
-};
-
-class OutOfBubblesSignal final : public StandIn<OutOfBubblesSignal> {
-public:
-    OutOfBubblesSignal() : StandIn("a level signal") {}
-};
-
-class LevelTimeUpSignal final : public StandIn<LevelTimeUpSignal> {
-public:
-    LevelTimeUpSignal() : StandIn("a level signal") {}
-};
-
-class LevelTimeChangedSignal final : public StandIn<LevelTimeChangedSignal> {
-public:
-    LevelTimeChangedSignal() : StandIn("a level signal") {}
-};
-
-class GameModeTimeEndedSignal final : public StandIn<GameModeTimeEndedSignal> {
-public:
-    GameModeTimeEndedSignal() : StandIn("a level signal") {}
-};
-
-class GrulkPowerExtraChargeBuySignal final : public StandIn<GrulkPowerExtraChargeBuySignal> {
-public:
-    GrulkPowerExtraChargeBuySignal() : StandIn("a level signal") {}
-};
-
-class GrulkPowerConfigUpdatedSignal final : public StandIn<GrulkPowerConfigUpdatedSignal> {
-public:
-    GrulkPowerConfigUpdatedSignal() : StandIn("a level signal") {}
-};
-
-class LevelCompleteLabelStateEnteredSignal final : public StandIn<LevelCompleteLabelStateEnteredSignal> {
-public:
-    LevelCompleteLabelStateEnteredSignal() : StandIn("a level signal") {}
-};
-
-class LevelResultScreenStateEnteredSignal final : public StandIn<LevelResultScreenStateEnteredSignal> {
-public:
-    LevelResultScreenStateEnteredSignal() : StandIn("a level signal") {}
-};
-
-class GamePausedSignal final : public StandIn<GamePausedSignal> {
-public:
-    GamePausedSignal() : StandIn("a level signal") {}
-};
-
-class UserInteractionStateEnter final : public StandIn<UserInteractionStateEnter> {
-public:
-    UserInteractionStateEnter() : StandIn("a level signal") {}
-};
-
-class UserInteractionStateLeave final : public StandIn<UserInteractionStateLeave> {
-public:
-    UserInteractionStateLeave() : StandIn("a level signal") {}
 };
 
 class VfxMatchedSignal final : public StandIn<VfxMatchedSignal> {
@@ -273,21 +171,6 @@ public:
 class VfxEffectStartedSignal final : public StandIn<VfxEffectStartedSignal> {
 public:
     VfxEffectStartedSignal() : StandIn("a level signal") {}
-};
-
-class EscortModeCharacterPositionChangedSignal final : public StandIn<EscortModeCharacterPositionChangedSignal> {
-public:
-    EscortModeCharacterPositionChangedSignal() : StandIn("a level signal") {}
-};
-
-class BubbleShooterStateChangedSignal final : public StandIn<BubbleShooterStateChangedSignal> {
-public:
-    BubbleShooterStateChangedSignal() : StandIn("a level signal") {}
-};
-
-class PlayAudioBubblePopSignal final : public StandIn<PlayAudioBubblePopSignal> {
-public:
-    PlayAudioBubblePopSignal() : StandIn("a level signal") {}
 };
 
 }  // namespace kq::standins

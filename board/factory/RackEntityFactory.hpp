@@ -13,6 +13,8 @@
 #include "board/entities/HexCellEntity.hpp"
 #include "board/levelfile/RackEntityModel.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
+#include "platform/di/Container.hpp"
+#include "platform/di/Lifecycle.hpp"
 
 namespace kq::lib::rack {
 
@@ -23,13 +25,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class RackEntityFactory {
+class RackEntityFactory : public di::IInitializable {
 public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
     RackEntityFactory(const configs::IConfigurationSource& configsProvider, const registry::ClassRegistry& classes);
 
     // Fetches the entity defaults; called once by the level context. Without them entities get no
     // defaults.
-    void Initialize();
+    void Initialize() override;
 
     // Throws EntityCreationError when a component of the record or of its defaults cannot be made.
     HexCellEntityPtr GetEntity(const qb::level::RackEntityModel& model) const;

@@ -8,11 +8,14 @@
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/grid/HexGridModel.hpp"
 #include "board/grid/IGridManager.hpp"
+#include "platform/di/Container.hpp"
 
 namespace kq::lib::rack {
 
 class HexGridService : public IGridManager {
 public:
+    // Served as the board's grid queries.
+    using Interfaces = di::Interfaces<IGridManager>;
     // Keeps the level-play configuration, read once.
     explicit HexGridService(const qb::bubbleshooter::BubbleShooterConfiguration& configuration);
 

@@ -15,6 +15,8 @@ namespace kq::lib::configuration {
 class ABTestConfigsProvider final : public ConfigsProvider {
 public:
     using Inject = di::Deps<IAssetSource&, di::SignalBus&>;
+    // One object serves both provider contracts.
+    using Interfaces = di::Interfaces<ConfigsProvider>;
 
     ABTestConfigsProvider(IAssetSource& assetFactory, di::SignalBus& signalBus,
                           const registry::ClassRegistry& registry = registry::ClassRegistry::Shared());

@@ -40,6 +40,21 @@ registry::ClassBinding<IConfiguration> RecordConfigurationBinding() {
     return binding;
 }
 
+// The record binding followed, after every successful read, by the class's own completion step
+// (rebuilding dictionaries from the arrays it read, for example).
+template <class T, class AfterRead>
+registry::ClassBinding<IConfiguration> RecordConfigurationBinding(AfterRead afterRead) {
+    auto binding = RecordConfigurationBinding<T>();
+    auto read = binding.Read;
+    binding.Read = [read, afterRead](const serialization::Json& data, IConfiguration& instance,
+                                     const registry::ClassRegistry& classes, std::string& error) {
+        if (!read(data, instance, classes, error)) return false;
+        afterRead(static_cast<T&>(instance), classes);
+        return true;
+    };
+    return binding;
+}
+
 // Registers the class; an asset class's asset is the one named like its short class name (unless
 // `assetName` says otherwise), and a class that declares InjectMembers gets its members injected
 // when the asset factory hands it out.

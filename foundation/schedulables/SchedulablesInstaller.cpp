@@ -8,7 +8,9 @@
 namespace kq::lib::schedulables {
 
 void SchedulablesInstaller::InstallBindings(di::Container& container) {
-    container.BindInterfacesAndSelfTo<SchedulablesManager>().AsSingle().NonLazy();
+    // The root is bound by its class only: the binding that exposes it from this sub-container runs
+    // its lifecycle, so it is ticked once a frame, not once more here.
+    container.Bind<SchedulablesManager>().AsSingle();
     container.Bind<qb::bubbleshooter::challenges::GlitterFeverChallenge>().AsTransient();
     container.Bind<shop::schedulables::SchedulableOffer>().AsTransient();
     container.Bind<qb::events::CollectionEvent>().AsTransient();

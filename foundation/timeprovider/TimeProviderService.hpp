@@ -47,6 +47,8 @@ private:
 class TimeProviderService final : public startup::IOrderedInitItem, public IServerClock {
 public:
     using Inject = di::Deps<coroutines::ICoroutineService&, backend::IBackendTimeService&>;
+    // The time windows read the server clock through its contract.
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, IServerClock>;
     static constexpr const char* LoadingMessageText = "Syncronizing time...";
     static constexpr const char* SaveFailedError = "Unable to Save Encrypted file to disk | Json: '{0}' | Path: '{1}'";
 

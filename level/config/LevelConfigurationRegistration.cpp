@@ -7,6 +7,8 @@
 #include "level/config/GrulksPowerHudConfiguration.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
+#include "level/grulk/GrulkAnimationConfiguration.hpp"
+#include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 
 namespace kq::qb::level {
 
@@ -26,6 +28,8 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<GrulksPowerHudConfiguration>("KQ.QB.BubbleShooter.GrulksPowerHudConfiguration");
     classes.RegisterName<GrulksPowerHudColorSprites>("KQ.QB.BubbleShooter.GrulksPowerHudColorSprites");
     classes.RegisterName<GrulksPowerHudIcon>("KQ.QB.BubbleShooter.GrulksPowerHudIcon");
+    GrulkAnimationConfiguration::Register(classes);
+    grulkpowers::GrulkPowersConfiguration::Register(classes);
 }
 
 }  // namespace kq::qb::level

@@ -1,5 +1,7 @@
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 
+#include "foundation/configuration/ConfigurationRegistration.hpp"
+
 namespace kq::qb::bubbleshooter::grulkpowers {
 
 void GrulkPowersConfiguration::OnAfterDeserialize() {
@@ -33,6 +35,21 @@ std::vector<GrulkPowersConfiguration::ComponentPtr> GrulkPowersConfiguration::Ge
         if (ComponentPtr component = model.Deserialize(classes)) components.push_back(std::move(component));
     }
     return components;
+}
+
+void GrulkPowersConfiguration::Register(lib::registry::ClassRegistry& registry) {
+    auto binding = lib::configuration::RecordConfigurationBinding<GrulkPowersConfiguration>(
+        [](GrulkPowersConfiguration& config, const lib::registry::ClassRegistry& classes) {
+            if (config.grulkPowers.has_value()) {
+                for (auto& entry : *config.grulkPowers) {
+                    if (!entry.has_value()) continue;
+                    for (auto& power : entry->Configuration) power.OnAfterDeserialize(classes);
+                }
+            }
+            config.OnAfterDeserialize();
+        });
+    lib::configuration::RegisterConfiguration<GrulkPowersConfiguration>(
+        registry, "KQ.QB.BubbleShooter.GrulkPowers.GrulkPowersConfiguration", std::move(binding));
 }
 
 }  // namespace kq::qb::bubbleshooter::grulkpowers

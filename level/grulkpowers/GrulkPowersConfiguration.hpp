@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/GrulkPowerType.hpp"
+#include "foundation/configuration/IConfiguration.hpp"
+#include "foundation/registry/ClassRegistry.hpp"
 #include "level/grulkpowers/GrulkPowerConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowerExtensions.hpp"
 
@@ -18,7 +20,7 @@ struct GrulkPower {
 };
 QB_JSON_RECORD(GrulkPower, Configuration)
 
-class GrulkPowersConfiguration {
+class GrulkPowersConfiguration final : public lib::configuration::IAssetConfiguration {
 public:
     static constexpr int PowerTypeCount = 8;
     using ComponentPtr = GrulkPowerConfiguration::ComponentPtr;
@@ -39,6 +41,10 @@ public:
     // whose class does not resolve are skipped.
     std::vector<ComponentPtr> GetComponents(GrulkPowerType type, int level,
                                             const lib::registry::ClassRegistry& classes) const;
+
+    // Registers the asset class under "KQ.QB.BubbleShooter.GrulkPowers.GrulkPowersConfiguration",
+    // with a binding that builds the dictionary (and each power's components) after reading.
+    static void Register(lib::registry::ClassRegistry& registry);
 };
 QB_JSON_RECORD(GrulkPowersConfiguration, grulkPowers)
 

@@ -32,14 +32,8 @@ void ScoringConfiguration::OnAfterDeserialize() {
 }
 
 void ScoringConfiguration::Register(lib::registry::ClassRegistry& registry) {
-    auto binding = lib::configuration::RecordConfigurationBinding<ScoringConfiguration>();
-    auto read = binding.Read;
-    binding.Read = [read](const lib::serialization::Json& data, lib::configuration::IConfiguration& instance,
-                          const lib::registry::ClassRegistry& classes, std::string& error) {
-        if (!read(data, instance, classes, error)) return false;
-        static_cast<ScoringConfiguration&>(instance).OnAfterDeserialize();
-        return true;
-    };
+    auto binding = lib::configuration::RecordConfigurationBinding<ScoringConfiguration>(
+        [](ScoringConfiguration& config, const lib::registry::ClassRegistry&) { config.OnAfterDeserialize(); });
     registry.Register<ScoringConfiguration, lib::configuration::IConfiguration>(
         "KQ.QB.BubbleShooter.Score.ScoringConfiguration", std::move(binding));
 }

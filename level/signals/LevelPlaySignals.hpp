@@ -28,6 +28,7 @@
 #include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
 #include "level/signals/GrulkPowerExtraChargeBuySignal.hpp"
 #include "level/signals/GrulkPowerSpawnSignal.hpp"
+#include "level/signals/EntityViewDisableRendererSignal.hpp"
 #include "level/signals/IntroStateCompletedSignal.hpp"
 #include "level/signals/LauncherEntityLoaded.hpp"
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
@@ -61,6 +62,7 @@ inline void DeclareLevelPlaySignals(di::SignalBus& levelBus) {
     levelBus.DeclareSignal<AddBubblesToHopperSignal>();
     levelBus.DeclareSignal<GrulkPowerConfigUpdatedSignal>();
     levelBus.DeclareSignal<GrulkPowerSpawnSignal>();
+    levelBus.DeclareSignal<EntityViewDisableRendererSignal>();
     levelBus.DeclareSignal<GrulkPowerExtraChargeBuySignal>();
     levelBus.DeclareSignal<OutOfBubblesSignal>();
     levelBus.DeclareSignal<GameModeTimeEndedSignal>();

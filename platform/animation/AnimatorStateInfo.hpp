@@ -1,6 +1,9 @@
 #pragma once
 // What the animator reports about a state when it is entered or left.
 #include <cstdint>
+#include <string_view>
+
+#include "platform/animation/AnimatorHash.hpp"
 
 namespace anim {
 
@@ -20,6 +23,12 @@ struct AnimatorStateInfo {
     float SpeedMultiplier = 1.0f;
     float NormalizedTime = 0.0f;  // passes played, fraction included
     bool Loop = false;
+    // The state's name (short or "Layer.State") or tag is the given one.
+    bool IsName(std::string_view name) const {
+        const int32_t hash = StringToHash(name);
+        return hash == ShortNameHash || hash == FullPathHash;
+    }
+    bool IsTag(std::string_view tag) const { return StringToHash(tag) == TagHash; }
     bool operator==(const AnimatorStateInfo&) const = default;
 };
 

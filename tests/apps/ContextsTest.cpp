@@ -119,8 +119,9 @@ TEST_F(ContextsTest, ALevelReloadMakesNewLevelSinglesAndKeepsProjectSingles) {
     auto* rack = &first.container->Resolve<RackService>();
     auto* lives = &first.container->Resolve<LivesService>();
     first.container.reset();
-    // A fresh allocation could reuse the freed address; keep one alive to tell objects apart.
-    auto keepAddressesBusy = std::make_unique<ScoreService>();
+    // A fresh allocation could reuse a freed address; fill the freed slots to tell objects apart.
+    auto keepScoreSlotBusy = std::make_unique<std::byte[]>(sizeof(ScoreService));
+    auto keepRackSlotBusy = std::make_unique<std::byte[]>(sizeof(RackService));
     auto second = kq::contexts::StartBubbleShooterContext(Project());
     EXPECT_NE(&second.container->Resolve<ScoreService>(), score);
     EXPECT_NE(&second.container->Resolve<RackService>(), rack);

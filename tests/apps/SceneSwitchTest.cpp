@@ -213,9 +213,9 @@ TEST_F(SceneSwitchTest, ALevelReloadThroughScenesMakesNewLevelSinglesAndKeepsPro
     auto* score = &ActiveContext()->Resolve<kq::standins::ScoreService>();
     auto* lives = &ActiveContext()->Resolve<kq::standins::LivesService>();
     // Keep the freed level memory taken so that new objects cannot reuse old addresses.
-    std::vector<std::unique_ptr<kq::standins::ScoreService>> busy;
+    std::vector<std::unique_ptr<std::byte[]>> busy;
     project.OnSceneContextEnded([&busy] {
-        for (int i = 0; i < 16; ++i) busy.push_back(std::make_unique<kq::standins::ScoreService>());
+        for (int i = 0; i < 16; ++i) busy.push_back(std::make_unique<std::byte[]>(sizeof(kq::standins::ScoreService)));
     });
     ASSERT_TRUE(SwitchTo(SceneIndex::bubbleshooter));
     EXPECT_NE(ActiveContext(), nullptr);

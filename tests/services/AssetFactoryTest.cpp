@@ -68,28 +68,6 @@ using kq::lib::assetentities::ShopImage;
 using kq::lib::configuration::IConfiguration;
 namespace registry = kq::lib::registry;
 
-struct Asset {
-    std::string name;
-    AssetKind kind;
-    std::string content;
-};
-
-PackedBundle PackMany(const std::string& bundle, const std::vector<Asset>& assets) {
-    AssetBundleWriter writer(bundle);
-    std::string files;
-    for (const auto& asset : assets) {
-        writer.Add(asset.name, asset.kind, std::vector<std::uint8_t>(asset.content.begin(), asset.content.end()));
-        files += (files.empty() ? "" : ",") + asset.name;
-    }
-    PackedBundle packed;
-    packed.bytes = writer.Write();
-    packed.info = AssetBundleInfo(bundle);
-    packed.info.BundleHash = ComputeBundleHash(packed.bytes);
-    packed.info.BundleSizeInKB = static_cast<std::int64_t>((packed.bytes.size() + 1023) / 1024);
-    packed.info.BundleFileList = files;
-    return packed;
-}
-
 const char* kShopEntry = R"({"name": "ShopEntry",
     "components": [{"class": "KQ.Test.Assets.PriceTag", "fields": {"amount": 5}}],
     "children": [{"name": "Badge", "components": [{"class": "KQ.Test.Assets.PriceTag", "fields": {"amount": 7}}]}]})";

@@ -41,18 +41,32 @@ struct PackedBundle {
     AssetBundleInfo info;
 };
 
-// A bundle holding one text asset "<name>_text" with the given content.
-inline PackedBundle Pack(const std::string& name, const std::string& content) {
+struct Asset {
+    std::string name;
+    AssetKind kind;
+    std::string content;
+};
+
+// A bundle holding the assets, with its list entry.
+inline PackedBundle PackMany(const std::string& name, const std::vector<Asset>& assets) {
     AssetBundleWriter writer(name);
-    const std::string asset = name + "_text";
-    writer.Add(asset, AssetKind::Text, std::vector<std::uint8_t>(content.begin(), content.end()));
+    std::string files;
+    for (const auto& asset : assets) {
+        writer.Add(asset.name, asset.kind, std::vector<std::uint8_t>(asset.content.begin(), asset.content.end()));
+        files += (files.empty() ? "" : ",") + asset.name;
+    }
     PackedBundle packed;
     packed.bytes = writer.Write();
     packed.info = AssetBundleInfo(name);
     packed.info.BundleHash = ComputeBundleHash(packed.bytes);
     packed.info.BundleSizeInKB = static_cast<std::int64_t>((packed.bytes.size() + 1023) / 1024);
-    packed.info.BundleFileList = asset;
+    packed.info.BundleFileList = files;
     return packed;
+}
+
+// A bundle holding one text asset "<name>_text" with the given content.
+inline PackedBundle Pack(const std::string& name, const std::string& content) {
+    return PackMany(name, {{name + "_text", AssetKind::Text, content}});
 }
 
 inline void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

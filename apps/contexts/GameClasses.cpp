@@ -1,0 +1,33 @@
+#include "apps/contexts/GameClasses.hpp"
+
+#include <set>
+
+#include "board/components/RackComponentRegistration.hpp"
+#include "board/config/BoardConfigurationRegistration.hpp"
+#include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
+#include "board/systems/RackSystemRegistration.hpp"
+#include "board/systems/qb/QbRackSystemRegistration.hpp"
+#include "foundation/configuration/ConfigurationClasses.hpp"
+#include "level/config/LevelConfigurationRegistration.hpp"
+#include "level/highlighting/HighlightSystemFactory.hpp"
+#include "level/score/ScoringConfiguration.hpp"
+
+namespace kq::contexts {
+
+void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
+    static std::set<const lib::registry::ClassRegistry*> done;
+    if (!done.insert(&registry).second) return;
+    lib::configuration::RegisterFoundationConfigurations(registry);  // with the schedule classes
+    lib::rack::components::RegisterRackComponents(registry);
+    lib::rack::systems::RegisterRackSystems(registry);
+    qb::rack::systems::RegisterQbRackSystems(registry);
+    qb::bubbleshooter::RegisterBoardConfigurations(registry);
+    // The level context reads its board rules from this record, by class name.
+    registry.RegisterName<lib::rack::systems::ResolutionSystemsManagerConfiguration>(
+        "KQ.Lib.Rack.Systems.ResolutionSystemsManagerConfiguration");
+    lib::bubbleshooter::highlighting::RegisterHighlightSystems(registry);
+    qb::level::RegisterLevelConfigurations(registry);
+    qb::bubbleshooter::score::ScoringConfiguration::Register(registry);
+}
+
+}  // namespace kq::contexts
