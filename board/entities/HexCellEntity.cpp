@@ -16,33 +16,29 @@ HexCellEntity::ComponentPtr HexCellEntity::AddComponent(ComponentPtr component) 
         return nullptr;
     }
     const registry::TypeId type = registry::TypeIdOfObject(*component);
-    if (Find(type) != nullptr) {
+    const std::size_t typeHash = type.hash_code();
+    if (Find(type, typeHash) != nullptr) {
         return nullptr;
     }
     if (auto position = std::dynamic_pointer_cast<components::PositionComponent>(component)) {
         position_ = std::move(position);
     }
-    components_.push_back(Slot{type, component});
+    components_.push_back(Slot{type, typeHash, component});
     ++revision_;
     return component;
 }
 
 bool HexCellEntity::HasComponent(const ComponentPtr& component) const {
-    return component != nullptr && Find(registry::TypeIdOfObject(*component)) != nullptr;
-}
-
-const HexCellEntity::Slot* HexCellEntity::Find(registry::TypeId type) const {
-    for (const Slot& slot : components_) {
-        if (slot.type == type) {
-            return &slot;
-        }
+    if (component == nullptr) {
+        return false;
     }
-    return nullptr;
+    const registry::TypeId type = registry::TypeIdOfObject(*component);
+    return Find(type, type.hash_code()) != nullptr;
 }
 
-bool HexCellEntity::Remove(registry::TypeId type) {
+bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
     const auto it = std::find_if(components_.begin(), components_.end(),
-                                 [&](const Slot& slot) { return slot.type == type; });
+                                 [&](const Slot& slot) { return slot.typeHash == typeHash && slot.type == type; });
     if (it == components_.end()) {
         return false;
     }

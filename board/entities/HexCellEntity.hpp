@@ -23,6 +23,8 @@ public:
 
     struct Slot {
         registry::TypeId type;
+        std::size_t typeHash;  // type.hash_code(), compared first: most probes miss, and a miss of two
+                               // type identities compares their names character by character
         ComponentPtr component;
     };
 
@@ -89,13 +91,13 @@ public:
     // The component stored under exactly class T (not a subclass), or null.
     template <class T>
     std::shared_ptr<T> GetComponent() const {
-        const Slot* slot = Find(registry::TypeIdOf<T>());
+        const Slot* slot = Find(registry::TypeIdOf<T>(), TypeHashOf<T>());
         return slot ? ComponentCast<T>(slot->component) : nullptr;
     }
 
     template <class T>
     bool HasComponent() const {
-        return Find(registry::TypeIdOf<T>()) != nullptr;
+        return Find(registry::TypeIdOf<T>(), TypeHashOf<T>()) != nullptr;
     }
     // Whether a component of the object's exact class is present; false for null.
     bool HasComponent(const ComponentPtr& component) const;
@@ -103,7 +105,7 @@ public:
     // Removes the component stored under exactly T; false when there was none.
     template <class T>
     bool RemoveComponent() {
-        return Remove(registry::TypeIdOf<T>());
+        return Remove(registry::TypeIdOf<T>(), TypeHashOf<T>());
     }
 
     // Whether any component is an instance of T (an interface or base class).
@@ -146,8 +148,21 @@ private:
             return std::dynamic_pointer_cast<T>(component);
         }
     }
-    const Slot* Find(registry::TypeId type) const;
-    bool Remove(registry::TypeId type);
+    // The hash of T's type identity, computed once.
+    template <class T>
+    static std::size_t TypeHashOf() {
+        static const std::size_t hash = registry::TypeIdOf<T>().hash_code();
+        return hash;
+    }
+    const Slot* Find(registry::TypeId type, std::size_t typeHash) const {
+        for (const Slot& slot : components_) {
+            if (slot.typeHash == typeHash && slot.type == type) {
+                return &slot;
+            }
+        }
+        return nullptr;
+    }
+    bool Remove(registry::TypeId type, std::size_t typeHash);
 
     std::vector<Slot> components_;
     std::shared_ptr<components::PositionComponent> position_;

@@ -21,10 +21,6 @@ HexGridModel::HexGridModel(int hexGridRows, int hexGridCols)
 
 void HexGridModel::MarkChanged() { changeCount_ = lastChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-HexCellEntityPtr HexGridModel::Get(int column, int row) const {
-    return IsInBounds(column, row) ? Slot(column, row) : nullptr;
-}
-
 HexCellEntityPtr HexGridModel::Get(engine::Vector3Int cube) const {
     return Get(HexGridUtils::ConvertToOffsetCoordinates(cube));
 }

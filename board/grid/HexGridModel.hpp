@@ -3,6 +3,7 @@
 // deepest row known to hold an entity.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "board/entities/HexCellEntity.hpp"
@@ -31,7 +32,15 @@ public:
     std::uint64_t ChangeCount() const { return changeCount_; }
 
     // The entity in the cell, or null when empty or out of bounds.
-    HexCellEntityPtr Get(int column, int row) const;
+    HexCellEntityPtr Get(int column, int row) const {
+        return IsInBounds(column, row) ? Slot(column, row) : nullptr;
+    }
+    // The cells of the row in place, left to right; empty for a row outside the grid.
+    std::span<const HexCellEntityPtr> RowCells(int row) const {
+        if (row < 0 || row >= rows_) return {};
+        return {hexGrid_.data() + static_cast<std::size_t>(row) * columns_,
+                static_cast<std::size_t>(columns_ - (row % 2))};
+    }
     HexCellEntityPtr Get(engine::Vector2Int offset) const { return Get(offset.x, offset.y); }
     HexCellEntityPtr Get(engine::Vector3Int cube) const;
 

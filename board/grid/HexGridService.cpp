@@ -95,6 +95,11 @@ HexCellEntityPtr HexGridService::GetEntity(engine::Vector3Int cube) const {
     return model ? model->Get(cube) : nullptr;
 }
 
+std::span<const HexCellEntityPtr> HexGridService::RowCells(int row) const {
+    const HexGridModel* model = GetHexGridModel();
+    return model ? model->RowCells(row) : std::span<const HexCellEntityPtr>{};
+}
+
 HexCellEntityPtr HexGridService::SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) {
     HexGridModel* model = GetHexGridModel();
     return model ? model->Set(offset, std::move(entity)) : nullptr;

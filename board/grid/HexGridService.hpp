@@ -40,6 +40,7 @@ public:
 
     HexCellEntityPtr GetEntity(engine::Vector2Int offset) const override;
     HexCellEntityPtr GetEntity(engine::Vector3Int cube) const override;
+    std::span<const HexCellEntityPtr> RowCells(int row) const override;
     HexCellEntityPtr SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) override;
     HexCellEntityPtr SetEntity(engine::Vector3Int cube, HexCellEntityPtr entity) override;
     bool ClearCoordinate(engine::Vector2Int offset) override;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "board/entities/HexCellEntity.hpp"
@@ -43,6 +44,10 @@ public:
 
     virtual HexCellEntityPtr GetEntity(engine::Vector2Int offset) const = 0;
     virtual HexCellEntityPtr GetEntity(engine::Vector3Int cube) const = 0;
+    // The cells of one row, left to right (empty without a grid or for a row outside it), for walks
+    // that read many cells without taking references. The cells are read in place: a cell set or
+    // cleared during the walk reads as it is when it is reached.
+    virtual std::span<const HexCellEntityPtr> RowCells(int row) const = 0;
     virtual HexCellEntityPtr SetEntity(engine::Vector2Int offset, HexCellEntityPtr entity) = 0;
     virtual HexCellEntityPtr SetEntity(engine::Vector3Int cube, HexCellEntityPtr entity) = 0;
     virtual bool ClearCoordinate(engine::Vector2Int offset) = 0;

@@ -3,15 +3,34 @@
 #include "board/components/RackResolutionComponent.hpp"
 
 namespace kq::lib::rack::systems {
+namespace {
+
+bool Resolved(const HexCellEntity* entity) {
+    return entity != nullptr && entity->HasComponent<components::RackResolutionComponent>();
+}
+
+}  // namespace
 
 void EntityCleanupSystem::Trigger() {
-    ResolvedEntities cleared;
-    for (const HexCellEntityPtr& entity : gridManager_.GetAllEntities()) {
-        if (!entity->HasComponent<components::RackResolutionComponent>()) continue;
-        gridManager_.ClearCoordinate(entity->OffsetPosition());  // at once: the walk sees the emptied cell
-        cleared.push_back(entity);
+    // The rows are fixed when the walk starts, each row is walked left to right and each cell read
+    // when it is reached, so the walk sees the cells it has emptied.
+    const int last = gridManager_.CurrentLowestRow();
+    std::size_t count = 0;
+    for (int row = 0; row <= last; ++row) {
+        for (const HexCellEntityPtr& entity : gridManager_.RowCells(row)) count += Resolved(entity.get()) ? 1 : 0;
     }
-    if (!cleared.empty()) ReportResolution(cleared);
+    if (count == 0) return;
+    ResolvedEntities cleared;
+    cleared.reserve(count);
+    for (int row = 0; row <= last; ++row) {
+        for (const HexCellEntityPtr& cell : gridManager_.RowCells(row)) {
+            if (!Resolved(cell.get())) continue;
+            HexCellEntityPtr entity = cell;  // the clear below empties the cell
+            gridManager_.ClearCoordinate(entity->OffsetPosition());  // at once: the walk sees the emptied cell
+            cleared.push_back(std::move(entity));
+        }
+    }
+    ReportResolution(cleared);
 }
 
 }  // namespace kq::lib::rack::systems

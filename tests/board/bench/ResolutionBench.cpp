@@ -3,6 +3,10 @@
 // and the per-shot rules walk the whole board, so the time per pass should grow linearly with the
 // number of cells; "cell_time" is the time per cell. Allocations per pass are reported, not checked:
 // a pass makes its report lists and resolution marks.
+//
+// The moving board adds rotator conveyors (three touching rotators and a lone one) and two spawners
+// with the rotator and spawner rules configured; they sit on screen, so their work per pass is the
+// same on every board and the time per pass should still grow linearly with the number of cells.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,14 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "board/colors/IColorProvider.hpp"
+#include "board/components/CounterComponent.hpp"
+#include "board/components/RotatorComponent.hpp"
+#include "board/components/SpawnerComponent.hpp"
 #include "board/components/TriggerComponent.hpp"
+#include "board/factory/RackEntityFactory.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/grid/HexGridUtils.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
 #include "board/signals/LevelLoadedSignal.hpp"
 #include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "board/systems/RackSystemRegistration.hpp"
+#include "foundation/utils/RandomExtensions.hpp"
 #include "tests/board/BoardFixture.hpp"
+#include "tests/board/LevelBoardFixture.hpp"
 #include "tests/common/AllocationCounter.hpp"
 
 namespace {
@@ -39,6 +50,10 @@ const std::vector<std::string> kActive = {
 const std::vector<std::string> kPassive = {"CounterSystem", "GateSystem", "GateBlockerSystem", "GateSpikesSystem",
                                            "LowestRowLimitSystem"};
 const std::vector<std::string> kCleanup = {"EntityCleanupSystem"};
+// The counter rule advances the spawners' counters before the spawner rule reads them.
+const std::vector<std::string> kMovingPassive = {"CounterSystem",   "RotatorSystem",    "SpawnerSystem",
+                                                 "GateSystem",      "GateBlockerSystem", "GateSpikesSystem",
+                                                 "LowestRowLimitSystem"};
 
 std::vector<std::string> FullNames(const std::vector<std::string>& names) {
     std::vector<std::string> full;
@@ -70,7 +85,43 @@ int FillBoard(HexGridService& grid, int rows) {
     return cells;
 }
 
-void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) {
+HexCellEntityPtr Rotator(kq::lib::utils::enums::Rotation rotation) {
+    auto entity = std::make_shared<rack::HexCellEntity>();
+    entity->AddComponent<rack::components::RotatorComponent>()->Rotation = rotation;
+    return entity;
+}
+
+// A spawner of two bubbles within radius 1 that is due on every pass its counter has advanced.
+HexCellEntityPtr Spawner() {
+    auto entity = std::make_shared<rack::HexCellEntity>();
+    auto settings = entity->AddComponent<rack::components::SpawnerComponent>();
+    settings->Amount = 2;
+    settings->Radius = 1;
+    entity->AddComponent<rack::components::CounterComponent>()->Limit = -1;
+    return entity;
+}
+
+// Replaces bubbles of the filled board: a conveyor of three CW rotators and a lone CCW rotator in row
+// rows - 6, whose rings hold bubbles only, and spawners in row rows - 3 above the free cells of row
+// rows - 2, away from the neck. The cell count stays the same.
+void AddMovingParts(HexGridService& grid, int rows) {
+    using kq::lib::utils::enums::Rotation;
+    for (int column : {1, 2, 3}) grid.SetEntity(engine::Vector2Int{column, rows - 6}, Rotator(Rotation::CW));
+    grid.SetEntity(engine::Vector2Int{8, rows - 6}, Rotator(Rotation::CCW));
+    grid.SetEntity(engine::Vector2Int{1, rows - 3}, Spawner());
+    grid.SetEntity(engine::Vector2Int{9, rows - 3}, Spawner());
+}
+
+class FixedColors final : public rack::IColorProvider {
+public:
+    const std::vector<BubbleColor>& AvailableColors() const override { return colors_; }
+    BubbleColor GetRandomAvailableColor() override { return BubbleColor::Color1; }
+
+private:
+    std::vector<BubbleColor> colors_{BubbleColor::Color1};
+};
+
+void RunPasses(benchmark::State& state, bool moving) {
     const int rows = static_cast<int>(state.range(0));
     kq::lib::registry::ClassRegistry classes;
     systems::RegisterRackSystems(classes);
@@ -78,12 +129,18 @@ void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) {
     di::Container container;
     container.Bind<kq::lib::registry::ClassRegistry>().FromInstance(classes);
     container.Bind<rack::IGridManager>().FromInstance(grid);
+    FixedColors colors;
+    boardtest::FakeConfigurationSource configs;
+    rack::RackEntityFactory entityFactory(configs, boardtest::BoardClasses());
+    container.Bind<rack::IColorProvider>().FromInstance(colors);
+    container.Bind<rack::RackEntityFactory>().FromInstance(entityFactory);
+    kq::lib::RandomExtensions::SeedShared(7);
     container.Bus().DeclareSignal<rack::signals::LevelLoadedSignal>();
     container.Bus().DeclareSignal<rack::signals::MaxRowsLimitUpdatedSignal>();
     systems::ResolutionSystemFactory factory(container);
     systems::ResolutionSystemsManagerConfiguration configuration;
     configuration.activeSystemsSerialized = FullNames(kActive);
-    configuration.passiveSystemsSerialized = FullNames(kPassive);
+    configuration.passiveSystemsSerialized = FullNames(moving ? kMovingPassive : kPassive);
     configuration.cleanupPassiveSystemsSerialized = FullNames(kCleanup);
     std::string error;
     const auto manager = systems::ResolutionSystemsManager::Create(factory, configuration, classes, &error);
@@ -94,6 +151,7 @@ void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) {
 
     grid.CreateHexGrid(rows);  // one spare row below the board, so the limit rows are empty
     const int cells = FillBoard(grid, rows);
+    if (moving) AddMovingParts(grid, rows);
     container.Bus().Fire(rack::signals::LevelLoadedSignal{});
     const auto snapshot = grid.GetSnapshot();
 
@@ -128,7 +186,11 @@ void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
+void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) { RunPasses(state, false); }
+void BM_ShotOnABoardWithRotatorsAndSpawners(benchmark::State& state) { RunPasses(state, true); }
+
 BENCHMARK(BM_ShotPopsAGroupAndDropsACluster)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
+BENCHMARK(BM_ShotOnABoardWithRotatorsAndSpawners)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
 
 }  // namespace
 
