@@ -52,6 +52,7 @@ int RunGameStart(const GameStartOptions& options) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
     FindAppFiles();
+    kq::lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
     kq::contexts::ProjectContext project(loop);
     MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                              kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);

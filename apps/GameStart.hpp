@@ -14,6 +14,8 @@ struct GameStartOptions {
     int standInFrames = 2;
     // The persistent data folder; empty for the default one.
     std::string dataDir;
+    // The object store to fetch the bundle list and bundles from; empty for the embedded one.
+    std::string objectStore;
 };
 
 // Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when

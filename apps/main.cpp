@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     if (!demos) {
         game.framesAfterStart = framesGiven ? frames : 0;
         game.dataDir = dataDir;
+        game.objectStore = objectStore;
         return RunGameStart(game);
     }
     RunKernelDemo(frames);

@@ -34,8 +34,20 @@ bool SameHash(const AssetBundleInfo& a, const AssetBundleInfo& b) {
 
 }  // namespace
 
+namespace {
+std::string& ProcessEndpointOverride() {
+    static std::string endpoint;
+    return endpoint;
+}
+}  // namespace
+
+void AssetBundleDownloadEnvironment::SetProcessEndpointOverride(std::string endpoint) {
+    ProcessEndpointOverride() = std::move(endpoint);
+}
+
 AssetBundleDownloadEnvironment AssetBundleDownloadEnvironment::FromBuild(const RuntimeEnvironmentService* runtime) {
     AssetBundleDownloadEnvironment environment;
+    environment.endpointOverride = ProcessEndpointOverride();
     environment.appFilesFolder = engine::Application::AppFilesPath();
     environment.resourcesFolder = (std::filesystem::path(environment.appFilesFolder).parent_path() / "resources").string();
     if (runtime && runtime->RuntimeEnvironment()) {

@@ -48,6 +48,9 @@ struct AssetBundleDownloadEnvironment {
     std::string endpointOverride;
 
     static AssetBundleDownloadEnvironment FromBuild(const RuntimeEnvironmentService* runtime);
+    // The endpoint every environment built by FromBuild uses instead of the configured one
+    // (the game's --object-store flag, set once at process start); empty keeps the configured one.
+    static void SetProcessEndpointOverride(std::string endpoint);
 };
 
 class AssetBundleDownloadService final : public startup::IOrderedInitItem, public startup::IOrderedReinitItem {

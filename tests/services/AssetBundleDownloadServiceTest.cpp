@@ -196,3 +196,14 @@ TEST_F(DownloadTest, EveryListFetchHasItsOwnAddress) {
 
 }  // namespace
 }  // namespace bundles_test
+
+// The game's --object-store flag: set once for the process, every environment built from the
+// build's facts then fetches from that endpoint; clearing it returns to the configured one.
+TEST(DownloadEnvironment, TheProcessEndpointOverrideReachesEveryEnvironmentBuiltFromTheBuild) {
+    using kq::lib::assetbundles::AssetBundleDownloadEnvironment;
+    EXPECT_TRUE(AssetBundleDownloadEnvironment::FromBuild(nullptr).endpointOverride.empty());
+    AssetBundleDownloadEnvironment::SetProcessEndpointOverride("http://127.0.0.1:8765");
+    EXPECT_EQ(AssetBundleDownloadEnvironment::FromBuild(nullptr).endpointOverride, "http://127.0.0.1:8765");
+    AssetBundleDownloadEnvironment::SetProcessEndpointOverride("");
+    EXPECT_TRUE(AssetBundleDownloadEnvironment::FromBuild(nullptr).endpointOverride.empty());
+}
