@@ -1,5 +1,7 @@
 #include "apps/ConfigDemo.hpp"
 
+#include "apps/TitleDataFile.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -59,21 +61,6 @@ void PrintClock(const char* when, const timeprovider::TimeProviderService& clock
               << " IsServerTimeAvailable=" << (clock.IsServerTimeAvailable() ? "True" : "False") << "\n";
 }
 
-// The backend stand-in's login: the title data of the file, as the login answer would carry it.
-std::optional<OrderedMap<std::string, std::string>> ReadTitleData(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    const auto json = serialization::Json::parse(content.str(), nullptr, false);
-    if (!in || json.is_discarded() || !json.is_object()) {
-        engine::Log::Error("title data: " + path + " is not a JSON object");
-        return std::nullopt;
-    }
-    OrderedMap<std::string, std::string> titleData;
-    for (const auto& [key, value] : json.items()) titleData.Set(key, value.is_string() ? value.get<std::string>() : value.dump());
-    return titleData;
-}
-
 void RunWindows(const std::string& titleDataPath, int frames, engine::FrameLoop& loop,
                 timeprovider::TimeProviderService& clock) {
     auto& registry = registry::ClassRegistry::Shared();
@@ -103,7 +90,7 @@ void RunWindows(const std::string& titleDataPath, int frames, engine::FrameLoop&
         print("SchedulableEndedSignal", s);
     });
 
-    auto titleData = ReadTitleData(titleDataPath);
+    auto titleData = kq::apps::ReadTitleDataFile(titleDataPath);
     if (!titleData) return;
     bus.Fire<backend::TitleDataReceivedSignal>(std::move(*titleData));
     manager.Initialize({configs.Get<schedulables::ChallengesConfiguration>(),

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/TitleDataFile.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "platform/engine/Application.hpp"
@@ -53,6 +54,7 @@ int RunGameStart(const GameStartOptions& options) {
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
     FindAppFiles();
     kq::lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
+    kq::apps::SetLoginTitleDataFile(options.titleData);
     kq::contexts::ProjectContext project(loop);
     MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                              kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);

@@ -16,6 +16,8 @@ struct GameStartOptions {
     std::string dataDir;
     // The object store to fetch the bundle list and bundles from; empty for the embedded one.
     std::string objectStore;
+    // The title data file the backend stand-in's login hands out; empty for none.
+    std::string titleData;
 };
 
 // Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when

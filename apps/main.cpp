@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         game.framesAfterStart = framesGiven ? frames : 0;
         game.dataDir = dataDir;
         game.objectStore = objectStore;
+        game.titleData = titleData;
         return RunGameStart(game);
     }
     RunKernelDemo(frames);

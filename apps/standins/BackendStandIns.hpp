@@ -4,6 +4,9 @@
 
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
+#include "apps/TitleDataFile.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "platform/di/SignalBus.hpp"
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/backend/IBackendTimeService.hpp"
 #include "platform/di/Factory.hpp"
@@ -13,7 +16,8 @@ namespace kq::standins {
 using kq::lib::InvalidOperationException;
 
 // Stands in for the backend client (a start-up, reset and re-init item). It sends nothing: the
-// game clock's time requests stay unanswered, as behind a locked gateway.
+// game clock's time requests stay unanswered, as behind a locked gateway. Its preparation stands
+// for the login: it fires TitleDataReceivedSignal with the --title-data file's map, if one is given.
 class PlayFabService final : public StandIn<PlayFabService>,
                              public StandInInitItem,
                              public StandInResetItem,
@@ -23,9 +27,23 @@ class PlayFabService final : public StandIn<PlayFabService>,
 public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
                                       startup::IOrderedReinitItem, di::IDisposable, lib::backend::IBackendTimeService>;
-    PlayFabService()
-        : StandIn("the backend client (a start-up, reset and re-init item)"), StandInInitItem("Preparing PlayFab") {}
+    using Inject = di::Deps<di::SignalBus&>;
+    explicit PlayFabService(di::SignalBus& bus)
+        : StandIn("the backend client (a start-up, reset and re-init item)"),
+          StandInInitItem("Preparing PlayFab"),
+          bus_(bus) {}
     void GetTime(Callback) override {}
+    void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override {
+        if (!apps::LoginTitleDataFile().empty()) {
+            if (auto titleData = apps::ReadTitleDataFile(apps::LoginTitleDataFile())) {
+                bus_.Fire<lib::backend::TitleDataReceivedSignal>(std::move(*titleData));
+            }
+        }
+        StandInInitItem::StartLoading(std::move(onSuccess), std::move(onFailure));
+    }
+
+private:
+    di::SignalBus& bus_;
 };
 
 // Stands in for the player account (a start-up and re-init item).

@@ -1,0 +1,36 @@
+#include "apps/TitleDataFile.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "foundation/serialization/JsonRecord.hpp"
+#include "platform/engine/Log.hpp"
+
+namespace kq::apps {
+namespace {
+std::string& LoginFile() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+std::optional<lib::OrderedMap<std::string, std::string>> ReadTitleDataFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    const auto json = lib::serialization::Json::parse(content.str(), nullptr, false);
+    if (!in || json.is_discarded() || !json.is_object()) {
+        engine::Log::Error("title data: " + path + " is not a JSON object");
+        return std::nullopt;
+    }
+    lib::OrderedMap<std::string, std::string> titleData;
+    for (const auto& [key, value] : json.items()) {
+        titleData.Set(key, value.is_string() ? value.get<std::string>() : value.dump());
+    }
+    return titleData;
+}
+
+void SetLoginTitleDataFile(std::string path) { LoginFile() = std::move(path); }
+const std::string& LoginTitleDataFile() { return LoginFile(); }
+
+}  // namespace kq::apps
