@@ -2,6 +2,7 @@
 // Small boards for the grid tests: a service over a configuration of a few columns, filled from a
 // picture of the rows, and helpers that turn sequences into lists of cells.
 #include <memory>
+#include <sstream>
 #include <type_traits>
 #include <string>
 #include <vector>
@@ -68,5 +69,50 @@ std::vector<Vector2Int> Cells(Sequence&& sequence) {
     }
     return cells;
 }
+
+// A board drawn as a picture: tokens separated by spaces, one string per row (odd rows one cell
+// shorter), with `extraRows` empty rows below it. `Tokens` gives the vocabulary: a static
+// `Make(token)` (null for an empty cell) and a static `Token(entity)` that draws a cell back.
+template <class Grid, class Tokens>
+class TokenBoard {
+public:
+    TokenBoard(const std::vector<std::string>& rows, int extraRows, int rowsOnScreen)
+        : grid(Configuration(Columns(rows), rowsOnScreen)) {
+        kq::lib::rack::RackAnchors::RackPosition = {};
+        grid.CreateHexGrid(static_cast<int>(rows.size()) + extraRows - 1);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            std::istringstream tokens(rows[static_cast<std::size_t>(row)]);
+            std::string token;
+            for (int column = 0; tokens >> token; ++column) {
+                if (auto entity = Tokens::Make(token)) grid.SetEntity(engine::Vector2Int{column, row}, entity);
+            }
+        }
+    }
+    HexCellEntityPtr At(int column, int row) const { return grid.GetEntity(engine::Vector2Int{column, row}); }
+    // The board drawn back in the picture's tokens, every row of the grid.
+    std::vector<std::string> Picture() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid.Rows(); ++row) {
+            std::string line;
+            for (int column = 0; column < grid.Columns() - row % 2; ++column) {
+                if (!line.empty()) line += ' ';
+                line += Tokens::Token(At(column, row));
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    Grid grid;
+
+private:
+    static int Columns(const std::vector<std::string>& rows) {
+        std::istringstream tokens(rows.at(0));
+        std::string token;
+        int count = 0;
+        while (tokens >> token) ++count;
+        return count;
+    }
+};
 
 }  // namespace boardtest

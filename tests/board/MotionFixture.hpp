@@ -40,60 +40,7 @@ inline HexCellEntityPtr Rotator(Rotation rotation) {
 // Tokens separated by spaces, one string per row (odd rows one cell shorter): "." empty, "1".."6" a
 // bubble of that colour, "W" a clockwise rotator, "C" a counter-clockwise one, "N" an entity without
 // colour, "S" a spawner (no counter), "X" a resolved Color1 bubble.
-class MotionBoard {
-public:
-    explicit MotionBoard(const std::vector<std::string>& rows, int extraRows = 0, int rowsOnScreen = 20)
-        : grid(Configuration(Columns(rows), rowsOnScreen)) {
-        kq::lib::rack::RackAnchors::RackPosition = {};
-        grid.CreateHexGrid(static_cast<int>(rows.size()) + extraRows - 1);
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            std::istringstream tokens(rows[static_cast<std::size_t>(row)]);
-            std::string token;
-            for (int column = 0; tokens >> token; ++column) {
-                if (auto entity = Make(token)) grid.SetEntity(Vector2Int{column, row}, entity);
-            }
-        }
-    }
-    HexCellEntityPtr At(int column, int row) const { return grid.GetEntity(Vector2Int{column, row}); }
-    std::vector<std::string> Picture() const {
-        std::vector<std::string> rows;
-        for (int row = 0; row < grid.Rows(); ++row) {
-            std::string line;
-            for (int column = 0; column < grid.Columns() - row % 2; ++column) {
-                if (!line.empty()) line += ' ';
-                line += Token(At(column, row));
-            }
-            rows.push_back(line);
-        }
-        return rows;
-    }
-    int EntityCount() const {
-        int count = 0;
-        for (const auto& entity : grid.GetAllEntities()) count += entity ? 1 : 0;
-        return count;
-    }
-
-    // Entities handed to a rotator and waiting in its Incoming (on no cell).
-    int WaitingCount() const {
-        int count = 0;
-        for (const auto& entity : grid.GetAllEntities()) {
-            if (auto rotator = entity->GetComponent<RotatorComponent>()) {
-                for (const auto& entry : rotator->Incoming) count += entry.second ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
-    HexGridService grid;
-
-private:
-    static int Columns(const std::vector<std::string>& rows) {
-        std::istringstream tokens(rows.at(0));
-        std::string token;
-        int count = 0;
-        while (tokens >> token) ++count;
-        return count;
-    }
+struct MotionTokens {
     static HexCellEntityPtr Make(const std::string& token) {
         if (token == ".") return nullptr;
         if (token == "W") return Rotator(Rotation::CW);
@@ -116,6 +63,28 @@ private:
         const auto color = kq::lib::rack::components::extensions::GetColor(entity);
         if (color == BubbleColor::None) return "N";
         return std::to_string(static_cast<int>(color));
+    }
+};
+
+class MotionBoard : public boardtest::TokenBoard<HexGridService, MotionTokens> {
+public:
+    explicit MotionBoard(const std::vector<std::string>& rows, int extraRows = 0, int rowsOnScreen = 20)
+        : TokenBoard(rows, extraRows, rowsOnScreen) {}
+    int EntityCount() const {
+        int count = 0;
+        for (const auto& entity : grid.GetAllEntities()) count += entity ? 1 : 0;
+        return count;
+    }
+
+    // Entities handed to a rotator and waiting in its Incoming (on no cell).
+    int WaitingCount() const {
+        int count = 0;
+        for (const auto& entity : grid.GetAllEntities()) {
+            if (auto rotator = entity->GetComponent<RotatorComponent>()) {
+                for (const auto& entry : rotator->Incoming) count += entry.second ? 1 : 0;
+            }
+        }
+        return count;
     }
 };
 

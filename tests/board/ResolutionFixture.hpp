@@ -51,46 +51,7 @@ public:
 // "I" a Color1 bubble carrying IgnoreColorComponent, "X" a Color1 bubble already resolved,
 // "M" a multi-matcher (no colour), "P" a Color3 bubble that pops its neighbours.
 // The grid has `extraRows` empty rows below the picture.
-class PictureBoard {
-public:
-    explicit PictureBoard(const std::vector<std::string>& rows, int extraRows = 2, int rowsOnScreen = 10)
-        : grid(Configuration(Columns(rows), rowsOnScreen)) {
-        kq::lib::rack::RackAnchors::RackPosition = {};
-        grid.CreateHexGrid(static_cast<int>(rows.size()) + extraRows - 1);
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            std::istringstream tokens(rows[static_cast<std::size_t>(row)]);
-            std::string token;
-            for (int column = 0; tokens >> token; ++column) {
-                if (auto entity = Make(token)) grid.SetEntity(Vector2Int{column, row}, entity);
-            }
-        }
-    }
-    HexCellEntityPtr At(int column, int row) const { return grid.GetEntity(Vector2Int{column, row}); }
-    // The board drawn back in the picture's tokens ("o" for any bubble that is not resolved is not
-    // used: colours are drawn, resolved entities as "X").
-    std::vector<std::string> Picture() const {
-        std::vector<std::string> rows;
-        for (int row = 0; row < grid.Rows(); ++row) {
-            std::string line;
-            for (int column = 0; column < grid.Columns() - row % 2; ++column) {
-                if (!line.empty()) line += ' ';
-                line += Token(At(column, row));
-            }
-            rows.push_back(line);
-        }
-        return rows;
-    }
-
-    CountingGrid grid;
-
-private:
-    static int Columns(const std::vector<std::string>& rows) {
-        std::istringstream tokens(rows.at(0));
-        std::string token;
-        int count = 0;
-        while (tokens >> token) ++count;
-        return count;
-    }
+struct PictureTokens {
     static HexCellEntityPtr Make(const std::string& token) {
         if (token == ".") return nullptr;
         if (token == "R") return Bubble(BubbleColor::Rainbow);
@@ -120,6 +81,12 @@ private:
         if (color == BubbleColor::None) return "N";
         return std::to_string(static_cast<int>(color));
     }
+};
+
+class PictureBoard : public TokenBoard<CountingGrid, PictureTokens> {
+public:
+    explicit PictureBoard(const std::vector<std::string>& rows, int extraRows = 2, int rowsOnScreen = 10)
+        : TokenBoard(rows, extraRows, rowsOnScreen) {}
 };
 
 inline std::string CellList(const ResolvedEntities& entities) {
