@@ -168,38 +168,38 @@ public:
           StandInInitItem("Loading shop items ...") {}
 };
 
-// Stands in for the decorator adding the conditional offers to the shop items.
-class ConditionalOffersShopService final : public StandIn<ConditionalOffersShopService>,
-                                           public IShopItemProvider,
-                                           public StandInInitItem,
-                                           public startup::IOrderedReinitItem {
+// What the two shop-item decorator stand-ins share: the provider they wrap, and the start-up
+// contracts of the decorators they stand for.
+template <class Self>
+class ShopItemDecoratorStandIn : public StandIn<Self>,
+                                 public IShopItemProvider,
+                                 public StandInInitItem,
+                                 public startup::IOrderedReinitItem {
 public:
     using Interfaces = di::Interfaces<IShopItemProvider, startup::IOrderedInitItem, startup::IOrderedReinitItem>;
     using Inject = di::Deps<IShopItemProvider&>;
-    explicit ConditionalOffersShopService(IShopItemProvider& inner)
-        : StandIn("the decorator adding the conditional offers to the shop items"), inner_(inner) {}
     // The provider it decorates.
     IShopItemProvider& Inner() const { return inner_; }
+
+protected:
+    ShopItemDecoratorStandIn(const char* what, IShopItemProvider& inner) : StandIn<Self>(what), inner_(inner) {}
 
 private:
     IShopItemProvider& inner_;
 };
 
-// Stands in for the outermost decorator adding the scheduled offers to the shop items.
-class SchedulesShopOfferService final : public StandIn<SchedulesShopOfferService>,
-                                        public IShopItemProvider,
-                                        public StandInInitItem,
-                                        public startup::IOrderedReinitItem {
+// Stands in for the decorator adding the conditional offers to the shop items.
+class ConditionalOffersShopService final : public ShopItemDecoratorStandIn<ConditionalOffersShopService> {
 public:
-    using Interfaces = di::Interfaces<IShopItemProvider, startup::IOrderedInitItem, startup::IOrderedReinitItem>;
-    using Inject = di::Deps<IShopItemProvider&>;
-    explicit SchedulesShopOfferService(IShopItemProvider& inner)
-        : StandIn("the outermost decorator adding the scheduled offers to the shop items"), inner_(inner) {}
-    // The provider it decorates.
-    IShopItemProvider& Inner() const { return inner_; }
+    explicit ConditionalOffersShopService(IShopItemProvider& inner)
+        : ShopItemDecoratorStandIn("the decorator adding the conditional offers to the shop items", inner) {}
+};
 
-private:
-    IShopItemProvider& inner_;
+// Stands in for the outermost decorator adding the scheduled offers to the shop items.
+class SchedulesShopOfferService final : public ShopItemDecoratorStandIn<SchedulesShopOfferService> {
+public:
+    explicit SchedulesShopOfferService(IShopItemProvider& inner)
+        : ShopItemDecoratorStandIn("the outermost decorator adding the scheduled offers to the shop items", inner) {}
 };
 
 // Stands in for the catalogue data of a conditional offer.
