@@ -35,6 +35,11 @@ public:
         order_.push_back("resolve");
         resolved.push_back(shotEntity);
     }
+    bool LoadLevelDataIntoHexGrid(const kq::qb::level::LevelModel&, kq::qb::level::LevelDifficulty,
+                                  std::string*) override {
+        return false;
+    }
+    void DropEntities(const kq::lib::rack::systems::ResolvedEntities&) override {}
     std::vector<HexCellEntityPtr> resolved;
 
 private:

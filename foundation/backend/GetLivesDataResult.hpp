@@ -1,0 +1,16 @@
+#pragma once
+// The backend's lives record: lives now, the cap, and the durations (seconds) to the next life, to
+// the end of unlimited lives (0 when none) and to full lives.
+namespace kq::lib::backend {
+
+struct GetLivesDataResult {
+    int amount = 0;
+    int maxLives = 0;
+    int secondsToNextLife = 0;
+    int unlimitedLivesDuration = 0;
+    int secondsToFullLives = 0;
+
+    bool operator==(const GetLivesDataResult&) const = default;
+};
+
+}  // namespace kq::lib::backend

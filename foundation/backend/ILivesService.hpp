@@ -1,0 +1,16 @@
+#pragma once
+// The client's view of the player's lives.
+#include "foundation/backend/GetLivesDataResult.hpp"
+
+namespace kq::lib::backend {
+
+class ILivesService {
+public:
+    virtual ~ILivesService() = default;
+    // The last lives record applied.
+    virtual const GetLivesDataResult& LivesData() const = 0;
+    // Applies a lives record from the backend and fires UpdatedLivesSignal.
+    virtual void UpdateLivesData(const GetLivesDataResult& livesData) = 0;
+};
+
+}  // namespace kq::lib::backend
