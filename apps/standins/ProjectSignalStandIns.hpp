@@ -20,6 +20,7 @@
 #include "level/signals/RemainingBubblesChangedSignal.hpp"
 #include "level/signals/RemovePowerupFromHopperSignal.hpp"
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
+#include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
 
 namespace kq::standins {
@@ -231,9 +232,6 @@ public:
     GrulkUnlockedSignal() : StandIn("a project signal") {}
 };
 
-class GrulkPresentedOnscreenSignal final : public StandIn<GrulkPresentedOnscreenSignal> {
-public:
-    GrulkPresentedOnscreenSignal() : StandIn("a project signal") {}
-};
+using GrulkPresentedOnscreenSignal = kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal;
 
 }  // namespace kq::standins
