@@ -15,6 +15,8 @@
 #include "level/signals/BubbleLaunchedSignal.hpp"
 #include "level/signals/DesperateBuyOfferSignal.hpp"
 #include "level/signals/LevelResultsSignal.hpp"
+#include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
+#include "foundation/backend/UpdatedLivesSignal.hpp"
 #include "level/signals/LowBubblesWarningChangedSignal.hpp"
 #include "level/signals/PowerUpInsertedIntoHopperSignal.hpp"
 #include "level/signals/RemainingBubblesChangedSignal.hpp"
@@ -25,6 +27,8 @@
 namespace kq::standins {
 
 // The signal classes already built, under the names the installers use.
+using UpdatedLivesSignal = kq::lib::backend::UpdatedLivesSignal;
+using UpdatedCurrencyBalanceSignal = kq::lib::backend::UpdatedCurrencyBalanceSignal;
 using ChargesUpdateSignal = kq::qb::level::ChargesUpdateSignal;
 using LocaChangeSignal = kq::lib::localisation::LocaChangeSignal;
 using AssetBundleLoadedSignal = kq::lib::assetbundles::AssetBundleLoadedSignal;
@@ -61,11 +65,6 @@ public:
 class ProcessingLegalNoticeSignal final : public StandIn<ProcessingLegalNoticeSignal> {
 public:
     ProcessingLegalNoticeSignal() : StandIn("a project signal") {}
-};
-
-class UpdatedLivesSignal final : public StandIn<UpdatedLivesSignal> {
-public:
-    UpdatedLivesSignal() : StandIn("a project signal") {}
 };
 
 class UpdatedLivesStateSignal final : public StandIn<UpdatedLivesStateSignal> {
@@ -121,11 +120,6 @@ public:
 class InAppPurchaseEndedSignal final : public StandIn<InAppPurchaseEndedSignal> {
 public:
     InAppPurchaseEndedSignal() : StandIn("a project signal") {}
-};
-
-class UpdatedCurrencyBalanceSignal final : public StandIn<UpdatedCurrencyBalanceSignal> {
-public:
-    UpdatedCurrencyBalanceSignal() : StandIn("a project signal") {}
 };
 
 class UpdateInventorySignal final : public StandIn<UpdateInventorySignal> {
