@@ -11,6 +11,7 @@
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
 
 namespace kq::qb::level {
 
@@ -34,6 +35,7 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     GrulkAnimationConfiguration::Register(classes);
     grulkpowers::GrulkPowersConfiguration::Register(classes);
     lib::input::SwipeConfiguration::Register(classes);
+    RegisterPresentationConfigurations(classes);
 }
 
 }  // namespace kq::qb::level
