@@ -11,6 +11,7 @@
 #include "level/presentation/BackgroundManager.hpp"
 #include "level/presentation/ShaderGlobals.hpp"
 #include "platform/engine/Log.hpp"
+#include "tests/level/ScoreFixture.hpp"
 
 namespace backgroundtest {
 
@@ -36,15 +37,6 @@ public:
         placed.push_back({prefab, position.y});
     }
     std::vector<Placed> placed;
-};
-
-class Progress final : public kq::qb::level::IFunnelProgressProvider {
-public:
-    int CurrentLevel() const override { return 0; }
-    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override { return level; }
-    bool HasReachedFunnelEnd() const override { return false; }
-    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
-    std::shared_ptr<kq::qb::level::LevelModel> level = std::make_shared<kq::qb::level::LevelModel>();
 };
 
 // Answers every draw with a fixed value and records the ranges asked for.
@@ -99,7 +91,7 @@ struct Scene {
     engine::CaptureLogSink log;
     BackgroundManagerConfiguration configuration;
     GameModesConfiguration modes;
-    Progress progress;
+    leveltest::FixedLevelProvider progress;
     Sections sections;
     kq::qb::bubbleshooter::ShaderGlobals globals;
     FixedRandom random;
