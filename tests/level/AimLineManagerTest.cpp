@@ -8,6 +8,7 @@
 
 #include "board/components/MultiMatchComponent.hpp"
 #include "level/presentation/AimLineManager.hpp"
+#include "platform/di/Container.hpp"
 #include "level/signals/LevelSignals.hpp"
 #include "platform/engine/Log.hpp"
 #include "tests/level/LevelFixture.hpp"
@@ -324,6 +325,28 @@ TEST(AimLineManager, StopsListeningWhenDestroyed) {
     bus.Fire(s::ShotPredictionSignal{shot});
     EXPECT_TRUE(views.points.empty());
     EXPECT_EQ(views.line->toggles, std::vector<bool>{false});
+}
+
+}  // namespace aimlinetest
+
+namespace aimlinetest {
+
+TEST(AimLineManager, IsMadeByTheContainerAndStartsWithTheContext) {
+    AimLineConfiguration configuration = Configuration();
+    Views views;
+    di::Container container;
+    di::SignalBus& bus = container.Bus();
+    s::DeclareShotSignals(bus);
+    container.Bind<AimLineConfiguration>().FromInstance(configuration);
+    container.Bind<kq::qb::bubbleshooter::IAimLineViewFactory>().FromInstance(views);
+    container.BindInterfacesAndSelfTo<AimLineManager>().AsSingle();
+
+    container.Resolve<di::IInitializable>().Initialize();
+    kq::lib::bubbleshooter::EntityShotModel shot;
+    shot.Waypoints = std::make_shared<std::vector<Vector3>>(std::vector<Vector3>{{0, 0, 0}, {0, 4, 0}});
+    bus.Fire(s::ShotPredictionSignal{shot});
+    EXPECT_EQ(views.points.size(), 2u);
+    EXPECT_EQ(views.line->toggles, (std::vector<bool>{false, true}));
 }
 
 }  // namespace aimlinetest

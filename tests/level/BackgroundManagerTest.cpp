@@ -194,3 +194,22 @@ TEST(BackgroundManager, BadBackgroundsLogInsteadOfLoopingOrReadingPastTheList) {
 }
 
 }  // namespace backgroundtest
+
+namespace backgroundtest {
+
+TEST(BackgroundManager, IsMadeByTheContainerFromItsBoundCollaborators) {
+    Scene scene(Modes({{GameModeType::PopAll, 2}}));
+    di::Container container;
+    container.Bind<BackgroundManagerConfiguration>().FromInstance(scene.configuration);
+    container.Bind<GameModesConfiguration>().FromInstance(scene.modes);
+    container.Bind<kq::qb::level::IFunnelProgressProvider>().FromInstance(scene.progress);
+    container.Bind<kq::qb::bubbleshooter::IBackgroundSectionFactory>().FromInstance(scene.sections);
+    container.Bind<kq::qb::bubbleshooter::IShaderGlobals>().FromInstance(scene.globals);
+    container.BindInterfacesAndSelfTo<BackgroundManager>().AsSingle();
+
+    container.Resolve<BackgroundManager>().Initialize();
+    container.Resolve<kq::qb::bubbleshooter::IBackgroundManager>().ShowBackground(3.0f, 0);
+    EXPECT_EQ(scene.sections.placed, (std::vector<Placed>{{"beachGround", 0}, {"beachTop", 2}}));
+}
+
+}  // namespace backgroundtest
