@@ -297,7 +297,11 @@ class LevelFlow {
 public:
     static constexpr Vector2 kLauncherPixel{540.0f, 400.0f};
 
-    explicit LevelFlow(Kind kind = Kind::ClearTheBoard) : kind_(kind) {
+    // `rows`: the grid's rows; a bubble in the last one sets the board's lowest row.
+    explicit LevelFlow(Kind kind = Kind::ClearTheBoard, int rows = 6) : board(rows), kind_(kind) {
+        board.configuration.rackIntroScrollSpeed = 2.0f;
+        board.configuration.rackIntroScrollFastSpeed = 8.0f;
+        if (rows > 6) board.Put({0, rows - 1});
         launcher.powerUps.SetPowerUpAmount(kq::lib::rack::PowerUpType::ColorBomb, 3);
         touch.SetSource(&script);
         touch.SetWorldProjector([this](Vector2 p, float) { return WorldOf(p); });
