@@ -78,10 +78,16 @@ TEST(TimeAttackStates, TheClockRunningOutBetweenAimsEndsThePlayOnceAndElsewhereN
     EXPECT_EQ(signals.order.size(), 1u) << "the interaction no longer listens once left";
 }
 
-TEST(TimeAttackStates, ContinuedShotsDoNotGrowTheStack) {
+TEST(TimeAttackStates, ContinuedShotsPassTheSpawnPauseWithoutWaitingAndDoNotGrowTheStack) {
     LevelFlow flow(Kind::TimeAttack);
+    flow.aiming.grulkPowersSpawnStateDelay = 0.5f;
     flow.ReachPlay();
     const size_t depth = flow.Depth();
+    // One spawn during play pauses once; the pauses after the shots below have no spawn to wait for.
+    flow.bus.Fire(s::GrulkPowerSpawnSignal{{leveltest::Bubble()}});
+    ASSERT_TRUE(flow.IsCurrent(flow.spawn));
+    flow.RunFrames(31);
+    ASSERT_TRUE(flow.IsCurrent(flow.interaction));
     for (int shot = 0; shot < 5; ++shot) {
         flow.Shoot();
         ASSERT_TRUE(flow.IsCurrent(flow.interaction)) << shot;
