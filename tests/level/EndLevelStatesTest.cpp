@@ -24,9 +24,10 @@
 #include "tests/level/EndLevelFixture.hpp"
 #include "tests/level/ScoreFixture.hpp"
 
-namespace kq::qb::level {
+namespace endleveltest {
+using kq::qb::level::LevelModel;
 // Named like the main sequence's provider: its class name is part of the operation id.
-class PlayerProgressService final : public IFunnelProgressProvider {
+class PlayerProgressService final : public kq::qb::level::IFunnelProgressProvider {
 public:
     int CurrentLevel() const override { return index; }
     std::shared_ptr<const LevelModel> CurrentLevelModel() const override { return level; }
@@ -39,7 +40,7 @@ public:
         return model;
     }();
 };
-}  // namespace kq::qb::level
+}  // namespace endleveltest
 
 namespace {
 
@@ -98,7 +99,7 @@ struct WonLevel {
         bus.DeclareSignal<s::LevelResultsSignal>();
         return bus;
     }(projectBus);
-    kq::qb::level::PlayerProgressService provider;
+    endleveltest::PlayerProgressService provider;
     RecordingPlayFab playFab;
     endleveltest::ManualCelebration celebration;
     endleveltest::RecordingRestartPopup restartPopup;
@@ -312,7 +313,7 @@ struct LostLevel {
     boardtest::FixedSeedSource seeds{5};
     kq::qb::bubbleshooter::grulkpowers::GrulkPowersService powers{configs, score.bus, score.board.grid, factory, views, seeds,
                                                                   CharacterClasses()};
-    kq::qb::level::PlayerProgressService provider;
+    endleveltest::PlayerProgressService provider;
     RecordingPlayFab playFab;
     endleveltest::RecordingStatistics statistics;
     endleveltest::RecordingRestartPopup restartPopup;
