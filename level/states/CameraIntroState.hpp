@@ -3,7 +3,7 @@
 // scroll up. Moves on when the scroll is over (at once when the camera is already there).
 #include "foundation/fsm/SequenceableState.hpp"
 #include "level/camera/CameraRigManager.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/input/InputManager.hpp"
 #include "level/services/IPlatformManager.hpp"
 #include "platform/di/Container.hpp"

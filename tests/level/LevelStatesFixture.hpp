@@ -26,7 +26,7 @@
 #include "level/camera/CameraRigManager.hpp"
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulk/GrulkManager.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
