@@ -37,6 +37,7 @@ private:
     IPlatformManager& platformManager_;
     // Completions of scrolls started by this state's current entry.
     std::unique_ptr<engine::Lifetime> entry_;
+    bool listening_ = false;
 };
 
 }  // namespace kq::qb::bubbleshooter
