@@ -26,7 +26,7 @@
 #include "level/camera/CameraRigManager.hpp"
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulk/GrulkManager.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
@@ -67,6 +67,7 @@
 #include "platform/input/TouchInput.hpp"
 #include "tests/level/HopperFixture.hpp"
 #include "tests/level/LevelFixture.hpp"
+#include "tests/level/ScoreFixture.hpp"
 
 namespace statestest {
 
@@ -200,15 +201,6 @@ public:
 
 private:
     CallLog& log_;
-};
-
-class FakeProgress final : public kq::qb::level::IFunnelProgressProvider {
-public:
-    int CurrentLevel() const override { return 0; }
-    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override { return level; }
-    bool HasReachedFunnelEnd() const override { return false; }
-    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
-    std::shared_ptr<kq::qb::level::LevelModel> level = std::make_shared<kq::qb::level::LevelModel>();
 };
 
 // Answers every aim at once, as the shot prediction and the highlights do: a prediction that lands
@@ -413,7 +405,7 @@ public:
     FakePlatform platform{log};
     FakeTimeView timeView{log};
     FakeLoadingScreen loadingScreen{log};
-    FakeProgress progress;
+    leveltest::FixedLevelProvider progress;
     FakeShotPrediction prediction{bus};
     bs::GameModesConfiguration gameModes;
     bs::IntroSequenceConfiguration intro;
