@@ -113,10 +113,10 @@ def tuned_clips():
             name = "fx_victory_star_sing%d%s" % (star, suffix)
             result[name] = clip(name, 0.7, [melody([(top, 3)], 24 + root, 240, "sine", 0.5, env(0.03, 0.1, 0.6, 0.3))])
         name = "fx_magic_dust" + suffix
-        result[name] = clip(name, 0.9, [melody([(12, 1), (16, 1), (19, 1), (24, 1), (28, 2)], 12 + root, 520, "sine", 0.4),
+        result[name] = clip(name, 0.9, [melody([(12, 1), (16, 1), (19, 1), (24, 1), (28, 2)], 12 + root, 400, "sine", 0.4),
                                         noise(21, 0.2, gain=0.15, envelope=env(0.05, 0.3, 0.3, 0.4))])
         name = "fx_cupcake_pop" + suffix
-        result[name] = clip(name, 0.25, [melody([(7, 1), (12, 1)], 12 + root, 600, "sine", 0.5),
+        result[name] = clip(name, 0.25, [melody([(7, 1), (12, 1)], 12 + root, 400, "sine", 0.5),
                                          noise(5, 0.5, duration=0.03, gain=0.4)])
     return result
 

@@ -161,8 +161,7 @@ GRULK_LEVEL_CONTROLLER = controller(
      when("hit_great", "idle"),
      when("hit_negative", "idle"),
      when("power_up_anticipation", "idle"),
-     when("power_up", "idle"),
-     when("Any", "idle", ("ReturnToIdle", "If"))])
+     when("power_up", "idle")])
 
 # The character in the metagame's screens (collection, rewards, costume choice).
 GRULK_METAGAME_CONTROLLER = controller(
