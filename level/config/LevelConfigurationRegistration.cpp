@@ -12,6 +12,9 @@
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
+#include "level/vfx/HighlightVfxConfiguration.hpp"
+#include "level/vfx/RescueCharacterVfxConfiguration.hpp"
+#include "level/vfx/VfxManagerConfiguration.hpp"
 
 namespace kq::qb::level {
 
@@ -36,6 +39,9 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     grulkpowers::GrulkPowersConfiguration::Register(classes);
     lib::input::SwipeConfiguration::Register(classes);
     autoplay::RegisterAutoplayConfigurations(classes);
+    HighlightVfxConfiguration::Register(classes);
+    RescueCharacterVfxConfiguration::Register(classes);
+    VfxManagerConfiguration::Register(classes);
 }
 
 }  // namespace kq::qb::level
