@@ -61,6 +61,16 @@ int EffectPools::ActiveCount(const std::string& pool) const {
                                           [](const Entry& e) { return e.inUse && e.instance.Get() != nullptr; }));
 }
 
+std::vector<TargetedParticles*> EffectPools::ActiveInstances(const std::string& pool) const {
+    std::vector<TargetedParticles*> active;
+    const auto it = pools_.find(pool);
+    if (it == pools_.end()) return active;
+    for (const Entry& e : it->second) {
+        if (e.inUse && e.instance.Get() != nullptr) active.push_back(e.instance.Get());
+    }
+    return active;
+}
+
 int EffectPools::Size(const std::string& pool) const {
     const auto it = pools_.find(pool);
     return it == pools_.end() ? 0 : static_cast<int>(it->second.size());

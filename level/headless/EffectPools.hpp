@@ -48,6 +48,8 @@ public:
 
     // Instances handed out and not returned.
     int ActiveCount(const std::string& pool) const;
+    // The instances handed out and not returned, in the order the pool made them.
+    std::vector<TargetedParticles*> ActiveInstances(const std::string& pool) const;
     // Instances the pool holds, in or out.
     int Size(const std::string& pool) const;
 
