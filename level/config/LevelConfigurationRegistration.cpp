@@ -12,9 +12,7 @@
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
-#include "level/vfx/HighlightVfxConfiguration.hpp"
-#include "level/vfx/RescueCharacterVfxConfiguration.hpp"
-#include "level/vfx/VfxManagerConfiguration.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
 
 namespace kq::qb::level {
 
@@ -38,10 +36,8 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     GrulkAnimationConfiguration::Register(classes);
     grulkpowers::GrulkPowersConfiguration::Register(classes);
     lib::input::SwipeConfiguration::Register(classes);
+    RegisterPresentationConfigurations(classes);
     autoplay::RegisterAutoplayConfigurations(classes);
-    HighlightVfxConfiguration::Register(classes);
-    RescueCharacterVfxConfiguration::Register(classes);
-    VfxManagerConfiguration::Register(classes);
 }
 
 }  // namespace kq::qb::level

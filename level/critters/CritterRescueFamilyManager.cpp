@@ -109,7 +109,7 @@ void CritterRescueFamilyManager::AnimateRescueCharacter(engine::GameObject& view
     auto progress = std::make_shared<float>(0.0f);
     auto switched = std::make_shared<bool>(false);
     const float switchHeight = CritterBabyTargetPosition().y + config.babyCritterSwitchLayerDistance;
-    const AnimationCurve vertical = config.babyCritterDropVerticalEasing;
+    const lib::curves::AnimationCurve vertical = config.babyCritterDropVerticalEasing;
 
     tween::Sequence sequence = tween::NewSequence();
     const float matchDelay = vfxConfig.GetMatchDelay(start, impactPoint);

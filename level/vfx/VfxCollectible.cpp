@@ -19,7 +19,7 @@ tween::Sequence VfxCollectible::AnimateCollectible(engine::GameObject& view, con
 
     const engine::Vector3 grown = config.collectibleScaleUpMagnitude;
     const engine::Vector3 shrunk{FlightEndScale, FlightEndScale, FlightEndScale};
-    const AnimationCurve fade = config.collectibleFadeOutEasing;
+    const lib::curves::AnimationCurve fade = config.collectibleFadeOutEasing;
     auto progress = std::make_shared<float>(0.0f);
     auto shrink = std::make_shared<float>(0.0f);
 

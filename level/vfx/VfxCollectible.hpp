@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "level/headless/TopBarView.hpp"
-#include "level/vfx/VfxManagerConfiguration.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/tween/Tween.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/signals/VfxSignals.hpp"
-#include "level/vfx/HighlightVfxConfiguration.hpp"
+#include "level/presentation/HighlightVfxConfiguration.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace kq::qb::bubbleshooter {

@@ -14,6 +14,7 @@
 #include "foundation/utils/RandomExtensions.hpp"
 #include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/headless/PlatformManager.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
 #include "level/vfx/RendererMaterial.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "tests/level/HeadlessFixture.hpp"
@@ -61,7 +62,7 @@ public:
         rescue.critterMaterials = {{BubbleColor::Color2, "critter_green"}, {BubbleColor::Color1, "critter_red"}};
         rescue.babyCritterDropTargetOffsetFromMother = {0.0f, 0.5f, 0.0f};
         rescue.babyCritterdropDuration = 1.0f;
-        rescue.babyCritterDropVerticalEasing = kq::qb::bubbleshooter::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+        rescue.babyCritterDropVerticalEasing = kq::lib::curves::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
         rescue.babyCritterSpawnDelay = 0.5f;
         rescue.babyCritterSwitchLayerDistance = 2.0f;
     }
@@ -74,7 +75,7 @@ public:
 kq::lib::registry::ClassRegistry& Classes() {
     static kq::lib::registry::ClassRegistry classes = [] {
         kq::lib::registry::ClassRegistry r;
-        RescueCharacterVfxConfiguration::Register(r);
+        kq::qb::bubbleshooter::RegisterPresentationConfigurations(r);
         return r;
     }();
     return classes;

@@ -9,7 +9,7 @@
 #include "foundation/engine/LayerUtils.hpp"
 #include "level/headless/EffectPools.hpp"
 #include "level/headless/TopBarView.hpp"
-#include "level/vfx/AnimationCurve.hpp"
+#include "foundation/curves/AnimationCurve.hpp"
 #include "level/vfx/VfxCollectible.hpp"
 #include "level/vfx/VfxGrulkPowers.hpp"
 #include "level/vfx/VfxHighlights.hpp"
@@ -178,6 +178,7 @@ TEST(VfxCollectible, TheFlightFollowsTheCounterWhileItMovesAndLandsOnIt) {
     rescue.collectibleScaleUpDuration = 0.5f;
     rescue.collectibleFlightDuration = 1.0f;
     rescue.collectibleFlightEasing = tween::Ease::Linear;
+    rescue.collectibleFadeOutEasing = kq::lib::curves::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     kq::qb::bubbleshooter::TopBarView topBar;
     topBar.SetCollectibleCounterPosition({0.0f, 10.0f, 0.0f});
     auto& view = level.scenes.CreateObject("collectible");
@@ -200,17 +201,6 @@ TEST(VfxCollectible, TheFlightFollowsTheCounterWhileItMovesAndLandsOnIt) {
     EXPECT_EQ(view.GetTransform().Position(), (Vector3{8.0f, 10.0f, 0.0f}));
     EXPECT_NEAR(view.GetTransform().LocalScale().x, 0.2f, 1e-4f);
     EXPECT_EQ(view.Layer(), LayerUtils::IndexOf(LayerUtils::Layers::BubbleInRack));
-}
-
-TEST(AnimationCurve, HermiteKeysPassThroughTheirValuesAndMayOvershoot) {
-    kq::qb::bubbleshooter::AnimationCurve curve{{{0.0f, 0.0f, 0.0f, 6.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}};
-    EXPECT_FLOAT_EQ(curve.Evaluate(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(curve.Evaluate(1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(curve.Evaluate(-1.0f), 0.0f);
-    EXPECT_FLOAT_EQ(curve.Evaluate(2.0f), 1.0f);
-    EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 1.25f);  // a steep start overshoots between the keys
-    const auto line = kq::qb::bubbleshooter::AnimationCurve::Linear(0.0f, 2.0f, 2.0f, 6.0f);
-    EXPECT_FLOAT_EQ(line.Evaluate(0.5f), 3.0f);
 }
 
 }  // namespace

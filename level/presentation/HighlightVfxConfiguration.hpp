@@ -1,18 +1,17 @@
 #pragma once
-// How the aim-preview highlights are drawn: one billboard mesh and a material per kind of cell
-// (empty, bubble, hazard) and role (regular, origin). The field names keep their authored spelling
-// ("hightlight..."), which the asset data uses. Meshes and materials are asset names.
+// How the aim preview's highlighted cells are drawn: the billboard mesh and the materials of empty
+// cells, bubbles and hazards (regular and at the origin of the preview). The names keep the
+// data's spelling "hightlight".
 #include <string>
 
 #include "foundation/configuration/IConfiguration.hpp"
-#include "foundation/registry/ClassRegistry.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 
 namespace kq::qb::bubbleshooter {
 
 class HighlightVfxConfiguration final : public lib::configuration::IAssetConfiguration {
 public:
-    std::string billboardMesh;
+    std::string billboardMesh;  // asset names
     std::string hightlightEmptyMaterial;
     std::string hightlightBubbleRegularMaterial;
     std::string hightlightBubbleOriginMaterial;
@@ -25,9 +24,6 @@ public:
     const std::string& HightlightBubbleOriginMaterial() const { return hightlightBubbleOriginMaterial; }
     const std::string& HightlightHazardRegularMaterial() const { return hightlightHazardRegularMaterial; }
     const std::string& HightlightHazardOriginMaterial() const { return hightlightHazardOriginMaterial; }
-
-    // Registers the class under "KQ.QB.BubbleShooter.HighlightVfxConfiguration".
-    static void Register(lib::registry::ClassRegistry& registry);
 };
 QB_JSON_RECORD(HighlightVfxConfiguration, billboardMesh, hightlightEmptyMaterial, hightlightBubbleRegularMaterial,
                hightlightBubbleOriginMaterial, hightlightHazardRegularMaterial, hightlightHazardOriginMaterial)
