@@ -43,7 +43,7 @@ void DropEntitiesSystem::ReadCells() {
             const auto index = static_cast<std::size_t>(TableIndex(static_cast<int>(column), row));
             cells_[index] = entity;
             if (Standing(*entity)) {
-                marks_[index] = kStanding | ((row & 1) != 0 ? kOddRow : 0);
+                marks_[index] = static_cast<std::uint8_t>(kStanding | ((row & 1) != 0 ? kOddRow : 0));
                 anyStanding = true;
             }
         }
@@ -62,23 +62,27 @@ void DropEntitiesSystem::ReadCells() {
 }
 
 void DropEntitiesSystem::MarkConnected() {
-    stack_.clear();
+    // Each cell is pushed at most once, so the stack never needs more room than the table has cells.
+    // Plain pointers: byte stores could alias the vectors' own fields and force reloads.
+    stack_.resize(marks_.size());
+    std::uint8_t* const marks = marks_.data();
+    int* const stack = stack_.data();
+    std::size_t top = 0;
     // The anchors are the standing entities of row 0, left to right.
     for (int column = 0; column < tableWidth_ - 2; ++column) {
-        const auto index = static_cast<std::size_t>(TableIndex(column, 0));
-        if ((marks_[index] & kStanding) == 0) continue;
+        const int anchor = TableIndex(column, 0);
+        if ((marks[anchor] & kStanding) == 0) continue;
         // Marked when pushed, so each cell is pushed once.
-        marks_[index] = (marks_[index] & ~kStanding) | kReached;
-        stack_.push_back(static_cast<int>(index));
-        while (!stack_.empty()) {
-            const int cell = stack_.back();
-            stack_.pop_back();
-            const auto parity = static_cast<std::size_t>((marks_[static_cast<std::size_t>(cell)] & kOddRow) != 0);
-            for (const int step : steps_[parity]) {
-                std::uint8_t& mark = marks_[static_cast<std::size_t>(cell + step)];
+        marks[anchor] = static_cast<std::uint8_t>((marks[anchor] & ~kStanding) | kReached);
+        stack[top++] = anchor;
+        while (top > 0) {
+            const int cell = stack[--top];
+            const auto& steps = steps_[(marks[cell] & kOddRow) != 0 ? 1 : 0];
+            for (const int step : steps) {
+                std::uint8_t& mark = marks[cell + step];
                 if ((mark & kStanding) == 0) continue;
-                mark = (mark & ~kStanding) | kReached;
-                stack_.push_back(cell + step);
+                mark = static_cast<std::uint8_t>((mark & ~kStanding) | kReached);
+                stack[top++] = cell + step;
             }
         }
     }

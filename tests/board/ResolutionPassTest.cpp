@@ -121,6 +121,34 @@ TEST(DropCheck, OnlyEntitiesCutOffFromRowZeroDropAndNothingResolvedIsReportedAga
     EXPECT_EQ(recorder.reports.size(), 1u);
 }
 
+TEST(DropCheck, BelowALoweredLowestRowEntitiesStillHoldButAreNeverReported) {
+    // Row 1 is made the lowest row by hand. (2,1) touches row 0 nowhere: it hangs from (0,0) only
+    // through the rows below, which are walked for as long as they hold standing entities.
+    struct Case {
+        const char* name;
+        std::string row2, row3;
+        Reports expected;
+    };
+    const Case cases[] = {
+        {"held through row 2", "1 1 1 1", " . . .", {}},
+        {"held through rows 2 and 3", "1 X . 1", " 1 1 1", {}},
+        {"row 2 broken, nothing below", "1 X 1 1", " . . .", {"DropEntitiesSystem 2,1"}},
+        {"row 2 standing nowhere", "X . . X", " 1 1 1", {"DropEntitiesSystem 2,1"}},
+    };
+    for (const Case& c : cases) {
+        PictureBoard board({"1 . . .", " 1 . 2", c.row2, c.row3});
+        board.grid.GetHexGridModel()->SetCurrentLowestRow(1);
+        systems::DropEntitiesSystem drop(board.grid);
+        registry::ClassRegistry classes;
+        systems::RegisterRackSystems(classes);
+        RecordingListener recorder(classes);
+        drop.SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
+
+        drop.Trigger();
+        EXPECT_EQ(recorder.reports, c.expected) << c.name;
+    }
+}
+
 TEST(ResolutionPass, CleanupEmptiesResolvedCellsAndRescansTheLowestRow) {
     ResolutionRig rig(kHangingBoard);
     rig.script.active[registry::TypeIdOf<SpyMatchRule>()] = ResolveCells(rig.board, {{0, 1}, {1, 1}});
