@@ -1,7 +1,7 @@
 #pragma once
-// The level's services: the built ones (level selection and funnels, seeds, the board's entity
-// factory, colours and rules, score, clock and statistics) under the installers' names, and
-// stand-ins of the rest: the main sequence's progress, the board's services and views, the level
+// The level's services: the built ones (level selection and funnels, the main sequence's progress,
+// the player's difficulty, seeds, the board's entity factory, colours and rules, score, clock and
+// statistics) under the installers' names, and stand-ins of the rest: the board's services and views, the level
 // state machine's managers, launcher, camera, the character in the level, and the pool of board
 // animation groups.
 #include <memory>
@@ -13,6 +13,8 @@
 #include "board/resolution/ResolutionSystemFactory.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
 #include "level/funnels/FunnelService.hpp"
+#include "level/progress/PlayerProgressService.hpp"
+#include "level/progress/PlayerSkillService.hpp"
 #include "level/score/ScoreService.hpp"
 #include "level/seeds/SeedProviderService.hpp"
 #include "level/selection/IFunnelProgressProvider.hpp"
@@ -43,29 +45,8 @@ using ResolutionSystemsManager = kq::lib::rack::systems::ResolutionSystemsManage
 using BubbleShooterStatisticManager = kq::qb::bubbleshooter::BubbleShooterStatisticManager;
 using LevelTimeManager = kq::qb::bubbleshooter::LevelTimeManager;
 using ScoreService = kq::qb::bubbleshooter::score::ScoreService;
-
-// Stands in for the main sequence's level progress: the start level, no level model, never at
-// the funnel's end, no flow modifiers.
-class PlayerProgressService final : public StandIn<PlayerProgressService>, public IFunnelProgressProvider {
-public:
-    using Interfaces = di::Interfaces<IFunnelProgressProvider>;
-    PlayerProgressService() : StandIn("the main sequence's level progress") {}
-    // The player's current level: the start level given to the process (0 for a new player).
-    int CurrentLevel() const override { return startLevel_; }
-    static void SetStartLevel(int level) { startLevel_ = level; }
-    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override { return nullptr; }
-    bool HasReachedFunnelEnd() const override { return false; }
-    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
-
-private:
-    static inline int startLevel_ = 0;
-};
-
-// Stands in for the player-skill difficulty.
-class PlayerSkillService final : public StandIn<PlayerSkillService> {
-public:
-    PlayerSkillService() : StandIn("the player-skill difficulty") {}
-};
+using PlayerProgressService = kq::qb::level::PlayerProgressService;
+using PlayerSkillService = kq::qb::level::PlayerSkillService;
 
 // Stands in for the board service.
 class RackService final : public StandIn<RackService>, public StandInDisposable {

@@ -1,5 +1,6 @@
 #include "level/config/LevelConfigurationRegistration.hpp"
 
+#include "level/autoplay/AutoplayConfiguration.hpp"
 #include "level/config/BubbleColorConfiguration.hpp"
 #include "level/config/DesperateBuyConfiguration.hpp"
 #include "level/config/FunnelConfiguration.hpp"
@@ -34,6 +35,7 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     GrulkAnimationConfiguration::Register(classes);
     grulkpowers::GrulkPowersConfiguration::Register(classes);
     lib::input::SwipeConfiguration::Register(classes);
+    autoplay::RegisterAutoplayConfigurations(classes);
 }
 
 }  // namespace kq::qb::level
