@@ -98,6 +98,17 @@ TEST(ResolutionPass, TheLastReportBeforeThePassiveRulesIsScannedAgain) {
     }
 }
 
+// A drop check on its own over a picture board, with its reports recorded.
+struct DropRig {
+    explicit DropRig(PictureBoard& board) : drop(board.grid), recorder(classes) {
+        systems::RegisterRackSystems(classes);
+        drop.SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
+    }
+    systems::DropEntitiesSystem drop;
+    registry::ClassRegistry classes;
+    RecordingListener recorder;
+};
+
 TEST(DropCheck, OnlyEntitiesCutOffFromRowZeroDropAndNothingResolvedIsReportedAgain) {
     // (1,1) is already resolved: (2,2) and (1,3) hang only through it and drop; (3,0) stands alone in
     // row 0 and stays; (0,1) and (0,2) hang from (0,0).
@@ -107,18 +118,14 @@ TEST(DropCheck, OnlyEntitiesCutOffFromRowZeroDropAndNothingResolvedIsReportedAga
         "1 . 2 .",
         " . 3 .",
     });
-    systems::DropEntitiesSystem drop(board.grid);
-    registry::ClassRegistry classes;
-    systems::RegisterRackSystems(classes);
-    RecordingListener recorder(classes);
-    drop.SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
+    DropRig rig(board);
 
-    drop.Trigger();
-    EXPECT_EQ(recorder.reports, (Reports{"DropEntitiesSystem 2,2 1,3"}));
+    rig.drop.Trigger();
+    EXPECT_EQ(rig.recorder.reports, (Reports{"DropEntitiesSystem 2,2 1,3"}));
     EXPECT_EQ(board.Picture(), (Reports{"1 . . 1", "1 X .", "1 . X .", ". X .", ". . . .", ". . ."}));
 
-    drop.Trigger();  // nothing left to drop: no report
-    EXPECT_EQ(recorder.reports.size(), 1u);
+    rig.drop.Trigger();  // nothing left to drop: no report
+    EXPECT_EQ(rig.recorder.reports.size(), 1u);
 }
 
 TEST(DropCheck, BelowALoweredLowestRowEntitiesStillHoldButAreNeverReported) {
@@ -138,14 +145,10 @@ TEST(DropCheck, BelowALoweredLowestRowEntitiesStillHoldButAreNeverReported) {
     for (const Case& c : cases) {
         PictureBoard board({"1 . . .", " 1 . 2", c.row2, c.row3});
         board.grid.GetHexGridModel()->SetCurrentLowestRow(1);
-        systems::DropEntitiesSystem drop(board.grid);
-        registry::ClassRegistry classes;
-        systems::RegisterRackSystems(classes);
-        RecordingListener recorder(classes);
-        drop.SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
+        DropRig rig(board);
 
-        drop.Trigger();
-        EXPECT_EQ(recorder.reports, c.expected) << c.name;
+        rig.drop.Trigger();
+        EXPECT_EQ(rig.recorder.reports, c.expected) << c.name;
     }
 }
 
