@@ -58,7 +58,8 @@ bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
 
 std::shared_ptr<HexCellEntity> HexCellEntity::Clone() const {
     auto copy = std::make_shared<HexCellEntity>();
-    copy->components_.reserve(components_.size());
+    // Copies are what predicted passes run on; the spare slot takes the resolved mark without growing.
+    copy->components_.reserve(components_.size() + 1);
     for (const Slot& slot : components_) {
         copy->AddComponent(slot.component->Clone());
     }
