@@ -12,6 +12,7 @@
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
 
 namespace kq::qb::level {
 
@@ -35,6 +36,7 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     GrulkAnimationConfiguration::Register(classes);
     grulkpowers::GrulkPowersConfiguration::Register(classes);
     lib::input::SwipeConfiguration::Register(classes);
+    RegisterPresentationConfigurations(classes);
     autoplay::RegisterAutoplayConfigurations(classes);
 }
 
