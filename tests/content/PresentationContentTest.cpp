@@ -30,6 +30,7 @@
 #include "foundation/localisation/LocaMappingConfig.hpp"
 #include "level/audio/BubbleShooterSoundReactions.hpp"
 #include "level/config/DesperateBuyConfiguration.hpp"
+#include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
 #include "level/grulk/GrulkView.hpp"
@@ -492,8 +493,8 @@ std::vector<std::string> PlayedSoundIds() {
         "ui_grulk_unlocked", "fx_special_colorchange", "fx_special_paint", "fx_special_bubbledrop",
         "fx_special_explosion", "fx_matching_nomatch", "ui_desperatebuy_popup", "ui_desperatebuy_continue",
         "fx_matching_largedrop", "fx_target_switch", "fx_targeting_loop", "fx_powerup_activate", "ui_victory_start",
-        "ms_village", "amb_village", "amb_forest", "fx_thief_suck_bubble", "fx_critter_jump", "tovik_hello",
-        "tovik_whirl", "tovik_arrive", "moon_hello", AudioManager::BubblePopGroup};
+        "ms_village", "amb_village", "amb_forest", "fx_thief_suck_bubble", "tovik_hello",
+        "tovik_whirl", "tovik_arrive", "moon_hello", AudioManager::BubblePopGroup, CritterRescueFamilyManager::BabyJumpSound};
     for (const std::size_t matched : {3u, 5u, 9u}) ids.push_back(BubbleShooterSoundReactions::MatchSoundId(matched));
     for (int mode = 0; mode <= 4; ++mode) {
         for (const auto state : {AudioGameState::Gameplay, AudioGameState::GameplayDefeat, AudioGameState::GameplayVictory}) {
