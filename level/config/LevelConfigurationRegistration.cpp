@@ -5,6 +5,7 @@
 #include "level/config/FunnelConfiguration.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "level/config/GrulksPowerHudConfiguration.hpp"
+#include "level/config/IntroSequenceConfiguration.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
 #include "level/hopper/HopperViewConfiguration.hpp"
@@ -23,6 +24,7 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<BubbleConfiguration>("KQ.QB.BubbleShooter.BubbleConfiguration");
     classes.RegisterName<GameModesConfiguration>("KQ.QB.BubbleShooter.GameModesConfiguration");
     classes.RegisterName<GameModeConfiguration>("KQ.QB.BubbleShooter.GameModeConfiguration");
+    classes.RegisterName<IntroSequenceConfiguration>("KQ.QB.BubbleShooter.IntroSequenceConfiguration");
     classes.RegisterName<DesperateBuyConfiguration>("KQ.QB.BubbleShooter.DesperateBuyConfiguration");
     classes.RegisterName<PowerChargerConfiguration>("KQ.QB.BubbleShooter.PowerChargerConfiguration");
     classes.RegisterName<PowerUpHudConfiguration>("KQ.QB.BubbleShooter.PowerUpHudConfiguration");
