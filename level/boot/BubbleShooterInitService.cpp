@@ -79,7 +79,11 @@ void BubbleShooterInitService::StartLoading(lib::startup::OnSuccess onSuccess, l
 
     // The board's construction reports its load from inside the start; without it the level cannot
     // go on, and the failure is shown instead of a loading screen that never hides.
-    if (onFailure_) Fail(lib::Format("Level {0} board could not be built, could not load.", levelModel->Id));
+    if (onFailure_) {
+        const std::optional<std::string> reason = services_.setupStates.BoardLoadError();
+        Fail(lib::Format("Level {0} board could not be built{1}, could not load.", levelModel->Id,
+                         reason ? ": " + *reason : std::string()));
+    }
 }
 
 std::optional<RackViewConfig> BubbleShooterInitService::RackViewConfigFor(GameModeType gameModeType,

@@ -90,6 +90,8 @@ public:
         const level::LevelModel& levelModel, level::LevelDifficulty difficulty) = 0;
     virtual std::shared_ptr<lib::fsm::ISequenceableState> CreateRackViewInitializationState() = 0;
     virtual std::shared_ptr<lib::fsm::ISequenceableState> CreateLoadingScreenHidingState() = 0;
+    // Why the last board construction failed; nothing when it did not fail (or cannot tell).
+    virtual std::optional<std::string> BoardLoadError() const { return std::nullopt; }
 };
 
 // The level scene's parts that live and end with the scene: its sounds, the board and the grid.

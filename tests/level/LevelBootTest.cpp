@@ -155,6 +155,7 @@ struct Collaborators final : bs::ILevelDifficultySource,
         hiding = std::make_shared<SetupState>("hiding", calls, nullptr);
         return hiding;
     }
+    std::optional<std::string> BoardLoadError() const override { return boardError; }
     // Tutorial.
     void ApplyModules(fsm::FiniteStateMachine&, di::Container&) override { calls.push_back("tutorial"); }
     // Progress provider.
@@ -180,6 +181,7 @@ struct Collaborators final : bs::ILevelDifficultySource,
     std::shared_ptr<fsm::FiniteStateMachine> loaded;
     std::shared_ptr<SetupState> construction, views, hiding;
     bool boardLoads = true;
+    std::optional<std::string> boardError;
     std::shared_ptr<LevelModel> level;
 };
 
@@ -377,6 +379,9 @@ TEST_F(LevelBootTest, ABoardThatDoesNotLoadFailsTheBootAfterTheStart) {
     EXPECT_EQ(Boot(), "failure: Level level_3 board could not be built, could not load.");
     EXPECT_EQ(service.LoadingProgress(), 0.0f);
     EXPECT_NE(with.loaded, nullptr);
+    // The construction's own reason is passed on when it gives one.
+    with.boardError = "a ring is unsound";
+    EXPECT_EQ(Boot(), "failure: Level level_3 board could not be built: a ring is unsound, could not load.");
 }
 
 TEST_F(LevelBootTest, TheCharacterPowerChargeComesFromTheVillageLevelWithSafeFallbacks) {

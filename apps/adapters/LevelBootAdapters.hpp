@@ -1,0 +1,77 @@
+#pragma once
+// The level boot's contracts over the game's services: each adapter forwards to the one service
+// the composition root hands it.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/grid/HexGridService.hpp"
+#include "board/services/RackService.hpp"
+#include "foundation/audio/AudioManager.hpp"
+#include "foundation/schedulables/SchedulablesManager.hpp"
+#include "level/boot/LevelBootServices.hpp"
+#include "level/camera/CameraRigManager.hpp"
+#include "level/grulkpowers/GrulkPowersService.hpp"
+
+namespace kq::adapters {
+
+namespace bs = qb::bubbleshooter;
+
+class CameraRigSetup final : public bs::ILevelCameraSetup {
+public:
+    explicit CameraRigSetup(bs::CameraRigManager& cameraRig) : cameraRig_(cameraRig) {}
+    void Initialize(const bs::RackViewConfig& rackViewConfig) override { cameraRig_.Initialize(rackViewConfig); }
+
+private:
+    bs::CameraRigManager& cameraRig_;
+};
+
+class CharacterPowerSetup final : public bs::ILevelCharacterPowerSetup {
+public:
+    explicit CharacterPowerSetup(bs::grulkpowers::GrulkPowersService& powers) : powers_(powers) {}
+    void SetupGrulkPower(bs::grulkpowers::GrulkPowerType powerType, lib::rack::BubbleColor color,
+                         int bubblesToCharge) override {
+        powers_.SetupGrulkPower(powerType, color, bubblesToCharge);
+    }
+
+private:
+    bs::grulkpowers::GrulkPowersService& powers_;
+};
+
+class ActiveFlowModifiers final : public bs::IActiveFlowModifiers {
+public:
+    explicit ActiveFlowModifiers(lib::schedulables::SchedulablesManager& schedulables) : schedulables_(schedulables) {}
+    Modifiers GetActiveModifiers() const override {
+        Modifiers modifiers;
+        for (auto modifier : schedulables_.GetActiveSchedulables<lib::fsm::IFSMModifier>()) modifiers.push_back(modifier);
+        return modifiers;
+    }
+
+private:
+    lib::schedulables::SchedulablesManager& schedulables_;
+};
+
+class LevelSceneParts final : public bs::ILevelSceneParts {
+public:
+    LevelSceneParts(lib::audio::AudioManager& audio, lib::rack::RackService& rack, lib::rack::HexGridService& grid)
+        : audio_(audio), rack_(rack), grid_(grid) {}
+    void SubscribeToBubbleShooterSignals(di::SignalBus& bus) override { audio_.SubscribeToBubbleShooterSignals(bus); }
+    void UnsubscribeFromBubbleShooterSignals(di::SignalBus& bus) override {
+        audio_.UnsubscribeFromBubbleShooterSignals(bus);
+    }
+    void DisposeRack() override { rack_.Dispose(); }
+    void ClearGrid() override { grid_.ClearGrid(); }
+
+private:
+    lib::audio::AudioManager& audio_;
+    lib::rack::RackService& rack_;
+    lib::rack::HexGridService& grid_;
+};
+
+// Until the village exists every player is at village level 0.
+class FirstVillageLevel final : public bs::IVillageLevelSource {
+public:
+    int Level() const override { return 0; }
+};
+
+}  // namespace kq::adapters
