@@ -1,0 +1,31 @@
+#include "level/gamemodes/CritterRescueGameplayStatusProvider.hpp"
+
+#include "level/signals/CritterRescueGameModeSignal.hpp"
+#include "level/signals/OutOfBubblesSignal.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+CritterRescueGameplayStatusProvider::CritterRescueGameplayStatusProvider(di::SignalBus& signalBus,
+                                                                         lib::rack::IGridManager& gridManager,
+                                                                         HopperManager& hopperManager,
+                                                                         IRackService& rackService)
+    : counter_(signalBus, gridManager), hopperManager_(hopperManager), rackService_(rackService) {}
+
+GameplayStatus CritterRescueGameplayStatusProvider::GetCurrentStatus() {
+    const std::int32_t critters = counter_.CountCritters();
+    if (totalCrittersToRescue_ == 0) {
+        totalCrittersToRescue_ = critters;
+    }
+    counter_.SignalBus().Fire(lib::bubbleshooter::signals::CritterRescueGameModeSignal{critters, totalCrittersToRescue_});
+    if (critters == 0) {
+        counter_.DropAllEntities(rackService_);
+        return GameplayStatus::Win;
+    }
+    if (!hopperManager_.GotBubbles()) {
+        counter_.SignalBus().Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
+        return GameplayStatus::Lose;
+    }
+    return GameplayStatus::InProgress;
+}
+
+}  // namespace kq::qb::bubbleshooter

@@ -1,0 +1,29 @@
+#include "level/gamemodes/TimeAttackGameplayStatusProvider.hpp"
+
+#include "level/signals/GameModeTimeEndedSignal.hpp"
+#include "level/signals/OutOfBubblesSignal.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+TimeAttackGameplayStatusProvider::TimeAttackGameplayStatusProvider(di::SignalBus& signalBus,
+                                                                   lib::rack::IGridManager& gridManager,
+                                                                   HopperManager& hopperManager,
+                                                                   LevelTimeManager& levelTimeManager)
+    : counter_(signalBus, gridManager), hopperManager_(hopperManager), levelTimeManager_(levelTimeManager) {}
+
+GameplayStatus TimeAttackGameplayStatusProvider::GetCurrentStatus() {
+    if (counter_.CountEntities() == 0) {
+        return GameplayStatus::Win;
+    }
+    if (levelTimeManager_.LevelTimeLeft() <= 0.0f) {
+        counter_.SignalBus().Fire(lib::bubbleshooter::signals::GameModeTimeEndedSignal{});
+        return GameplayStatus::Lose;
+    }
+    if (!hopperManager_.GotBubbles()) {
+        counter_.SignalBus().Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
+        return GameplayStatus::Lose;
+    }
+    return GameplayStatus::InProgress;
+}
+
+}  // namespace kq::qb::bubbleshooter
