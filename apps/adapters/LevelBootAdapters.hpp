@@ -11,11 +11,14 @@
 #include "foundation/schedulables/SchedulablesManager.hpp"
 #include "level/boot/LevelBootServices.hpp"
 #include "level/camera/CameraRigManager.hpp"
+#include "level/gamemodes/GameModeManager.hpp"
 #include "level/grulkpowers/GrulkPowersService.hpp"
+#include "level/states/StateMachineManager.hpp"
 
 namespace kq::adapters {
 
 namespace bs = qb::bubbleshooter;
+using qb::GameModeType;
 
 class CameraRigSetup final : public bs::ILevelCameraSetup {
 public:
@@ -49,6 +52,35 @@ public:
 
 private:
     lib::schedulables::SchedulablesManager& schedulables_;
+};
+
+class GameModeSetup final : public bs::ILevelGameModeSetup {
+public:
+    explicit GameModeSetup(bs::GameModeManager& gameModes) : gameModes_(gameModes) {}
+    std::optional<std::string> InitializeForGameMode(GameModeType gameModeType) override {
+        std::string error;
+        if (gameModes_.InitializeForGameMode(gameModeType, &error)) return std::nullopt;
+        return error;
+    }
+    void ModifyGameFlow(lib::fsm::FiniteStateMachine& stateMachine, di::Container& container) override {
+        gameModes_.ModifyGameFlow(stateMachine, container);
+    }
+    void ConfigureRackResolutionSystems() override { gameModes_.ConfigureRackResolutionSystems(); }
+
+private:
+    bs::GameModeManager& gameModes_;
+};
+
+class StateMachineRunner final : public bs::ILevelStateMachineRunner {
+public:
+    explicit StateMachineRunner(bs::StateMachineManager& manager) : manager_(manager) {}
+    void LoadStateMachine(std::shared_ptr<lib::fsm::FiniteStateMachine> stateMachine) override {
+        manager_.LoadStateMachine(std::move(stateMachine));
+    }
+    void Start() override { manager_.Start(); }
+
+private:
+    bs::StateMachineManager& manager_;
 };
 
 class LevelSceneParts final : public bs::ILevelSceneParts {
