@@ -4,6 +4,7 @@
 #include "platform/animation/AnimatorHash.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Transform.hpp"
+#include "platform/tween/Tweens.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -28,9 +29,28 @@ void GrulkView::SetEntryStateTrigger(GrulkAnimationParameters trigger) {
 }
 
 void GrulkView::OnEnable() {
-    if (!entryStateTrigger_) return;
-    SetTrigger(*entryStateTrigger_);
-    entryStateTrigger_.reset();
+    if (entryStateTrigger_) {
+        SetTrigger(*entryStateTrigger_);
+        if (*entryStateTrigger_ == GrulkAnimationParameters::EnterBubbleShooter) idleVariationsOn_ = true;
+        entryStateTrigger_.reset();
+    }
+    if (idleVariationsOn_) ScheduleIdleVariation();
+}
+
+void GrulkView::OnDisable() { idleVariation_.Kill(); }
+
+float GrulkView::RandomRange(float min, float max) {
+    if (randomRange_) return randomRange_(min, max);
+    return std::uniform_real_distribution<float>(min, max)(random_);
+}
+
+void GrulkView::ScheduleIdleVariation() {
+    idleVariation_.Kill();
+    if (!tween::TweenManager::HasCurrent()) return;
+    idleVariation_ = tween::DelayedCall(RandomRange(IdleVariationMinDelay, IdleVariationMaxDelay), [this] {
+                         SetTrigger(GrulkAnimationParameters::Idle);
+                         ScheduleIdleVariation();
+                     }).SetLink(Token());
 }
 
 void GrulkView::SetTrigger(GrulkAnimationParameters trigger) {

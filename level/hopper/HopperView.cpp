@@ -35,6 +35,33 @@ void HopperView::Awake() {
 
 void HopperView::Start() { SetUpSwapPivot(); }
 
+namespace {
+// The first descendant of that name, depth first.
+engine::GameObject* FindDescendant(const engine::GameObject& object, const std::string& name) {
+    for (const auto& child : object.Children()) {
+        if (child->Name() == name) return child.get();
+        if (auto* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void HopperView::LinkTemplateNodes() {
+    const auto link = [this](engine::GameObject*& field, const char* name) {
+        if (field == nullptr) field = FindDescendant(GetGameObject(), name);
+    };
+    link(primarySlot, "primarySlot");
+    link(secondarySlot, "secondarySlot");
+    link(tertiarySlot, "tertiarySlot");
+    link(quaternarySlot, "quaternarySlot");
+    link(bubbleRemainingCountObject, "bubbleRemainingCount");
+    link(bubbleInfiniteRemaining, "bubbleInfiniteRemaining");
+    if (bubbleRemainingCountText == nullptr && bubbleRemainingCountObject != nullptr) {
+        bubbleRemainingCountText = bubbleRemainingCountObject->GetComponent<ui::ILabel>();
+    }
+    slots_ = {primarySlot, secondarySlot, tertiarySlot, quaternarySlot};
+}
+
 void HopperView::SetConfiguration(const HopperViewConfiguration& config) {
     configuration = config;
     CalculateSlotPositions();

@@ -34,6 +34,10 @@ public:
     void OnDestroy() override;
 
     void SetConfiguration(const HopperViewConfiguration& config);
+    // Fills the node fields still unset from the descendants named after them ("primarySlot",
+    // "secondarySlot", "tertiarySlot", "quaternarySlot", "bubbleRemainingCount" with its label,
+    // "bubbleInfiniteRemaining"), as a template names them, and takes the slots anew.
+    void LinkTemplateNodes();
     // The four layouts, local to the view, from the configuration.
     void CalculateSlotPositions();
     const std::vector<engine::Vector3>& SlotPositions(int count) const { return allSlotPositions_.at(count - 1); }

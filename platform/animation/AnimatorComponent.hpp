@@ -13,6 +13,12 @@ public:
     explicit AnimatorComponent(std::shared_ptr<const AnimatorController> controller)
         : animator_(std::make_unique<Animator>(std::move(controller))) {}
 
+    // Plays another controller from now on (templates name theirs after the component is made);
+    // behaviours attached to the previous animator are dropped with it.
+    void SetController(std::shared_ptr<const AnimatorController> controller) {
+        animator_ = std::make_unique<Animator>(std::move(controller));
+    }
+
     Animator& GetAnimator() { return *animator_; }
     const Animator& GetAnimator() const { return *animator_; }
 

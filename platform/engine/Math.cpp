@@ -51,6 +51,15 @@ Quaternion Quaternion::AngleAxisZ(float degrees) {
     return {0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
 
+Quaternion Quaternion::Euler(Vector3 degrees) {
+    const float toHalfRadians = 3.14159265358979f / 360.0f;
+    const float hx = degrees.x * toHalfRadians;
+    const float hy = degrees.y * toHalfRadians;
+    const Quaternion aboutX{std::sin(hx), 0.0f, 0.0f, std::cos(hx)};
+    const Quaternion aboutY{0.0f, std::sin(hy), 0.0f, std::cos(hy)};
+    return aboutY * aboutX * AngleAxisZ(degrees.z);
+}
+
 Vector3 Quaternion::Rotate(Vector3 v) const {
     const Vector3 q{x, y, z};
     const Vector3 t = Vector3::Cross(q, v) * 2.0f;

@@ -125,6 +125,8 @@ struct Quaternion {
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
     // Rotation of angle degrees about the z axis (the board's plane).
     static Quaternion AngleAxisZ(float degrees);
+    // Rotation by Euler angles in degrees, applied about z, then x, then y.
+    static Quaternion Euler(Vector3 degrees);
     Vector3 Rotate(Vector3 v) const;
     Vector3 Forward() const { return Rotate(Vector3::Forward()); }
     // The opposite rotation (conjugate over the squared norm).

@@ -1,0 +1,25 @@
+#pragma once
+// The level's template instantiation through the context's asset factory: serves the headless
+// views and the character manager alike.
+#include "foundation/assets/AssetFactory.hpp"
+#include "level/grulk/IGrulkTemplateFactory.hpp"
+#include "level/headless/INamedTemplateFactory.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+class AssetFactoryTemplates final : public INamedTemplateFactory, public IGrulkTemplateFactory {
+public:
+    using Inject = di::Deps<lib::assetbundles::AssetFactory&>;
+    using Interfaces = di::Interfaces<INamedTemplateFactory, IGrulkTemplateFactory>;
+    explicit AssetFactoryTemplates(lib::assetbundles::AssetFactory& assetFactory) : assetFactory_(assetFactory) {}
+
+    engine::GameObject* Instantiate(const std::string& assetName, engine::Vector3 position,
+                                    engine::Quaternion rotation, engine::Transform* parent) override {
+        return assetFactory_.Instantiate(assetName, position, rotation, parent);
+    }
+
+private:
+    lib::assetbundles::AssetFactory& assetFactory_;
+};
+
+}  // namespace kq::qb::bubbleshooter

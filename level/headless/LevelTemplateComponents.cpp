@@ -1,0 +1,52 @@
+#include "level/headless/LevelTemplateComponents.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "level/grulk/GrulkView.hpp"
+#include "level/headless/AnimatorStateSignals.hpp"
+#include "level/headless/PlatformContainerView.hpp"
+#include "level/hopper/HopperView.hpp"
+#include "platform/animation/AnimatorComponent.hpp"
+#include "platform/di/MemberInjection.hpp"
+#include "platform/engine/JsonFields.hpp"
+#include "platform/engine/Log.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+std::shared_ptr<const anim::AnimatorController> EmptyAnimatorController() {
+    static const auto empty = anim::AnimatorController::FromText(R"({"parameters": [], "layers": []})");
+    return empty;
+}
+
+void RegisterLevelTemplateComponents(engine::ComponentRegistry& registry, AnimatorControllerSource controllerSource) {
+    registry.Register(
+        "Animation.Animator",
+        [](engine::GameObject& o) -> engine::Component& {
+            return o.AddComponent<anim::AnimatorComponent>(EmptyAnimatorController());
+        },
+        [source = std::move(controllerSource)](engine::Component& c, const nlohmann::json& fields) {
+            auto& animator = static_cast<anim::AnimatorComponent&>(c);
+            const auto it = fields.find("controller");
+            if (it == fields.end() || it->is_null()) return;
+            std::shared_ptr<const anim::AnimatorController> controller;
+            if (it->is_object()) {
+                controller = anim::AnimatorController::FromJson(*it);
+            } else if (it->is_string()) {
+                const auto name = it->get<std::string>();
+                controller = source ? source(name) : nullptr;
+                if (!controller) engine::Log::Error("Animator controller \"" + name + "\" not found");
+            }
+            if (controller) animator.SetController(std::move(controller));
+        });
+    registry.Register<AnimatorStateSignals>(
+        "KQ.Lib.Animation.AnimatorStatesSignalsSender", [](AnimatorStateSignals& s, const nlohmann::json& fields) {
+            engine::ReadField(fields, "onStateEnter", s.onStateEnter);
+            engine::ReadField(fields, "onStateExit", s.onStateExit);
+        });
+    di::MemberInjectors::Register<AnimatorStateSignals>();
+    registry.Register<GrulkView>("KQ.QB.BubbleShooter.GrulkView");
+    registry.Register<PlatformContainerView>("KQ.QB.BubbleShooter.PlatformContainerView");
+    registry.Register<HopperView>("KQ.QB.BubbleShooter.HopperView");
+}
+
+}  // namespace kq::qb::bubbleshooter

@@ -1,0 +1,54 @@
+#include "level/headless/RackViewManager.hpp"
+
+#include "board/RackAnchors.hpp"
+#include "platform/engine/Log.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+RackViewManager::RackViewManager(const BubbleShooterConfiguration& configuration, lib::rack::IGridManager& grid,
+                                 engine::SceneManager& scenes, IEntityViewManager& entityViews,
+                                 INamedTemplateFactory* templates)
+    : configuration_(configuration), grid_(grid), scenes_(scenes), entityViews_(entityViews), templates_(templates) {}
+
+engine::Transform* RackViewManager::Transform() const {
+    auto* root = root_.Get();
+    return root == nullptr ? nullptr : &root->GetTransform();
+}
+
+void RackViewManager::CreateRackViews() {
+    const auto dimensions = lib::rack::RackAnchors::PlaceRack(configuration_, grid_.Columns(), grid_.Rows());
+    rackWidth_ = dimensions.RackWidth;
+    rackHeight_ = dimensions.RackHeight;
+    if (auto* old = root_.Get()) scenes_.Destroy(*old);
+    auto& root = scenes_.CreateObject("Rack");
+    root.GetTransform().SetPosition({});
+    root_ = root.Ref();
+    for (const auto& entity : grid_.GetAllEntities()) CreateEntityView(entity);
+}
+
+engine::Transform& RackViewManager::CreateEntityView(const lib::rack::HexCellEntityPtr& entity) {
+    engine::Transform& view = entityViews_.CreateView(entity);
+    const engine::Vector2Int cell = entity->OffsetPosition();
+    view.GetGameObject().SetName("Entity_(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")");
+    view.SetParent(Transform(), true);
+    view.SetPosition(grid_.ConvertOffsetToWorldCoordinates(cell));
+    return view;
+}
+
+void RackViewManager::CreateRackEndGfx(const std::string& rackEndGfx) {
+    if (rackEndGfx.empty()) return;
+    if (templates_ == nullptr) {
+        engine::Log::Warning("Rack end graphics \"" + rackEndGfx + "\" skipped: no template factory");
+        return;
+    }
+    engine::Transform* root = Transform();
+    const engine::Vector3 at = root == nullptr ? engine::Vector3{} : root->Position();
+    engine::GameObject* graphics = templates_->Instantiate(rackEndGfx, at, engine::Quaternion::Identity(), root);
+    if (graphics == nullptr) {
+        engine::Log::Error("Rack end graphics \"" + rackEndGfx + "\" not found");
+        return;
+    }
+    rackEndGraphics_ = graphics->Ref();
+}
+
+}  // namespace kq::qb::bubbleshooter
