@@ -6,6 +6,7 @@
 #include "foundation/fsm/AbstractState.hpp"
 #include "level/grulk/GrulkManager.hpp"
 #include "level/grulkpowers/GrulkPowersService.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/LifetimeToken.hpp"

@@ -9,6 +9,7 @@
 #include "foundation/fsm/AbstractState.hpp"
 #include "level/selection/IFunnelProgressProvider.hpp"
 #include "level/services/IRestartPopup.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/LifetimeToken.hpp"

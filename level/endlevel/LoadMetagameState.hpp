@@ -2,6 +2,7 @@
 // After a won level: back to the metagame scene.
 #include "foundation/fsm/AbstractState.hpp"
 #include "foundation/scenes/SceneService.hpp"
+#include "platform/di/Container.hpp"
 
 namespace kq::qb::bubbleshooter {
 

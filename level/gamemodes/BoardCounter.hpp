@@ -5,6 +5,7 @@
 
 #include "board/grid/IGridManager.hpp"
 #include "level/services/IRackService.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 
 namespace kq::qb::bubbleshooter {
