@@ -13,6 +13,7 @@
 #include "level/camera/CameraRigManager.hpp"
 #include "level/gamemodes/GameModeManager.hpp"
 #include "level/grulkpowers/GrulkPowersService.hpp"
+#include "level/hopper/IHopperView.hpp"
 #include "level/states/StateMachineManager.hpp"
 
 namespace kq::adapters {
@@ -20,13 +21,18 @@ namespace kq::adapters {
 namespace bs = qb::bubbleshooter;
 using qb::GameModeType;
 
+// Makes sure the scene's rig exists (through its transform) before the manager takes it over.
 class CameraRigSetup final : public bs::ILevelCameraSetup {
 public:
-    explicit CameraRigSetup(bs::CameraRigManager& cameraRig) : cameraRig_(cameraRig) {}
-    void Initialize(const bs::RackViewConfig& rackViewConfig) override { cameraRig_.Initialize(rackViewConfig); }
+    CameraRigSetup(bs::CameraRigManager& cameraRig, bs::ICameraRigTransform& rig) : cameraRig_(cameraRig), rig_(rig) {}
+    void Initialize(const bs::RackViewConfig& rackViewConfig) override {
+        rig_.RigTransform();
+        cameraRig_.Initialize(rackViewConfig);
+    }
 
 private:
     bs::CameraRigManager& cameraRig_;
+    bs::ICameraRigTransform& rig_;
 };
 
 class CharacterPowerSetup final : public bs::ILevelCharacterPowerSetup {
@@ -98,6 +104,17 @@ private:
     lib::audio::AudioManager& audio_;
     lib::rack::RackService& rack_;
     lib::rack::HexGridService& grid_;
+};
+
+// The player-skill service's difficulty.
+template <class Skill>
+class DifficultyOf final : public bs::ILevelDifficultySource {
+public:
+    explicit DifficultyOf(Skill& skill) : skill_(skill) {}
+    qb::level::LevelDifficulty GetLevelDifficulty() const override { return skill_.GetLevelDifficulty(); }
+
+private:
+    Skill& skill_;
 };
 
 // Until the village exists every player is at village level 0.

@@ -9,6 +9,7 @@
 
 #include "board/components/tags/RescueCharacterTag.hpp"
 #include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
+#include "board/signals/LevelCompleteSignal.hpp"
 #include "level/gamemodes/CritterRescueGameplayStatusProvider.hpp"
 #include "level/gamemodes/EscortGameplayStatusProvider.hpp"
 #include "level/gamemodes/PopAllGameplayStatusProvider.hpp"
