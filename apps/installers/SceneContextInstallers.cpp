@@ -20,6 +20,7 @@
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
 #include "level/headless/LevelStoryboard.hpp"
+#include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
@@ -173,7 +174,8 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                    EntityViewRemovedFromHopperSignal,
                    EntityViewColorChangedSignal,
                    EntityViewRemainingInHopperLaunchSignal,
-                   EntityViewDisableRendererSignal>(container.Bus());
+                   EntityViewDisableRendererSignal,
+                   lib::bubbleshooter::signals::GrulkPowerConfigUpdatedSignal>(container.Bus());
 
     qb::bubbleshooter::DeclarePresentationSignals(container.Bus());
 

@@ -3,10 +3,12 @@
 // be read fails the boot, shown with the restart popup.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "foundation/fsm/IState.hpp"
+#include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
@@ -39,16 +41,21 @@ TEST(LevelBootE2E, AFunnelLevelBootsWithTheTransitionsAnnouncedInnermostFirst) {
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     std::vector<std::string> announced;
     int key = 0;
-    // The level bus is made when the scene loads: listen on the project bus's children through the
-    // first frame's context.
-    game.project->Scenes().LoadScene("bubbleshooter");
+    // The level bus exists from the scene's load on; the boot starts a frame later.
+    game.project->Container().Bus().Subscribe<kq::lib::scenes::SceneLoadedSignal>(
+        &key, [&](const kq::lib::scenes::SceneLoadedSignal& loaded) {
+            di::Container* level = game.project->ContextOf(loaded.Scene());
+            if (level == nullptr) return;
+            level->Bus().Subscribe<BubbleShooterStateChangedSignal>(&key, [&](const BubbleShooterStateChangedSignal& s) {
+                announced.push_back(ShortName(s.FromState) + " -> " + ShortName(s.ToState) + " " +
+                                    std::to_string(static_cast<int>(s.GameMode)));
+            });
+        });
+    game.EnterLevel(5);
+    game.project->Container().Bus().Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
     di::Container* level = game.Level();
     ASSERT_NE(level, nullptr);
-    level->Bus().Subscribe<BubbleShooterStateChangedSignal>(&key, [&](const BubbleShooterStateChangedSignal& s) {
-        announced.push_back(ShortName(s.FromState) + " -> " + ShortName(s.ToState) + " " +
-                            std::to_string(static_cast<int>(s.GameMode)));
-    });
-    game.loop.RunFrames(5);
+    for (const auto& e : log.Entries()) std::cerr << "LOG " << static_cast<int>(e.level) << " " << e.message << "\n";
     ASSERT_GE(announced.size(), 3u) << (announced.empty() ? "" : announced.back());
     const std::vector<std::string> triple(announced.begin(), announced.begin() + 3);
     EXPECT_EQ(triple, (std::vector<std::string>{"RackViewInitializationState -> LoadingScreenHidingState 1",
