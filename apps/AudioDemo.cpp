@@ -8,6 +8,11 @@
 #include "foundation/assets/AssetBundleFile.hpp"
 #include "foundation/assets/IAssetSource.hpp"
 #include "foundation/audio/AudioManager.hpp"
+#include "foundation/audio/PlayAudioButtonEventSignal.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/audio/PlayAudioVictoryStarSignal.hpp"
+#include "foundation/audio/StopAudioEventSignal.hpp"
+#include "foundation/signals/LoadingScreenSignal.hpp"
 #include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
@@ -77,6 +82,11 @@ void RunAudioDemo(audio::AudioOutputKind outputKind) {
     bus.DeclareSignal<kq::lib::localisation::LocaChangeSignal>();
     bus.DeclareSignal<kq::lib::AppWentToBackgroundSignal>();
     bus.DeclareSignal<kq::lib::AppReturnedFromBackgroundSignal>();
+    bus.DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
+    bus.DeclareSignal<kq::lib::audio::StopAudioEventSignal>();
+    bus.DeclareSignal<kq::lib::audio::PlayAudioButtonEventSignal>();
+    bus.DeclareSignal<kq::lib::audio::PlayAudioVictoryStarSignal>();
+    bus.DeclareSignal<kq::lib::signals::LoadingScreenSignal>();
 
     kq::lib::localisation::LocalisationService localisation(assets, bus);
     localisation.StartLoading(

@@ -15,7 +15,6 @@
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
-#include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/NoInternetConnectionCanvasController.hpp"
 #include "apps/standins/StandIn.hpp"
@@ -25,6 +24,7 @@
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "services/backend/LocalBackendProgress.hpp"
 
 namespace {
 
@@ -47,11 +47,15 @@ constexpr int kMaxStartFrames = 20000;
 }  // namespace
 
 int RunGameStart(const GameStartOptions& options) {
-    kq::standins::PlayerProgressService::SetStartLevel(options.playerLevel);
     engine::FrameLoop loop(engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
+    if (options.playerLevel) {
+        auto progress = kq::services::backend::LocalBackendProgress::Load();
+        progress.TitleLevelNumber = *options.playerLevel;
+        progress.Save();
+    }
     FindAppFiles();
     kq::lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
     kq::apps::SetLoginTitleDataFile(options.titleData);

@@ -1,13 +1,15 @@
 #pragma once
 // The game as `./play` starts it: the project context, then the bootstrap scene, whose start-up
 // runs the eight steps and loads the first game scene.
+#include <optional>
 #include <string>
 
 struct GameStartOptions {
     // Frames to keep running once the first game scene has loaded.
     int framesAfterStart = 0;
-    // The player's current level (0 for a new player).
-    int playerLevel = 0;
+    // When given, written as the player's main-sequence level into the local backend's stored
+    // progress before the start (a developer shortcut; none keeps the stored progress).
+    std::optional<int> playerLevel;
     // Press the restart popup once after the first game scene has loaded.
     bool restartOnce = false;
     // Frames each stand-in start-up member takes before it succeeds.

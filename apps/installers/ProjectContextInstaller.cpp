@@ -156,10 +156,19 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<lib::scenes::SceneService>().AsSingle();
     container.BindInterfacesAndSelfTo<startup::OrderedItemService>().AsSingle();
     container.BindInterfacesAndSelfTo<lib::timeprovider::TimeProviderService>().AsSingle();
-    container.BindInterfacesAndSelfTo<LivesService>().AsSingle();
+    // The client caches start from the progress the local backend keeps.
+    container.BindInterfacesAndSelfTo<LivesService>().AsSingle().FromMethod([](di::Container& c) {
+        auto lives = std::make_unique<LivesService>(c.Bus());
+        lives->UpdateLivesData(LocalPlayFabService::FullLivesData());
+        return lives;
+    });
     container.BindInterfacesAndSelfTo<LivesPurchaseService>().AsSingle();
     container.BindInterfacesAndSelfTo<InventoryService>().AsSingle();
-    container.BindInterfacesAndSelfTo<CurrencyInventory>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<CurrencyInventory>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        auto currencies = std::make_unique<CurrencyInventory>(c.Bus());
+        currencies->SetCurrencyBalance(lib::backend::Currency::ST, c.Resolve<LocalPlayFabService>().StarsTotal());
+        return currencies;
+    });
     container.BindInterfacesAndSelfTo<ConsumableItemsInventory>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<GrulksCollectionService>().AsSingle();
     container.BindInterfacesAndSelfTo<GachaService>().AsSingle();
@@ -174,9 +183,17 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<DailyQuestsNotificationsManager>().AsSingle();
     container.BindInterfacesAndSelfTo<InputManager>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayFabService>().AsSingle();
+    container.BindInterfacesAndSelfTo<LocalPlayFabService>().AsSingle().FromMethod([](di::Container& c) {
+        auto& levels = c.Resolve<LevelSelectionService>();
+        return std::make_unique<LocalPlayFabService>([&levels](int index) { return levels.GetLevelId(index); });
+    });
     container.BindInterfacesAndSelfTo<PlayerInitializationService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerDataService>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<PlayerStatisticsService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<PlayerStatisticsService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        auto statistics = std::make_unique<PlayerStatisticsService>();
+        statistics->UpdateStatistics(c.Resolve<LocalPlayFabService>().PlayerStatistics());
+        return statistics;
+    });
     container.BindInterfacesAndSelfTo<TeamOnlineService>().AsSingle();
     container.BindInterfacesAndSelfTo<FacebookService>().AsSingle();
     container.BindInterfacesAndSelfTo<SignInWithAppleService>().AsSingle();
@@ -190,7 +207,10 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<FunnelService>(c.Resolve<lib::configs::IConfigurationSource>(),
                                                c.Resolve<qb::level::ITextAssetSource>(), lib::registry::BoundRegistry(c));
     });
-    container.Bind<PlayerProgressService>().AsSingle();
+    container.Bind<PlayerProgressService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<PlayerProgressService>(c.Bus(), c.Resolve<PlayerStatisticsService>(),
+                                                       c.Resolve<LevelSelectionService>());
+    });
     container.BindInterfacesAndSelfTo<LevelSelectionService>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<LevelSelectionService>(c.Resolve<FunnelService>(), c.Resolve<qb::level::ITextAssetSource>(),
                                                        c.Bus());

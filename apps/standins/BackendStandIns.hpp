@@ -10,6 +10,9 @@
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/backend/IBackendTimeService.hpp"
 #include "platform/di/Factory.hpp"
+#include "services/backend/CurrencyInventory.hpp"
+#include "services/backend/LocalPlayFabService.hpp"
+#include "services/backend/PlayerStatisticsService.hpp"
 
 namespace kq::standins {
 
@@ -74,11 +77,10 @@ public:
     PlayerDataService() : StandIn("the player data cache") {}
 };
 
-// Stands in for the player statistics cache.
-class PlayerStatisticsService final : public StandIn<PlayerStatisticsService> {
-public:
-    PlayerStatisticsService() : StandIn("the player statistics cache") {}
-};
+// The player statistics cache, in-process until the backend client exists.
+using PlayerStatisticsService = kq::services::backend::PlayerStatisticsService;
+// The local stand-in of the backend's server functions, behind the gateway's interface.
+using LocalPlayFabService = kq::services::backend::LocalPlayFabService;
 
 // Stands in for the inventory (a start-up, reset and re-init item).
 class InventoryService final : public StandIn<InventoryService>,
@@ -92,11 +94,8 @@ public:
         : StandIn("the inventory (a start-up, reset and re-init item)"), StandInInitItem("Loading inventory") {}
 };
 
-// Stands in for the currency balances.
-class CurrencyInventory final : public StandIn<CurrencyInventory> {
-public:
-    CurrencyInventory() : StandIn("the currency balances") {}
-};
+// The cached currency balances, in-process until the inventory exists.
+using CurrencyInventory = kq::services::backend::CurrencyInventory;
 
 // Stands in for the consumable items.
 class ConsumableItemsInventory final : public StandIn<ConsumableItemsInventory> {

@@ -1,9 +1,10 @@
 #pragma once
-// The level's services: the built ones (level selection and funnels, seeds, the board's entity
-// factory, colours, rules and facade, the headless views, the level flow's managers, launcher,
-// camera, the character in the level, score, clock and statistics) under the installers' names,
-// and stand-ins of the rest: the main sequence's progress, the character powers' effects, the
-// critter family, the background, the aim line and the pool of board animation groups.
+// The level's services: the built ones (level selection and funnels, the main sequence's progress,
+// the player's difficulty, seeds, the board's entity factory, colours, rules and facade, the
+// headless views, the level flow's managers, launcher, camera, the character in the level, score,
+// clock and statistics) under the installers' names, and stand-ins of the rest: the character
+// powers' effects, the critter family, the background, the aim line and the pool of board
+// animation groups.
 #include <memory>
 
 #include "apps/standins/StandIn.hpp"
@@ -35,6 +36,8 @@
 #include "level/shot/ShotPredictionSystem.hpp"
 #include "level/states/StateMachineManager.hpp"
 #include "level/funnels/FunnelService.hpp"
+#include "level/progress/PlayerProgressService.hpp"
+#include "level/progress/PlayerSkillService.hpp"
 #include "level/score/ScoreService.hpp"
 #include "level/seeds/SeedProviderService.hpp"
 #include "level/selection/IFunnelProgressProvider.hpp"
@@ -65,30 +68,9 @@ using ResolutionSystemsManager = kq::lib::rack::systems::ResolutionSystemsManage
 using BubbleShooterStatisticManager = kq::qb::bubbleshooter::BubbleShooterStatisticManager;
 using LevelTimeManager = kq::qb::bubbleshooter::LevelTimeManager;
 using ScoreService = kq::qb::bubbleshooter::score::ScoreService;
+using PlayerProgressService = kq::qb::level::PlayerProgressService;
+using PlayerSkillService = kq::qb::level::PlayerSkillService;
 
-// Stands in for the main sequence's level progress: the start level, no level model, never at
-// the funnel's end, no flow modifiers.
-class PlayerProgressService final : public StandIn<PlayerProgressService>, public IFunnelProgressProvider {
-public:
-    using Interfaces = di::Interfaces<IFunnelProgressProvider>;
-    PlayerProgressService() : StandIn("the main sequence's level progress") {}
-    // The player's current level: the start level given to the process (0 for a new player).
-    int CurrentLevel() const override { return startLevel_; }
-    static void SetStartLevel(int level) { startLevel_ = level; }
-    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override { return nullptr; }
-    bool HasReachedFunnelEnd() const override { return false; }
-    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
-
-private:
-    static inline int startLevel_ = 0;
-};
-
-// Stands in for the player-skill difficulty.
-class PlayerSkillService final : public StandIn<PlayerSkillService> {
-public:
-    PlayerSkillService() : StandIn("the player-skill difficulty") {}
-    kq::qb::level::LevelDifficulty GetLevelDifficulty() const { return kq::qb::level::LevelDifficulty::Medium; }
-};
 
 // The level's board, views, flow and launcher, built.
 using RackService = kq::lib::rack::RackService;

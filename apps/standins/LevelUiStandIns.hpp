@@ -8,7 +8,7 @@
 namespace kq::standins {
 
 // Stands in for the first-levels start of a new player.
-// It is active while the player's current level is below 4.
+// It is active while the main sequence's current level (the player's TitleLevelNumber) is below 4.
 class AppStart final : public StandIn<AppStart> {
 public:
     using Inject = di::Deps<PlayerProgressService&>;

@@ -8,21 +8,28 @@
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
+#include "services/backend/LivesService.hpp"
 
 namespace kq::standins {
 
 using kq::lib::InvalidOperationException;
 namespace registry = kq::lib::registry;
 
-// Stands in for the lives (a start-up, reset and re-init item).
+// Stands in for the lives (a start-up, reset and re-init item). It keeps the lives records the
+// backend's answers bring and announces each; it loads, counts down and spends nothing.
 class LivesService final : public StandIn<LivesService>,
                            public StandInInitItem,
                            public StandInResetItem,
-                           public startup::IOrderedReinitItem {
+                           public startup::IOrderedReinitItem,
+                           public kq::services::backend::LivesService {
 public:
-    using Interfaces =
-        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
-    LivesService() : StandIn("the lives (a start-up, reset and re-init item)"), StandInInitItem("Calculating lives") {}
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
+                                      startup::IOrderedReinitItem, lib::backend::ILivesService>;
+    using Inject = di::Deps<di::SignalBus&>;
+    explicit LivesService(di::SignalBus& signalBus)
+        : StandIn("the lives (a start-up, reset and re-init item)"),
+          StandInInitItem("Calculating lives"),
+          kq::services::backend::LivesService(signalBus) {}
 };
 
 // Stands in for the character collection (a start-up, reset and re-init item).

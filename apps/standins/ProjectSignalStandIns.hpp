@@ -9,6 +9,8 @@
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/audio/PlayAudioVictoryStarSignal.hpp"
 #include "foundation/audio/StopAudioEventSignal.hpp"
+#include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
+#include "foundation/backend/UpdatedLivesSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/schedulables/SchedulableEndedSignal.hpp"
 #include "foundation/schedulables/SchedulableStartedSignal.hpp"
@@ -21,11 +23,14 @@
 #include "level/signals/RemovePowerupFromHopperSignal.hpp"
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
 #include "level/signals/RetryPopupOpenedSignal.hpp"
+#include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
 
 namespace kq::standins {
 
 // The signal classes already built, under the names the installers use.
+using UpdatedLivesSignal = kq::lib::backend::UpdatedLivesSignal;
+using UpdatedCurrencyBalanceSignal = kq::lib::backend::UpdatedCurrencyBalanceSignal;
 using ChargesUpdateSignal = kq::qb::level::ChargesUpdateSignal;
 using LocaChangeSignal = kq::lib::localisation::LocaChangeSignal;
 using AssetBundleLoadedSignal = kq::lib::assetbundles::AssetBundleLoadedSignal;
@@ -62,11 +67,6 @@ public:
 class ProcessingLegalNoticeSignal final : public StandIn<ProcessingLegalNoticeSignal> {
 public:
     ProcessingLegalNoticeSignal() : StandIn("a project signal") {}
-};
-
-class UpdatedLivesSignal final : public StandIn<UpdatedLivesSignal> {
-public:
-    UpdatedLivesSignal() : StandIn("a project signal") {}
 };
 
 class UpdatedLivesStateSignal final : public StandIn<UpdatedLivesStateSignal> {
@@ -122,11 +122,6 @@ public:
 class InAppPurchaseEndedSignal final : public StandIn<InAppPurchaseEndedSignal> {
 public:
     InAppPurchaseEndedSignal() : StandIn("a project signal") {}
-};
-
-class UpdatedCurrencyBalanceSignal final : public StandIn<UpdatedCurrencyBalanceSignal> {
-public:
-    UpdatedCurrencyBalanceSignal() : StandIn("a project signal") {}
 };
 
 class UpdateInventorySignal final : public StandIn<UpdateInventorySignal> {
@@ -229,9 +224,6 @@ public:
     GrulkUnlockedSignal() : StandIn("a project signal") {}
 };
 
-class GrulkPresentedOnscreenSignal final : public StandIn<GrulkPresentedOnscreenSignal> {
-public:
-    GrulkPresentedOnscreenSignal() : StandIn("a project signal") {}
-};
+using GrulkPresentedOnscreenSignal = kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal;
 
 }  // namespace kq::standins

@@ -7,6 +7,8 @@
 #include "board/signals/LevelLoadedSignal.hpp"
 #include "board/signals/RackResolvedSignal.hpp"
 #include "foundation/audio/PlayAudioBubblePopSignal.hpp"
+#include "foundation/signals/MetagameStateChangedSignal.hpp"
+#include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
 #include "level/signals/AddBubblesToHopperSignal.hpp"
 #include "level/signals/AddTimeSignal.hpp"
 #include "level/signals/AimingCancelledSignal.hpp"
@@ -45,6 +47,7 @@
 #include "level/signals/TriggerRackAnimationSignal.hpp"
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
+#include "level/signals/VfxSignals.hpp"
 
 namespace kq::standins {
 
@@ -125,10 +128,7 @@ public:
     MetagamePanelsLoadedSignal() : StandIn("a metagame signal") {}
 };
 
-class RewardsCanvasControllerDidDisappear final : public StandIn<RewardsCanvasControllerDidDisappear> {
-public:
-    RewardsCanvasControllerDidDisappear() : StandIn("a metagame signal") {}
-};
+using RewardsCanvasControllerDidDisappear = kq::lib::signals::RewardsCanvasControllerDidDisappear;
 
 class CollectionEventRewardsReceived final : public StandIn<CollectionEventRewardsReceived> {
 public:
@@ -140,10 +140,7 @@ public:
     ChapterProgressBarFilledSignal() : StandIn("a metagame signal") {}
 };
 
-class MetagameStateChangedSignal final : public StandIn<MetagameStateChangedSignal> {
-public:
-    MetagameStateChangedSignal() : StandIn("a metagame signal") {}
-};
+using MetagameStateChangedSignal = kq::lib::signals::MetagameStateChangedSignal;
 
 class EntityShotSignal final : public StandIn<EntityShotSignal> {
 public:
@@ -170,15 +167,9 @@ public:
     EventCollectiblesUpdateSignal() : StandIn("a level signal") {}
 };
 
-class VfxMatchedSignal final : public StandIn<VfxMatchedSignal> {
-public:
-    VfxMatchedSignal() : StandIn("a level signal") {}
-};
+using VfxMatchedSignal = kq::lib::bubbleshooter::signals::VfxMatchedSignal;
 
-class VFXBubblesDroppedSignal final : public StandIn<VFXBubblesDroppedSignal> {
-public:
-    VFXBubblesDroppedSignal() : StandIn("a level signal") {}
-};
+using VFXBubblesDroppedSignal = kq::lib::bubbleshooter::signals::VFXBubblesDroppedSignal;
 
 class VfxEffectStartedSignal final : public StandIn<VfxEffectStartedSignal> {
 public:

@@ -1,6 +1,19 @@
 #include "foundation/audio/AudioManager.hpp"
 
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
 #include "foundation/audio/AudioManagerConfiguration.hpp"
+#include "foundation/audio/PlayAudioButtonEventSignal.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/audio/PlayAudioVictoryStarSignal.hpp"
+#include "foundation/audio/StopAudioEventSignal.hpp"
+#include "foundation/fsm/ClassName.hpp"
+#include "foundation/signals/LoadingScreenSignal.hpp"
+#include "foundation/signals/MetagameStateChangedSignal.hpp"
+#include "foundation/signals/RewardNotifications.hpp"
+#include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
 #include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "foundation/prefs/PlayerPrefsKeys.hpp"
@@ -52,17 +65,29 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 AudioManager::AudioManager(di::SignalBus& signalBus, const assetbundles::IAssetSource& configs,
-                           ads::IAdsService& adsService, ::audio::IAudioOutput& output)
-    : signalBus_(signalBus), configs_(configs), adsService_(adsService), output_(output) {
+                           ads::IAdsService& adsService, ::audio::IAudioOutput& output,
+                           const qb::bubbleshooter::ISelectedGrulk* grulkSelection)
+    : grulkSelection_(grulkSelection), signalBus_(signalBus), configs_(configs), adsService_(adsService), output_(output) {
+    signalBus_.Subscribe<PlayAudioEventSignal>(this, &AudioManager::OnPlayAudioEvent);
+    signalBus_.Subscribe<StopAudioEventSignal>(this, &AudioManager::OnStopAudioEvent);
+    signalBus_.Subscribe<PlayAudioButtonEventSignal>(this, &AudioManager::OnPlayAudioButtonEvent);
+    signalBus_.Subscribe<PlayAudioVictoryStarSignal>(this, &AudioManager::OnPlayAudioVictoryStar);
     signalBus_.Subscribe<AppReturnedFromBackgroundSignal>(this, &AudioManager::OnReturnedFromBackground);
+    signalBus_.Subscribe<signals::LoadingScreenSignal>(this, &AudioManager::OnLoadingScreen);
     adShownListener_ = adsService_.OnRewardedVideoShown.AddListener([this] { OnRewardedVideoShown(); });
     adClosedListener_ = adsService_.OnRewardedVideoClosed.AddListener([this] { OnRewardedVideoClosed(); });
 }
 
 AudioManager::~AudioManager() {
+    UseBubbleShooterReactions(nullptr);
     adsService_.OnRewardedVideoShown.RemoveListener(adShownListener_);
     adsService_.OnRewardedVideoClosed.RemoveListener(adClosedListener_);
+    signalBus_.TryUnsubscribe<PlayAudioEventSignal>(this, &AudioManager::OnPlayAudioEvent);
+    signalBus_.TryUnsubscribe<StopAudioEventSignal>(this, &AudioManager::OnStopAudioEvent);
+    signalBus_.TryUnsubscribe<PlayAudioButtonEventSignal>(this, &AudioManager::OnPlayAudioButtonEvent);
+    signalBus_.TryUnsubscribe<PlayAudioVictoryStarSignal>(this, &AudioManager::OnPlayAudioVictoryStar);
     signalBus_.TryUnsubscribe<AppReturnedFromBackgroundSignal>(this, &AudioManager::OnReturnedFromBackground);
+    signalBus_.TryUnsubscribe<signals::LoadingScreenSignal>(this, &AudioManager::OnLoadingScreen);
     if (backgroundSubscribed_) signalBus_.TryUnsubscribe<AppWentToBackgroundSignal>(this, &AudioManager::OnWentToBackground);
 }
 
@@ -248,12 +273,124 @@ void AudioManager::UpdateAimingSound(bool aiming) {
     isAiming_ = aiming;
 }
 
-// TODO: the reactions to the metagame and level signals (pops, matches, aiming, voices and the
-// level's music states) are attached here once the sound-reaction table is built in this class.
-void AudioManager::SubscribeToMetagameSignals(di::SignalBus& /*bus*/) {}
-void AudioManager::UnsubscribeFromMetagameSignals(di::SignalBus& /*bus*/) {}
-void AudioManager::SubscribeToBubbleShooterSignals(di::SignalBus& /*bus*/) {}
-void AudioManager::UnsubscribeFromBubbleShooterSignals(di::SignalBus& /*bus*/) {}
+void AudioManager::UseBubbleShooterReactions(ISoundReactions* reactions) {
+    if (bubbleShooterReactions_ != nullptr) bubbleShooterReactions_->UnsubscribeFromProjectSignals(signalBus_);
+    bubbleShooterReactions_ = reactions;
+    if (bubbleShooterReactions_ != nullptr) bubbleShooterReactions_->SubscribeToProjectSignals(signalBus_);
+}
+
+void AudioManager::SubscribeToMetagameSignals(di::SignalBus& bus) {
+    bus.Subscribe<signals::MetagameStateChangedSignal>(this, &AudioManager::OnMetagameStateChanged);
+    bus.Subscribe<signals::RewardsCanvasControllerDidDisappear>(this, &AudioManager::OnRewardsCanvasControllerDidDisappear);
+    // The badge notifications reach the bus only where the badge system declares them.
+    if (bus.IsDeclared<signals::StarRewardNotification>())
+        bus.Subscribe<signals::StarRewardNotification>(this, &AudioManager::OnStarRewardNotification);
+    if (bus.IsDeclared<signals::LevelRewardNotification>())
+        bus.Subscribe<signals::LevelRewardNotification>(this, &AudioManager::OnLevelRewardNotification);
+}
+
+void AudioManager::UnsubscribeFromMetagameSignals(di::SignalBus& bus) {
+    bus.TryUnsubscribe<signals::MetagameStateChangedSignal>(this, &AudioManager::OnMetagameStateChanged);
+    bus.TryUnsubscribe<signals::RewardsCanvasControllerDidDisappear>(this,
+                                                                     &AudioManager::OnRewardsCanvasControllerDidDisappear);
+    if (bus.IsDeclared<signals::StarRewardNotification>())
+        bus.TryUnsubscribe<signals::StarRewardNotification>(this, &AudioManager::OnStarRewardNotification);
+    if (bus.IsDeclared<signals::LevelRewardNotification>())
+        bus.TryUnsubscribe<signals::LevelRewardNotification>(this, &AudioManager::OnLevelRewardNotification);
+}
+
+void AudioManager::SubscribeToBubbleShooterSignals(di::SignalBus& bus) {
+    if (bubbleShooterReactions_ != nullptr) bubbleShooterReactions_->SubscribeToBubbleShooterSignals(bus);
+}
+
+void AudioManager::UnsubscribeFromBubbleShooterSignals(di::SignalBus& bus) {
+    if (bubbleShooterReactions_ != nullptr) bubbleShooterReactions_->UnsubscribeFromBubbleShooterSignals(bus);
+}
+
+void AudioManager::OnPlayAudioEvent(const PlayAudioEventSignal& signal) {
+    const std::string suffix = signal.UseMusicSuffix() ? GetHarmonicContextSuffix() : std::string();
+    PlaySound(signal.AudioEventId() + suffix, signal.Volume());
+}
+
+void AudioManager::OnStopAudioEvent(const StopAudioEventSignal& signal) { StopAllOfSound(signal.AudioEventId()); }
+
+void AudioManager::OnPlayAudioButtonEvent(const PlayAudioButtonEventSignal& signal) {
+    switch (signal.ButtonType()) {
+        case ButtonType::Generic: PlaySound("button_generic"); break;
+        case ButtonType::Switch: PlaySound("button_switch"); break;
+        case ButtonType::MainViewTab:
+        case ButtonType::Back: break;
+    }
+}
+
+void AudioManager::OnPlayAudioVictoryStar(const PlayAudioVictoryStarSignal& signal) {
+    const std::string index = std::to_string(signal.StarIndex());
+    const std::string suffix = GetHarmonicContextSuffix();
+    PlaySound("ui_victory_star" + index + suffix);
+    PlaySound("fx_victory_star_sing" + index + suffix);
+}
+
+void AudioManager::OnLoadingScreen(const signals::LoadingScreenSignal& signal) {
+    if (signal.GetEvent() == signals::LoadingScreenSignal::Event::WillAppear) {
+        SetAudioGameState(AudioGameState::Loading, GameModeType::None);
+    }
+}
+
+void AudioManager::OnMetagameStateChanged(const signals::MetagameStateChangedSignal& signal) {
+    // The metagame's state classes live in a later layer; their exact class is told by its name.
+    const std::string state = fsm::ShortClassName(fsm::QualifiedClassName(signal.State));
+    const bool village = state == "ChapterState" || state == "PrepareVillageState" || state == "ChallengesState";
+    SetAudioGameState(village ? AudioGameState::MetagameVillage : AudioGameState::Metagame, GameModeType::None);
+    if (state == "UIState") return;
+    StopGrulkAnimationSound();
+    if (audioPackage_) audioPackage_->FadeOutAllOfSound("ui_grulk_unlocked", 0.5f);
+}
+
+void AudioManager::OnStarRewardNotification(const signals::StarRewardNotification& signal) {
+    if (!signal.ToRemove) PlaySound("ui_chest_button_unlock");
+}
+
+void AudioManager::OnLevelRewardNotification(const signals::LevelRewardNotification& signal) {
+    if (!signal.ToRemove) PlaySound("ui_chest_button_unlock");
+}
+
+void AudioManager::OnRewardsCanvasControllerDidDisappear() {
+    PlaySelectedGrulkAnimationSound(qb::bubbleshooter::GrulkAnimationParameters::HitGreat, 0);
+}
+
+void AudioManager::PlayBubblePop() {
+    if (framesSinceLastBubblePop_ < 2) return;
+    if (bubblePopVariations_.empty()) {
+        engine::Log::Error("Audio: No bubble pop variations are available");
+        return;
+    }
+    const int last = numBubblePopSounds_ - 1;
+    curBubblePopSequenceIndex_ = std::min(curBubblePopSequenceIndex_ + random_->Next(1, bubblePopRandomRange), last);
+    const auto available = [this](int index) {
+        return audioPackage_ && audioPackage_->IsVariationAvailable(BubblePopGroup, bubblePopVariations_[index]);
+    };
+    for (int skips = 0; skips < maxBubblePopSkips && curBubblePopSequenceIndex_ < last &&
+                        !available(curBubblePopSequenceIndex_);
+         ++skips) {
+        ++curBubblePopSequenceIndex_;
+    }
+    if (!available(curBubblePopSequenceIndex_)) return;
+    PlaySound(BubblePopGroup, 1.0f, 1.0f, 0.0f, bubblePopVariations_[curBubblePopSequenceIndex_]);
+    framesSinceLastBubblePop_ = 0;
+}
+
+void AudioManager::OnShotPredicted(bool hasShotEntity, engine::Vector2Int landingCell) {
+    UpdateAimingSound(true);
+    if (hasShotEntity && landingCell != curAimingTargetCoord_) {
+        PlaySound("fx_target_switch");
+        curAimingTargetCoord_ = landingCell;
+    }
+}
+
+void AudioManager::OnAimingCancelled() {
+    UpdateAimingSound(false);
+    curAimingTargetCoord_ = {0, 0};
+}
 
 void AudioManager::OnWentToBackground() { SetSoundsMuted(true); }
 
@@ -270,6 +407,107 @@ void AudioManager::OnRewardedVideoShown() {
 void AudioManager::OnRewardedVideoClosed() {
     rewardedVideoShowing_ = false;
     UpdateAudioPreferences();
+}
+
+}  // namespace kq::lib::audio
+
+namespace kq::lib::audio {
+namespace {
+
+using qb::bubbleshooter::GrulkAnimationParameters;
+using qb::bubbleshooter::GrulkCharacter;
+
+// The 19 voice groups: a base character and its costume variants share one voice.
+constexpr std::array<std::initializer_list<int>, AudioManager::voiceGroupCount> kVoiceGroups = {{
+    {1, 37, 38, 71}, {2, 31, 56, 57}, {3, 39, 40}, {4, 41, 42}, {5, 24, 25, 26, 58},
+    {6, 47, 48}, {7, 65, 66}, {8, 61, 62, 63, 64}, {9, 45, 46, 59, 60}, {10, 53, 54},
+    {11, 35, 36}, {12, 43, 44}, {13, 33, 34}, {14, 21, 22, 23, 55}, {15, 49, 50},
+    {16, 51, 52}, {17, 67, 68, 69, 70}, {19, 27, 28, 29, 30}, {20, 72, 73},
+}};
+
+constexpr int kLastCharacter = 73;
+
+// The voice group of a character value, or -1.
+int VoiceGroupOf(int character) {
+    for (std::size_t group = 0; group < kVoiceGroups.size(); ++group) {
+        for (int member : kVoiceGroups[group]) {
+            if (member == character) return static_cast<int>(group);
+        }
+    }
+    return -1;
+}
+
+const char* ActionOf(GrulkAnimationParameters parameter) {
+    switch (parameter) {
+        case GrulkAnimationParameters::HitPositive: return "anm_hitsuccess";
+        case GrulkAnimationParameters::HitGood: return "anm_hitgood";
+        case GrulkAnimationParameters::HitGreat: return "anm_hitgreat";
+        case GrulkAnimationParameters::LevelWin: return "anm_levelwin";
+        case GrulkAnimationParameters::LevelFail: return "anm_levelfail";
+        case GrulkAnimationParameters::PowerUp: return "anm_powerup";
+        case GrulkAnimationParameters::ChangeCostume: return "anm_changecostume";
+        case GrulkAnimationParameters::EnterCharacterCustomisation: return "anm_enter";
+        case GrulkAnimationParameters::EnterBubbleShooter: return "anm_levelstart";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* AudioManager::VoiceWord(int group) {
+    static constexpr std::array<const char*, voiceGroupCount> kWords = {
+        "brum", "pip", "zorg", "lulu", "mox", "tiko", "grub", "fizz", "nob", "wump",
+        "kiki", "bolo", "ruff", "snig", "dax", "yip", "moss", "taff", "quib",
+    };
+    return group >= 0 && group < voiceGroupCount ? kWords[static_cast<std::size_t>(group)] : "";
+}
+
+std::string AudioManager::FindGrulkAnimationSoundEventId(GrulkCharacter character, GrulkAnimationParameters parameter,
+                                                         int variation) const {
+    const char* action = ActionOf(parameter);
+    if (action == nullptr || character == GrulkCharacter::None) return {};
+    const int value = static_cast<int>(character);
+    const int group = value >= 0 && value <= kLastCharacter ? VoiceGroupOf(value) : -1;
+    std::string suffix;
+    if (group < 0) {
+        engine::Log::Warning("Audio: unknown grulk type: " + std::to_string(value));
+    } else {
+        suffix = std::string("_") + VoiceWord(group);
+    }
+    const std::string plain = std::string(action) + (variation > 0 ? std::to_string(variation) : std::string());
+    if (!audioPackage_) return {};
+    if (audioPackage_->HasGroup(plain + suffix)) return plain + suffix;
+    if (audioPackage_->HasGroup(plain)) return plain;
+    return {};
+}
+
+void AudioManager::PlayGrulkAnimationSound(GrulkCharacter character, GrulkAnimationParameters parameter, int variation) {
+    StopGrulkAnimationSound();
+    const std::string id = FindGrulkAnimationSoundEventId(character, parameter, variation);
+    if (id.empty()) return;
+    StopAllOfSound(id);
+    grulkAnimSound_ = PlaySound(id);
+}
+
+void AudioManager::PlaySelectedGrulkAnimationSound(GrulkAnimationParameters parameter, int variation) {
+    const GrulkCharacter selected = grulkSelection_ != nullptr ? grulkSelection_->SelectedGrulk() : GrulkCharacter::None;
+    PlayGrulkAnimationSound(selected, parameter, variation);
+}
+
+void AudioManager::StopGrulkAnimationSound() {
+    if (audioPackage_ && audioPackage_->IsPlaying(grulkAnimSound_)) {
+        audioPackage_->FadeOut(grulkAnimSound_, grulkAnimSoundFadeOutTime);
+    }
+    grulkAnimSound_ = {};
+}
+
+void AudioManager::SetGrulkAnimationSoundPaused(bool paused) {
+    if (!audioPackage_ || !audioPackage_->IsPlaying(grulkAnimSound_)) return;
+    if (paused) {
+        audioPackage_->Pause(grulkAnimSound_);
+    } else {
+        audioPackage_->Resume(grulkAnimSound_);
+    }
 }
 
 }  // namespace kq::lib::audio

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "foundation/GameModeType.hpp"
+#include "foundation/GrulkAnimationParameters.hpp"
+#include "foundation/GrulkCharacter.hpp"
+#include "foundation/audio/ISoundReactions.hpp"
 #include "foundation/ads/IAdsService.hpp"
 #include "foundation/assets/IAssetSource.hpp"
 #include "foundation/audio/AudioGameState.hpp"
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedReinitItem.hpp"
 #include "foundation/startup/IOrderedResetItem.hpp"
+#include "foundation/utils/SubtractiveRandom.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Lifecycle.hpp"
@@ -24,9 +28,21 @@
 namespace kq::lib {
 struct AppWentToBackgroundSignal;
 struct AppReturnedFromBackgroundSignal;
+namespace signals {
+class LoadingScreenSignal;
+struct MetagameStateChangedSignal;
+struct StarRewardNotification;
+struct LevelRewardNotification;
+struct RewardsCanvasControllerDidDisappear;
+}  // namespace signals
 }  // namespace kq::lib
 
 namespace kq::lib::audio {
+
+class PlayAudioEventSignal;
+class StopAudioEventSignal;
+class PlayAudioButtonEventSignal;
+class PlayAudioVictoryStarSignal;
 
 class AudioManager final : public startup::IOrderedInitItem,
                            public startup::IOrderedReinitItem,
@@ -59,11 +75,16 @@ public:
     static constexpr float EnabledVolumeDb = 0.0f;
     static constexpr float DisabledVolumeDb = -120.0f;
 
-    // `signalBus` is the project bus (AppWentToBackgroundSignal and
-    // AppReturnedFromBackgroundSignal declared); `configs` serves the configuration asset, the
-    // template and its clips; `output` renders the package's voices.
+    static constexpr float grulkAnimSoundFadeOutTime = 0.1f;
+    static constexpr int maxBubblePopSkips = 4;
+    static constexpr int voiceGroupCount = 19;
+
+    // `signalBus` is the project bus (the focus signals, LoadingScreenSignal and the four
+    // PlayAudio/StopAudio signals declared); `configs` serves the configuration asset, the template
+    // and its clips; `output` renders the package's voices; `grulkSelection` names the playing
+    // character (none: no character voice for the selected character).
     AudioManager(di::SignalBus& signalBus, const assetbundles::IAssetSource& configs, ads::IAdsService& adsService,
-                 ::audio::IAudioOutput& output);
+                 ::audio::IAudioOutput& output, const qb::bubbleshooter::ISelectedGrulk* grulkSelection = nullptr);
     ~AudioManager() override;
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
@@ -97,6 +118,41 @@ public:
     // The aiming loop: starts with aiming, fades out with the group's own fade when it ends.
     void UpdateAimingSound(bool aiming);
 
+    // The step of the bubble-pop run comes from this source (the manager's own seeded one by default).
+    void UseRandom(IRandom& random) { random_ = &random; }
+    // One pop of the rising run within a shot: at most one every two frames, each 1 to 3
+    // variations higher than the last, skipping busy variations; logs an error without variations.
+    void PlayBubblePop();
+    // A launched bubble starts the next run from the bottom.
+    void ResetBubblePopSequence() { curBubblePopSequenceIndex_ = 0; }
+    int CurrentBubblePopSequenceIndex() const { return curBubblePopSequenceIndex_; }
+    // A predicted shot: the aiming loop on, and "fx_target_switch" when the landing cell (of a shot
+    // with an entity) differs from the last one.
+    void OnShotPredicted(bool hasShotEntity, engine::Vector2Int landingCell);
+    // Aiming ended without a shot: the loop off, the remembered cell back to (0, 0).
+    void OnAimingCancelled();
+
+    // The character voices: the group of (character, action, variation) replaces the playing voice.
+    void PlayGrulkAnimationSound(qb::bubbleshooter::GrulkCharacter character,
+                                 qb::bubbleshooter::GrulkAnimationParameters parameter, int variation);
+    // The voice of the selected character (none without a selection).
+    void PlaySelectedGrulkAnimationSound(qb::bubbleshooter::GrulkAnimationParameters parameter, int variation);
+    void StopGrulkAnimationSound();
+    // Pauses or resumes the playing voice; nothing when none plays.
+    void SetGrulkAnimationSoundPaused(bool paused);
+    // The voice group: action + variation text + the character's voice suffix when the package holds
+    // it, else action + variation text when it holds that, else empty.
+    std::string FindGrulkAnimationSoundEventId(qb::bubbleshooter::GrulkCharacter character,
+                                               qb::bubbleshooter::GrulkAnimationParameters parameter,
+                                               int variation) const;
+    // The voice word of each of the 19 voice groups, in group order (audio content).
+    static const char* VoiceWord(int group);
+
+    // The reactions to board and level signals, which this layer cannot name: their table is
+    // attached to the project bus here and to each level bus by SubscribeToBubbleShooterSignals.
+    // Null detaches them. The table must outlive this manager or be detached first.
+    void UseBubbleShooterReactions(ISoundReactions* reactions);
+
     // Attach and detach the reactions to a metagame scene's and a level scene's bus. The level
     // removal tolerates reactions that are not attached.
     void SubscribeToMetagameSignals(di::SignalBus& bus);
@@ -121,6 +177,15 @@ private:
     void OnReturnedFromBackground(const AppReturnedFromBackgroundSignal& signal);
     void OnRewardedVideoShown();
     void OnRewardedVideoClosed();
+    void OnPlayAudioEvent(const PlayAudioEventSignal& signal);
+    void OnStopAudioEvent(const StopAudioEventSignal& signal);
+    void OnPlayAudioButtonEvent(const PlayAudioButtonEventSignal& signal);
+    void OnPlayAudioVictoryStar(const PlayAudioVictoryStarSignal& signal);
+    void OnLoadingScreen(const signals::LoadingScreenSignal& signal);
+    void OnMetagameStateChanged(const signals::MetagameStateChangedSignal& signal);
+    void OnStarRewardNotification(const signals::StarRewardNotification& signal);
+    void OnLevelRewardNotification(const signals::LevelRewardNotification& signal);
+    void OnRewardsCanvasControllerDidDisappear();
 
     bool isInitialized_ = false;
     ::audio::Mixer* audioMixer_ = nullptr;
@@ -136,6 +201,10 @@ private:
     bool isAiming_ = false;
     engine::Vector2Int curAimingTargetCoord_{0, 0};
     ::audio::SoundHandle grulkAnimSound_;
+    SubtractiveRandom ownRandom_{0};
+    IRandom* random_ = &ownRandom_;
+    const qb::bubbleshooter::ISelectedGrulk* grulkSelection_ = nullptr;
+    ISoundReactions* bubbleShooterReactions_ = nullptr;
 
     di::SignalBus& signalBus_;
     const assetbundles::IAssetSource& configs_;

@@ -1,17 +1,18 @@
 #include "level/config/LevelConfigurationRegistration.hpp"
 
+#include "level/autoplay/AutoplayConfiguration.hpp"
 #include "level/config/BubbleColorConfiguration.hpp"
 #include "level/config/DesperateBuyConfiguration.hpp"
 #include "level/config/FunnelConfiguration.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "level/config/GrulksPowerHudConfiguration.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
 #include "level/hopper/HopperViewConfiguration.hpp"
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
 
 namespace kq::qb::level {
 
@@ -24,7 +25,6 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<BubbleConfiguration>("KQ.QB.BubbleShooter.BubbleConfiguration");
     classes.RegisterName<GameModesConfiguration>("KQ.QB.BubbleShooter.GameModesConfiguration");
     classes.RegisterName<GameModeConfiguration>("KQ.QB.BubbleShooter.GameModeConfiguration");
-    classes.RegisterName<IntroSequenceConfiguration>("KQ.QB.BubbleShooter.IntroSequenceConfiguration");
     classes.RegisterName<DesperateBuyConfiguration>("KQ.QB.BubbleShooter.DesperateBuyConfiguration");
     classes.RegisterName<PowerChargerConfiguration>("KQ.QB.BubbleShooter.PowerChargerConfiguration");
     classes.RegisterName<PowerUpHudConfiguration>("KQ.QB.BubbleShooter.PowerUpHudConfiguration");
@@ -36,6 +36,8 @@ void RegisterLevelConfigurations(lib::registry::ClassRegistry& classes) {
     GrulkAnimationConfiguration::Register(classes);
     grulkpowers::GrulkPowersConfiguration::Register(classes);
     lib::input::SwipeConfiguration::Register(classes);
+    RegisterPresentationConfigurations(classes);
+    autoplay::RegisterAutoplayConfigurations(classes);
 }
 
 }  // namespace kq::qb::level

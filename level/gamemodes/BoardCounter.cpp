@@ -2,6 +2,7 @@
 
 #include "board/components/tags/RescueCharacterTag.hpp"
 #include "level/signals/EntitiesRemainingSignal.hpp"
+#include "level/signals/OutOfBubblesSignal.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -34,6 +35,14 @@ void BoardCounter::DropAllEntities(IRackService& rackService) const {
     if (!entities.empty()) {
         rackService.DropEntities(entities);
     }
+}
+
+GameplayStatus BoardCounter::LoseWhenOutOfBubbles(const HopperManager& hopperManager) {
+    if (hopperManager.GotBubbles()) {
+        return GameplayStatus::InProgress;
+    }
+    signalBus_.Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
+    return GameplayStatus::Lose;
 }
 
 }  // namespace kq::qb::bubbleshooter

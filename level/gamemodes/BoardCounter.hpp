@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "board/grid/IGridManager.hpp"
+#include "level/hopper/HopperManager.hpp"
+#include "level/services/IGameModeManager.hpp"
 #include "level/services/IRackService.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -21,6 +23,9 @@ public:
     std::int32_t CountCritters() const;
     // Drops every entity still on the grid through the board facade; nothing for an empty board.
     void DropAllEntities(IRackService& rackService) const;
+    // The last rule of every mode: Lose, firing OutOfBubblesSignal, when the launcher has no bubble
+    // left; InProgress otherwise.
+    GameplayStatus LoseWhenOutOfBubbles(const HopperManager& hopperManager);
 
     di::SignalBus& SignalBus() const { return signalBus_; }
     lib::rack::IGridManager& GridManager() const { return gridManager_; }

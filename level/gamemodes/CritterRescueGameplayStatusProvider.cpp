@@ -1,7 +1,6 @@
 #include "level/gamemodes/CritterRescueGameplayStatusProvider.hpp"
 
 #include "level/signals/CritterRescueGameModeSignal.hpp"
-#include "level/signals/OutOfBubblesSignal.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -21,11 +20,7 @@ GameplayStatus CritterRescueGameplayStatusProvider::GetCurrentStatus() {
         counter_.DropAllEntities(rackService_);
         return GameplayStatus::Win;
     }
-    if (!hopperManager_.GotBubbles()) {
-        counter_.SignalBus().Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
-        return GameplayStatus::Lose;
-    }
-    return GameplayStatus::InProgress;
+    return counter_.LoseWhenOutOfBubbles(hopperManager_);
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -1,7 +1,6 @@
 #include "level/gamemodes/EscortGameplayStatusProvider.hpp"
 
 #include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
-#include "level/signals/OutOfBubblesSignal.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -31,11 +30,7 @@ GameplayStatus EscortGameplayStatusProvider::GetCurrentStatus() {
         counter_.DropAllEntities(rackService_);
         return GameplayStatus::Win;
     }
-    if (!hopperManager_.GotBubbles()) {
-        counter_.SignalBus().Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
-        return GameplayStatus::Lose;
-    }
-    return GameplayStatus::InProgress;
+    return counter_.LoseWhenOutOfBubbles(hopperManager_);
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -1,6 +1,5 @@
 #include "level/gamemodes/PopAllGameplayStatusProvider.hpp"
 
-#include "level/signals/OutOfBubblesSignal.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -13,11 +12,7 @@ GameplayStatus PopAllGameplayStatusProvider::GetCurrentStatus() {
     if (counter_.CountEntities() == 0) {
         return GameplayStatus::Win;
     }
-    if (!hopperManager_.GotBubbles()) {
-        counter_.SignalBus().Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
-        return GameplayStatus::Lose;
-    }
-    return GameplayStatus::InProgress;
+    return counter_.LoseWhenOutOfBubbles(hopperManager_);
 }
 
 }  // namespace kq::qb::bubbleshooter

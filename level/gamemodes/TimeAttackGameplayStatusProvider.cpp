@@ -1,7 +1,6 @@
 #include "level/gamemodes/TimeAttackGameplayStatusProvider.hpp"
 
 #include "level/signals/GameModeTimeEndedSignal.hpp"
-#include "level/signals/OutOfBubblesSignal.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -19,11 +18,7 @@ GameplayStatus TimeAttackGameplayStatusProvider::GetCurrentStatus() {
         counter_.SignalBus().Fire(lib::bubbleshooter::signals::GameModeTimeEndedSignal{});
         return GameplayStatus::Lose;
     }
-    if (!hopperManager_.GotBubbles()) {
-        counter_.SignalBus().Fire(lib::bubbleshooter::signals::OutOfBubblesSignal{});
-        return GameplayStatus::Lose;
-    }
-    return GameplayStatus::InProgress;
+    return counter_.LoseWhenOutOfBubbles(hopperManager_);
 }
 
 }  // namespace kq::qb::bubbleshooter

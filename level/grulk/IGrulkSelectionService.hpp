@@ -7,11 +7,9 @@
 
 #include "board/GrulkPowerType.hpp"
 #include "board/BubbleColor.hpp"
+#include "foundation/GrulkCharacter.hpp"
 
 namespace kq::qb::bubbleshooter {
-
-// A collectable character: None 0, then the characters by number.
-enum class GrulkCharacter : std::int32_t { None = 0 };
 
 struct GrulkConfiguration {
     std::string Prefab;  // the model template's asset name
@@ -19,10 +17,10 @@ struct GrulkConfiguration {
     lib::rack::BubbleColor Color = lib::rack::BubbleColor::None;
 };
 
-class IGrulkSelectionService {
+class IGrulkSelectionService : public ISelectedGrulk {
 public:
     virtual ~IGrulkSelectionService() = default;
-    virtual GrulkCharacter SelectedGrulk() const = 0;
+    GrulkCharacter SelectedGrulk() const override = 0;
     // None when the chosen character is not in the collection.
     virtual std::optional<GrulkConfiguration> SelectedGrulkConfiguration() const = 0;
 };

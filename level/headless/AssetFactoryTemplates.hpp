@@ -1,16 +1,15 @@
 #pragma once
 // The level's template instantiation through the context's asset factory: serves the headless
-// views and the character manager alike.
+// views and the character manager (IGrulkTemplateFactory is the same interface) alike.
 #include "foundation/assets/AssetFactory.hpp"
-#include "level/grulk/IGrulkTemplateFactory.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class AssetFactoryTemplates final : public INamedTemplateFactory, public IGrulkTemplateFactory {
+class AssetFactoryTemplates final : public INamedTemplateFactory {
 public:
     using Inject = di::Deps<lib::assetbundles::AssetFactory&>;
-    using Interfaces = di::Interfaces<INamedTemplateFactory, IGrulkTemplateFactory>;
+    using Interfaces = di::Interfaces<INamedTemplateFactory>;
     explicit AssetFactoryTemplates(lib::assetbundles::AssetFactory& assetFactory) : assetFactory_(assetFactory) {}
 
     engine::GameObject* Instantiate(const std::string& assetName, engine::Vector3 position,

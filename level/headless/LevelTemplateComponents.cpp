@@ -14,7 +14,9 @@
 namespace kq::qb::bubbleshooter {
 
 std::shared_ptr<const anim::AnimatorController> EmptyAnimatorController() {
-    static const auto empty = anim::AnimatorController::FromText(R"({"parameters": [], "layers": []})");
+    static const auto empty = anim::AnimatorController::FromText(
+        R"({"parameters": [], "layers": [{"name": "Base Layer", "defaultState": "empty",
+            "states": [{"name": "empty", "length": 1.0, "loop": true}], "transitions": []}]})");
     return empty;
 }
 

@@ -22,7 +22,7 @@ using AnimatorControllerSource = std::function<std::shared_ptr<const anim::Anima
 // Registers the classes; controllerSource serves "controller" names (none: only inline descriptions).
 void RegisterLevelTemplateComponents(engine::ComponentRegistry& registry, AnimatorControllerSource controllerSource = {});
 
-// A controller with no parameter and no layer: the animator of a template that names none.
+// A controller with no parameter and one looping state: the animator of a template that names none.
 std::shared_ptr<const anim::AnimatorController> EmptyAnimatorController();
 
 }  // namespace kq::qb::bubbleshooter

@@ -10,6 +10,7 @@
 #include "level/signals/BubbleHitRackSignal.hpp"
 #include "level/signals/EntityViewColorChangedSignal.hpp"
 #include "level/signals/EntityViewPutIntoHopperSignal.hpp"
+#include "level/signals/EntityViewRemainingInHopperLaunchSignal.hpp"
 #include "level/signals/EntityViewRemovedFromHopperSignal.hpp"
 #include "level/signals/LowBubblesWarningChangedSignal.hpp"
 #include "level/signals/PowerUpInsertedIntoHopperSignal.hpp"
@@ -269,6 +270,42 @@ void HopperManager::AnimateStolenBubbles(std::int32_t amount, const engine::Tran
             flying->second = nullptr;
         });
     }
+}
+
+void HopperManager::LaunchRemainingHopperBubbles(std::function<void()> onComplete) {
+    const std::int32_t leftover = remainingBubbles_;
+    if (leftover == 0 || leftover == -1) {
+        if (onComplete) onComplete();
+        return;
+    }
+    deps_.signalBus.TryUnsubscribe<signals::RemainingBubblesChangedSignal>(this,
+                                                                           &HopperManager::OnRemainingBubblesChanged);
+    const auto& delays = deps_.vfxConfiguration.BubbleCelebrationDelayByAmount();
+    auto sequence = tween::NewSequence();
+    for (std::int32_t i = 0; i < leftover; ++i) {
+        if (i > 0) sequence.AppendInterval(std::max(0.0f, delays.Evaluate(static_cast<float>(i))));
+        sequence.AppendCallback([this] { LaunchRemainingBubble(); });
+    }
+    sequence.SetLink(lifetime_.Token());
+    if (onComplete) sequence.OnComplete(std::move(onComplete));
+}
+
+void HopperManager::LaunchRemainingBubble() {
+    auto entity = deps_.provider.GetNextBubble();
+    engine::Vector3 position{};
+    engine::Transform* parent = nullptr;
+    if (hopperView_) {
+        const auto& slots = hopperView_->ActiveSlotsPosition();
+        position = hopperView_->GetTransform().Position() + (slots.empty() ? engine::Vector3{} : slots.front());
+        parent = hopperView_->GetTransform().Parent();
+    }
+    auto& view = deps_.entityViews.CreateView(entity);
+    view.SetParent(parent, false);
+    view.SetPosition(position);
+    deps_.signalBus.Fire(signals::EntityViewPutIntoHopperSignal{entity, position, parent});
+    deps_.signalBus.Fire(signals::EntityViewRemainingInHopperLaunchSignal{entity});
+    SetRemainingBubbles(remainingBubbles_ - 1);
+    ShowCount();
 }
 
 }  // namespace kq::qb::bubbleshooter

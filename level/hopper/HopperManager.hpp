@@ -2,6 +2,7 @@
 // The launcher: the loaded bubbles (index 0 the primary, the one shot; at most two), the bubbles left
 // for the level (-1 unlimited) and the launcher view, kept in step with the level's signals.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "board/PowerUpType.hpp"
@@ -12,9 +13,11 @@
 #include "board/levelfile/LevelModel.hpp"
 #include "level/hopper/HopperBubbleProvider.hpp"
 #include "level/hopper/IHopperView.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/services/IEntityViewManager.hpp"
 #include "level/services/IPowerUpsService.hpp"
 #include "platform/di/SignalBus.hpp"
+#include "platform/engine/LifetimeToken.hpp"
 
 namespace kq::lib::bubbleshooter::signals {
 struct BubbleHitRackSignal;
@@ -35,6 +38,8 @@ struct HopperManagerDeps {
     IEntityViewManager& entityViews;
     IHopperViewFactory& hopperViewFactory;
     ICameraRigTransform& cameraRig;
+    // The pauses between the end-of-level launches of the leftover bubbles.
+    const VfxManagerConfiguration& vfxConfiguration;
 };
 
 class HopperManager final {
@@ -69,6 +74,11 @@ public:
     void AnimateStolenBubbles(std::int32_t amount, const engine::Transform& thiefTransform);
     // Adds one bubble from the provider behind the loaded ones.
     void RefillHopper();
+    // The end-of-level launch: with bubbles left (not unlimited), stops the low-bubbles check and
+    // launches each leftover bubble in turn, the k-th (k >= 1) after a pause of
+    // BubbleCelebrationDelayByAmount at k, counting down as it goes; onComplete runs right after
+    // the last launch. With none left or an unlimited launcher onComplete runs at once.
+    void LaunchRemainingHopperBubbles(std::function<void()> onComplete);
 
     IHopperView* HopperView() const { return hopperView_; }
 
@@ -89,6 +99,9 @@ private:
     void PlaceViews();
     void ShowCount();
     void RecolorLoadedBubbles();
+    // One leftover bubble leaves the launcher: a new view at the primary slot, announced for the
+    // celebration, and one bubble less.
+    void LaunchRemainingBubble();
 
     HopperManagerDeps deps_;
     std::vector<lib::rack::HexCellEntityPtr> entitiesInHopper_;
@@ -99,6 +112,7 @@ private:
     float hopperTouchZoneRadiusSquared_ = 0.0f;
     bool isAnimating_ = false;
     IHopperView* hopperView_ = nullptr;
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace kq::qb::bubbleshooter

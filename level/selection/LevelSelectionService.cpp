@@ -27,19 +27,27 @@ std::shared_ptr<const LevelModel> LevelSelectionService::GetLevelModel(int index
     return GetLevelModel(StandardId(), index);
 }
 
-std::shared_ptr<const LevelModel> LevelSelectionService::GetLevelModel(const std::string& funnelId, int index) {
+std::optional<std::string> LevelSelectionService::GetLevelId(int index) { return GetLevelId(StandardId(), index); }
+
+std::optional<std::string> LevelSelectionService::GetLevelId(const std::string& funnelId, int index) {
     const auto funnel = funnelService_.GetFunnel(funnelId);
-    if (!funnel) return nullptr;
+    if (!funnel) return std::nullopt;
     const int count = static_cast<int>(funnel->Levels.size());
     if (count == 0) {
         engine::Log::Error(lib::Format("Funnel {0} does not have any valid level.", funnelId));
-        return nullptr;
+        return std::nullopt;
     }
     if (index < 0 || index >= count) {
         engine::Log::Error(lib::Format("Funnel {0} doesn't have level {1}", funnelId, index));
         index = std::abs(index % count);
     }
-    const std::string& levelId = funnel->Levels[static_cast<std::size_t>(index)];
+    return funnel->Levels[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<const LevelModel> LevelSelectionService::GetLevelModel(const std::string& funnelId, int index) {
+    const std::optional<std::string> id = GetLevelId(funnelId, index);
+    if (!id) return nullptr;
+    const std::string& levelId = *id;
     if (const auto cached = levels_.find(levelId); cached != levels_.end()) return cached->second;
 
     std::shared_ptr<const LevelModel> level;

@@ -3,6 +3,7 @@
 // truncated remainder. Loaded levels are cached by id and shared read-only; a failed load is cached
 // as an empty entry for the run. Winning a level drops it from the cache so its file is read again.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,10 @@ public:
 
     std::shared_ptr<const LevelModel> GetLevelModel(int index);
     std::shared_ptr<const LevelModel> GetLevelModel(const std::string& funnelId, int index);
+    // The id of the level GetLevelModel would load (same wrap), without loading it; none for no
+    // funnel or a funnel without levels.
+    std::optional<std::string> GetLevelId(int index);
+    std::optional<std::string> GetLevelId(const std::string& funnelId, int index);
     // The number of levels, or -1 for no funnel or a funnel without levels.
     int GetFunnelSize();
     int GetFunnelSize(const std::string& funnelId);

@@ -1,5 +1,6 @@
 #include "level/shot/RackColliderSet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -47,6 +48,7 @@ void RackColliderSet::PlaceNamed(std::size_t index, const physics2d::Shape& shap
 }
 
 void RackColliderSet::Synchronise() {
+    if (built_) return;
     const std::uint64_t changeCount = grid_.ChangeCount();
     const engine::Vector3 rackPosition = rack::RackAnchors::RackPosition;
     if (synchronised_ && changeCount == gridChangeCount_ && rackPosition == rackPosition_ &&
@@ -70,18 +72,33 @@ void RackColliderSet::Synchronise() {
         }
         return;
     }
-    if (grid_.Columns() != columns_ || grid_.Rows() != rows_) {
-        for (physics2d::ColliderId& id : cells_) {
-            world_.Remove(id);
-        }
-        columns_ = grid_.Columns();
-        rows_ = grid_.Rows();
-        cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), physics2d::ColliderId{});
-    }
+    Resize(grid_.Columns(), grid_.Rows());
     if (moved || !world_.Contains(named_[kTop].id)) {
         SynchroniseBorders(columns_);
     }
-    SynchroniseCells();
+    SynchroniseCells([this](int row) { return grid_.RowCells(row); }, 0, rows_ - 1);
+}
+
+void RackColliderSet::Build(const rack::HexGridModel& model, int firstRow, int lastRow) {
+    built_ = true;
+    // The next Synchronise after a Build would compare against this snapshot, not the grid.
+    synchronised_ = false;
+    rackPosition_ = rack::RackAnchors::RackPosition;
+    syncedOffset_ = offset_;
+    Resize(model.Columns(), model.Rows());
+    SynchroniseBorders(columns_);
+    SynchroniseCells([&model](int row) { return model.RowCells(row); }, std::max(firstRow, 0),
+                     std::min(lastRow, rows_ - 1));
+}
+
+void RackColliderSet::Resize(int columns, int rows) {
+    if (columns == columns_ && rows == rows_) return;
+    for (physics2d::ColliderId& id : cells_) {
+        world_.Remove(id);
+    }
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), physics2d::ColliderId{});
 }
 
 void RackColliderSet::SynchroniseBorders(int columns) {
@@ -103,15 +120,18 @@ void RackColliderSet::SynchroniseBorders(int columns) {
                layer);
 }
 
-void RackColliderSet::SynchroniseCells() {
+void RackColliderSet::SynchroniseCells(const RowReader& rowCells, int firstRow, int lastRow) {
     const float radius = configuration_.BubbleRadius();
     const int layer = configuration_.EntitiesInRackLayer();
     for (int row = 0; row < rows_; ++row) {
         const int length = columns_ - (row % 2);
+        const bool inRange = row >= firstRow && row <= lastRow;
+        const std::span<const rack::HexCellEntityPtr> cells =
+            inRange ? rowCells(row) : std::span<const rack::HexCellEntityPtr>{};
         for (int column = 0; column < length; ++column) {
             physics2d::ColliderId& id = cells_[static_cast<std::size_t>(row) * columns_ + column];
             const engine::Vector2Int cell{column, row};
-            if (grid_.GetEntity(cell) == nullptr) {
+            if (static_cast<std::size_t>(column) >= cells.size() || cells[column] == nullptr) {
                 if (world_.Contains(id)) {
                     world_.Remove(id);
                 }

@@ -9,11 +9,14 @@
 // can stand beside the first one in the same or its own physics world.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "board/config/BubbleShooterConfiguration.hpp"
+#include "board/grid/HexGridModel.hpp"
 #include "board/grid/IGridManager.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/physics2d/World.hpp"
@@ -46,6 +49,11 @@ public:
     // Rebuilds what changed since the last call: nothing when the grid's change count, the rack anchor
     // and the offset are as they were. Allocates nothing once the board has been seen at its size.
     void Synchronise();
+    // Builds the set once from a model, with circles only for the entities of rows firstRow to
+    // lastRow (clamped to the model), and keeps it so: later Synchronise calls leave this snapshot
+    // alone until the next Build. For a copy of the board that shots are cast against while the
+    // real board stays untouched.
+    void Build(const rack::HexGridModel& model, int firstRow, int lastRow);
     // Moves the whole set; applied at the next Synchronise.
     void SetOffset(engine::Vector3 offset) { offset_ = offset; }
     engine::Vector3 Offset() const { return offset_; }
@@ -66,8 +74,13 @@ private:
     static constexpr physics2d::Owner kRowStride = 1u << 16;
     static constexpr physics2d::Owner kNamedOwner = physics2d::Owner{1} << 40;
 
+    using RowReader = std::function<std::span<const rack::HexCellEntityPtr>(int row)>;
+
     void SynchroniseBorders(int columns);
-    void SynchroniseCells();
+    // Resizes the cell table to the board's size when it changed.
+    void Resize(int columns, int rows);
+    // A circle for every entity of rows firstRow..lastRow, none elsewhere.
+    void SynchroniseCells(const RowReader& rowCells, int firstRow, int lastRow);
     void PlaceNamed(std::size_t index, const physics2d::Shape& shape, int layer);
 
     qb::bubbleshooter::BubbleShooterConfiguration configuration_;
@@ -85,6 +98,7 @@ private:
     int rows_ = 0;
 
     bool synchronised_ = false;
+    bool built_ = false;  // a Build snapshot that Synchronise keeps
     std::uint64_t gridChangeCount_ = 0;
     engine::Vector3 rackPosition_;
     engine::Vector3 syncedOffset_;

@@ -69,12 +69,14 @@ void AimingState::Leave() {
 void AimingState::Dispose() { RemoveSubscriptions(); }
 
 void AimingState::RemoveSubscriptions() {
+    // Outside an entry nothing is registered, so a state that is not current touches no service.
+    if (!entered_) return;
+    entered_ = false;
     inputManager_.OnTouchDown.Remove(this);
     inputManager_.OnTouchUp.Remove(this);
-    if (entered_ && !signalBus_.IsEnded()) {
+    if (!signalBus_.IsEnded()) {
         signalBus_.TryUnsubscribe<lib::AppWentToBackgroundSignal>(this, &AimingState::OnAppWentToBackground);
     }
-    entered_ = false;
 }
 
 void AimingState::OnTouchDown(const lib::input::InputGesture& gesture) {

@@ -16,6 +16,7 @@ CameraIntroState::~CameraIntroState() { CameraIntroState::Dispose(); }
 void CameraIntroState::Enter() {
     entry_ = std::make_unique<engine::Lifetime>();
     inputManager_.OnTouchStart.Add(this, [this](const lib::input::InputGesture&) { OnTouchStart(); });
+    listening_ = true;
     const engine::LifetimeToken token = entry_->Token();
     // A camera already at its target completes inside this call, before the shadow is switched on.
     cameraRigManager_.PlayIntro(introSequence_.DelayBeforeIntroStart(), [this, token] {
@@ -29,12 +30,12 @@ void CameraIntroState::Leave() {
     entry_.reset();
 }
 
-void CameraIntroState::Dispose() {
-    RemoveTouchHandler();
-    entry_.reset();
-}
+void CameraIntroState::Dispose() { Leave(); }
 
-void CameraIntroState::RemoveTouchHandler() { inputManager_.OnTouchStart.Remove(this); }
+void CameraIntroState::RemoveTouchHandler() {
+    if (listening_) inputManager_.OnTouchStart.Remove(this);
+    listening_ = false;
+}
 
 void CameraIntroState::OnTouchStart() {
     RemoveTouchHandler();

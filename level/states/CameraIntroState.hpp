@@ -3,7 +3,7 @@
 // scroll up. Moves on when the scroll is over (at once when the camera is already there).
 #include "foundation/fsm/SequenceableState.hpp"
 #include "level/camera/CameraRigManager.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/input/InputManager.hpp"
 #include "level/services/IPlatformManager.hpp"
 #include "platform/di/Container.hpp"
@@ -37,6 +37,7 @@ private:
     IPlatformManager& platformManager_;
     // Completions of scrolls started by this state's current entry.
     std::unique_ptr<engine::Lifetime> entry_;
+    bool listening_ = false;
 };
 
 }  // namespace kq::qb::bubbleshooter

@@ -34,6 +34,8 @@ void GrulkIntroState::Leave() { RemoveHandlers(); }
 void GrulkIntroState::Dispose() { RemoveHandlers(); }
 
 void GrulkIntroState::RemoveHandlers() {
+    // Outside an entry nothing is registered, so a state that is not current touches no service.
+    if (!entry_) return;
     grulkManager_.OnIntroAnimationFinished().Remove(this);
     delay_.Kill();
     delay_ = tween::Tween();
@@ -43,8 +45,7 @@ void GrulkIntroState::RemoveHandlers() {
 void GrulkIntroState::OnIntroFinished() {
     // The delayed call is over once it runs; nothing of this entry may move the machine again.
     delay_ = tween::Tween();
-    grulkManager_.OnIntroAnimationFinished().Remove(this);
-    entry_.reset();
+    RemoveHandlers();
     TakeTransition(finiteStateMachine_, Finished(), "GrulkIntroState", "Finished");
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/fsm/SequenceableState.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/grulk/GrulkManager.hpp"
 #include "level/input/InputManager.hpp"
 #include "level/services/IPlatformManager.hpp"

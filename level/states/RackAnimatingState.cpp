@@ -14,6 +14,7 @@ RackAnimatingState::~RackAnimatingState() { RackAnimatingState::Dispose(); }
 void RackAnimatingState::Enter() {
     grulkManager_.ExecutePreparedAnimationTrigger();
     grulkManager_.SetRackResolve(true);
+    waiting_ = true;
     rackAnimationsManager_.RackAnimationFinished().Add(this, [this] { OnRackAnimationFinished(); });
     // With nothing to replay the animations end inside this call, within the frame of the landing.
     signalBus_.Fire(lib::bubbleshooter::signals::TriggerRackAnimationSignal{});
@@ -21,10 +22,14 @@ void RackAnimatingState::Enter() {
 
 void RackAnimatingState::Leave() { grulkManager_.SetRackResolve(false); }
 
-void RackAnimatingState::Dispose() { rackAnimationsManager_.RackAnimationFinished().Remove(this); }
+void RackAnimatingState::Dispose() {
+    // A state that is not waiting touches no service, so it may outlive them.
+    if (waiting_) rackAnimationsManager_.RackAnimationFinished().Remove(this);
+    waiting_ = false;
+}
 
 void RackAnimatingState::OnRackAnimationFinished() {
-    rackAnimationsManager_.RackAnimationFinished().Remove(this);
+    Dispose();
     TakeTransition(finiteStateMachine_, Finished(), "RackAnimatingState", "Finished");
 }
 

@@ -30,6 +30,8 @@ private:
     di::SignalBus& signalBus_;
     IRackAnimationsManager& rackAnimationsManager_;
     GrulkManager& grulkManager_;
+    // The finished handler is registered only while the state waits for the animations.
+    bool waiting_ = false;
 };
 
 }  // namespace kq::qb::bubbleshooter

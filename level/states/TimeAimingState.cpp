@@ -2,14 +2,11 @@
 
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/GameModeTimeEndedSignal.hpp"
-#include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/states/LevelStateTransitions.hpp"
 
 namespace kq::qb::bubbleshooter {
 
 namespace signals = lib::bubbleshooter::signals;
-
-TimeAimingState::~TimeAimingState() { TimeAimingState::Dispose(); }
 
 std::vector<lib::fsm::Transition> TimeAimingState::TransitionProperties() const {
     auto transitions = AimingState::TransitionProperties();
@@ -19,23 +16,16 @@ std::vector<lib::fsm::Transition> TimeAimingState::TransitionProperties() const 
 
 void TimeAimingState::Enter() {
     AimingState::Enter();
-    signalBus_.Subscribe<signals::LevelTimeUpSignal>(this, &TimeAimingState::OnLevelTimeUp);
-    timeSubscribed_ = true;
+    timeUpListener_.Start([this] { OnLevelTimeUp(); });
 }
 
 void TimeAimingState::Leave() {
-    if (timeSubscribed_) {
-        signalBus_.TryUnsubscribe<signals::LevelTimeUpSignal>(this, &TimeAimingState::OnLevelTimeUp);
-        timeSubscribed_ = false;
-    }
+    timeUpListener_.Stop();
     AimingState::Leave();
 }
 
 void TimeAimingState::Dispose() {
-    if (timeSubscribed_ && !signalBus_.IsEnded()) {
-        signalBus_.TryUnsubscribe<signals::LevelTimeUpSignal>(this, &TimeAimingState::OnLevelTimeUp);
-    }
-    timeSubscribed_ = false;
+    timeUpListener_.Stop();
     AimingState::Dispose();
 }
 

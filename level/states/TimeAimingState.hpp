@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "level/states/AimingState.hpp"
+#include "level/states/LevelTimeUpListener.hpp"
 
 namespace kq::qb::bubbleshooter {
 
 class TimeAimingState : public AimingState {
 public:
-    using AimingState::AimingState;
     using Inject = AimingState::Inject;
-    ~TimeAimingState() override;
+    TimeAimingState(di::SignalBus& signalBus, const BubbleShooterConfiguration& configuration,
+                    lib::input::InputManager& inputManager, HopperManager& hopperManager,
+                    CameraRigManager& cameraRigManager, LauncherManager& launcherManager)
+        : AimingState(signalBus, configuration, inputManager, hopperManager, cameraRigManager, launcherManager),
+          timeUpListener_(signalBus) {}
 
     // Taken on LevelTimeUpSignal, after AimingCancelledSignal and GameModeTimeEndedSignal.
     const lib::fsm::Transition& TimeUp() const { return timeUp_; }
@@ -26,7 +30,7 @@ private:
     void OnLevelTimeUp();
 
     lib::fsm::Transition timeUp_;
-    bool timeSubscribed_ = false;
+    LevelTimeUpListener timeUpListener_;
 };
 
 }  // namespace kq::qb::bubbleshooter

@@ -1,14 +1,11 @@
 #include "level/states/TimeUserInteractionState.hpp"
 
 #include "level/signals/GameModeTimeEndedSignal.hpp"
-#include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/states/LevelStateTransitions.hpp"
 
 namespace kq::qb::bubbleshooter {
 
 namespace signals = lib::bubbleshooter::signals;
-
-TimeUserInteractionState::~TimeUserInteractionState() { TimeUserInteractionState::Dispose(); }
 
 std::vector<lib::fsm::Transition> TimeUserInteractionState::TransitionProperties() const {
     auto transitions = UserInteractionState::TransitionProperties();
@@ -18,23 +15,16 @@ std::vector<lib::fsm::Transition> TimeUserInteractionState::TransitionProperties
 
 void TimeUserInteractionState::Enter() {
     UserInteractionState::Enter();
-    signalBus_.Subscribe<signals::LevelTimeUpSignal>(this, &TimeUserInteractionState::OnLevelTimeUp);
-    timeSubscribed_ = true;
+    timeUpListener_.Start([this] { OnLevelTimeUp(); });
 }
 
 void TimeUserInteractionState::Leave() {
-    if (timeSubscribed_) {
-        signalBus_.TryUnsubscribe<signals::LevelTimeUpSignal>(this, &TimeUserInteractionState::OnLevelTimeUp);
-        timeSubscribed_ = false;
-    }
+    timeUpListener_.Stop();
     UserInteractionState::Leave();
 }
 
 void TimeUserInteractionState::Dispose() {
-    if (timeSubscribed_ && !signalBus_.IsEnded()) {
-        signalBus_.TryUnsubscribe<signals::LevelTimeUpSignal>(this, &TimeUserInteractionState::OnLevelTimeUp);
-    }
-    timeSubscribed_ = false;
+    timeUpListener_.Stop();
     UserInteractionState::Dispose();
 }
 

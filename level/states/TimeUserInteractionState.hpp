@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "level/states/UserInteractionState.hpp"
+#include "level/states/LevelTimeUpListener.hpp"
 
 namespace kq::qb::bubbleshooter {
 
 class TimeUserInteractionState : public UserInteractionState {
 public:
-    using UserInteractionState::UserInteractionState;
     using Inject = UserInteractionState::Inject;
-    ~TimeUserInteractionState() override;
+    TimeUserInteractionState(di::SignalBus& signalBus, lib::input::InputManager& inputManager,
+                             HopperManager& hopperManager, CameraRigManager& cameraRigManager)
+        : UserInteractionState(signalBus, inputManager, hopperManager, cameraRigManager),
+          timeUpListener_(signalBus) {}
 
     // Taken on LevelTimeUpSignal, after GameModeTimeEndedSignal.
     const lib::fsm::Transition& TimeUp() const { return timeUp_; }
@@ -26,7 +29,7 @@ private:
     void OnLevelTimeUp();
 
     lib::fsm::Transition timeUp_;
-    bool timeSubscribed_ = false;
+    LevelTimeUpListener timeUpListener_;
 };
 
 }  // namespace kq::qb::bubbleshooter

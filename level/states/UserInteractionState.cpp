@@ -29,6 +29,7 @@ void UserInteractionState::Enter() {
     inputManager_.OnTouchStart.Add(this, [this](const lib::input::InputGesture& g) { OnTouch(g); });
     inputManager_.OnTouchDown.Add(this, [this](const lib::input::InputGesture& g) { OnTouch(g); });
     inputManager_.OnTouchUp.Add(this, [this](const lib::input::InputGesture& g) { OnTouchUp(g); });
+    inputSubscribed_ = true;
     signalBus_.Fire(signals::UserInteractionStateEnter{});
     signalBus_.Subscribe<signals::GrulkPowerSpawnSignal>(this, &UserInteractionState::OnGrulkPowerSpawn);
     spawnSubscribed_ = true;
@@ -53,6 +54,8 @@ void UserInteractionState::Dispose() {
 }
 
 void UserInteractionState::RemoveInputHandlers() {
+    if (!inputSubscribed_) return;
+    inputSubscribed_ = false;
     inputManager_.OnTouchStart.Remove(this);
     inputManager_.OnTouchDown.Remove(this);
     inputManager_.OnTouchUp.Remove(this);

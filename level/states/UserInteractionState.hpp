@@ -55,6 +55,7 @@ private:
     lib::fsm::Transition hopperTouch_;
     lib::fsm::Transition grulkPowerSpawn_;
     bool spawnSubscribed_ = false;
+    bool inputSubscribed_ = false;
 };
 
 }  // namespace kq::qb::bubbleshooter

@@ -20,7 +20,9 @@
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "services/backend/LocalBackendProgress.hpp"
 
 namespace {
 
@@ -59,7 +61,7 @@ protected:
     ~GameStartTest() override {
         StandInInitItem::ForgetScripts();
         kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
-        kq::standins::PlayerProgressService::SetStartLevel(0);
+        prefs::PlayerPrefs::DeleteKey(kq::services::backend::LocalBackendProgress::PrefsKey);
     }
 
     kq::standins::InputManager& Input() { return project.Container().Resolve<kq::standins::InputManager>(); }
@@ -95,7 +97,10 @@ TEST_F(GameStartTest, ACompletedStartUpLoadsTheLevelSceneBelowLevelFourAndTheMet
     } cases[] = {{0, "bubbleshooter"}, {3, "bubbleshooter"}, {4, "metagame"}, {5, "metagame"}};
     for (const auto& c : cases) {
         kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
-        kq::standins::PlayerProgressService::SetStartLevel(c.level);
+        // The level the start-up reads is the player's progress kept by the local backend.
+        kq::services::backend::LocalBackendProgress progress;
+        progress.TitleLevelNumber = c.level;
+        progress.Save();
         engine::FrameLoop caseLoop{engine::ClockMode::FixedStep};
         tween::TweenManager caseTweens{caseLoop};
         kq::contexts::ProjectContext caseProject{caseLoop};

@@ -11,6 +11,9 @@
 #include "foundation/audio/ButtonPlayAudioEvent.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/audio/PlayAudioVictoryStarSignal.hpp"
+#include "foundation/audio/StopAudioEventSignal.hpp"
+#include "foundation/signals/LoadingScreenSignal.hpp"
 #include "foundation/audio/TogglePlayAudioEvent.hpp"
 #include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
@@ -73,6 +76,11 @@ protected:
         PlayerPrefsKeys::EnsureDefaults();
         bus.DeclareSignal<AppWentToBackgroundSignal>();
         bus.DeclareSignal<AppReturnedFromBackgroundSignal>();
+        bus.DeclareSignal<PlayAudioEventSignal>();
+        bus.DeclareSignal<kq::lib::audio::StopAudioEventSignal>();
+        bus.DeclareSignal<PlayAudioButtonEventSignal>();
+        bus.DeclareSignal<kq::lib::audio::PlayAudioVictoryStarSignal>();
+        bus.DeclareSignal<kq::lib::signals::LoadingScreenSignal>();
         assets.Put("AudioManagerConfiguration", R"({"audioSystemTemplate": "AudioSystem"})");
         UseTemplate(ShippedTemplate());
         NewManager();

@@ -182,7 +182,7 @@ TEST(GameplayStatusProviders, TheCritterTotalIsTheFirstNonZeroCount) {
     level.board.Put({3, 0}, Critter());
     level.board.Put({4, 0}, Critter());
     provider.GetCurrentStatus();  // 3: latched
-    level.board.grid.SetEntity({3, 0}, nullptr);
+    level.board.grid.ClearCoordinate(engine::Vector2Int{3, 0});
     provider.GetCurrentStatus();  // 2 left of 3
     ASSERT_EQ(level.critters.size(), 3u);
     EXPECT_EQ(level.critters[0].TotalCrittersToRescue, 0);

@@ -180,8 +180,9 @@ public:
     kq::qb::bubbleshooter::InMemoryPowerUpsService powerUps;
     kq::qb::bubbleshooter::BareEntityViewManager views{scenes};
     Rig rig{loop, scenes};
+    kq::qb::bubbleshooter::VfxManagerConfiguration vfx;
     kq::qb::bubbleshooter::HopperManager manager{
-        {bus, provider, colors, factory, configuration, powerUps, views, rig, rig}};
+        {bus, provider, colors, factory, configuration, powerUps, views, rig, rig, vfx}};
     kq::qb::level::LevelModel level;
 
     std::vector<int> remainingSignals;

@@ -7,6 +7,7 @@
 
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "tests/board/LevelBoardFixture.hpp"
+#include "tests/level/LevelSelectionFixture.hpp"
 #include "level/config/LevelConfigurationRegistration.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/seeds/SeedProviderService.hpp"
@@ -18,26 +19,9 @@ using kq::lib::BuildEnvironment;
 
 namespace {
 
-struct FakeAssets final : ITextAssetSource {
-    std::optional<std::string> GetTextAsset(std::string_view name) const override {
-        ++reads[std::string(name)];
-        const auto found = texts.find(std::string(name));
-        return found == texts.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    std::map<std::string, std::string> texts;
-    mutable std::map<std::string, int> reads;
-};
-
+using leveltest::Classes;
+using leveltest::FakeAssets;
 using FakeConfigs = boardtest::FakeConfigurationSource;
-
-kq::lib::registry::ClassRegistry& Classes() {
-    static kq::lib::registry::ClassRegistry classes = [] {
-        kq::lib::registry::ClassRegistry r;
-        RegisterLevelConfigurations(r);
-        return r;
-    }();
-    return classes;
-}
 
 struct ProjectBus {
     ProjectBus() { bus.DeclareSignal<LevelCompleteSignal>(); }

@@ -1,19 +1,18 @@
 #pragma once
-// Timings of the level's intro, in seconds: the camera scroll, the game-mode badge, the level
-// character's entrance and the HUD that follows.
+// Timing of the level intro, in seconds.
+#include "foundation/configuration/IConfiguration.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class IntroSequenceConfiguration {
+class IntroSequenceConfiguration final : public lib::configuration::IAssetConfiguration {
 public:
-    float delayBeforeIntroStart = 0.0f;  // wait before the camera intro starts
-    float gameModeSwipeInTime = 0.0f;    // fly-in of the game-mode badge
-    float gameModeLabelFreezeTime = 0.0f;
-    float gameModeSwipeOutTime = 0.0f;
+    float delayBeforeIntroStart = 0.0f;       // before the camera intro starts
+    float gameModeSwipeInTime = 0.0f;         // fly-in of the game-mode badge
+    float gameModeLabelFreezeTime = 0.0f;     // the badge stays still
+    float gameModeSwipeOutTime = 0.0f;        // fly-out of the badge
     float gameModeDelayToSequenceEndAfterFlyOutStart = 0.0f;
-    // Above 0 the character intro ends this long after it started; otherwise it waits for the
-    // character's intro animation to end.
+    // Above 0: the character intro ends this long after it started; else when its animation ends.
     float delayAfterGrulkAnimationStarted = 0.0f;
     float delayBeforeTopUiAppear = 0.0f;
     float delayBeforeChargeBarShowsUp = 0.0f;

@@ -1,0 +1,17 @@
+#pragma once
+// The collectable characters, by number, and the one question the audio asks of the character
+// choice: which character plays.
+#include <cstdint>
+
+namespace kq::qb::bubbleshooter {
+
+// A collectable character: None 0, then the characters by number.
+enum class GrulkCharacter : std::int32_t { None = 0 };
+
+class ISelectedGrulk {
+public:
+    virtual ~ISelectedGrulk() = default;
+    virtual GrulkCharacter SelectedGrulk() const = 0;
+};
+
+}  // namespace kq::qb::bubbleshooter

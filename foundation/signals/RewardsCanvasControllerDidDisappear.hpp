@@ -1,0 +1,8 @@
+#pragma once
+// Metagame bus: the reward chest screen has disappeared.
+
+namespace kq::lib::signals {
+
+struct RewardsCanvasControllerDidDisappear {};
+
+}  // namespace kq::lib::signals

@@ -1,0 +1,95 @@
+// The client's caches of the backend state: statistics by name, currency balances and lives, with
+// the signals that announce their changes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
+#include "foundation/backend/UpdatedLivesSignal.hpp"
+#include "platform/di/SignalBus.hpp"
+#include "services/backend/CurrencyInventory.hpp"
+#include "services/backend/LivesService.hpp"
+#include "services/backend/PlayerStatisticsService.hpp"
+
+namespace {
+
+namespace lb = kq::lib::backend;
+using kq::services::backend::CurrencyInventory;
+using kq::services::backend::LivesService;
+using kq::services::backend::PlayerStatisticsService;
+using Stat = lb::PlayerStatistic;
+
+TEST(PlayerStatisticsService, NamesMatchWithoutRegardToCaseAndTheLaterEntryWins) {
+    PlayerStatisticsService statistics;
+    statistics.UpdateStatistics(std::vector<lb::StatisticValue>{{"titlelevelnumber", 7, 0},
+                                                                {"EVENTLEVELNUMBER", 2, 1},
+                                                                {"TitleLevelNumbers", 99, 0},  // no such statistic
+                                                                {"", 98, 0},
+                                                                {"lastWinDate", 5, 0},
+                                                                {"LastWinDate", 6, 0}});
+    const struct {
+        Stat statistic;
+        int value;
+    } cases[] = {{Stat::TitleLevelNumber, 7}, {Stat::EventLevelNumber, 2}, {Stat::LastWinDate, 6},
+                 {Stat::TitleConsecutiveWins, 0}, {Stat::ChallengeConsecutiveWins, 0}};
+    for (const auto& c : cases) EXPECT_EQ(statistics.GetStatisticValue(c.statistic), c.value) << static_cast<int>(c.statistic);
+}
+
+TEST(PlayerStatisticsService, EachUpdateReplacesTheWholeCacheAndNoListLeavesItEmpty) {
+    PlayerStatisticsService statistics;
+    statistics.UpdateStatistics(std::vector<lb::StatisticValue>{{"TitleLevelNumber", 3, 0}, {"EventLevelNumber", 4, 0}});
+    statistics.UpdateStatistics(std::vector<lb::StatisticValue>{{"EventLevelNumber", 5, 0}});
+    EXPECT_EQ(statistics.GetStatisticValue(Stat::TitleLevelNumber), 0) << "not kept from the earlier list";
+    EXPECT_EQ(statistics.GetStatisticValue(Stat::EventLevelNumber), 5);
+    statistics.UpdateStatisticValue(Stat::EventRewardsClaimed, 8);
+    EXPECT_EQ(statistics.GetStatisticValue(Stat::EventRewardsClaimed), 8);
+    statistics.UpdateStatistics(std::nullopt);
+    EXPECT_EQ(statistics.GetStatisticValue(Stat::EventLevelNumber), 0);
+    EXPECT_EQ(statistics.GetStatisticValue(Stat::EventRewardsClaimed), 0);
+}
+
+struct Bus {
+    Bus() {
+        bus.DeclareSignal<lb::UpdatedCurrencyBalanceSignal>();
+        bus.DeclareSignal<lb::UpdatedLivesSignal>();
+        bus.Subscribe<lb::UpdatedCurrencyBalanceSignal>(this, [this](const lb::UpdatedCurrencyBalanceSignal& s) {
+            balances.push_back({s.Currency(), s.Balance(), s.BalanceChange()});
+        });
+        bus.Subscribe<lb::UpdatedLivesSignal>(this, [this](const lb::UpdatedLivesSignal&) { ++livesUpdates; });
+    }
+    struct Balance {
+        lb::Currency currency;
+        int balance, change;
+        bool operator==(const Balance&) const = default;
+    };
+    di::SignalBus bus;
+    std::vector<Balance> balances;
+    int livesUpdates = 0;
+};
+
+TEST(CurrencyInventory, EverySetAnnouncesTheNewBalanceAndItsChange) {
+    Bus b;
+    CurrencyInventory currencies(b.bus);
+    currencies.SetCurrencyBalance(lb::Currency::ST, 12);
+    currencies.SetCurrencyBalance(lb::Currency::GE, 100);
+    currencies.SetCurrencyBalance(lb::Currency::ST, 9);
+    currencies.SetCurrencyBalance(lb::Currency::ST, 9);
+    using B = Bus::Balance;
+    EXPECT_EQ(b.balances, (std::vector<B>{{lb::Currency::ST, 12, 12}, {lb::Currency::GE, 100, 100},
+                                          {lb::Currency::ST, 9, -3}, {lb::Currency::ST, 9, 0}}));
+    EXPECT_EQ(currencies.GetCurrencyBalance(lb::Currency::ST), 9);
+    EXPECT_EQ(currencies.GetCurrencyBalance(lb::Currency::LV), 0);
+}
+
+TEST(LivesService, AnAppliedRecordIsKeptAndAnnounced) {
+    Bus b;
+    LivesService lives(b.bus);
+    EXPECT_EQ(lives.LivesData(), lb::GetLivesDataResult{});
+    const lb::GetLivesDataResult record{3, 5, 600, 0, 1800};
+    lives.UpdateLivesData(record);
+    EXPECT_EQ(lives.LivesData(), record);
+    EXPECT_EQ(b.livesUpdates, 1);
+}
+
+}  // namespace
