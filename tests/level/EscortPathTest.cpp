@@ -59,6 +59,14 @@ protected:
         }
     }
 
+    // A fresh board of six rows, nothing heard yet, the escort object on `start`.
+    void NewLevel(const std::vector<std::string>& rows, Vector2Int start) {
+        board.grid.CreateHexGrid(5);
+        Draw(rows);
+        movements.clear();
+        positions.clear();
+        Start(start);
+    }
     void Start(Vector2Int cell) { StartAt(board.grid.ConvertOffsetToWorldCoordinates(cell)); }
     void StartAt(engine::Vector3 world) {
         auto& escort = scenes.CreateObject("EscortObject");
@@ -111,11 +119,7 @@ TEST_F(EscortPath, GoesToTheNearestCellOfTheHighestReachableRowAlongTheRebuiltPa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        board.grid.CreateHexGrid(5);
-        Draw(c.rows);
-        movements.clear();
-        positions.clear();
-        Start(c.start);
+        NewLevel(c.rows, c.start);
         Shot();
         EXPECT_EQ(manager.CharacterPosition(), c.path.back());
         EXPECT_EQ(positions, (Cells{c.path.back()}));
@@ -186,11 +190,7 @@ TEST_F(EscortPath, ABubbleInTheCharactersCellMakesTheViewStepAsideAlongTheFirstF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        board.grid.CreateHexGrid(5);
-        Draw(c.rows);
-        movements.clear();
-        positions.clear();
-        Start(c.start);
+        NewLevel(c.rows, c.start);
         board.Put(c.start);  // the shot's bubble lands on the character
         rack.started.Invoke();
         EXPECT_TRUE(movements.empty());  // the view waits for the board animations
