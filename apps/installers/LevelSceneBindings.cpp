@@ -11,7 +11,7 @@
 #include "level/boot/LevelSetupStates.hpp"
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"

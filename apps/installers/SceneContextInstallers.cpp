@@ -19,7 +19,10 @@
 #include "board/config/IConfigurationSource.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
+#include "level/escort/EscortModeCharacterVfxManager.hpp"
+#include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
 #include "level/headless/LevelStoryboard.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
@@ -205,6 +208,8 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     BindLevelPresentation(container);
     container.BindInterfacesAndSelfTo<RackViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
     container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<VfxGrulkPowers>().AsSingle();
     container.BindInterfacesAndSelfTo<ShotPredictionSystem>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
@@ -278,12 +283,19 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
     container.BindInterfacesAndSelfTo<AimLineManager>().AsSingle();
+    // The pauses of the end-of-level launches come from the configuration asset (defaults without it).
+    container.Bind<qb::bubbleshooter::VfxManagerConfiguration>().AsSingle().FromMethod([](di::Container& c) {
+        auto loaded = c.Resolve<ConfigsProvider>().Get<qb::bubbleshooter::VfxManagerConfiguration>();
+        return loaded ? std::make_unique<qb::bubbleshooter::VfxManagerConfiguration>(*loaded)
+                      : std::make_unique<qb::bubbleshooter::VfxManagerConfiguration>();
+    });
     container.BindInterfacesAndSelfTo<HopperManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<HopperManager>(qb::bubbleshooter::HopperManagerDeps{
             c.Bus(), c.Resolve<HopperBubbleProvider>(), c.Resolve<IColorProvider>(), c.Resolve<RackEntityFactory>(),
             c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(), c.Resolve<qb::bubbleshooter::IPowerUpsService>(),
             c.Resolve<qb::bubbleshooter::IEntityViewManager>(), c.Resolve<qb::bubbleshooter::IHopperViewFactory>(),
-            c.Resolve<qb::bubbleshooter::ICameraRigTransform>()});
+            c.Resolve<qb::bubbleshooter::ICameraRigTransform>(),
+            c.Resolve<qb::bubbleshooter::VfxManagerConfiguration>()});
     });
     container.BindInterfacesAndSelfTo<LevelTimeManager>().AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();

@@ -93,7 +93,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "LevelStoryboard"},
          {"StateMachineManager", "LevelTimeManager"},
          {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager",
-          "StateMachineManager", "BubbleShooterSceneManager", "LevelTimeManager", "DailyQuestActionsManager",
+          "EscortModeCharacterVfxManager", "StateMachineManager", "BubbleShooterSceneManager", "LevelTimeManager", "DailyQuestActionsManager",
           "NotificationsManager", "AnalyticsEventsManager"}},
     };
     for (const auto& row : rows) {
