@@ -9,7 +9,9 @@
 #include "foundation/audio/PlayAudioBubblePopSignal.hpp"
 #include "foundation/signals/MetagameStateChangedSignal.hpp"
 #include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
+#include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "level/signals/AddBubblesToHopperSignal.hpp"
+#include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/AddTimeSignal.hpp"
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/AimingSignal.hpp"
@@ -157,15 +159,8 @@ public:
     EscortObjectMovementCompleteSignal() : StandIn("a level signal") {}
 };
 
-class MaxRowsLimitUpdatedSignal final : public StandIn<MaxRowsLimitUpdatedSignal> {
-public:
-    MaxRowsLimitUpdatedSignal() : StandIn("a level signal") {}
-};
-
-class EventCollectiblesUpdateSignal final : public StandIn<EventCollectiblesUpdateSignal> {
-public:
-    EventCollectiblesUpdateSignal() : StandIn("a level signal") {}
-};
+using MaxRowsLimitUpdatedSignal = kq::lib::rack::signals::MaxRowsLimitUpdatedSignal;
+using EventCollectiblesUpdateSignal = kq::lib::bubbleshooter::signals::EventCollectiblesUpdateSignal;
 
 using VfxMatchedSignal = kq::lib::bubbleshooter::signals::VfxMatchedSignal;
 
