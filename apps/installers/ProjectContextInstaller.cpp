@@ -1,4 +1,5 @@
 #include "apps/installers/ProjectContextInstaller.hpp"
+#include "level/endlevel/LevelCompletedAnswerHandler.hpp"
 
 #include "apps/installers/DeclareSignals.hpp"
 #include "apps/standins/BackendStandIns.hpp"
@@ -242,6 +243,9 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<AudioManager>(c.Bus(), c.Resolve<lib::assetbundles::IAssetSource>(),
                                               c.Resolve<lib::ads::IAdsService>(), c.Resolve<::audio::IAudioOutput>());
     });
+
+    // Won levels' server answers may arrive after their level scene is gone.
+    container.Bind<qb::bubbleshooter::LevelCompletedAnswerHandler>().AsSingle();
 
     lib::LogHelper::Log("ProjectContextInstaller", "ProjectContext bindings setup completed!", lib::LogHelper::COLOR_LIME);
 }

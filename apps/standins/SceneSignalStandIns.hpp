@@ -10,7 +10,9 @@
 #include "foundation/audio/PlayAudioBubblePopSignal.hpp"
 #include "foundation/signals/MetagameStateChangedSignal.hpp"
 #include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
+#include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "level/signals/AddBubblesToHopperSignal.hpp"
+#include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/AddTimeSignal.hpp"
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/AimingSignal.hpp"
@@ -34,6 +36,12 @@
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
 #include "level/signals/LevelTimeChangedSignal.hpp"
+#include "level/signals/EntityViewShotSignal.hpp"
+#include "level/signals/EntityViewPutIntoHopperSignal.hpp"
+#include "level/signals/EntityViewRemovedFromHopperSignal.hpp"
+#include "level/signals/EntityViewColorChangedSignal.hpp"
+#include "level/signals/EntityViewRemainingInHopperLaunchSignal.hpp"
+#include "level/signals/EntityViewDisableRendererSignal.hpp"
 #include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
@@ -48,6 +56,12 @@ namespace kq::standins {
 
 // The signal classes already built, under the names the installers use.
 using RackResolvedSignal = kq::lib::rack::signals::RackResolvedSignal;
+using EntityViewShotSignal = kq::lib::bubbleshooter::signals::EntityViewShotSignal;
+using EntityViewPutIntoHopperSignal = kq::lib::bubbleshooter::signals::EntityViewPutIntoHopperSignal;
+using EntityViewRemovedFromHopperSignal = kq::lib::bubbleshooter::signals::EntityViewRemovedFromHopperSignal;
+using EntityViewColorChangedSignal = kq::lib::bubbleshooter::signals::EntityViewColorChangedSignal;
+using EntityViewRemainingInHopperLaunchSignal = kq::lib::bubbleshooter::signals::EntityViewRemainingInHopperLaunchSignal;
+using EntityViewDisableRendererSignal = kq::lib::bubbleshooter::signals::EntityViewDisableRendererSignal;
 using TriggerRackAnimationSignal = kq::lib::bubbleshooter::signals::TriggerRackAnimationSignal;
 using HighlightResolvedSignal = kq::lib::bubbleshooter::signals::HighlightResolvedSignal;
 using AimingSignal = kq::lib::bubbleshooter::signals::AimingSignal;
@@ -147,11 +161,7 @@ public:
 };
 
 using MaxRowsLimitUpdatedSignal = kq::lib::rack::signals::MaxRowsLimitUpdatedSignal;
-
-class EventCollectiblesUpdateSignal final : public StandIn<EventCollectiblesUpdateSignal> {
-public:
-    EventCollectiblesUpdateSignal() : StandIn("a level signal") {}
-};
+using EventCollectiblesUpdateSignal = kq::lib::bubbleshooter::signals::EventCollectiblesUpdateSignal;
 
 using VfxMatchedSignal = kq::lib::bubbleshooter::signals::VfxMatchedSignal;
 
