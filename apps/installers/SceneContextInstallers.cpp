@@ -20,6 +20,8 @@
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
 #include "level/headless/LevelStoryboard.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
+#include "level/signals/ChargesUpdateSignal.hpp"
 #include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
@@ -175,7 +177,9 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                    EntityViewColorChangedSignal,
                    EntityViewRemainingInHopperLaunchSignal,
                    EntityViewDisableRendererSignal,
-                   lib::bubbleshooter::signals::GrulkPowerConfigUpdatedSignal>(container.Bus());
+                   lib::bubbleshooter::signals::GrulkPowerConfigUpdatedSignal,
+                   // The character listens to this charge signal; the board's charger fires its own.
+                   lib::bubbleshooter::signals::ChargesUpdateSignal>(container.Bus());
 
     qb::bubbleshooter::DeclarePresentationSignals(container.Bus());
 
@@ -238,9 +242,6 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         &BubbleShooterContextInstaller::InstallStates);
     container.BindInterfacesAndSelfTo<GameModeManager>().AsSingle().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallStates);
-    // The states see the mode through its contract; the manager above serves it.
-    container.Bind<qb::bubbleshooter::IGameModeManager>().AsSingle().FromNewTemplateInstance(
-        [](di::Container& c) -> qb::bubbleshooter::IGameModeManager& { return c.Resolve<GameModeManager>(); });
     container.BindInterfacesAndSelfTo<CameraRigManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<CameraRigManager>(c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(),
                                                   c.Resolve<lib::rack::HexGridService>());
@@ -266,7 +267,9 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
             return std::make_unique<BubbleShooterStatisticManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                                                    c.Resolve<LevelTimeManager>());
         });
-    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle();
+    // From its own sub-container: the won state holds it until the level's sub-containers end.
+    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallEndLevelCelebration);
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                               c.Resolve<IFunnelProgressProvider>(), c.Resolve<BubbleShooterStatisticManager>(),
@@ -283,7 +286,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
             c.Bus(), c.Resolve<HopperBubbleProvider>(), c.Resolve<IColorProvider>(), c.Resolve<RackEntityFactory>(),
             c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(), c.Resolve<qb::bubbleshooter::IPowerUpsService>(),
             c.Resolve<qb::bubbleshooter::IEntityViewManager>(), c.Resolve<qb::bubbleshooter::IHopperViewFactory>(),
-            c.Resolve<qb::bubbleshooter::ICameraRigTransform>()});
+            c.Resolve<qb::bubbleshooter::ICameraRigTransform>(), c.Resolve<qb::bubbleshooter::VfxManagerConfiguration>()});
     });
     container.BindInterfacesAndSelfTo<LevelTimeManager>().AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
@@ -300,6 +303,10 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<qb::bubbleshooter::LevelStoryboard>().AsSingle();
 
     engine::Log::Info("All Bindings have been setup");
+}
+
+void BubbleShooterContextInstaller::InstallEndLevelCelebration(di::Container& container) {
+    container.Bind<EndLevelCelebrationController>().AsSingle();
 }
 
 void BubbleShooterContextInstaller::InstallResolveSystems(di::Container& container) {
