@@ -11,6 +11,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/MetagameLevelReturn.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
@@ -102,6 +103,7 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestMetagameAction>>().AsSingle().NonLazy();
     container.Bind<BaseStoryboard>().FromInstance(Storyboard(metagameStoryboard, "metagameStoryboard"));
+    container.BindInterfacesTo<MetagameLevelReturn>().AsSingle();
 
     engine::Log::Info("Metagame bindings have been setup");
 }

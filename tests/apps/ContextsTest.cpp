@@ -82,7 +82,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
         {bootstrap.container.get(), {"BootstrapSceneManager"}, {}, {"BootstrapSceneManager", "AnalyticsEventsManager"}},
         {metagame.container.get(),
          {"DooberGenerator"},
-         {"MetagameStateMachine"},
+         {"MetagameStateMachine", "MetagameLevelReturn"},
          {"NotificationsManager", "MetagameSceneManager", "MetagameStateMachine", "MetagameRefreshService",
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),

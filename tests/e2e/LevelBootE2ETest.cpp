@@ -11,6 +11,7 @@
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
+#include "level/progress/PlayerProgressService.hpp"
 #include "level/states/StateMachineManager.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
@@ -87,6 +88,30 @@ TEST(LevelBootE2E, AMissingLevelFailsTheBootAndShowsTheRestartPopupWithTheReason
     EXPECT_EQ(game.restartReasons, std::vector<std::string>{"Invalid level model, could not load."});
     EXPECT_EQ(game.Level()->Resolve<bs::BubbleShooterInitService>().LoadingProgress(), 0.0f);
     EXPECT_TRUE(log.Contains("the level could not start: Invalid level model, could not load.", engine::LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+// Until the metagame exists its scene plays the main sequence's current level again: a new
+// player's first level of the standard funnel.
+TEST(LevelBootE2E, TheMetagamePlaceholderPlaysTheMainSequencesCurrentLevel) {
+    engine::CaptureLogSink log;
+    e2e::GameProcess game;
+    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+    auto& selection = game.project->Container().Resolve<kq::qb::level::LevelSelectionService>();
+    selection.ProgressProvider(game.provider.get());
+    game.project->Scenes().LoadScene("metagame");
+    game.loop.RunFrames(90);
+    EXPECT_EQ(selection.ProgressProvider(),
+              static_cast<kq::qb::level::IFunnelProgressProvider*>(
+                  &game.project->Container().Resolve<kq::qb::level::PlayerProgressService>()));
+    di::Container* level = game.Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Resolve<bs::BubbleShooterInitService>().LoadingProgress(), 1.0f);
+    EXPECT_TRUE(game.restartReasons.empty());
+    EXPECT_TRUE(log.Contains("Level to load: Pop three (e2e_popall_1) [Difficulty: Normal]"));
 }
 
 }  // namespace
