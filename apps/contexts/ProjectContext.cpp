@@ -55,6 +55,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     });
 
     container_.Bind<engine::FrameLoop>().FromInstance(loop);
+    // Rules built from class names (board rules, their tag filters) resolve names through it.
+    container_.Bind<lib::registry::ClassRegistry>().FromInstance(lib::registry::ClassRegistry::Shared());
     container_.Bind<engine::RoutineScheduler>().FromInstance(loop.Routines());
     container_.Bind<engine::SceneManager>().FromInstance(*scenes_);
     container_.Bind<engine::ComponentRegistry>().FromInstance(components_);

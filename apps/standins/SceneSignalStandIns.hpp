@@ -3,6 +3,7 @@
 // and stand-ins of those that later parts build (each gets its payload with its own part).
 #include "apps/standins/StandIn.hpp"
 #include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
+#include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "board/signals/LevelLoadedSignal.hpp"
 #include "board/signals/RackResolvedSignal.hpp"
@@ -158,10 +159,7 @@ public:
     EscortObjectMovementCompleteSignal() : StandIn("a level signal") {}
 };
 
-class MaxRowsLimitUpdatedSignal final : public StandIn<MaxRowsLimitUpdatedSignal> {
-public:
-    MaxRowsLimitUpdatedSignal() : StandIn("a level signal") {}
-};
+using MaxRowsLimitUpdatedSignal = kq::lib::rack::signals::MaxRowsLimitUpdatedSignal;
 
 using EventCollectiblesUpdateSignal = kq::lib::bubbleshooter::signals::EventCollectiblesUpdateSignal;
 

@@ -16,16 +16,22 @@ HexCellEntity::ComponentPtr HexCellEntity::AddComponent(ComponentPtr component) 
         return nullptr;
     }
     const registry::TypeId type = registry::TypeIdOfObject(*component);
-    const std::size_t typeHash = type.hash_code();
-    if (Find(type, typeHash) != nullptr) {
+    if (!AddSlot(type, type.hash_code(), component)) {
         return nullptr;
     }
     if (auto position = std::dynamic_pointer_cast<components::PositionComponent>(component)) {
         position_ = std::move(position);
     }
-    components_.push_back(Slot{type, typeHash, component});
-    ++revision_;
     return component;
+}
+
+bool HexCellEntity::AddSlot(registry::TypeId type, std::size_t typeHash, ComponentPtr component) {
+    if (Find(type, typeHash) != nullptr) {
+        return false;
+    }
+    components_.push_back(Slot{type, typeHash, std::move(component)});
+    ++revision_;
+    return true;
 }
 
 bool HexCellEntity::HasComponent(const ComponentPtr& component) const {
@@ -52,7 +58,8 @@ bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
 
 std::shared_ptr<HexCellEntity> HexCellEntity::Clone() const {
     auto copy = std::make_shared<HexCellEntity>();
-    copy->components_.reserve(components_.size());
+    // Copies are what predicted passes run on; the spare slot takes the resolved mark without growing.
+    copy->components_.reserve(components_.size() + 1);
     for (const Slot& slot : components_) {
         copy->AddComponent(slot.component->Clone());
     }

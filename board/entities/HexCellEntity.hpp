@@ -6,7 +6,9 @@
 // GetTagComponent) ask whether a component is an instance of an interface or base class.
 #include <cassert>
 #include <cstdint>
+#include <concepts>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "board/components/IComponent.hpp"
@@ -79,13 +81,27 @@ public:
 
     template <class T>
     std::shared_ptr<T> AddComponent(std::shared_ptr<T> component) {
-        return AddComponent(ComponentPtr(component)) ? component : nullptr;
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<components::IComponent, T>) {
+            // A final class is the object's exact class, so the slot is made without asking the object.
+            if (component == nullptr || !AddSlot(registry::TypeIdOf<T>(), TypeHashOf<T>(), component)) return nullptr;
+            if constexpr (std::is_base_of_v<components::PositionComponent, T>) position_ = component;
+            return component;
+        } else {
+            return AddComponent(ComponentPtr(component)) ? component : nullptr;
+        }
     }
 
-    // Adds a new default T.
+    // Adds a new default T. A component class that holds no data may offer one instance for every
+    // entity (a static SharedInstance()); that instance is added instead of a new one.
     template <class T>
     std::shared_ptr<T> AddComponent() {
-        return AddComponent(std::make_shared<T>());
+        if constexpr (requires {
+                          { T::SharedInstance() } -> std::convertible_to<std::shared_ptr<T>>;
+                      }) {
+            return AddComponent(std::shared_ptr<T>(T::SharedInstance()));
+        } else {
+            return AddComponent(std::make_shared<T>());
+        }
     }
 
     // The component stored under exactly class T (not a subclass), or null.
@@ -163,6 +179,8 @@ private:
         return nullptr;
     }
     bool Remove(registry::TypeId type, std::size_t typeHash);
+    // Appends the slot unless a component of that exact class is present; false then.
+    bool AddSlot(registry::TypeId type, std::size_t typeHash, ComponentPtr component);
 
     std::vector<Slot> components_;
     std::shared_ptr<components::PositionComponent> position_;

@@ -34,6 +34,7 @@ public:
     void ClearGrid();
 
     int CurrentLowestRow() const override;
+    int FirstRowOnScreen() const override;
     int Columns() const override;
     int Rows() const override;
     std::uint64_t ChangeCount() const override;
@@ -93,8 +94,6 @@ public:
 private:
     using Models = std::array<std::unique_ptr<HexGridModel>, 2>;
 
-    // First row of the on-screen range for the current lowest row.
-    int FirstRowOnScreen() const;
     // Cells of the row, read when a walk enters it; 0 without a grid.
     int RowLength(int row) const;
     bool IsInBounds(engine::Vector3Int cube) const;

@@ -36,6 +36,9 @@ public:
     virtual ~IGridManager() = default;
 
     virtual int CurrentLowestRow() const = 0;  // 0 without a grid
+    // The first row of the on-screen range, CurrentLowestRow - RowsOnScreen + 1 (negative while the
+    // board is shorter than the screen), for walks over RowCells.
+    virtual int FirstRowOnScreen() const = 0;
     virtual int Columns() const = 0;           // a grid must exist
     virtual int Rows() const = 0;              // a grid must exist
     // Changes whenever a cell of the active model is set or cleared or another model becomes active;

@@ -2,6 +2,7 @@
 // The base of almost every board rule: owns the rule's SystemResolved event and reports under the
 // rule's own exact class.
 #include "board/resolution/IResolutionSystem.hpp"
+#include "board/resolution/ResolvedEntitiesPool.hpp"
 
 namespace kq::lib::rack::systems {
 
@@ -17,6 +18,9 @@ protected:
             systemResolved_.Raise(registry::TypeIdOfObject(*this), entities);
         }
     }
+
+    // The lists the rule builds its reports in, kept between calls.
+    ResolvedEntitiesPool reportLists_;
 
 private:
     SystemResolvedEvent systemResolved_;

@@ -10,7 +10,7 @@ using components::BubbleColorComponent;
 using components::ColorCopyComponent;
 
 void ColorCopySystem::Trigger(const HexCellEntityPtr& triggeredEntity, const HexCellEntityPtr&) {
-    ResolvedEntities copiers;
+    auto copiers = reportLists_.Borrow();
     const auto color = triggeredEntity->GetComponent<BubbleColorComponent>();
     if (color && !triggeredEntity->HasComponent<components::RackResolutionComponent>()) {
         for (const HexCellEntityPtr& entity :
@@ -19,10 +19,10 @@ void ColorCopySystem::Trigger(const HexCellEntityPtr& triggeredEntity, const Hex
             if (!copierColor || !entity->HasComponent<ColorCopyComponent>()) continue;
             entity->RemoveComponent<ColorCopyComponent>();  // a copier copies once
             copierColor->Color = color->Color;
-            copiers.push_back(entity);
+            copiers->push_back(entity);
         }
     }
-    ReportResolution(copiers);  // also when empty
+    ReportResolution(*copiers);  // also when empty
 }
 
 }  // namespace kq::lib::rack::systems

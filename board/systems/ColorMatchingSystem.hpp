@@ -6,6 +6,7 @@
 #include "board/resolution/BaseResolutionSystem.hpp"
 #include "board/resolution/IActiveResolution.hpp"
 #include "board/resolution/IDropInvoker.hpp"
+#include "board/systems/ColoredGroupSearch.hpp"
 #include "platform/di/Container.hpp"
 
 namespace kq::lib::rack::systems {
@@ -28,6 +29,7 @@ public:
 
 private:
     IGridManager& gridManager_;
+    ColoredGroupSearch search_;  // kept between shots
 };
 
 }  // namespace kq::lib::rack::systems

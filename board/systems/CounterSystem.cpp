@@ -8,10 +8,11 @@ namespace kq::lib::rack::systems {
 using components::CounterComponent;
 
 void CounterSystem::Trigger() {
-    const ResolvedEntities counters = UnresolvedOnScreenWith<CounterComponent>(gridManager_);
-    if (counters.empty()) return;
-    for (const HexCellEntityPtr& entity : counters) ++entity->GetComponent<CounterComponent>()->Current;
-    ReportResolution(counters);
+    auto counters = reportLists_.Borrow();
+    CollectUnresolvedOnScreenWith<CounterComponent>(gridManager_, *counters);
+    if (counters->empty()) return;
+    for (const HexCellEntityPtr& entity : *counters) ++entity->GetComponent<CounterComponent>()->Current;
+    ReportResolution(*counters);
 }
 
 }  // namespace kq::lib::rack::systems

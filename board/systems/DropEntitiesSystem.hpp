@@ -1,6 +1,7 @@
 #pragma once
 // The drop check: every entity that no longer hangs from the top row through standing (unresolved)
 // entities is marked resolved and reported, in grid order.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,30 +20,25 @@ public:
     void Trigger() override;
 
 private:
-    // Reads the entities of rows 0 to the lowest row into cells_.
+    // Reads rows 0 to the lowest row into the table, and the rows below it for as long as they hold
+    // standing entities: a walk from row 0 can reach no further.
     void ReadCells();
     // Marks every standing entity reachable from the standing entities of row 0.
     void MarkConnected();
-    std::size_t CellIndex(engine::Vector2Int offset) const {
-        return static_cast<std::size_t>(offset.y) * static_cast<std::size_t>(columns_) +
-               static_cast<std::size_t>(offset.x);
-    }
-    bool InBounds(engine::Vector2Int offset) const {
-        return offset.x >= 0 && offset.y >= 0 && offset.y < rows_ && offset.x < columns_ - (offset.y % 2);
-    }
-    // The standing (unresolved) entity of the cell, or null.
-    HexCellEntity* StandingAt(engine::Vector2Int offset) const;
+    // The table has an empty border (one row above and below, one column left and right), so a step
+    // from any cell of the board lands inside it.
+    int TableIndex(int column, int row) const { return (row + 1) * tableWidth_ + column + 1; }
 
     IGridManager& gridManager_;
-    // Buffers reused between checks, so that a check allocates only its report; all are read before
-    // the report is made.
-    std::vector<std::uint8_t> connected_;  // per cell of the grid: reached from row 0
-    std::vector<HexCellEntity*> cells_;    // per cell of rows 0 to tableRows_ - 1
-    std::vector<std::uint8_t> standing_;   // per cell of cells_: holds an unresolved entity
-    std::vector<engine::Vector2Int> stack_;  // cells still to spread from
-    int columns_ = 0;
-    int rows_ = 0;
-    int tableRows_ = 0;
+    // Buffers reused between checks, so that a warm check allocates nothing; all are read before the
+    // report is made.
+    std::vector<std::uint8_t> marks_;   // per table cell: the k* flags of DropEntitiesSystem.cpp
+    std::vector<HexCellEntity*> cells_;  // per table cell: the entity, or null
+    std::vector<int> stack_;             // table cells still to spread from
+    std::array<std::array<int, 6>, 2> steps_{};  // the direct neighbours as table steps, per row parity
+    int tableWidth_ = 0;
+    int tableRows_ = 0;   // board rows in the table
+    int reportRows_ = 0;  // rows 0 to the lowest row: the rows whose entities can drop
 };
 
 }  // namespace kq::lib::rack::systems

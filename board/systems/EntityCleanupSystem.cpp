@@ -15,22 +15,16 @@ void EntityCleanupSystem::Trigger() {
     // The rows are fixed when the walk starts, each row is walked left to right and each cell read
     // when it is reached, so the walk sees the cells it has emptied.
     const int last = gridManager_.CurrentLowestRow();
-    std::size_t count = 0;
-    for (int row = 0; row <= last; ++row) {
-        for (const HexCellEntityPtr& entity : gridManager_.RowCells(row)) count += Resolved(entity.get()) ? 1 : 0;
-    }
-    if (count == 0) return;
-    ResolvedEntities cleared;
-    cleared.reserve(count);
+    auto cleared = reportLists_.Borrow();
     for (int row = 0; row <= last; ++row) {
         for (const HexCellEntityPtr& cell : gridManager_.RowCells(row)) {
             if (!Resolved(cell.get())) continue;
             HexCellEntityPtr entity = cell;  // the clear below empties the cell
             gridManager_.ClearCoordinate(entity->OffsetPosition());  // at once: the walk sees the emptied cell
-            cleared.push_back(std::move(entity));
+            cleared->push_back(std::move(entity));
         }
     }
-    ReportResolution(cleared);
+    if (!cleared->empty()) ReportResolution(*cleared);
 }
 
 }  // namespace kq::lib::rack::systems

@@ -8,16 +8,17 @@
 namespace kq::lib::rack::systems {
 
 void GateBlockerSystem::Trigger() {
-    const ResolvedEntities blockers = UnresolvedOnScreenWith<components::GateBlockerComponent, components::GateComponent>(gridManager_);
-    if (blockers.empty()) return;
-    for (const HexCellEntityPtr& entity : blockers) {
+    auto blockers = reportLists_.Borrow();
+    CollectUnresolvedOnScreenWith<components::GateBlockerComponent, components::GateComponent>(gridManager_, *blockers);
+    if (blockers->empty()) return;
+    for (const HexCellEntityPtr& entity : *blockers) {
         if (entity->GetComponent<components::GateComponent>()->Open) {
             entity->RemoveComponent<components::IgnoreColorComponent>();
         } else {
             entity->AddComponent<components::IgnoreColorComponent>();  // one already there stays
         }
     }
-    ReportResolution(blockers);
+    ReportResolution(*blockers);
 }
 
 }  // namespace kq::lib::rack::systems

@@ -9,9 +9,10 @@
 namespace kq::lib::rack::systems {
 
 void GateSpikesSystem::Trigger() {
-    const ResolvedEntities spikeGates = UnresolvedOnScreenWith<components::GateSpikesComponent, components::GateComponent>(gridManager_);
-    if (spikeGates.empty()) return;
-    for (const HexCellEntityPtr& entity : spikeGates) {
+    auto spikeGates = reportLists_.Borrow();
+    CollectUnresolvedOnScreenWith<components::GateSpikesComponent, components::GateComponent>(gridManager_, *spikeGates);
+    if (spikeGates->empty()) return;
+    for (const HexCellEntityPtr& entity : *spikeGates) {
         if (entity->GetComponent<components::GateComponent>()->Open) {
             entity->RemoveComponent<components::TriggerComponent>();
             entity->RemoveComponent<components::SpikesComponent>();
@@ -22,7 +23,7 @@ void GateSpikesSystem::Trigger() {
             entity->AddComponent<components::SpikesComponent>();
         }
     }
-    ReportResolution(spikeGates);
+    ReportResolution(*spikeGates);
 }
 
 }  // namespace kq::lib::rack::systems

@@ -6,7 +6,9 @@
 namespace kq::lib::rack::systems {
 
 void GateSystem::Trigger() {
-    for (const HexCellEntityPtr& entity : UnresolvedOnScreenWith<components::GateComponent>(gridManager_)) {
+    auto gates = reportLists_.Borrow();
+    CollectUnresolvedOnScreenWith<components::GateComponent>(gridManager_, *gates);
+    for (const HexCellEntityPtr& entity : *gates) {
         const auto gate = entity->GetComponent<components::GateComponent>();
         gate->Open = !gate->Open;
     }

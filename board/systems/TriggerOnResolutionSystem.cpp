@@ -9,8 +9,9 @@ void TriggerOnResolutionSystem::SystemResolvedHandler(registry::TypeId resolvedS
     if (!triggerEntity_) return;
     // The chains started here report while this report is still being delivered; a copy keeps the
     // walk independent of whoever owns the list.
-    const ResolvedEntities listed = entities;
-    for (const HexCellEntityPtr& entity : listed) {
+    auto listed = reportLists_.Borrow();
+    listed->assign(entities.begin(), entities.end());
+    for (const HexCellEntityPtr& entity : *listed) {
         const auto armed = entity->GetComponent<components::TriggerOnResolutionComponent>();
         // Its own source, so rules that act only on the entity that starts a pass ignore it.
         if (armed && armed->Triggers.Contains(resolvedSystem)) triggerEntity_(entity, entity);

@@ -8,6 +8,7 @@
 // value winning, and played when the board animations start. Triggers are dropped while the
 // animator plays "level_intro". Board reports made in emulation mode (a prediction) are ignored.
 // Without a character configuration no model exists and every animator command does nothing.
+#include "level/signals/ChargesUpdateSignal.hpp"
 #include <optional>
 
 #include "board/resolution/ResolutionSystemsManager.hpp"
@@ -30,7 +31,6 @@ class OrderedInitStatusSignal;
 }
 namespace kq::lib::bubbleshooter::signals {
 struct AimingSignal;
-struct ChargesUpdateSignal;
 struct DesperateBuyPurchasedSignal;
 struct GrulkPowerSpawnSignal;
 struct LowBubblesWarningChangedSignal;

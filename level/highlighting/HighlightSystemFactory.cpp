@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "level/highlighting/systems/BlastHighlightSystem.hpp"
 #include "level/highlighting/systems/ClearScreenHighlightSystem.hpp"
 #include "level/highlighting/systems/ColorBubbleHighlightSystem.hpp"
@@ -57,6 +58,11 @@ const std::vector<Kind>& Kinds() {
 void RegisterHighlightSystems(registry::ClassRegistry& registry) {
     for (const Kind& kind : Kinds()) {
         kind.registerName(registry, kind.name);
+    }
+    // The list of preview rules is a configuration record served by this name.
+    if (registry.Find(registry::TypeIdOf<HighlightSystemsConfiguration>()) == nullptr) {
+        registry.RegisterName<HighlightSystemsConfiguration>(
+            "KQ.Lib.BubbleShooter.Highlighting.HighlightSystemsConfiguration");
     }
 }
 

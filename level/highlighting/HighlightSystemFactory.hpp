@@ -9,7 +9,8 @@
 
 namespace kq::lib::bubbleshooter::highlighting {
 
-// Registers the seven preview classes under "KQ.Lib.BubbleShooter.Highlighting.Systems.<Class>".
+// Registers the seven preview classes under "KQ.Lib.BubbleShooter.Highlighting.Systems.<Class>", and
+// their configuration record under "KQ.Lib.BubbleShooter.Highlighting.HighlightSystemsConfiguration".
 void RegisterHighlightSystems(registry::ClassRegistry& registry);
 
 class HighlightSystemFactory {

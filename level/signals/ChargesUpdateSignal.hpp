@@ -1,13 +1,10 @@
 #pragma once
-// Project bus: the character-power charge bar changed.
-#include <cstdint>
+// Project bus: the character-power charge bar changed. One signal with the board's charge rule,
+// which fires it.
+#include "board/signals/GrulkPowerSignals.hpp"
 
 namespace kq::lib::bubbleshooter::signals {
 
-struct ChargesUpdateSignal {
-    std::int32_t CurrentCharge = 0;
-    std::int32_t PreviousCharge = 0;
-    std::int32_t MaxCharge = 0;
-};
+using ChargesUpdateSignal = qb::level::ChargesUpdateSignal;
 
 }  // namespace kq::lib::bubbleshooter::signals

@@ -9,6 +9,7 @@
 #include "board/components/HealthComponent.hpp"
 #include "board/components/IPowerUpGroupComponent.hpp"
 #include "board/components/IgnoreColorComponent.hpp"
+#include "board/components/RackResolutionComponent.hpp"
 #include "board/components/RecolorComponent.hpp"
 #include "board/components/RotatorComponent.hpp"
 #include "board/components/qb/GrulkPowerComponent.hpp"
@@ -50,6 +51,18 @@ TEST(HexCellEntity, OneComponentPerExactClass) {
     EXPECT_TRUE(entity.RemoveComponent<BubbleColorComponent>());
     EXPECT_FALSE(entity.RemoveComponent<BubbleColorComponent>());
     EXPECT_EQ(entity.AddComponent(second), second);
+}
+
+TEST(HexCellEntity, TheResolvedMarkIsOneSharedInstanceAddedOncePerEntity) {
+    HexCellEntity first;
+    HexCellEntity second;
+    const auto mark = first.AddComponent<RackResolutionComponent>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(second.AddComponent<RackResolutionComponent>(), mark);
+    EXPECT_EQ(first.AddComponent<RackResolutionComponent>(), nullptr) << "already marked";
+    EXPECT_TRUE(first.RemoveComponent<RackResolutionComponent>());
+    EXPECT_FALSE(first.HasComponent<RackResolutionComponent>());
+    EXPECT_TRUE(second.HasComponent<RackResolutionComponent>()) << "unmarking one entity leaves the other";
 }
 
 TEST(HexCellEntity, PositionCache) {

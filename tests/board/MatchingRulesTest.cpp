@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ResolutionFixture.hpp"
 #include "board/systems/ColorMatchingSystem.hpp"
 #include "board/systems/MultiMatchingSystem.hpp"
@@ -60,6 +62,32 @@ TEST(ColorMatchingSystem, TheGroupIsProducedOneEntityAtATime) {
     std::vector<Vector2Int> rest;
     for (++it; it != group.end(); ++it) rest.push_back((*it)->OffsetPosition());
     EXPECT_EQ(rest, (std::vector<Vector2Int>{{1, 0}, {2, 0}}));
+}
+
+TEST(ColorMatchingSystem, ALargeGroupHoldsEachEntityOnceAndAnEntityInTwoCellsCountsOnce) {
+    // 11 x 8 bubbles of one colour: the search's record of examined entities grows several times.
+    std::vector<std::string> picture;
+    for (int row = 0; row < 8; ++row) picture.push_back(row % 2 == 0 ? "1 1 1 1 1 1 1 1 1 1 1" : " 1 1 1 1 1 1 1 1 1 1");
+    PictureBoard board(picture);
+    std::set<const HexCellEntity*> seen;
+    std::size_t walked = 0;
+    for (const HexCellEntityPtr& member :
+         systems::ColorMatchingSystem::BFSColoredNeighbours(&board.grid, board.At(0, 0), BubbleColor::Color1)) {
+        seen.insert(member.get());
+        ++walked;
+    }
+    EXPECT_EQ(walked, 84u);
+    EXPECT_EQ(seen.size(), 84u);
+
+    // One entity in both upper neighbours of the root is one member.
+    PictureBoard twice({"1 1 .", " 1 ."});
+    twice.grid.SetEntity(Vector2Int{0, 0}, twice.At(1, 0));
+    std::size_t members = 0;
+    for (const HexCellEntityPtr& member :
+         systems::ColorMatchingSystem::BFSColoredNeighbours(&twice.grid, twice.At(0, 1), BubbleColor::Color1)) {
+        members += member != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(members, 2u);
 }
 
 TEST(MultiMatchingSystem, PopsEachNeighbourColourGroupOfTwoAndAlwaysItself) {

@@ -34,16 +34,16 @@ using kq::lib::rack::BubbleColor;
 using kq::lib::rack::components::RackResolutionComponent;
 using systems::ResolvedEntities;
 
-// A grid that counts drop checks: each check starts with one anchor query over row 0 only.
+// A grid that counts drop checks: each check reads the grid's width once, and no other rule these
+// tests configure reads it.
 class CountingGrid : public HexGridService {
 public:
     using HexGridService::HexGridService;
-    Sequence<HexCellEntityPtr> GetAllEntitiesFromRow(int startRow, int endRow, EntityPredicate predicate) const override {
-        if (startRow == 0 && endRow == 0) ++anchorScans;
-        return HexGridService::GetAllEntitiesFromRow(startRow, endRow, std::move(predicate));
+    int Columns() const override {
+        ++widthReads;
+        return HexGridService::Columns();
     }
-    using HexGridService::GetAllEntitiesFromRow;
-    mutable int anchorScans = 0;
+    mutable int widthReads = 0;
 };
 
 // Tokens separated by spaces, one string per row (odd rows one cell shorter):
@@ -275,7 +275,7 @@ public:
         return *manager;
     }
 
-    int DropChecks() const { return board.grid.anchorScans; }
+    int DropChecks() const { return board.grid.widthReads; }
 
     PictureBoard board;
     registry::ClassRegistry classes;

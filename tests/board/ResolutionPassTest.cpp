@@ -98,6 +98,17 @@ TEST(ResolutionPass, TheLastReportBeforeThePassiveRulesIsScannedAgain) {
     }
 }
 
+// A drop check on its own over a picture board, with its reports recorded.
+struct DropRig {
+    explicit DropRig(PictureBoard& board) : drop(board.grid), recorder(classes) {
+        systems::RegisterRackSystems(classes);
+        drop.SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
+    }
+    systems::DropEntitiesSystem drop;
+    registry::ClassRegistry classes;
+    RecordingListener recorder;
+};
+
 TEST(DropCheck, OnlyEntitiesCutOffFromRowZeroDropAndNothingResolvedIsReportedAgain) {
     // (1,1) is already resolved: (2,2) and (1,3) hang only through it and drop; (3,0) stands alone in
     // row 0 and stays; (0,1) and (0,2) hang from (0,0).
@@ -107,18 +118,38 @@ TEST(DropCheck, OnlyEntitiesCutOffFromRowZeroDropAndNothingResolvedIsReportedAga
         "1 . 2 .",
         " . 3 .",
     });
-    systems::DropEntitiesSystem drop(board.grid);
-    registry::ClassRegistry classes;
-    systems::RegisterRackSystems(classes);
-    RecordingListener recorder(classes);
-    drop.SystemResolved().Subscribe(&recorder, &RecordingListener::OnReport);
+    DropRig rig(board);
 
-    drop.Trigger();
-    EXPECT_EQ(recorder.reports, (Reports{"DropEntitiesSystem 2,2 1,3"}));
+    rig.drop.Trigger();
+    EXPECT_EQ(rig.recorder.reports, (Reports{"DropEntitiesSystem 2,2 1,3"}));
     EXPECT_EQ(board.Picture(), (Reports{"1 . . 1", "1 X .", "1 . X .", ". X .", ". . . .", ". . ."}));
 
-    drop.Trigger();  // nothing left to drop: no report
-    EXPECT_EQ(recorder.reports.size(), 1u);
+    rig.drop.Trigger();  // nothing left to drop: no report
+    EXPECT_EQ(rig.recorder.reports.size(), 1u);
+}
+
+TEST(DropCheck, BelowALoweredLowestRowEntitiesStillHoldButAreNeverReported) {
+    // Row 1 is made the lowest row by hand. (2,1) touches row 0 nowhere: it hangs from (0,0) only
+    // through the rows below, which are walked for as long as they hold standing entities.
+    struct Case {
+        const char* name;
+        std::string row2, row3;
+        Reports expected;
+    };
+    const Case cases[] = {
+        {"held through row 2", "1 1 1 1", " . . .", {}},
+        {"held through rows 2 and 3", "1 X . 1", " 1 1 1", {}},
+        {"row 2 broken, nothing below", "1 X 1 1", " . . .", {"DropEntitiesSystem 2,1"}},
+        {"row 2 standing nowhere", "X . . X", " 1 1 1", {"DropEntitiesSystem 2,1"}},
+    };
+    for (const Case& c : cases) {
+        PictureBoard board({"1 . . .", " 1 . 2", c.row2, c.row3});
+        board.grid.GetHexGridModel()->SetCurrentLowestRow(1);
+        DropRig rig(board);
+
+        rig.drop.Trigger();
+        EXPECT_EQ(rig.recorder.reports, c.expected) << c.name;
+    }
 }
 
 TEST(ResolutionPass, CleanupEmptiesResolvedCellsAndRescansTheLowestRow) {

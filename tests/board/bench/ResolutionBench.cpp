@@ -2,7 +2,8 @@
 // that hung from it, with every library rule configured, on full boards of 11 columns. The drop check
 // and the per-shot rules walk the whole board, so the time per pass should grow linearly with the
 // number of cells; "cell_time" is the time per cell. Allocations per pass are reported, not checked:
-// a pass makes its report lists and resolution marks.
+// the rules keep their report lists between passes and resolved entities share one mark, so what is
+// left is the shot, made fresh for every pass, growing its component list when it is marked.
 //
 // The moving board adds rotator conveyors (three touching rotators and a lone one) and two spawners
 // with the rotator and spawner rules configured; they sit on screen, so their work per pass is the

@@ -1,0 +1,23 @@
+#pragma once
+// The level HUD's charge bar as the level's effects see it: the point, on the HUD canvas, that
+// character-power particles start from, and the canvas's camera. Headless, both are set by whoever
+// lays out the HUD (or a test).
+#include "platform/engine/Math.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+class ChargeBarController {
+public:
+    engine::Vector3 ChargeBubbleTarget() const { return chargeBubbleTarget_; }
+    void SetChargeBubbleTarget(engine::Vector3 position) { chargeBubbleTarget_ = position; }
+    // Null: canvas positions are already world positions.
+    render::Camera* CanvasCamera() const { return canvasCamera_; }
+    void SetCanvasCamera(render::Camera* camera) { canvasCamera_ = camera; }
+
+private:
+    engine::Vector3 chargeBubbleTarget_{};
+    render::Camera* canvasCamera_ = nullptr;
+};
+
+}  // namespace kq::qb::bubbleshooter

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/signals/LevelCompleteSignal.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
+#include "foundation/engine/LayerUtils.hpp"
+#include "foundation/utils/RandomExtensions.hpp"
+#include "level/critters/CritterRescueFamilyManager.hpp"
+#include "level/headless/PlatformManager.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
+#include "level/vfx/RendererMaterial.hpp"
+#include "platform/animation/AnimatorComponent.hpp"
+#include "tests/level/HeadlessFixture.hpp"
+
+namespace {
+
+namespace s = kq::lib::bubbleshooter::signals;
+using kq::lib::rack::BubbleColor;
+using kq::lib::utils::LayerUtils;
+using kq::qb::bubbleshooter::CritterBabyAnimationParameters;
+using kq::qb::bubbleshooter::CritterMotherAnimationParameters;
+using kq::qb::bubbleshooter::CritterRescueFamilyManager;
+using kq::qb::bubbleshooter::RescueCharacterVfxConfiguration;
+using kq::qb::bubbleshooter::VfxManagerConfiguration;
+using Mother = CritterMotherAnimationParameters;
+using Baby = CritterBabyAnimationParameters;
+
+constexpr const char* kCritterController = R"({
+  "parameters": [ {"name":"Idle","type":"Trigger"}, {"name":"BabyRelease","type":"Trigger"},
+    {"name":"CritterWin","type":"Trigger"}, {"name":"CritterFail","type":"Trigger"}, {"name":"BabyIntro","type":"Trigger"} ],
+  "layers": [ { "name": "Base Layer", "defaultState": "idle", "states": [ {"name":"idle","loop":true} ],
+    "transitions": [] } ] })";
+
+// The critter templates: an object with an animator, the baby with its skin.
+class CritterTemplates final : public kq::qb::bubbleshooter::INamedTemplateFactory {
+public:
+    engine::GameObject* Instantiate(const std::string& name, engine::Vector3 position, engine::Quaternion,
+                                    engine::Transform* parent) override {
+        if (name != "Mother" && name != "Baby") return nullptr;
+        auto& object = engine::SceneManager::Current()->CreateObject(name);
+        if (parent != nullptr) object.GetTransform().SetParent(parent, false);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<anim::AnimatorComponent>(anim::AnimatorController::FromText(kCritterController));
+        if (name == "Baby") object.AddComponent<kq::qb::bubbleshooter::RendererMaterial>();
+        return &object;
+    }
+};
+
+// The rescue flights' tuning: 1 s down to half a unit above the mother, behind the board from 2
+// units above her, a baby up to 0.5 s after landing; two colours have their own material.
+class RescueAssets final : public kq::lib::configuration::IAssetSource {
+public:
+    RescueAssets() {
+        auto& rescue = *configuration;
+        rescue.critterMaterials = {{BubbleColor::Color2, "critter_green"}, {BubbleColor::Color1, "critter_red"}};
+        rescue.babyCritterDropTargetOffsetFromMother = {0.0f, 0.5f, 0.0f};
+        rescue.babyCritterdropDuration = 1.0f;
+        rescue.babyCritterDropVerticalEasing = kq::lib::curves::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+        rescue.babyCritterSpawnDelay = 0.5f;
+        rescue.babyCritterSwitchLayerDistance = 2.0f;
+    }
+    std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string& name) override {
+        return name == "RescueCharacterVfxConfiguration" ? configuration : nullptr;
+    }
+    std::shared_ptr<RescueCharacterVfxConfiguration> configuration = std::make_shared<RescueCharacterVfxConfiguration>();
+};
+
+kq::lib::registry::ClassRegistry& Classes() {
+    static kq::lib::registry::ClassRegistry classes = [] {
+        kq::lib::registry::ClassRegistry r;
+        kq::qb::bubbleshooter::RegisterPresentationConfigurations(r);
+        return r;
+    }();
+    return classes;
+}
+
+kq::qb::bubbleshooter::BubbleShooterConfiguration Configuration(int maxBabies) {
+    kq::qb::bubbleshooter::BubbleShooterConfiguration c;
+    c.motherCritterPrefab = "Mother";
+    c.babyCritterPrefab = "Baby";
+    c.platformPosition = {0.0f, -6.0f, 0.0f};
+    c.motherCritterPosition = {1.0f, 0.0f, 0.0f};
+    c.motherCritterSize = {2.0f, 2.0f, 2.0f};
+    c.maxNumberVisibleCritterBabies = maxBabies;
+    return c;
+}
+
+class CritterFamily : public ::testing::Test, protected headlesstest::HeadlessLevel {
+protected:
+    explicit CritterFamily(int maxBabies = 5) : configuration(Configuration(maxBabies)) {
+        LayerUtils::ClearCache();
+        LayerUtils::RegisterProjectLayers();
+        kq::lib::RandomExtensions::SeedShared(7);
+        project.Subscribe<kq::lib::audio::PlayAudioEventSignal>(
+            this, [this](const kq::lib::audio::PlayAudioEventSignal& e) { sounds.push_back(e.AudioEventId()); });
+
+        platform.Init();
+        // Five spawn points on the platform.
+        auto& points = scenes.CreateObject("CritterBabySpawnPoints",
+                                           platform.PlatformContainerView()->GetGameObject().GetTransform());
+        for (int i = 0; i < 5; ++i) scenes.CreateObject("point" + std::to_string(i), points.GetTransform());
+        family.Initialize();
+    }
+
+    anim::Animator& AnimatorOf(engine::GameObject& object) {
+        return object.GetComponent<anim::AnimatorComponent>()->GetAnimator();
+    }
+    template <class E>
+    bool Takes(engine::GameObject& object, E parameter) {
+        const int hash = anim::StringToHash(engine::EnumNames<E>::Name(parameter));
+        const bool set = AnimatorOf(object).GetTrigger(hash);
+        AnimatorOf(object).ResetTrigger(hash);
+        return set;
+    }
+
+    // A freed critter of that colour flies from the board to the mother; frames until it landed,
+    // and until its baby could have appeared. The view's layer is sampled every frame.
+    void Rescue(BubbleColor color) {
+        auto& view = scenes.CreateObject("critter");
+        view.GetTransform().SetPosition({-1.0f, 4.0f, 0.0f});
+        bool finished = false;
+        layers.clear();
+        family.AnimateRescueCharacter(view, color, vfx, {-1.0f, 4.0f, 0.0f}, [&] { finished = true; });
+        ASSERT_GT(FramesUntil([&] {
+                      layers.push_back(view.Layer());
+                      return finished;
+                  }),
+                  0);
+        loop.RunFrames(headlesstest::FramesFor(0.6));
+        landedAt = view.GetTransform().Position();
+    }
+
+    static bool Declare(di::SignalBus& project) {
+        project.DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
+        project.DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
+        project.DeclareSignal<kq::qb::level::LevelCompleteSignal>();
+        return true;
+    }
+
+    bool declared = Declare(project);
+    kq::qb::bubbleshooter::BubbleShooterConfiguration configuration;
+    RescueAssets assets;
+    kq::lib::configuration::ConfigsProvider configs{assets, project, Classes()};
+    CritterTemplates templates;
+    kq::qb::bubbleshooter::PlatformManager platform{nullptr, configuration, bus, nullptr, nullptr, scenes};
+    CritterRescueFamilyManager family{bus, platform, configs, configuration, templates};
+    VfxManagerConfiguration vfx;
+    std::vector<std::string> sounds;
+    std::vector<int> layers;
+    engine::Vector3 landedAt{};
+};
+
+TEST_F(CritterFamily, TheMotherStandsOnThePlatformWithHerSizeAndRotation) {
+    family.CreateMother();
+    engine::GameObject* mother = family.Mother();
+    ASSERT_NE(mother, nullptr);
+    EXPECT_TRUE(mother->GetTransform().IsChildOf(platform.PlatformContainerView()->CharacterRoot()));
+    EXPECT_EQ(mother->GetTransform().LocalPosition(), (engine::Vector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(mother->GetTransform().LocalScale(), (engine::Vector3{2.0f, 2.0f, 2.0f}));
+    EXPECT_EQ(family.CritterBabyTargetPosition(), mother->GetTransform().Position());
+}
+
+TEST_F(CritterFamily, RescuesOneToFourShowABabyEachOnItsOwnSpotAndEveryRescueReleasesOne) {
+    family.CreateMother();
+    engine::GameObject& mother = *family.Mother();
+    const std::size_t expectedBabies[] = {1, 2, 3, 4, 4, 4};
+    for (std::size_t rescue = 0; rescue < 6; ++rescue) {
+        SCOPED_TRACE(rescue + 1);
+        Rescue(BubbleColor::Color1);
+        EXPECT_EQ(family.CrittersRescued(), static_cast<int>(rescue + 1));
+        EXPECT_EQ(family.Babies().size(), expectedBabies[rescue]);
+        EXPECT_TRUE(Takes(mother, Mother::BabyRelease));
+        EXPECT_EQ(landedAt, (family.CritterBabyTargetPosition() + engine::Vector3{0.0f, 0.5f, 0.0f}));
+    }
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("fx_critter_jump")), 4);
+    // Each baby on its own spawn point.
+    std::set<engine::Transform*> spots;
+    for (engine::GameObject* baby : family.Babies()) spots.insert(baby->GetTransform().Parent());
+    EXPECT_EQ(spots.size(), 4u);
+    EXPECT_EQ(spots.count(nullptr), 0u);
+    const auto& used = family.SpawnedIndicesUsed();
+    EXPECT_EQ(std::set<int>(used.begin(), used.end()).size(), used.size());
+}
+
+TEST_F(CritterFamily, ABabyWearsTheMaterialOfItsColourOrTheFirstOne) {
+    family.CreateMother();
+    for (const BubbleColor color : {BubbleColor::Color1, BubbleColor::Color5, BubbleColor::Color2}) Rescue(color);
+    const auto babies = family.Babies();
+    ASSERT_EQ(babies.size(), 3u);
+    std::vector<std::string> materials;
+    for (auto* baby : babies) materials.push_back(baby->GetComponent<kq::qb::bubbleshooter::RendererMaterial>()->Material());
+    EXPECT_EQ(materials, (std::vector<std::string>{"critter_red", "critter_green", "critter_green"}));
+}
+
+TEST_F(CritterFamily, TheFlyingCritterPassesBehindTheBoardOnceNearTheMother) {
+    family.CreateMother();
+    Rescue(BubbleColor::Color1);
+    const int front = LayerUtils::IndexOf(LayerUtils::Layers::BubbleShooterHopper);
+    const int behind = LayerUtils::IndexOf(LayerUtils::Layers::BubbleShooterBG);
+    ASSERT_FALSE(layers.empty());
+    EXPECT_EQ(layers.front(), front);
+    EXPECT_EQ(layers.back(), behind);
+    int switches = 0;
+    for (std::size_t i = 1; i < layers.size(); ++i) switches += layers[i] != layers[i - 1] ? 1 : 0;
+    EXPECT_EQ(switches, 1);
+}
+
+TEST_F(CritterFamily, TheFamilyReactsToFailContinueAndWin) {
+    family.CreateMother();
+    Rescue(BubbleColor::Color1);
+    Rescue(BubbleColor::Color2);
+    engine::GameObject& mother = *family.Mother();
+    (void)Takes(mother, Mother::BabyRelease);
+    const auto babies = family.Babies();
+    ASSERT_EQ(babies.size(), 2u);
+    struct Case {
+        const char* name;
+        std::function<void()> happen;
+        Mother mother;
+        Baby baby;
+    };
+    const Case cases[] = {
+        {"fail", [&] { family.TriggerLevelFailedAnimation(); }, Mother::CritterFail, Baby::CritterFail},
+        {"continue", [&] { bus.Fire(s::DesperateBuyPurchasedSignal{}); }, Mother::Idle, Baby::Idle},
+        {"win", [&] { bus.Fire(kq::qb::level::LevelCompleteSignal("level_7")); }, Mother::CritterWin, Baby::CritterWin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.happen();
+        EXPECT_TRUE(Takes(mother, c.mother));
+        for (auto* baby : babies) EXPECT_TRUE(Takes(*baby, c.baby));
+        for (const Mother other : {Mother::Idle, Mother::CritterWin, Mother::CritterFail}) EXPECT_FALSE(Takes(mother, other));
+    }
+}
+
+TEST_F(CritterFamily, WithoutAMotherAWinChangesNothing) {
+    bus.Fire(kq::qb::level::LevelCompleteSignal("level_1"));
+    family.TriggerLevelFailedAnimation();
+    EXPECT_EQ(family.Mother(), nullptr);
+    EXPECT_TRUE(family.Babies().empty());
+}
+
+class CritterFamilyWithoutSpots : public CritterFamily {
+protected:
+    CritterFamilyWithoutSpots() : CritterFamily(0) {}
+};
+
+TEST_F(CritterFamilyWithoutSpots, NoSpotsMeansNoBabyButTheMotherStillReleases) {
+    family.CreateMother();
+    EXPECT_EQ(family.GetBabyCritterRandomIndex(), -1);
+    Rescue(BubbleColor::Color1);
+    EXPECT_TRUE(family.Babies().empty());
+    EXPECT_TRUE(Takes(*family.Mother(), Mother::BabyRelease));
+    EXPECT_EQ(family.CrittersRescued(), 1);
+}
+
+}  // namespace

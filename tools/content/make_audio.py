@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Writes the sound recipes of the game's effects, interface sounds and character voices into
+content/commons_audio/recipes, and their sound groups into content/commons_audio/AudioSystem.json.
+The mixers, buses and the groups this script does not make (music, ambience, "bubble_pop",
+"ui_victory_start") are kept as authored. Run it after changing the tables below and commit its
+output (the build synthesises the clips from the recipes; it never runs this script).
+
+    python3 tools/content/make_audio.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+AUDIO_DIR = os.path.join(ROOT, "content", "commons_audio")
+RECIPES_DIR = os.path.join(AUDIO_DIR, "recipes")
+SYSTEM_FILE = os.path.join(AUDIO_DIR, "AudioSystem.json")
+RATE = 22050
+
+NOTE_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+
+# The key of each gameplay track; sounds played with the music's suffix are authored once per key
+# so that they sound in tune with the playing track. Plain (village music, silence) is in C.
+HARMONIC_KEYS = {"": 0, "_grk111": 0, "_grk101": 9, "_grk206": 2}  # semitones above C
+SUFFIXES = ["", "_grk111", "_grk101", "_grk206"]
+
+# The 19 voice words, in voice-group order; the audio manager appends "_" + word to a voice action.
+VOICE_WORDS = ["brum", "pip", "zorg", "lulu", "mox", "tiko", "grub", "fizz", "nob", "wump",
+               "kiki", "bolo", "ruff", "snig", "dax", "yip", "moss", "taff", "quib"]
+# Voice actions and the pitch contour of each (start and end factor on the voice's base pitch).
+VOICE_ACTIONS = {
+    "anm_hitsuccess": (1.0, 1.25, 0.30),
+    "anm_hitgood": (1.0, 1.4, 0.35),
+    "anm_hitgreat": (1.1, 1.7, 0.45),
+    "anm_levelwin": (1.0, 2.0, 0.70),
+    "anm_levelfail": (1.3, 0.7, 0.70),
+    "anm_powerup": (0.9, 1.8, 0.50),
+    "anm_changecostume": (1.2, 1.5, 0.40),
+    "anm_enter": (1.0, 1.3, 0.40),
+    "anm_levelstart": (0.9, 1.5, 0.50),
+}
+
+
+def note(semitones_above_c4):
+    return NOTE_NAMES[semitones_above_c4 % 12] + str(4 + semitones_above_c4 // 12)
+
+
+def env(attack=0.005, decay=0.05, sustain=0.5, release=0.05):
+    return {"attack": attack, "decay": decay, "sustain": sustain, "release": release}
+
+
+def tone(frequency, wave="sine", start=0.0, duration=None, gain=1.0, envelope=None):
+    layer = {"type": "tone", "frequency": frequency, "wave": wave, "start": start, "gain": gain,
+             "envelope": envelope or env()}
+    if duration is not None:
+        layer["duration"] = duration
+    return layer
+
+
+def chirp(start_hz, end_hz, wave="sine", start=0.0, duration=None, gain=1.0, envelope=None):
+    layer = {"type": "chirp", "from": start_hz, "to": end_hz, "wave": wave, "start": start, "gain": gain,
+             "envelope": envelope or env()}
+    if duration is not None:
+        layer["duration"] = duration
+    return layer
+
+
+def noise(seed, smoothing, start=0.0, duration=None, gain=1.0, envelope=None):
+    layer = {"type": "noise", "seed": seed, "smoothing": smoothing, "start": start, "gain": gain,
+             "envelope": envelope or env()}
+    if duration is not None:
+        layer["duration"] = duration
+    return layer
+
+
+def melody(steps, root, bpm, wave="triangle", gain=1.0, envelope=None, start=0.0):
+    """steps: (semitones above the root or None for a rest, beats)."""
+    return {"type": "notes", "wave": wave, "bpm": bpm, "gain": gain, "start": start,
+            "envelope": envelope or env(0.005, 0.06, 0.5, 0.05),
+            "notes": [["-" if s is None else note(root + s), beats] for s, beats in steps]}
+
+
+def clip(name, duration, layers, gain=0.7):
+    return {"name": name, "duration": duration, "gain": gain, "layers": layers}
+
+
+# ---- the sounds -----------------------------------------------------------------------------------
+# Each entry: group id -> (bus, clip description builder or list of clips, group options).
+
+
+def interface_clips():
+    return {
+        "button_generic": clip("button_generic", 0.08, [tone(1200, "square", gain=0.25, envelope=env(0.001, 0.03, 0.2, 0.03)),
+                                                         noise(3, 0.7, duration=0.02, gain=0.3)], 0.5),
+        "button_switch": clip("button_switch", 0.1, [chirp(700, 1100, "square", gain=0.25, envelope=env(0.001, 0.04, 0.2, 0.04))], 0.5),
+        "ui_chest_button_unlock": clip("ui_chest_button_unlock", 0.6, [melody([(0, 1), (7, 1), (12, 2)], 12, 360, "square", 0.3)]),
+        "ui_desperatebuy_popup": clip("ui_desperatebuy_popup", 0.5, [melody([(7, 1), (4, 1), (0, 2)], 12, 320, "triangle", 0.5)]),
+        "ui_desperatebuy_continue": clip("ui_desperatebuy_continue", 0.7, [melody([(0, 1), (4, 1), (7, 1), (12, 2)], 12, 400, "square", 0.3)]),
+        "ui_grulk_unlocked": clip("ui_grulk_unlocked", 1.4, [melody([(0, 1), (4, 1), (7, 1), (12, 1), (16, 3)], 12, 300, "triangle", 0.5),
+                                                              tone(1568, start=0.8, gain=0.2, envelope=env(0.01, 0.2, 0.4, 0.3))]),
+    }
+
+
+def tuned_clips():
+    """Sounds in tune with the music: one clip per harmonic suffix."""
+    result = {}
+    for suffix in SUFFIXES:
+        root = HARMONIC_KEYS[suffix]
+        for star in (1, 2, 3):
+            # Each star rises one chord tone higher.
+            top = [4, 7, 12][star - 1]
+            name = "ui_victory_star%d%s" % (star, suffix)
+            result[name] = clip(name, 0.45, [melody([(0, 1), (top, 2)], 12 + root, 400, "square", 0.3)])
+            name = "fx_victory_star_sing%d%s" % (star, suffix)
+            result[name] = clip(name, 0.7, [melody([(top, 3)], 24 + root, 240, "sine", 0.5, env(0.03, 0.1, 0.6, 0.3))])
+        name = "fx_magic_dust" + suffix
+        result[name] = clip(name, 0.9, [melody([(12, 1), (16, 1), (19, 1), (24, 1), (28, 2)], 12 + root, 400, "sine", 0.4),
+                                        noise(21, 0.2, gain=0.15, envelope=env(0.05, 0.3, 0.3, 0.4))])
+        name = "fx_cupcake_pop" + suffix
+        result[name] = clip(name, 0.25, [melody([(7, 1), (12, 1)], 12 + root, 400, "sine", 0.5),
+                                         noise(5, 0.5, duration=0.03, gain=0.4)])
+    return result
+
+
+def effect_clips():
+    return {
+        "fx_bubble_launch": clip("fx_bubble_launch", 0.2, [chirp(300, 900, gain=0.5, envelope=env(0.002, 0.06, 0.3, 0.08)),
+                                                           noise(7, 0.8, duration=0.08, gain=0.25)]),
+        "fx_special_rocketlaunch": clip("fx_special_rocketlaunch", 0.45, [noise(11, 0.4, gain=0.5, envelope=env(0.01, 0.2, 0.4, 0.2)),
+                                                                          chirp(200, 1400, "saw", gain=0.25)]),
+        "fx_special_colorchange": clip("fx_special_colorchange", 0.4, [chirp(500, 1500, "triangle", gain=0.4),
+                                                                       chirp(1500, 700, "sine", start=0.15, gain=0.3)]),
+        "fx_special_paint": clip("fx_special_paint", 0.4, [noise(13, 0.85, gain=0.4, envelope=env(0.02, 0.15, 0.4, 0.15)),
+                                                           chirp(400, 800, gain=0.3)]),
+        "fx_special_bubbledrop": clip("fx_special_bubbledrop", 0.5, [chirp(1200, 200, "triangle", gain=0.5)]),
+        "fx_special_explosion": clip("fx_special_explosion", 0.8, [noise(17, 0.9, gain=0.8, envelope=env(0.003, 0.3, 0.3, 0.4)),
+                                                                   chirp(120, 40, "sine", gain=0.6)]),
+        "fx_matching_nomatch": clip("fx_matching_nomatch", 0.15, [tone(220, "triangle", gain=0.5, envelope=env(0.002, 0.05, 0.3, 0.06)),
+                                                                   noise(19, 0.9, duration=0.04, gain=0.3)]),
+        "fx_matching_smallmatch": clip("fx_matching_smallmatch", 0.25, [chirp(600, 1000, gain=0.5)]),
+        "fx_matching_mediummatch": clip("fx_matching_mediummatch", 0.35, [chirp(600, 1200, gain=0.5),
+                                                                          chirp(900, 1600, "triangle", start=0.08, gain=0.3)]),
+        "fx_matching_largematch": clip("fx_matching_largematch", 0.5, [chirp(500, 1400, gain=0.5),
+                                                                       chirp(800, 2000, "triangle", start=0.1, gain=0.3),
+                                                                       noise(23, 0.6, start=0.05, duration=0.2, gain=0.2)]),
+        "fx_matching_largedrop": clip("fx_matching_largedrop", 0.7, [chirp(900, 150, "triangle", gain=0.5),
+                                                                     noise(29, 0.85, start=0.2, gain=0.3, envelope=env(0.01, 0.2, 0.3, 0.2))]),
+        "fx_target_switch": clip("fx_target_switch", 0.06, [tone(1800, "sine", gain=0.3, envelope=env(0.001, 0.02, 0.2, 0.02))], 0.5),
+        "fx_targeting_loop": clip("fx_targeting_loop", 1.0, [tone(440, "sine", gain=0.12, envelope=env(0.05, 0.0, 1.0, 0.05)),
+                                                             tone(442, "sine", gain=0.12, envelope=env(0.05, 0.0, 1.0, 0.05))], 0.5),
+        "fx_powerup_activate": clip("fx_powerup_activate", 0.6, [chirp(300, 1200, "square", gain=0.25),
+                                                                 chirp(600, 2400, "sine", start=0.1, gain=0.3)]),
+        "fx_thief_suck_bubble": clip("fx_thief_suck_bubble", 0.5, [chirp(900, 150, "saw", gain=0.25),
+                                                                   noise(31, 0.7, gain=0.3, envelope=env(0.05, 0.2, 0.4, 0.15))]),
+        "fx_critter_jump": clip("fx_critter_jump", 0.25, [chirp(400, 1100, "triangle", gain=0.5)]),
+        "tovik_hello": clip("tovik_hello", 0.6, [chirp(350, 520, "triangle", gain=0.5, duration=0.25),
+                                                 chirp(520, 440, "triangle", start=0.28, gain=0.5, duration=0.3)]),
+        "tovik_whirl": clip("tovik_whirl", 1.5, [chirp(300, 1200, "sine", gain=0.3, duration=0.75),
+                                                 chirp(1200, 400, "sine", start=0.75, gain=0.3, duration=0.75),
+                                                 noise(37, 0.8, gain=0.15, envelope=env(0.2, 0.4, 0.5, 0.4))]),
+        "tovik_arrive": clip("tovik_arrive", 0.8, [melody([(0, 1), (4, 1), (7, 2)], 7, 300, "triangle", 0.5)]),
+        "moon_hello": clip("moon_hello", 0.9, [chirp(250, 330, "sine", gain=0.5, duration=0.4),
+                                               chirp(330, 290, "sine", start=0.42, gain=0.5, duration=0.45)]),
+    }
+
+
+def voice_clips():
+    """Plain voice actions (a neutral voice) and one per voice word, each word a voice of its own pitch."""
+    result = {}
+    voices = [("", 330.0)] + [("_" + word, 180.0 + 22.0 * i) for i, word in enumerate(VOICE_WORDS)]
+    for suffix, base in voices:
+        for action, (start_factor, end_factor, duration) in VOICE_ACTIONS.items():
+            name = action + suffix
+            # Two syllables: a gliding vowel and a short second one.
+            first = round(duration * 0.6, 3)
+            result[name] = clip(name, duration, [
+                chirp(round(base * start_factor, 1), round(base * end_factor, 1), "triangle", duration=first, gain=0.6,
+                      envelope=env(0.01, 0.05, 0.7, 0.05)),
+                chirp(round(base * end_factor, 1), round(base * end_factor * 0.9, 1), "square", start=round(first + 0.02, 3),
+                      gain=0.2, envelope=env(0.01, 0.04, 0.5, 0.05)),
+            ], 0.6)
+    return result
+
+
+# Group options per id prefix; the aiming loop repeats and fades out over 0.2 s when aiming ends.
+def group_for(name, bus):
+    group = {"name": name, "bus": bus, "variations": [{"name": name, "clip": name}]}
+    if name == "fx_targeting_loop":
+        group["loop"] = True
+        group["fadeOutTime"] = 0.2
+    if bus == "Voices":
+        group["fadeOutTime"] = 0.1
+    if name in ("fx_matching_smallmatch", "fx_matching_mediummatch", "fx_matching_largematch", "fx_target_switch"):
+        group["variations"][0]["voiceLimit"] = 3
+    return group
+
+
+def main():
+    families = [("interface", "UI", interface_clips()), ("tuned", "Sfx", tuned_clips()),
+                ("effects", "Sfx", effect_clips()), ("voices", "Voices", voice_clips())]
+    with open(SYSTEM_FILE, encoding="utf-8") as source:
+        system = json.load(source)
+    made = {name for _, _, clips in families for name in clips}
+    groups = [g for g in system["groups"] if g["name"] not in made]
+    for family, bus, clips in families:
+        recipe = {"sampleRate": RATE, "clips": list(clips.values())}
+        with open(os.path.join(RECIPES_DIR, "recipe_" + family + ".json"), "w", encoding="utf-8") as out:
+            json.dump(recipe, out, indent=1)
+            out.write("\n")
+        for name in clips:
+            groups.append(group_for(name, "UI" if name.startswith("ui_victory_star") else bus))
+    system["groups"] = groups
+    with open(SYSTEM_FILE, "w", encoding="utf-8") as out:
+        json.dump(system, out, indent=2, ensure_ascii=False)
+        out.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+"""Writes the level's object templates (content/bubbleshooter), the character models and their
+animator controllers (content/commons_grulks). The templates are authored here as small builders;
+run this script after changing them and commit its output (the build packs content/ as it stands
+and never runs this script).
+
+    python3 tools/content/make_presentation.py
+
+A template is {"name", "layer", "transform": {"position", "rotation", "scale"}, "components":
+[{"class", "fields"}], "children": [...]}; an animator controller is the JSON description the
+animator layer reads. Template names are the ones the configurations in content/commons_config name.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+LEVEL_DIR = os.path.join(ROOT, "content", "bubbleshooter")
+GRULKS_DIR = os.path.join(ROOT, "content", "commons_grulks")
+CONFIG_DIR = os.path.join(ROOT, "content", "commons_config")
+
+QB = "KQ.QB.BubbleShooter."
+ANIMATOR = "Animation.Animator"
+STATE_SIGNALS = "KQ.Lib.Animation.AnimatorStatesSignalsSender"
+
+# Layers of the level scene (engine layer indices).
+DEFAULT_LAYER, UI_LAYER, BACKGROUND_LAYER, CHARACTER_LAYER, EFFECTS_LAYER = 0, 5, 8, 9, 10
+
+BABY_SPAWN_POINTS = 16  # BubbleShooterConfiguration.maxNumberVisibleCritterBabies
+
+# The escort object stands in the cell that every escort level leaves free: offset cell (5, 11) of
+# a 12-row level, whose grid (12 + 5 additional rows + 1 = 18 rows of 11 columns, 14 on screen, a
+# 19.5-unit field, cells 1 x 1.1547) puts cell (0, 0) at (-5, 21.5207). Cell (5, 11) is then at
+# x = 5 + 0.5 (odd row) - 5 = 0.5 and y = 21.5207 - 11 x 0.866025 = 11.9945.
+ESCORT_START_POSITION = (0.5, 11.9945, 0.0)
+
+
+def vec(x=0.0, y=0.0, z=0.0):
+    return {"x": x, "y": y, "z": z}
+
+
+def node(name, *, layer=DEFAULT_LAYER, position=None, scale=None, active=True, components=None, children=None):
+    result = {"name": name, "layer": layer}
+    if not active:
+        result["active"] = False
+    transform = {}
+    if position is not None:
+        transform["position"] = vec(*position)
+    if scale is not None:
+        transform["scale"] = vec(*scale)
+    if transform:
+        result["transform"] = transform
+    if components:
+        result["components"] = components
+    if children:
+        result["children"] = children
+    return result
+
+
+def component(class_name, **fields):
+    result = {"class": class_name}
+    if fields:
+        result["fields"] = fields
+    return result
+
+
+def label(name, position=None):
+    return node(name, layer=UI_LAYER, position=position, components=[component("UI.Label")])
+
+
+# ---- animator controllers -------------------------------------------------------------------------
+
+
+def parameter(name, kind="Trigger"):
+    result = {"name": name, "type": kind}
+    if kind == "Bool":
+        result["default"] = False
+    if kind == "Int":
+        result["default"] = 0
+    return result
+
+
+def state(name, length, *, tag="", loop=False):
+    result = {"name": name, "length": length, "loop": loop}
+    if tag:
+        result["tag"] = tag
+    return result
+
+
+def when(source, target, *conditions, exit_time=None):
+    result = {"from": source, "to": target}
+    if conditions:
+        result["conditions"] = [{"parameter": p, "mode": m} for p, m in conditions]
+    if exit_time is not None:
+        result["hasExitTime"] = True
+        result["exitTime"] = exit_time
+    return result
+
+
+def controller(parameters, default_state, states, transitions):
+    return {"parameters": parameters,
+            "layers": [{"name": "Base Layer", "defaultState": default_state, "states": states,
+                        "transitions": transitions}]}
+
+
+# The character in the level. The model waits in "entry" until EnterBubbleShooter (set when the
+# model is shown) starts "level_intro"; the character manager drops every trigger while that state
+# plays and hears its exit through the Intro tag. The end-of-level states carry the LevelWin and
+# LevelFail tags: leaving them ends the end-of-level animation.
+GRULK_LEVEL_CONTROLLER = controller(
+    [parameter("Idle"), parameter("Aiming", "Bool"), parameter("HitPositive"), parameter("HitGood"),
+     parameter("HitGreat"), parameter("HitNegative"), parameter("RackResolve", "Bool"), parameter("LevelWin"),
+     parameter("LevelFail"), parameter("PowerUp"), parameter("Worried", "Bool"), parameter("PowerUpAnticipation"),
+     parameter("RandomStateIndex", "Int"), parameter("ReturnToIdle"), parameter("EnterBubbleShooter"),
+     parameter("EnterCelebration")],
+    "entry",
+    [state("entry", 1.0, loop=True),
+     state("level_intro", 1.5, tag="Intro"),
+     state("idle", 2.0, loop=True),
+     state("idle_variation", 1.2),
+     state("aiming", 1.0, loop=True),
+     state("worried", 1.0, loop=True),
+     state("rack_resolve", 0.8, loop=True),
+     state("hit_positive", 0.8),
+     state("hit_good", 1.0),
+     state("hit_great", 1.2),
+     state("hit_negative", 0.9),
+     state("power_up_anticipation", 0.8),
+     state("power_up", 1.4),
+     state("level_win", 2.0, tag="LevelWin"),
+     state("celebration", 2.0, loop=True),
+     state("level_fail", 1.8, tag="LevelFail"),
+     state("fail_idle", 1.5, loop=True)],
+    [when("entry", "level_intro", ("EnterBubbleShooter", "If")),
+     when("level_intro", "idle"),
+     when("Any", "level_win", ("LevelWin", "If")),
+     when("Any", "level_fail", ("LevelFail", "If")),
+     when("Any", "power_up", ("PowerUp", "If")),
+     when("level_win", "celebration"),
+     when("level_fail", "fail_idle"),
+     when("fail_idle", "idle", ("ReturnToIdle", "If")),
+     when("idle", "hit_great", ("HitGreat", "If")),
+     when("idle", "hit_good", ("HitGood", "If")),
+     when("idle", "hit_positive", ("HitPositive", "If")),
+     when("idle", "hit_negative", ("HitNegative", "If")),
+     when("idle", "power_up_anticipation", ("PowerUpAnticipation", "If")),
+     when("idle", "aiming", ("Aiming", "If")),
+     when("idle", "worried", ("Worried", "If")),
+     when("idle", "rack_resolve", ("RackResolve", "If")),
+     when("idle", "idle_variation", ("Idle", "If")),
+     when("aiming", "idle", ("Aiming", "IfNot")),
+     when("worried", "idle", ("Worried", "IfNot")),
+     when("rack_resolve", "hit_great", ("HitGreat", "If")),
+     when("rack_resolve", "hit_good", ("HitGood", "If")),
+     when("rack_resolve", "hit_positive", ("HitPositive", "If")),
+     when("rack_resolve", "hit_negative", ("HitNegative", "If")),
+     when("rack_resolve", "idle", ("RackResolve", "IfNot")),
+     when("idle_variation", "idle"),
+     when("hit_positive", "idle"),
+     when("hit_good", "idle"),
+     when("hit_great", "idle"),
+     when("hit_negative", "idle"),
+     when("power_up_anticipation", "idle"),
+     when("power_up", "idle")])
+
+# The character in the metagame's screens (collection, rewards, costume choice).
+GRULK_METAGAME_CONTROLLER = controller(
+    [parameter("Idle"), parameter("HitGreat"), parameter("ChangeCostume"), parameter("EnterCharacterCustomisation"),
+     parameter("ExitCharacterCustomisation"), parameter("EnterCelebration"), parameter("EnterFTUE"),
+     parameter("ExitFTUE"), parameter("RandomStateIndex", "Int")],
+    "idle",
+    [state("idle", 2.0, loop=True), state("idle_variation", 1.2), state("hit_great", 1.2),
+     state("change_costume", 1.0), state("customisation", 2.0, loop=True), state("celebration", 2.0),
+     state("ftue", 2.0, loop=True)],
+    [when("Any", "hit_great", ("HitGreat", "If")),
+     when("Any", "change_costume", ("ChangeCostume", "If")),
+     when("Any", "customisation", ("EnterCharacterCustomisation", "If")),
+     when("customisation", "idle", ("ExitCharacterCustomisation", "If")),
+     when("Any", "celebration", ("EnterCelebration", "If")),
+     when("Any", "ftue", ("EnterFTUE", "If")),
+     when("ftue", "idle", ("ExitFTUE", "If")),
+     when("idle", "idle_variation", ("Idle", "If")),
+     when("idle_variation", "idle"), when("hit_great", "idle"), when("change_costume", "customisation"),
+     when("celebration", "idle")])
+
+CRITTER_MOTHER_CONTROLLER = controller(
+    [parameter("Idle"), parameter("BabyRelease"), parameter("CritterWin"), parameter("CritterFail")],
+    "idle",
+    [state("idle", 2.0, loop=True), state("idle_variation", 1.0), state("baby_release", 0.8),
+     state("critter_win", 1.5), state("critter_fail", 1.5), state("fail_idle", 1.5, loop=True)],
+    [when("Any", "critter_win", ("CritterWin", "If")), when("Any", "critter_fail", ("CritterFail", "If")),
+     when("idle", "baby_release", ("BabyRelease", "If")), when("idle", "idle_variation", ("Idle", "If")),
+     when("baby_release", "idle"), when("idle_variation", "idle"), when("critter_win", "idle"),
+     when("critter_fail", "fail_idle"), when("fail_idle", "idle", ("Idle", "If"))])
+
+CRITTER_BABY_CONTROLLER = controller(
+    [parameter("BabyIntro"), parameter("CritterWin"), parameter("CritterFail"), parameter("Idle")],
+    "hidden",
+    [state("hidden", 1.0, loop=True), state("baby_intro", 0.6), state("idle", 1.5, loop=True),
+     state("critter_win", 1.2), state("critter_fail", 1.2)],
+    [when("Any", "baby_intro", ("BabyIntro", "If")), when("Any", "critter_win", ("CritterWin", "If")),
+     when("Any", "critter_fail", ("CritterFail", "If")), when("Any", "idle", ("Idle", "If")),
+     when("baby_intro", "idle"), when("critter_win", "idle"), when("critter_fail", "idle")])
+
+# The figure at the end of the board in the escort mode: waits, waves the escort object in with a
+# high five, or is sad when the level is lost.
+RACKEND_CHARACTER_CONTROLLER = controller(
+    [parameter("HighFive"), parameter("Fail"), parameter("Idle")],
+    "idle",
+    [state("idle", 2.0, loop=True), state("high_five", 1.2, tag="HighFive"), state("fail", 1.5, tag="Fail"),
+     state("happy", 2.0, loop=True), state("sad", 2.0, loop=True)],
+    [when("Any", "high_five", ("HighFive", "If")), when("Any", "fail", ("Fail", "If")),
+     when("high_five", "happy"), when("fail", "sad"), when("Any", "idle", ("Idle", "If"))])
+
+CONTROLLERS = {
+    GRULKS_DIR: {"GrulkBubbleShooterController": GRULK_LEVEL_CONTROLLER,
+                 "GrulkMetagameController": GRULK_METAGAME_CONTROLLER},
+    LEVEL_DIR: {"CritterMotherController": CRITTER_MOTHER_CONTROLLER,
+                "CritterBabyController": CRITTER_BABY_CONTROLLER,
+                "RackendCharacterController": RACKEND_CHARACTER_CONTROLLER},
+}
+
+
+# ---- level templates ------------------------------------------------------------------------------
+
+
+def animated(name, controller_name, *, layer=CHARACTER_LAYER, signals=False, children=None):
+    components = [component(ANIMATOR, controller=controller_name)]
+    if signals:
+        components.append(component(STATE_SIGNALS, onStateEnter=False, onStateExit=True))
+    return node(name, layer=layer, components=components, children=children)
+
+
+def hopper_view():
+    slots = [node(n) for n in ("primarySlot", "secondarySlot", "tertiarySlot", "quaternarySlot")]
+    return node("HopperView", components=[component(QB + "HopperView")],
+                children=[node("Slots", children=slots), node("Base", children=[node("Glow")]),
+                          label("bubbleRemainingCount", (0.0, -1.2, 0.0)),
+                          node("bubbleInfiniteRemaining", position=(0.0, -1.2, 0.0), active=False)])
+
+
+def platform_container():
+    # The babies gather on an arc to the right of the character, behind the mother.
+    points = []
+    for i in range(BABY_SPAWN_POINTS):
+        angle = math.radians(200.0 - i * (160.0 / (BABY_SPAWN_POINTS - 1)))
+        radius = 1.6 + 0.35 * (i % 2)
+        points.append(node("CritterBabySpawnPoint_%02d" % i, layer=CHARACTER_LAYER,
+                           position=(round(3.2 + radius * math.cos(angle), 4), 0.5,
+                                     round(0.4 + 0.5 * radius * math.sin(angle), 4))))
+    return node("PlatformContainer", components=[component(QB + "PlatformContainerView")],
+                children=[node("Platform", children=[node("Top"), node("Rim")]),
+                          node("CharacterRoot", layer=CHARACTER_LAYER, children=[node("GrulkShadow")]),
+                          node("CritterBabySpawnPoints", layer=CHARACTER_LAYER, children=points),
+                          node("EndLevelCelebrationContainer", layer=EFFECTS_LAYER, position=(0.0, 1.5, 0.0))])
+
+
+def rack_end(name, *decorations):
+    return node(name, children=[node("Ground"), *[node(d) for d in decorations]])
+
+
+def background_section(name, *pieces):
+    return node(name, layer=BACKGROUND_LAYER, children=[node(p, layer=BACKGROUND_LAYER) for p in pieces])
+
+
+# Three backgrounds (BackgroundManagerConfiguration): each a ground, two middle pieces and a top.
+BACKGROUNDS = {
+    "Forest": ("Trees", "Bushes"),
+    "Meadow": ("Flowers", "Hills"),
+    "Lake": ("Reeds", "Water"),
+}
+
+
+def level_templates():
+    templates = {
+        "HopperView": hopper_view(),
+        "PlatformContainer": platform_container(),
+        "MotherCritter": animated("MotherCritter", "CritterMotherController", children=[node("Body"), node("Pouch")]),
+        "BabyCritter": animated("BabyCritter", "CritterBabyController", children=[node("Skin")]),
+        "TimeView": node("TimeView", layer=UI_LAYER, children=[node("ClockFace"), label("TimeLabel", (0.0, -0.6, 0.0))]),
+        "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
+                             children=[node("Body"), node("Ghost", active=False), node("Trail")]),
+        "RackendCharacter": animated("RackendCharacter", "RackendCharacterController",
+                                     children=[node("Body"), node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
+        "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
+        "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
+        "AimLine": node("AimLine", layer=EFFECTS_LAYER, children=[node("Segments"), node("Trail")]),
+        "AimLinePoint": node("AimLinePoint", layer=EFFECTS_LAYER),
+        "RackEndPopAll": rack_end("RackEndPopAll", "Stones"),
+        "RackEndCritterRescue": rack_end("RackEndCritterRescue", "Nest"),
+        "RackEndEscort": rack_end("RackEndEscort", "Moon", "Path"),
+        "RackEndTimeAttack": rack_end("RackEndTimeAttack", "Hourglass"),
+        "VfxLevelCelebration": node("VfxLevelCelebration", layer=EFFECTS_LAYER, children=[node("Confetti"), node("Sparkles")]),
+        "VfxBubbleParticlesBurst": node("VfxBubbleParticlesBurst", layer=EFFECTS_LAYER),
+        "BlurTransition": node("BlurTransition", layer=UI_LAYER, children=[node("Background"), node("Foreground")]),
+        "DesperateBuyGrulkPowerItem": node("DesperateBuyGrulkPowerItem", layer=UI_LAYER,
+                                           children=[node("Icon"), label("Name"), label("Price")]),
+        "DesperateBuyPowerUpItem": node("DesperateBuyPowerUpItem", layer=UI_LAYER,
+                                        children=[node("Icon"), label("Amount"), label("Price")]),
+    }
+    for background, (first, second) in BACKGROUNDS.items():
+        base = "Background" + background
+        templates[base + "Ground"] = background_section(base + "Ground", "Ground", "Rocks")
+        templates[base + "Mid01"] = background_section(base + "Mid01", first)
+        templates[base + "Mid02"] = background_section(base + "Mid02", second)
+        templates[base + "Top"] = background_section(base + "Top", "Sky", "Clouds")
+        templates["EndLevel" + base] = node("EndLevel" + base, layer=BACKGROUND_LAYER,
+                                            children=[node("Backdrop"), node("Front")])
+    return templates
+
+
+# ---- character models -----------------------------------------------------------------------------
+
+# The base character of each of the 19 voice groups (GrulkCharacter values); costume variants use
+# their base character's model until they have their own.
+BASE_CHARACTERS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20]
+
+
+def grulk_model(character):
+    name = "GrulkModel_%02d" % character
+    return node(name, layer=CHARACTER_LAYER,
+                components=[component(QB + "GrulkView"),
+                            component(ANIMATOR, controller="GrulkBubbleShooterController"),
+                            component(STATE_SIGNALS, onStateEnter=False, onStateExit=True)],
+                children=[node("Body", layer=CHARACTER_LAYER, children=[node("Head"), node("Eyes")]),
+                          node("Shadow", layer=CHARACTER_LAYER)])
+
+
+# ---- the effect configuration ---------------------------------------------------------------------
+
+
+def curve(*keys):
+    return {"keys": [{"time": t, "value": v, "inTangent": i, "outTangent": o} for t, v, i, o in keys]}
+
+
+# VfxManagerConfiguration carries the highlight, character-power and rescue configurations as they
+# are authored in their own assets, so the two never disagree.
+VFX_SUBCONFIGURATIONS = {"highlightVfxConfiguration": "HighlightVfxConfiguration",
+                         "grulkPowerVfxConfiguration": "GrulkPowerVfxConfiguration",
+                         "rescueCharacterVfxConfiguration": "RescueCharacterVfxConfiguration"}
+
+VFX_MANAGER = {
+    "rackPushIntensity": 0.6, "rackPushDuration": 0.3, "useAnimationCurve": False, "rackPushEasing": 5,
+    "rackPushEasingCurve": curve((0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 0.0)),
+    "rackIdleIntensity": 1.0, "rackIdleFrequency": 5.0, "rackIdleSpeed": 1.0,
+    "rackMatchDistanceDelay": 0.035,
+    "rackDropVerticalDistance": -3.0, "rackDropRandomOffset": 1.0, "rackDropDurationMin": 0.3,
+    "rackDropDurationMax": 0.5, "rackDropVerticalEasing": 4,
+    "rackCritterFlyDurationMin": 0.3, "rackCritterFlyDurationMax": 1.0, "rackCritterFlyFreq": 1.0,
+    "rackCritterFlyRandomRight": 1.0, "rackCritterFlyRandomUp": 1.0, "rackCritterFlyRandomForward": 1.0,
+    "rackCritterFlySpeed": 10.0, "rackCritterFlyAvoidCamera": 4.0,
+    "rackCritterFlySpeedOverTime": curve((0.0, 0.4, 0.0, 1.5), (0.5, 1.0, 0.0, 0.0), (1.0, 1.2, 0.4, 0.0)),
+    "rackCritterFlyDropAmplitude": 0.8,
+    "rackCritterFlyDropOverTime": curve((0.0, 0.0, 0.0, 4.0), (0.5, 1.0, 0.0, 0.0), (1.0, 0.0, -4.0, 0.0)),
+    "rackCritterShakeDuration": 0.3, "rackCritterShakeStrength": 90.0,
+    "rackScoreVerticalMoveScale": 0.2, "rackScoreVerticalMoveDuration": 0.3, "rackScorePunchScale": 1.1,
+    "rackScorePunchDuration": 0.3, "rackScorePunchVibrato": 10, "rackScorePunchElasticity": 1.0,
+    "rackScoreFadeDelay": 0.1, "rackScoreFadeDuration": 0.5, "rackScoreFontSize": 18.0,
+    "rackScoreOverlayOffsetDelay": 0.1,
+    "celebrationPrefab": "VfxLevelCelebration", "celebrationOffset": {"x": 0.0, "y": 1.0, "z": 0.0},
+    # Leftover launcher bubbles fly off faster the more there are.
+    "bubbleCelebrationDelayByAmount": curve((1.0, 0.25, 0.0, -0.02), (10.0, 0.1, -0.01, -0.005), (30.0, 0.04, 0.0, 0.0)),
+    "bubbleCelebrationDuration": 0.3, "bubbleCelebrationLateral": 0.3, "bubbleCelebrationVertical": 2.0,
+    "bubbleCelebrationTrajectory": curve((0.0, 0.0, 0.0, 4.0), (0.5, 1.0, 0.0, 0.0), (1.0, 0.0, -4.0, 0.0)),
+    "colorRemoverTrailVfxConfig": {"duration": 0.6, "spinSpeed": 720.0, "easing": 2,
+                                   "mainTrailWidthMultiplier": 1.0, "sideTrailsWidthMultiplier": 0.5},
+}
+
+
+def vfx_manager_configuration():
+    result = {}
+    for field, asset in VFX_SUBCONFIGURATIONS.items():
+        with open(os.path.join(CONFIG_DIR, asset + ".json"), encoding="utf-8") as source:
+            result[field] = json.load(source)
+    result.update(VFX_MANAGER)
+    return result
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as out:
+        json.dump(data, out, indent=1, ensure_ascii=False)
+        out.write("\n")
+
+
+def main():
+    for name, template in level_templates().items():
+        write(LEVEL_DIR, name, template)
+    for character in BASE_CHARACTERS:
+        write(GRULKS_DIR, "GrulkModel_%02d" % character, grulk_model(character))
+    for folder, controllers in CONTROLLERS.items():
+        for name, description in controllers.items():
+            write(folder, name, description)
+    write(CONFIG_DIR, "VfxManagerConfiguration", vfx_manager_configuration())
+
+
+if __name__ == "__main__":
+    main()
