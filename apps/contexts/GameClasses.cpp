@@ -11,7 +11,6 @@
 #include "level/config/LevelConfigurationRegistration.hpp"
 #include "level/gamemodes/GameModeRegistration.hpp"
 #include "level/highlighting/HighlightSystemFactory.hpp"
-#include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "level/states/LevelStateRegistration.hpp"
 #include "level/score/ScoringConfiguration.hpp"
 
@@ -29,8 +28,6 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     registry.RegisterName<lib::rack::systems::ResolutionSystemsManagerConfiguration>(
         "KQ.Lib.Rack.Systems.ResolutionSystemsManagerConfiguration");
     lib::bubbleshooter::highlighting::RegisterHighlightSystems(registry);
-    registry.RegisterName<lib::bubbleshooter::highlighting::HighlightSystemsConfiguration>(
-        "KQ.Lib.BubbleShooter.Highlighting.HighlightSystemsConfiguration");
     qb::level::RegisterLevelConfigurations(registry);
     qb::bubbleshooter::score::ScoringConfiguration::Register(registry);
     qb::bubbleshooter::RegisterLevelStates(registry);

@@ -22,8 +22,6 @@
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
 #include "level/headless/LevelStoryboard.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
-#include "level/signals/ChargesUpdateSignal.hpp"
-#include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
@@ -178,10 +176,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                    EntityViewRemovedFromHopperSignal,
                    EntityViewColorChangedSignal,
                    EntityViewRemainingInHopperLaunchSignal,
-                   EntityViewDisableRendererSignal,
-                   lib::bubbleshooter::signals::GrulkPowerConfigUpdatedSignal,
-                   // The character listens to this charge signal; the board's charger fires its own.
-                   lib::bubbleshooter::signals::ChargesUpdateSignal>(container.Bus());
+                   EntityViewDisableRendererSignal>(container.Bus());
 
     qb::bubbleshooter::DeclarePresentationSignals(container.Bus());
 
