@@ -11,6 +11,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/MetagameLevelReturn.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
@@ -23,7 +24,6 @@
 #include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
 #include "level/headless/LevelStoryboard.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
-#include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
@@ -103,6 +103,7 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestMetagameAction>>().AsSingle().NonLazy();
     container.Bind<BaseStoryboard>().FromInstance(Storyboard(metagameStoryboard, "metagameStoryboard"));
+    container.BindInterfacesTo<MetagameLevelReturn>().AsSingle();
 
     engine::Log::Info("Metagame bindings have been setup");
 }
@@ -242,9 +243,6 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         &BubbleShooterContextInstaller::InstallStates);
     container.BindInterfacesAndSelfTo<GameModeManager>().AsSingle().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallStates);
-    // The states see the mode through its contract; the manager above serves it.
-    container.Bind<qb::bubbleshooter::IGameModeManager>().AsSingle().FromNewTemplateInstance(
-        [](di::Container& c) -> qb::bubbleshooter::IGameModeManager& { return c.Resolve<GameModeManager>(); });
     container.BindInterfacesAndSelfTo<CameraRigManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<CameraRigManager>(c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(),
                                                   c.Resolve<lib::rack::HexGridService>());
@@ -270,7 +268,9 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
             return std::make_unique<BubbleShooterStatisticManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                                                    c.Resolve<LevelTimeManager>());
         });
-    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle();
+    // From its own sub-container: the won state holds it until the level's sub-containers end.
+    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallEndLevelCelebration);
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                               c.Resolve<IFunnelProgressProvider>(), c.Resolve<BubbleShooterStatisticManager>(),
@@ -282,19 +282,12 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
     container.BindInterfacesAndSelfTo<AimLineManager>().AsSingle();
-    // The pauses of the end-of-level launches come from the configuration asset (defaults without it).
-    container.Bind<qb::bubbleshooter::VfxManagerConfiguration>().AsSingle().FromMethod([](di::Container& c) {
-        auto loaded = c.Resolve<ConfigsProvider>().Get<qb::bubbleshooter::VfxManagerConfiguration>();
-        return loaded ? std::make_unique<qb::bubbleshooter::VfxManagerConfiguration>(*loaded)
-                      : std::make_unique<qb::bubbleshooter::VfxManagerConfiguration>();
-    });
     container.BindInterfacesAndSelfTo<HopperManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<HopperManager>(qb::bubbleshooter::HopperManagerDeps{
             c.Bus(), c.Resolve<HopperBubbleProvider>(), c.Resolve<IColorProvider>(), c.Resolve<RackEntityFactory>(),
             c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(), c.Resolve<qb::bubbleshooter::IPowerUpsService>(),
             c.Resolve<qb::bubbleshooter::IEntityViewManager>(), c.Resolve<qb::bubbleshooter::IHopperViewFactory>(),
-            c.Resolve<qb::bubbleshooter::ICameraRigTransform>(),
-            c.Resolve<qb::bubbleshooter::VfxManagerConfiguration>()});
+            c.Resolve<qb::bubbleshooter::ICameraRigTransform>(), c.Resolve<qb::bubbleshooter::VfxManagerConfiguration>()});
     });
     container.BindInterfacesAndSelfTo<LevelTimeManager>().AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
@@ -311,6 +304,10 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<qb::bubbleshooter::LevelStoryboard>().AsSingle();
 
     engine::Log::Info("All Bindings have been setup");
+}
+
+void BubbleShooterContextInstaller::InstallEndLevelCelebration(di::Container& container) {
+    container.Bind<EndLevelCelebrationController>().AsSingle();
 }
 
 void BubbleShooterContextInstaller::InstallResolveSystems(di::Container& container) {

@@ -42,6 +42,7 @@
 #include "level/signals/EntityViewColorChangedSignal.hpp"
 #include "level/signals/EntityViewRemainingInHopperLaunchSignal.hpp"
 #include "level/signals/EntityViewDisableRendererSignal.hpp"
+#include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
