@@ -25,6 +25,9 @@
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "tests/level/HeadlessFixture.hpp"
 #include "tests/level/LevelFixture.hpp"
+#include "level/presentation/GameWonSequenceConfiguration.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
+#include "platform/render/Camera.hpp"
 
 namespace {
 
@@ -88,6 +91,29 @@ public:
     std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string&) override { return nullptr; }
 };
 
+// Hands out a level-won configuration whose barrier moves 6 up in 1 s and fades in 0.5 s.
+class WonConfigs final : public kq::lib::configuration::ConfigsProvider {
+public:
+    using ConfigsProvider::ConfigsProvider;
+    std::shared_ptr<kq::lib::configuration::IConfiguration> GetConfiguration(kq::lib::registry::TypeId type,
+                                                                           bool isAssetClass) override {
+        if (type != kq::lib::registry::TypeIdOf<bs::GameWonSequenceConfiguration>())
+            return ConfigsProvider::GetConfiguration(type, isAssetClass);
+        auto won = std::make_shared<bs::GameWonSequenceConfiguration>();
+        won->rackBarrierMoveDistance = 6.0f;
+        won->rackBarrierMoveDuration = 1.0f;
+        won->rackBarrierFadeDuration = 0.5f;
+        return won;
+    }
+};
+
+// Stands for the state that follows a sequence: counts entries.
+class Next final : public kq::lib::fsm::AbstractState {
+public:
+    void Enter() override { ++entries; }
+    int entries = 0;
+};
+
 class EscortStates : public ::testing::Test {
 protected:
     static bs::BubbleShooterConfiguration Templates() {
@@ -138,6 +164,7 @@ protected:
     kq::lib::registry::ClassRegistry classes = [] {
         kq::lib::registry::ClassRegistry r;
         kq::qb::bubbleshooter::RegisterBoardConfigurations(r);
+        kq::qb::bubbleshooter::RegisterPresentationConfigurations(r);
         return r;
     }();
     kq::lib::configuration::ConfigsProvider configs{assets, level.project, classes};
@@ -151,6 +178,43 @@ protected:
     std::vector<int> rowLimits;
     s::EscortModeInitializedSignal initialized;
     std::size_t created = 0;
+
+    // ---- for the sequence tests ----
+    // Places the escort objects (EscortModeInitializedSignal reaches the states made before).
+    void Initialize() {
+        init = std::make_unique<bs::EscortModeInitializationState>(configuration, templates, rackViews, level.bus, camera,
+                                                                   configs, board.grid, animations, animations, rowsVfx,
+                                                                   characterVfx);
+        init->Enter();
+    }
+    // A camera of the board that looks at the rack-end character from 10 units in front.
+    render::Camera& LookAtCharacter() {
+        auto& object = level.scenes.CreateObject("BubblesCamera");
+        auto& lens = object.AddComponent<render::Camera>();
+        const Vector3 at = initialized.RackEndCharacter->GetTransform().Position();
+        object.GetTransform().SetPosition({at.x, at.y, at.z - 10.0f});
+        rigView->SetCameras(nullptr, &lens, nullptr, {});
+        return lens;
+    }
+    // Runs `state` in a machine that goes on to `next` when it finishes.
+    void Run(const std::shared_ptr<kq::lib::fsm::SequenceableState>& state) {
+        machine->AddState(state);
+        machine->AddState(next);
+        state->SetFinished(Transition(state.get(), next.get(), Mode::Push));
+        machine->Start();
+    }
+    bs::EscortCharacterView& Character() { return *initialized.RackEndCharacter->GetComponent<bs::EscortCharacterView>(); }
+    bs::EscortObjectView& Escort() { return *initialized.EscortObject->GetComponent<bs::EscortObjectView>(); }
+    std::vector<std::string> SoundNames() const {
+        std::vector<std::string> names;
+        for (const auto& s : sounds) names.push_back(s.substr(0, s.find('@')));
+        return names;
+    }
+
+    std::unique_ptr<bs::EscortModeInitializationState> init;
+    std::shared_ptr<kq::lib::fsm::FiniteStateMachine> machine = std::make_shared<kq::lib::fsm::FiniteStateMachine>();
+    std::shared_ptr<Next> next = std::make_shared<Next>();
+    WonConfigs wonConfigs{assets, level.project, classes};
 };
 
 TEST_F(EscortStates, SetUpPlacesTheObjectsInOrderThenRegistersTheEffectsAndKeepsTheRowLimit) {
@@ -180,6 +244,116 @@ TEST_F(EscortStates, SetUpPlacesTheObjectsInOrderThenRegistersTheEffectsAndKeeps
     init.Dispose();
     animations.finished.Invoke();
     EXPECT_EQ(rowLimits.size(), 2u);
+}
+
+TEST_F(EscortStates, LoseSequenceWaitsForTheFailAnimationOnlyWhileTheCharacterIsOnScreen) {
+    for (const bool scrolledAway : {false, true}) {
+        SCOPED_TRACE(scrolledAway ? "scrolled away" : "on screen");
+        auto lose = std::make_shared<bs::EscortModeLoseSequenceState>(level.bus, camera);
+        if (init == nullptr) Initialize();
+        else level.bus.Fire(initialized);
+        render::Camera& lens = LookAtCharacter();
+        if (scrolledAway) lens.GetTransform().SetPosition(lens.GetTransform().Position() + Vector3{0.0f, 100.0f, 0.0f});
+        machine = std::make_shared<kq::lib::fsm::FiniteStateMachine>();
+        next = std::make_shared<Next>();
+        const int failsBefore = Character().FailAnimations();
+        Run(lose);
+        if (scrolledAway) {
+            EXPECT_EQ(next->entries, 1) << "nothing to watch: the continue offer follows at once";
+            EXPECT_EQ(Character().FailAnimations(), failsBefore);
+        } else {
+            EXPECT_EQ(Character().FailAnimations(), failsBefore + 1);
+            EXPECT_EQ(next->entries, 0);
+            level.loop.RunFrames(headlesstest::FramesFor(bs::EscortCharacterView::FailAnimationDuration) - 3);
+            EXPECT_EQ(next->entries, 0) << "the fail animation still plays";
+            level.loop.RunFrames(5);
+            EXPECT_EQ(next->entries, 1);
+            // A late second end of the animation does not move the machine again.
+            Character().OnFailAnimationFinished().Invoke();
+            EXPECT_EQ(next->entries, 1);
+        }
+        lose->Dispose();
+    }
+}
+
+TEST_F(EscortStates, WinSequenceAnnouncesThenFliesToTheAnchorWhirlsAndWaitsForTheHighFive) {
+    auto win = std::make_shared<bs::EscortModeWinSequenceState>(level.bus, wonConfigs);
+    Initialize();
+    int started = 0;
+    std::size_t soundsAtStart = 99;
+    level.bus.Subscribe<s::EscortModeWinSequenceStartedSignal>(this, [&] {
+        ++started;
+        soundsAtStart = sounds.size();
+    });
+    const Vector3 anchor = Character().EscortObjectHighFiveAnchor().Position();
+    const Vector3 from{anchor.x + 1.0f, anchor.y - 8.0f, 0.0f};
+    initialized.EscortObject->GetTransform().SetPosition(from);
+    const Vector3 barrierBefore = initialized.RackBarrier->GetTransform().LocalPosition();
+    sounds.clear();
+    Run(win);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(soundsAtStart, 0u) << "the start signal goes out before the sounds";
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"tovik_arrive", "moon_hello"}));
+    EXPECT_EQ(initialized.EscortObject->GetTransform().Position(), from) << "the move starts on the next frame";
+
+    // 3 s to the anchor, then the whirl sound; nothing high-fives before the whirl ends.
+    level.loop.RunFrames(headlesstest::FramesFor(bs::EscortModeWinSequenceState::MoveToHighFiveDuration) - 3);
+    EXPECT_EQ(SoundNames().size(), 2u);
+    level.loop.RunFrames(5);
+    const Vector3 arrived = initialized.EscortObject->GetTransform().Position();
+    EXPECT_NEAR(arrived.x, anchor.x, 1e-3f);
+    EXPECT_NEAR(arrived.y, anchor.y, 1e-3f);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"tovik_arrive", "moon_hello", "tovik_whirl"}));
+    EXPECT_EQ(Character().HighFiveAnimations(), 0);
+    level.loop.RunFrames(headlesstest::FramesFor(1.53) - 3);
+    EXPECT_EQ(Character().HighFiveAnimations(), 0);
+    level.loop.RunFrames(5);
+    EXPECT_EQ(Character().HighFiveAnimations(), 1);
+    EXPECT_EQ(Escort().HighFives(), 1);
+    EXPECT_EQ(next->entries, 0) << "the level-won state waits for the character's high-five";
+    level.loop.RunFrames(headlesstest::FramesFor(bs::EscortCharacterView::HighFiveAnimationDuration) + 2);
+    EXPECT_EQ(next->entries, 1);
+    // The barrier stays where it is for the whole sequence.
+    EXPECT_EQ(initialized.RackBarrier->GetTransform().LocalPosition(), barrierBefore);
+    win->Dispose();
+}
+
+TEST_F(EscortStates, TheBarrierLeavesOnlyWhenTheLevelCompleteLabelShows) {
+    auto win = std::make_shared<bs::EscortModeWinSequenceState>(level.bus, wonConfigs);
+    Initialize();
+    engine::GameObject& barrier = *initialized.RackBarrier;
+    barrier.SetActive(true);
+    const Vector3 placed = barrier.GetTransform().LocalPosition();
+    auto* sprite = barrier.GetComponentsInChildren<bs::SpriteRenderer>(true).at(0);
+    auto* particles = barrier.GetComponentsInChildren<bs::ParticleSystem>(true).at(0);
+    // Other signals of the end of the level leave it alone.
+    level.bus.Fire(s::EscortModeWinSequenceStartedSignal{});
+    level.loop.RunFrames(120);
+    EXPECT_EQ(barrier.GetTransform().LocalPosition(), placed);
+    EXPECT_TRUE(particles->IsEmitting());
+    EXPECT_TRUE(sprite->Enabled());
+
+    level.bus.Fire(s::LevelCompleteLabelStateEnteredSignal{});
+    EXPECT_FALSE(particles->IsEmitting()) << "the particles stop at once";
+    level.loop.RunFrames(15);
+    EXPECT_GT(sprite->Color().a, 0.0f);
+    EXPECT_LT(sprite->Color().a, 1.0f) << "fading";
+    EXPECT_TRUE(sprite->Enabled());
+    level.loop.RunFrames(headlesstest::FramesFor(0.5) - 15 + 2);
+    EXPECT_FLOAT_EQ(sprite->Color().a, 0.0f);
+    EXPECT_FALSE(sprite->Enabled()) << "a faded sprite is switched off";
+    EXPECT_LT(barrier.GetTransform().LocalPosition().y, 6.0f);
+    level.loop.RunFrames(headlesstest::FramesFor(0.5) + 2);
+    const Vector3 gone = barrier.GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(gone.y, 6.0f);
+    EXPECT_EQ(gone.x, placed.x);
+    EXPECT_EQ(gone.z, placed.z);
+    // Disposed with the level, the state no longer listens.
+    win->Dispose();
+    barrier.GetTransform().SetLocalPosition(placed);
+    level.bus.Fire(s::LevelCompleteLabelStateEnteredSignal{});
+    level.loop.RunFrames(70);
+    EXPECT_EQ(barrier.GetTransform().LocalPosition(), placed);
 }
 
 }  // namespace
