@@ -26,6 +26,8 @@
 #include "level/camera/CameraRigManager.hpp"
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
+#include "level/escort/EscortModeAimingState.hpp"
+#include "level/signals/EscortModeInitializedSignal.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulk/GrulkManager.hpp"
@@ -264,6 +266,7 @@ inline di::SignalBus& DeclareStateSignals(di::SignalBus& bus) {
     declare.operator()<kq::lib::animation::AnimatorStateExitSignal>();
     declare.operator()<bs::GrulkPresentedOnscreenSignal>();
     declare.operator()<kq::qb::level::LevelCompleteSignal>();
+    declare.operator()<kq::lib::bubbleshooter::signals::EscortModeInitializedSignal>();
     return bus;
 }
 
@@ -282,7 +285,8 @@ public:
     std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string&) override { return nullptr; }
 };
 
-enum class Kind { ClearTheBoard, TimeAttack };
+// Escort: the clear-the-board flow with the escort mode's aiming (ghosting the escort object).
+enum class Kind { ClearTheBoard, TimeAttack, Escort };
 
 // Touches are pixels; the projector puts pixel (540, 400) on the launcher's centre, 128 pixels a unit.
 class LevelFlow {
@@ -470,7 +474,12 @@ private:
             aimingState = std::make_shared<bs::TimeAimingState>(bus, aiming, input, launcher.manager, camera, shots);
         } else {
             interaction = std::make_shared<bs::UserInteractionState>(bus, input, launcher.manager, camera);
-            aimingState = std::make_shared<bs::AimingState>(bus, aiming, input, launcher.manager, camera, shots);
+            if (kind_ == Kind::Escort) {
+                aimingState = std::make_shared<bs::EscortModeAimingState>(bus, aiming, input, launcher.manager, camera,
+                                                                          shots, board.grid);
+            } else {
+                aimingState = std::make_shared<bs::AimingState>(bus, aiming, input, launcher.manager, camera, shots);
+            }
         }
         hopperAnimating = std::make_shared<bs::HopperAnimatingState>(bus, launcher.manager);
         fly = std::make_shared<bs::BubbleFlyState>(bus);
