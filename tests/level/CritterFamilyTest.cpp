@@ -15,6 +15,8 @@
 #include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/presentation/PresentationConfigurationRegistration.hpp"
+#include "level/states/CritterRescueInitializationState.hpp"
+#include "foundation/fsm/FiniteStateMachine.hpp"
 #include "level/vfx/RendererMaterial.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "tests/level/HeadlessFixture.hpp"
@@ -165,6 +167,30 @@ TEST_F(CritterFamily, TheMotherStandsOnThePlatformWithHerSizeAndRotation) {
     EXPECT_EQ(mother->GetTransform().LocalPosition(), (engine::Vector3{1.0f, 0.0f, 0.0f}));
     EXPECT_EQ(mother->GetTransform().LocalScale(), (engine::Vector3{2.0f, 2.0f, 2.0f}));
     EXPECT_EQ(family.CritterBabyTargetPosition(), mother->GetTransform().Position());
+}
+
+// Stands for the camera intro that follows the set-up: counts entries.
+class Following final : public kq::lib::fsm::AbstractState {
+public:
+    void Enter() override { ++entries; }
+    int entries = 0;
+};
+
+TEST_F(CritterFamily, TheSetUpStatePutsTheMotherOnThePlatformThenMovesOn) {
+    auto setUp = std::make_shared<kq::qb::bubbleshooter::CritterRescueInitializationState>(family);
+    auto following = std::make_shared<Following>();
+    kq::lib::fsm::FiniteStateMachine machine;
+    machine.AddState(setUp);
+    machine.AddState(following);
+    setUp->SetFinished(kq::lib::fsm::Transition(setUp.get(), following.get(), kq::lib::fsm::Mode::Push));
+    ASSERT_EQ(family.Mother(), nullptr);
+    machine.Start();
+    engine::GameObject* mother = family.Mother();
+    ASSERT_NE(mother, nullptr);
+    EXPECT_TRUE(mother->GetTransform().IsChildOf(platform.PlatformContainerView()->CharacterRoot()));
+    EXPECT_EQ(mother->GetTransform().LocalPosition(), (engine::Vector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(following->entries, 1);
+    EXPECT_EQ(machine.CurrentState(), following.get());
 }
 
 TEST_F(CritterFamily, RescuesOneToFourShowABabyEachOnItsOwnSpotAndEveryRescueReleasesOne) {
