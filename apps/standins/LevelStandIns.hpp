@@ -106,13 +106,6 @@ public:
     VfxGrulkPowers() : StandIn("the character powers' effects") {}
 };
 
-// Stands in for the critter-rescue family.
-class CritterRescueFamilyManager final : public StandIn<CritterRescueFamilyManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    CritterRescueFamilyManager() : StandIn("the critter-rescue family") {}
-};
-
 // Stands in for the level background: the board is shown on no background.
 class BackgroundManager final : public StandIn<BackgroundManager>,
                                 public StandInInitializable,
