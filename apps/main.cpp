@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         game.framesAfterStart = framesGiven ? frames : 0;
         game.dataDir = dataDir;
         game.objectStore = objectStore;
-        game.titleData = titleData;
+        // Without --title-data the login hands out the content's title data (scoring, funnels).
+        game.titleData = titleData.empty() ? std::string(QB_DEFAULT_TITLE_DATA) : titleData;
         return RunGameStart(game);
     }
     RunKernelDemo(frames);

@@ -5,6 +5,10 @@
 #include "apps/adapters/AssetBytesSource.hpp"
 #include "apps/adapters/ConfigurationSource.hpp"
 #include "apps/adapters/TextAssetSource.hpp"
+#include "level/headless/LevelTemplateComponents.hpp"
+#include "platform/animation/AnimatorController.hpp"
+#include "platform/render/RenderComponents.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "apps/standins/LoadingScreen.hpp"
@@ -47,6 +51,20 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
       audioOutput_(std::make_unique<::audio::SilentAudioOutput>()) {
     RegisterGameClasses(lib::registry::ClassRegistry::Shared());
     lib::utils::RegisterEngineComponents(components_);
+    ui::RegisterComponents(components_);
+    render::RegisterComponents(components_);
+    // The level's views in templates; a template's animator may name its controller, an asset of
+    // the bundles read when the template is built.
+    qb::bubbleshooter::RegisterLevelTemplateComponents(components_, [this](const std::string& name)
+                                                           -> std::shared_ptr<const anim::AnimatorController> {
+        auto* texts = container_.TryResolve<qb::level::ITextAssetSource>();
+        if (texts == nullptr) return nullptr;
+        const auto text = texts->GetTextAsset(name);
+        if (!text) return nullptr;
+        const auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_discarded()) return nullptr;
+        return anim::AnimatorController::FromJson(json);
+    });
     lib::utils::RegisterSceneComponent<standins::LoadingScreen>(components_, injectors_,
                                                                 standins::LoadingScreen::FullName);
     instantiator_ = std::make_unique<engine::TemplateInstantiator>(*scenes_, components_, [this](engine::Component& c) {
