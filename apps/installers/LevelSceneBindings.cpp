@@ -11,7 +11,8 @@
 #include "level/boot/LevelSetupStates.hpp"
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
-#include "level/config/IntroSequenceConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
@@ -95,6 +96,7 @@ void BindLevelConfigurations(di::Container& container) {
     BindRecord<bs::GameModesConfiguration>(container);
     BindRecord<bs::IntroSequenceConfiguration>(container);
     BindRecord<bs::HopperViewConfiguration>(container);
+    BindRecord<bs::VfxManagerConfiguration>(container);
 }
 
 void BindLevelPresentation(di::Container& container) {

@@ -1,5 +1,7 @@
 #include "apps/installers/SceneContextInstallers.hpp"
 
+#include "level/presentation/VfxManagerConfiguration.hpp"
+
 #include "apps/bootstrap/BootstrapEnvironment.hpp"
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/bootstrap/BootstrapSteps.hpp"
@@ -283,7 +285,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
             c.Bus(), c.Resolve<HopperBubbleProvider>(), c.Resolve<IColorProvider>(), c.Resolve<RackEntityFactory>(),
             c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(), c.Resolve<qb::bubbleshooter::IPowerUpsService>(),
             c.Resolve<qb::bubbleshooter::IEntityViewManager>(), c.Resolve<qb::bubbleshooter::IHopperViewFactory>(),
-            c.Resolve<qb::bubbleshooter::ICameraRigTransform>()});
+            c.Resolve<qb::bubbleshooter::ICameraRigTransform>(), c.Resolve<qb::bubbleshooter::VfxManagerConfiguration>()});
     });
     container.BindInterfacesAndSelfTo<LevelTimeManager>().AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
