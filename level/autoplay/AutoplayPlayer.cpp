@@ -4,7 +4,6 @@
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "level/signals/BubbleLaunchedSignal.hpp"
-#include "level/signals/ChargesUpdateSignal.hpp"
 #include "level/signals/GameModeTimeEndedSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
 #include "level/signals/UserInteractionStateEnter.hpp"
@@ -20,7 +19,7 @@ AutoplayPlayer::AutoplayPlayer(AutoplayPlayerDeps deps, AutoplayShotPlanner& pla
     auto& bus = deps_.signalBus;
     bus.Subscribe<signals::UserInteractionStateEnter>(this, &AutoplayPlayer::OnUserInteractionStateEnter);
     bus.Subscribe<signals::UserInteractionStateLeave>(this, &AutoplayPlayer::OnUserInteractionStateLeave);
-    bus.Subscribe<signals::ChargesUpdateSignal>(this, &AutoplayPlayer::OnChargesUpdate);
+    bus.Subscribe<qb::level::ChargesUpdateSignal>(this, &AutoplayPlayer::OnChargesUpdate);
     bus.Subscribe<signals::BubbleLaunchedSignal>(this, &AutoplayPlayer::OnBubbleLaunched);
     bus.Subscribe<qb::level::LevelCompleteSignal>(this, &AutoplayPlayer::OnLevelComplete);
     bus.Subscribe<signals::OutOfBubblesSignal>(this, &AutoplayPlayer::OnOutOfBubbles);
@@ -32,7 +31,7 @@ AutoplayPlayer::~AutoplayPlayer() {
     if (bus.IsEnded()) return;
     bus.TryUnsubscribe<signals::UserInteractionStateEnter>(this, &AutoplayPlayer::OnUserInteractionStateEnter);
     bus.TryUnsubscribe<signals::UserInteractionStateLeave>(this, &AutoplayPlayer::OnUserInteractionStateLeave);
-    bus.TryUnsubscribe<signals::ChargesUpdateSignal>(this, &AutoplayPlayer::OnChargesUpdate);
+    bus.TryUnsubscribe<qb::level::ChargesUpdateSignal>(this, &AutoplayPlayer::OnChargesUpdate);
     bus.TryUnsubscribe<signals::BubbleLaunchedSignal>(this, &AutoplayPlayer::OnBubbleLaunched);
     bus.TryUnsubscribe<qb::level::LevelCompleteSignal>(this, &AutoplayPlayer::OnLevelComplete);
     bus.TryUnsubscribe<signals::OutOfBubblesSignal>(this, &AutoplayPlayer::OnOutOfBubbles);
@@ -48,7 +47,7 @@ void AutoplayPlayer::OnUserInteractionStateLeave() {
     if (phase_ == Phase::TurnReady) phase_ = Phase::Waiting;
 }
 
-void AutoplayPlayer::OnChargesUpdate(const signals::ChargesUpdateSignal& signal) {
+void AutoplayPlayer::OnChargesUpdate(const qb::level::ChargesUpdateSignal& signal) {
     chargeFull_ = signal.MaxCharge > 0 && signal.CurrentCharge >= signal.MaxCharge;
 }
 

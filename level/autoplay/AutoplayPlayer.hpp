@@ -21,12 +21,12 @@
 
 namespace kq::lib::bubbleshooter::signals {
 struct BubbleLaunchedSignal;
-struct ChargesUpdateSignal;
 }  // namespace kq::lib::bubbleshooter::signals
 
 namespace kq::qb::level {
+class ChargesUpdateSignal;
 class LevelCompleteSignal;
-}
+}  // namespace kq::qb::level
 
 namespace kq::qb::bubbleshooter::autoplay {
 
@@ -70,7 +70,7 @@ private:
 
     void OnUserInteractionStateEnter();
     void OnUserInteractionStateLeave();
-    void OnChargesUpdate(const lib::bubbleshooter::signals::ChargesUpdateSignal& signal);
+    void OnChargesUpdate(const qb::level::ChargesUpdateSignal& signal);
     void OnBubbleLaunched(const lib::bubbleshooter::signals::BubbleLaunchedSignal& signal);
     void OnLevelComplete(const qb::level::LevelCompleteSignal& signal);
     void OnOutOfBubbles();
