@@ -9,7 +9,9 @@
 #include "board/systems/qb/QbRackSystemRegistration.hpp"
 #include "foundation/configuration/ConfigurationClasses.hpp"
 #include "level/config/LevelConfigurationRegistration.hpp"
+#include "level/gamemodes/GameModeRegistration.hpp"
 #include "level/highlighting/HighlightSystemFactory.hpp"
+#include "level/states/LevelStateRegistration.hpp"
 #include "level/score/ScoringConfiguration.hpp"
 
 namespace kq::contexts {
@@ -28,6 +30,8 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     lib::bubbleshooter::highlighting::RegisterHighlightSystems(registry);
     qb::level::RegisterLevelConfigurations(registry);
     qb::bubbleshooter::score::ScoringConfiguration::Register(registry);
+    qb::bubbleshooter::RegisterLevelStates(registry);
+    qb::bubbleshooter::RegisterGameModes(registry);
 }
 
 }  // namespace kq::contexts

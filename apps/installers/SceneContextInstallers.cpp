@@ -1,9 +1,12 @@
 #include "apps/installers/SceneContextInstallers.hpp"
 
+#include "level/presentation/VfxManagerConfiguration.hpp"
+
 #include "apps/bootstrap/BootstrapEnvironment.hpp"
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/bootstrap/BootstrapSteps.hpp"
 #include "apps/installers/DeclareSignals.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
@@ -18,6 +21,10 @@
 #include "board/config/IConfigurationSource.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
+#include "level/headless/LevelStoryboard.hpp"
+#include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
+#include "level/headless/PresentationSignals.hpp"
+#include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
@@ -163,25 +170,33 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                    BubbleShooterStateChangedSignal,
                    PlayAudioBubblePopSignal,
                    animation::AnimatorStateEnterSignal,
-                   animation::AnimatorStateExitSignal>(container.Bus());
+                   animation::AnimatorStateExitSignal,
+                   EntityViewShotSignal,
+                   EntityViewPutIntoHopperSignal,
+                   EntityViewRemovedFromHopperSignal,
+                   EntityViewColorChangedSignal,
+                   EntityViewRemainingInHopperLaunchSignal,
+                   EntityViewDisableRendererSignal,
+                   lib::bubbleshooter::signals::GrulkPowerConfigUpdatedSignal>(container.Bus());
+
+    qb::bubbleshooter::DeclarePresentationSignals(container.Bus());
 
     // The level scene plays whichever provider the level selection holds at this moment; the main
     // sequence until a screen picks another.
     IFunnelProgressProvider* progressProvider = levelSelectionService.ProgressProvider();
     if (progressProvider == nullptr) progressProvider = &container.Resolve<PlayerProgressService>();
     container.Bind<IFunnelProgressProvider>().FromInstance(*progressProvider);
+    BindLevelConfigurations(container);
     // The factory fetches the entity defaults when the context initialises.
     container.BindInterfacesAndSelfTo<RackEntityFactory>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<RackEntityFactory>(c.Resolve<lib::configs::IConfigurationSource>(),
                                                    lib::registry::BoundRegistry(c));
     });
-    // The grid keeps the level-play configuration; without one (logged) it gets the defaults.
     container.BindInterfacesAndSelfTo<lib::rack::HexGridService>().AsSingle().FromMethod([](di::Container& c) {
-        auto configuration = lib::configs::GetConfiguration<qb::bubbleshooter::BubbleShooterConfiguration>(
-            c.Resolve<lib::configs::IConfigurationSource>(), lib::registry::BoundRegistry(c));
-        return std::make_unique<lib::rack::HexGridService>(configuration.value_or(qb::bubbleshooter::BubbleShooterConfiguration{}));
+        return std::make_unique<lib::rack::HexGridService>(c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>());
     });
     container.BindInterfacesAndSelfTo<RackService>().AsSingle();
+    container.BindInterfacesTo<RackServiceAdapter>().AsSingle();
     container.Bind<IColorProvider>().To<ColorProvider>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ColorProvider>(c.Resolve<lib::rack::HexGridService>(), c.Bus());
     });
@@ -189,37 +204,71 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<SimpleColorBubblesRandomizer>(c.Resolve<SeedProviderService>(),
                                                               c.Resolve<lib::rack::HexGridService>());
     });
+    BindLevelPresentation(container);
     container.BindInterfacesAndSelfTo<RackViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<VfxGrulkPowers>().AsSingle();
-    container.BindInterfacesAndSelfTo<ShotPredictionSystem>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<ShotPredictionSystem>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        return std::make_unique<ShotPredictionSystem>(c.Bus(), c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(),
+                                                      c.Resolve<lib::rack::HexGridService>(),
+                                                      c.Resolve<lib::bubbleshooter::RackColliderSet>());
+    });
     container.BindInterfacesAndSelfTo<CritterRescueFamilyManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<GrulkPowersService>().AsSingle();
+    container.BindInterfacesAndSelfTo<GrulkPowersService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<GrulkPowersService>(
+            c.Resolve<ConfigsProvider>(), c.Bus(), c.Resolve<lib::rack::HexGridService>(), c.Resolve<RackEntityFactory>(),
+            c.Resolve<qb::bubbleshooter::grulkpowers::IEntityViewCreator>(), c.Resolve<SeedProviderService>(),
+            lib::registry::BoundRegistry(c));
+    });
     container.BindInterfacesAndSelfTo<ResolutionSystemsManager>().AsSingle().NonLazy().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallResolveSystems);
-    di::BindFactory<HighlightSystemFactory, SimpleCustomFactory<IHighlightSystem>>(container).AsSingle();
-    container.BindInterfacesAndSelfTo<HighlightSystemsManager>().AsSingle().NonLazy();
+    container.Bind<HighlightSystemFactory>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<HighlightSystemFactory>(c.Resolve<lib::rack::HexGridService>());
+    });
+    container.BindInterfacesAndSelfTo<HighlightSystemsManager>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        auto configuration = lib::configs::GetConfiguration<lib::bubbleshooter::highlighting::HighlightSystemsConfiguration>(
+            c.Resolve<lib::configs::IConfigurationSource>(), lib::registry::BoundRegistry(c));
+        return std::make_unique<HighlightSystemsManager>(
+            c.Bus(), c.Resolve<HighlightSystemFactory>(),
+            configuration.value_or(lib::bubbleshooter::highlighting::HighlightSystemsConfiguration{}),
+            lib::registry::BoundRegistry(c));
+    });
     // Two separate sub-containers from one method: the exposed StateMachineManager and
     // GameModeManager come from different ones. Nothing resolves the hidden twin of either.
     container.BindInterfacesAndSelfTo<StateMachineManager>().AsSingle().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallStates);
     container.BindInterfacesAndSelfTo<GameModeManager>().AsSingle().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallStates);
-    container.BindInterfacesAndSelfTo<CameraRigManager>().AsSingle();
+    // The states see the mode through its contract; the manager above serves it.
+    container.Bind<qb::bubbleshooter::IGameModeManager>().AsSingle().FromNewTemplateInstance(
+        [](di::Container& c) -> qb::bubbleshooter::IGameModeManager& { return c.Resolve<GameModeManager>(); });
+    container.BindInterfacesAndSelfTo<CameraRigManager>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<CameraRigManager>(c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(),
+                                                  c.Resolve<lib::rack::HexGridService>());
+    });
     container.BindInterfacesAndSelfTo<BackgroundManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<BubbleShooterInitService>().AsSingle();
-    container.BindInterfacesAndSelfTo<GrulkManager>().AsSingle();
+    BindLevelBoot(container);
+    container.BindInterfacesAndSelfTo<GrulkManager>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<GrulkManager>(c.Resolve<qb::bubbleshooter::IGrulkTemplateFactory>(), c.Resolve<ConfigsProvider>(),
+                                              c.Bus(), c.Resolve<qb::bubbleshooter::IGrulkSelectionService>(),
+                                              c.Resolve<ResolutionSystemsManager>());
+    });
+    container.BindInterfacesTo<InitializeWithContext<GrulkManager>>().AsSingle();
     container.BindInterfacesAndSelfTo<PlatformManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<LauncherManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<LauncherManager>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<LauncherManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
+                                                 c.Resolve<qb::bubbleshooter::IPowerUpsService>(), c.Resolve<IRackService>());
+    });
     container.BindInterfacesAndSelfTo<SeedProviderService>().AsSingle();
+    container.Bind<lib::rack::ISeededRandomizerSource>().AsSingle().FromNewTemplateInstance(
+        [](di::Container& c) -> lib::rack::ISeededRandomizerSource& { return c.Resolve<SeedProviderService>(); });
     container.BindInterfacesAndSelfTo<BubbleShooterStatisticManager>().AsSingle().NonLazy().FromMethod(
         [](di::Container& c) {
             return std::make_unique<BubbleShooterStatisticManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                                                    c.Resolve<LevelTimeManager>());
         });
-    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
-        &BubbleShooterContextInstaller::InstallEndLevelCelebrationStates);
+    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle();
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                               c.Resolve<IFunnelProgressProvider>(), c.Resolve<BubbleShooterStatisticManager>(),
@@ -231,7 +280,13 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
     container.BindInterfacesAndSelfTo<AimLineManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<HopperManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<HopperManager>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<HopperManager>(qb::bubbleshooter::HopperManagerDeps{
+            c.Bus(), c.Resolve<HopperBubbleProvider>(), c.Resolve<IColorProvider>(), c.Resolve<RackEntityFactory>(),
+            c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(), c.Resolve<qb::bubbleshooter::IPowerUpsService>(),
+            c.Resolve<qb::bubbleshooter::IEntityViewManager>(), c.Resolve<qb::bubbleshooter::IHopperViewFactory>(),
+            c.Resolve<qb::bubbleshooter::ICameraRigTransform>(), c.Resolve<qb::bubbleshooter::VfxManagerConfiguration>()});
+    });
     container.BindInterfacesAndSelfTo<LevelTimeManager>().AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestBubbleshooterAction>>().AsSingle().NonLazy();
@@ -243,6 +298,8 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     // Five groups are made when the pool is built; it grows by one when a request finds none free.
     di::BindPoolFactory<RackAnimationGroup::Factory, RackAnimationGroup::Pool, RackAnimationGroupCustomFactory>(
         container, 5);
+    // The headless storyboard presents the scene's first screen once everything above is up.
+    container.BindInterfacesAndSelfTo<qb::bubbleshooter::LevelStoryboard>().AsSingle();
 
     engine::Log::Info("All Bindings have been setup");
 }
@@ -297,15 +354,6 @@ void BubbleShooterContextInstaller::InstallStates(di::Container& container) {
     container.BindInterfacesAndSelfTo<TimeAttackWinCheckState>().AsTransient();
     container.BindInterfacesAndSelfTo<TimeUserInteractionState>().AsTransient();
     container.BindInterfacesAndSelfTo<TimeAimingState>().AsTransient();
-}
-
-void BubbleShooterContextInstaller::InstallEndLevelCelebrationStates(di::Container& container) {
-    container.Bind<EndLevelCelebrationController>().AsSingle();
-    container.BindInterfacesAndSelfTo<GrulkAnimationState>().AsTransient();
-    container.BindInterfacesAndSelfTo<LevelCompleteLabelState>().AsTransient();
-    container.BindInterfacesAndSelfTo<HopperScoringState>().AsTransient();
-    container.BindInterfacesAndSelfTo<CameraTransitionState>().AsTransient();
-    container.BindInterfacesAndSelfTo<LevelResultScreenState>().AsTransient();
 }
 
 }  // namespace kq::installers

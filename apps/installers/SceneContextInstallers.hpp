@@ -45,8 +45,6 @@ public:
     static void InstallResolveSystems(di::Container& container);
     // A level state machine's sub-container: its game-mode factory, managers and transient states.
     static void InstallStates(di::Container& container);
-    // The end-of-level celebration's sub-container.
-    static void InstallEndLevelCelebrationStates(di::Container& container);
 };
 
 }  // namespace kq::installers

@@ -1,8 +1,9 @@
 #pragma once
 // The level's services: the built ones (level selection and funnels, the main sequence's progress,
-// the player's difficulty, seeds, the board's entity factory, colours and rules, score, clock and
-// statistics) under the installers' names, and stand-ins of the rest: the board's services and views, the level
-// state machine's managers, launcher, camera, the character in the level, and the pool of board
+// the player's difficulty, seeds, the board's entity factory, colours, rules and facade, the
+// headless views, the level flow's managers, launcher, camera, the character in the level, score,
+// clock and statistics) under the installers' names, and stand-ins of the rest: the character
+// powers' effects, the critter family, the background, the aim line and the pool of board
 // animation groups.
 #include <memory>
 
@@ -12,6 +13,28 @@
 #include "board/randomizers/SimpleColorBubblesRandomizer.hpp"
 #include "board/resolution/ResolutionSystemFactory.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
+#include "board/services/RackService.hpp"
+#include "level/boot/BubbleShooterInitService.hpp"
+#include "level/boot/BubbleShooterSceneManager.hpp"
+#include "level/camera/CameraRigManager.hpp"
+#include "level/gamemodes/GameModeManager.hpp"
+#include "level/gamemodes/GameplayStatusProviderFactory.hpp"
+#include "level/grulk/GrulkManager.hpp"
+#include "level/grulkpowers/GrulkPowersService.hpp"
+#include "level/headless/EndLevelCelebrationController.hpp"
+#include "level/headless/PlatformManager.hpp"
+#include "level/headless/RackAnimationsManager.hpp"
+#include "level/headless/RackServiceAdapter.hpp"
+#include "level/headless/RackViewManager.hpp"
+#include "level/headless/TimeViewManager.hpp"
+#include "level/highlighting/HighlightSystemFactory.hpp"
+#include "level/highlighting/HighlightSystemsManager.hpp"
+#include "level/hopper/HopperBubbleProvider.hpp"
+#include "level/hopper/HopperManager.hpp"
+#include "level/hopper/LauncherManager.hpp"
+#include "level/services/IBackgroundManager.hpp"
+#include "level/shot/ShotPredictionSystem.hpp"
+#include "level/states/StateMachineManager.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/progress/PlayerProgressService.hpp"
 #include "level/progress/PlayerSkillService.hpp"
@@ -48,42 +71,39 @@ using ScoreService = kq::qb::bubbleshooter::score::ScoreService;
 using PlayerProgressService = kq::qb::level::PlayerProgressService;
 using PlayerSkillService = kq::qb::level::PlayerSkillService;
 
-// Stands in for the board service.
-class RackService final : public StandIn<RackService>, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IDisposable>;
-    RackService() : StandIn("the board service") {}
-};
 
-// Stands in for the board's views.
-class RackViewManager final : public StandIn<RackViewManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    RackViewManager() : StandIn("the board's views") {}
-};
-
-// Stands in for the board's animations.
-class RackAnimationsManager final : public StandIn<RackAnimationsManager> {
-public:
-    RackAnimationsManager() : StandIn("the board's animations") {}
-};
-
-// Stands in for the level clock's view.
-class TimeViewManager final : public StandIn<TimeViewManager> {
-public:
-    TimeViewManager() : StandIn("the level clock's view") {}
-};
+// The level's board, views, flow and launcher, built.
+using RackService = kq::lib::rack::RackService;
+using IRackService = kq::qb::bubbleshooter::IRackService;
+using RackServiceAdapter = kq::qb::bubbleshooter::RackServiceAdapter;
+using RackViewManager = kq::qb::bubbleshooter::RackViewManager;
+using RackAnimationsManager = kq::qb::bubbleshooter::RackAnimationsManager;
+using TimeViewManager = kq::qb::bubbleshooter::TimeViewManager;
+using ShotPredictionSystem = kq::lib::bubbleshooter::ShotPredictionSystem;
+using GrulkPowersService = kq::qb::bubbleshooter::grulkpowers::GrulkPowersService;
+using IHighlightSystem = kq::lib::bubbleshooter::highlighting::systems::IHighlightSystem;
+using HighlightSystemFactory = kq::lib::bubbleshooter::highlighting::HighlightSystemFactory;
+using HighlightSystemsManager = kq::lib::bubbleshooter::highlighting::HighlightSystemsManager;
+using IGameMode = kq::qb::bubbleshooter::IGameMode;
+using GameModeFactory = kq::qb::bubbleshooter::GameModeFactory;
+using IGameplayStatusProvider = kq::qb::bubbleshooter::IGameplayStatusProvider;
+using GameplayStatusProviderFactory = kq::qb::bubbleshooter::GameplayStatusProviderFactory;
+using StateMachineManager = kq::qb::bubbleshooter::StateMachineManager;
+using GameModeManager = kq::qb::bubbleshooter::GameModeManager;
+using CameraRigManager = kq::qb::bubbleshooter::CameraRigManager;
+using BubbleShooterInitService = kq::qb::bubbleshooter::BubbleShooterInitService;
+using GrulkManager = kq::qb::bubbleshooter::GrulkManager;
+using PlatformManager = kq::qb::bubbleshooter::PlatformManager;
+using LauncherManager = kq::qb::bubbleshooter::LauncherManager;
+using EndLevelCelebrationController = kq::qb::bubbleshooter::EndLevelCelebrationController;
+using BubbleShooterSceneManager = kq::qb::bubbleshooter::BubbleShooterSceneManager;
+using HopperBubbleProvider = kq::qb::bubbleshooter::HopperBubbleProvider;
+using HopperManager = kq::qb::bubbleshooter::HopperManager;
 
 // Stands in for the character powers' effects.
 class VfxGrulkPowers final : public StandIn<VfxGrulkPowers> {
 public:
     VfxGrulkPowers() : StandIn("the character powers' effects") {}
-};
-
-// Stands in for the shot prediction.
-class ShotPredictionSystem final : public StandIn<ShotPredictionSystem> {
-public:
-    ShotPredictionSystem() : StandIn("the shot prediction") {}
 };
 
 // Stands in for the critter-rescue family.
@@ -93,110 +113,14 @@ public:
     CritterRescueFamilyManager() : StandIn("the critter-rescue family") {}
 };
 
-// Stands in for the character powers in a level.
-class GrulkPowersService final : public StandIn<GrulkPowersService> {
+// Stands in for the level background: the board is shown on no background.
+class BackgroundManager final : public StandIn<BackgroundManager>,
+                                public StandInInitializable,
+                                public kq::qb::bubbleshooter::IBackgroundManager {
 public:
-    GrulkPowersService() : StandIn("the character powers in a level") {}
-};
-
-// The contracts of the classes made from names in configuration that later parts build:
-// highlight rules, game modes and gameplay status providers, each with its factory.
-class IHighlightSystem {
-public:
-    virtual ~IHighlightSystem() = default;
-};
-class IGameMode {
-public:
-    virtual ~IGameMode() = default;
-};
-class IGameplayStatusProvider {
-public:
-    virtual ~IGameplayStatusProvider() = default;
-};
-class HighlightSystemFactory final : public di::PlaceholderFactory<IHighlightSystem, registry::TypeId> {};
-class GameModeFactory final : public di::PlaceholderFactory<IGameMode, registry::TypeId> {};
-class GameplayStatusProviderFactory final : public di::PlaceholderFactory<IGameplayStatusProvider, registry::TypeId> {};
-
-// Stands in for the highlight rules' manager.
-class HighlightSystemsManager final : public StandIn<HighlightSystemsManager> {
-public:
-    HighlightSystemsManager() : StandIn("the highlight rules' manager") {}
-};
-
-// Stands in for the level state machine's manager, ticked every frame.
-class StateMachineManager final : public StandIn<StateMachineManager>,
-                                  public StandInTickable,
-                                  public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::ITickable, di::IDisposable>;
-    StateMachineManager() : StandIn("the level state machine's manager, ticked every frame") {}
-};
-
-// Stands in for the game modes' manager.
-class GameModeManager final : public StandIn<GameModeManager> {
-public:
-    GameModeManager() : StandIn("the game modes' manager") {}
-};
-
-// Stands in for the level camera rig.
-class CameraRigManager final : public StandIn<CameraRigManager> {
-public:
-    CameraRigManager() : StandIn("the level camera rig") {}
-};
-
-// Stands in for the level background.
-class BackgroundManager final : public StandIn<BackgroundManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
+    using Interfaces = di::Interfaces<di::IInitializable, kq::qb::bubbleshooter::IBackgroundManager>;
     BackgroundManager() : StandIn("the level background") {}
-};
-
-// Stands in for the level boot.
-class BubbleShooterInitService final : public StandIn<BubbleShooterInitService>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    BubbleShooterInitService() : StandIn("the level boot") {}
-};
-
-// Stands in for the level character.
-class GrulkManager final : public StandIn<GrulkManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    GrulkManager() : StandIn("the level character") {}
-};
-
-// Stands in for the level character's platform.
-class PlatformManager final : public StandIn<PlatformManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    PlatformManager() : StandIn("the level character's platform") {}
-};
-
-// Stands in for the launcher view.
-class LauncherManager final : public StandIn<LauncherManager> {
-public:
-    LauncherManager() : StandIn("the launcher view") {}
-};
-
-// Stands in for the end-of-level celebration, root of its states sub-container.
-class EndLevelCelebrationController final : public StandIn<EndLevelCelebrationController> {
-public:
-    EndLevelCelebrationController() : StandIn("the end-of-level celebration, root of its states sub-container") {}
-};
-
-// Stands in for the level scene's service.
-class BubbleShooterSceneManager final : public StandIn<BubbleShooterSceneManager>,
-                                        public StandInInitializable,
-                                        public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable, di::IDisposable>;
-    BubbleShooterSceneManager() : StandIn("the level scene's service") {}
-};
-
-// Stands in for the launcher's bubble supply.
-class HopperBubbleProvider final : public StandIn<HopperBubbleProvider> {
-public:
-    HopperBubbleProvider() : StandIn("the launcher's bubble supply") {}
+    void ShowBackground(float, int) override {}
 };
 
 // Stands in for the aim line.
@@ -204,12 +128,6 @@ class AimLineManager final : public StandIn<AimLineManager>, public StandInIniti
 public:
     using Interfaces = di::Interfaces<di::IInitializable>;
     AimLineManager() : StandIn("the aim line") {}
-};
-
-// Stands in for the launcher queue.
-class HopperManager final : public StandIn<HopperManager> {
-public:
-    HopperManager() : StandIn("the launcher queue") {}
 };
 
 // Stands in for a group of board animations, reused through its pool.

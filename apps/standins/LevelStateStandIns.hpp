@@ -1,92 +1,44 @@
 #pragma once
-// Stand-ins of the level state machine's states and of the end-of-level celebration's states.
+// The level state machine's states (built ones as aliases, stand-ins of the rest).
 #include "apps/standins/StandIn.hpp"
+#include "level/states/AimingState.hpp"
+#include "level/states/BubbleFlyState.hpp"
+#include "level/states/CameraIntroState.hpp"
+#include "level/endlevel/DesperateBuyState.hpp"
+#include "level/endlevel/GameFailedState.hpp"
+#include "level/states/GameModeSwipeState.hpp"
+#include "level/endlevel/GameWonState.hpp"
+#include "level/states/GrulkIntroState.hpp"
+#include "level/states/GrulkPowerSpawnState.hpp"
+#include "level/states/HopperAnimatingState.hpp"
+#include "level/states/IntroState.hpp"
+#include "level/endlevel/LoadMetagameState.hpp"
+#include "level/states/RackAnimatingState.hpp"
+#include "level/states/TimeAimingState.hpp"
+#include "level/states/TimeUserInteractionState.hpp"
+#include "level/states/TimeViewInitializationState.hpp"
+#include "level/states/UserInteractionState.hpp"
 
 namespace kq::standins {
 
-// Stands in for a level state.
-class CameraIntroState final : public StandIn<CameraIntroState> {
-public:
-    CameraIntroState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class GameModeSwipeState final : public StandIn<GameModeSwipeState> {
-public:
-    GameModeSwipeState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class GrulkIntroState final : public StandIn<GrulkIntroState> {
-public:
-    GrulkIntroState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class IntroState final : public StandIn<IntroState> {
-public:
-    IntroState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class UserInteractionState final : public StandIn<UserInteractionState> {
-public:
-    UserInteractionState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class HopperAnimatingState final : public StandIn<HopperAnimatingState> {
-public:
-    HopperAnimatingState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class AimingState final : public StandIn<AimingState> {
-public:
-    AimingState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class BubbleFlyState final : public StandIn<BubbleFlyState> {
-public:
-    BubbleFlyState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class RackAnimatingState final : public StandIn<RackAnimatingState> {
-public:
-    RackAnimatingState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class GameWonState final : public StandIn<GameWonState> {
-public:
-    GameWonState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class GameFailedState final : public StandIn<GameFailedState> {
-public:
-    GameFailedState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class GrulkPowerSpawnState final : public StandIn<GrulkPowerSpawnState> {
-public:
-    GrulkPowerSpawnState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class DesperateBuyState final : public StandIn<DesperateBuyState> {
-public:
-    DesperateBuyState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class LoadMetagameState final : public StandIn<LoadMetagameState> {
-public:
-    LoadMetagameState() : StandIn("a level state") {}
-};
+// The level states already built, under the installers' names.
+using CameraIntroState = kq::qb::bubbleshooter::CameraIntroState;
+using GameModeSwipeState = kq::qb::bubbleshooter::GameModeSwipeState;
+using GrulkIntroState = kq::qb::bubbleshooter::GrulkIntroState;
+using IntroState = kq::qb::bubbleshooter::IntroState;
+using UserInteractionState = kq::qb::bubbleshooter::UserInteractionState;
+using HopperAnimatingState = kq::qb::bubbleshooter::HopperAnimatingState;
+using AimingState = kq::qb::bubbleshooter::AimingState;
+using BubbleFlyState = kq::qb::bubbleshooter::BubbleFlyState;
+using RackAnimatingState = kq::qb::bubbleshooter::RackAnimatingState;
+using GrulkPowerSpawnState = kq::qb::bubbleshooter::GrulkPowerSpawnState;
+using TimeViewInitializationState = kq::qb::bubbleshooter::TimeViewInitializationState;
+using TimeUserInteractionState = kq::qb::bubbleshooter::TimeUserInteractionState;
+using TimeAimingState = kq::qb::bubbleshooter::TimeAimingState;
+using GameWonState = kq::qb::bubbleshooter::GameWonState;
+using GameFailedState = kq::qb::bubbleshooter::GameFailedState;
+using DesperateBuyState = kq::qb::bubbleshooter::DesperateBuyState;
+using LoadMetagameState = kq::qb::bubbleshooter::LoadMetagameState;
 
 // Stands in for a level state.
 class CritterRescueInitializationState final : public StandIn<CritterRescueInitializationState> {
@@ -98,12 +50,6 @@ public:
 class CritterRescueDesperateBuyState final : public StandIn<CritterRescueDesperateBuyState> {
 public:
     CritterRescueDesperateBuyState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class TimeViewInitializationState final : public StandIn<TimeViewInitializationState> {
-public:
-    TimeViewInitializationState() : StandIn("a level state") {}
 };
 
 // Stands in for a level state.
@@ -158,48 +104,6 @@ public:
 class TimeAttackWinCheckState final : public StandIn<TimeAttackWinCheckState> {
 public:
     TimeAttackWinCheckState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class TimeUserInteractionState final : public StandIn<TimeUserInteractionState> {
-public:
-    TimeUserInteractionState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class TimeAimingState final : public StandIn<TimeAimingState> {
-public:
-    TimeAimingState() : StandIn("a level state") {}
-};
-
-// Stands in for a state of the end-of-level celebration.
-class GrulkAnimationState final : public StandIn<GrulkAnimationState> {
-public:
-    GrulkAnimationState() : StandIn("a state of the end-of-level celebration") {}
-};
-
-// Stands in for a state of the end-of-level celebration.
-class LevelCompleteLabelState final : public StandIn<LevelCompleteLabelState> {
-public:
-    LevelCompleteLabelState() : StandIn("a state of the end-of-level celebration") {}
-};
-
-// Stands in for a state of the end-of-level celebration.
-class HopperScoringState final : public StandIn<HopperScoringState> {
-public:
-    HopperScoringState() : StandIn("a state of the end-of-level celebration") {}
-};
-
-// Stands in for a state of the end-of-level celebration.
-class CameraTransitionState final : public StandIn<CameraTransitionState> {
-public:
-    CameraTransitionState() : StandIn("a state of the end-of-level celebration") {}
-};
-
-// Stands in for a state of the end-of-level celebration.
-class LevelResultScreenState final : public StandIn<LevelResultScreenState> {
-public:
-    LevelResultScreenState() : StandIn("a state of the end-of-level celebration") {}
 };
 
 }  // namespace kq::standins

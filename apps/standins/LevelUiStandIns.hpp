@@ -2,6 +2,7 @@
 // Stand-ins of the level's screens, the tutorial and the first-levels start.
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
+#include "level/headless/FTUEManagerBubbleshooter.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
 
 namespace kq::standins {
@@ -24,9 +25,7 @@ private:
 };
 
 // Stands in for the level tutorial.
-class FTUEManagerBubbleshooter final : public StandIn<FTUEManagerBubbleshooter> {
-public:
-    FTUEManagerBubbleshooter() : StandIn("the level tutorial") {}
-};
+// The level tutorial's modules, built (none exist yet).
+using FTUEManagerBubbleshooter = kq::qb::bubbleshooter::FTUEManagerBubbleshooter;
 
 }  // namespace kq::standins

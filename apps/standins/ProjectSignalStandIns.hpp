@@ -22,6 +22,7 @@
 #include "level/signals/RemainingBubblesChangedSignal.hpp"
 #include "level/signals/RemovePowerupFromHopperSignal.hpp"
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
+#include "level/signals/RetryPopupOpenedSignal.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
 
@@ -183,10 +184,7 @@ public:
     InitializationDataSignal() : StandIn("a project signal") {}
 };
 
-class RetryPopupOpenedSignal final : public StandIn<RetryPopupOpenedSignal> {
-public:
-    RetryPopupOpenedSignal() : StandIn("a project signal") {}
-};
+using RetryPopupOpenedSignal = kq::lib::bubbleshooter::signals::RetryPopupOpenedSignal;
 
 class RetryPopupCancelledSignal final : public StandIn<RetryPopupCancelledSignal> {
 public:

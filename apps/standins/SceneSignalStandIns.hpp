@@ -34,6 +34,12 @@
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
 #include "level/signals/LevelTimeChangedSignal.hpp"
+#include "level/signals/EntityViewShotSignal.hpp"
+#include "level/signals/EntityViewPutIntoHopperSignal.hpp"
+#include "level/signals/EntityViewRemovedFromHopperSignal.hpp"
+#include "level/signals/EntityViewColorChangedSignal.hpp"
+#include "level/signals/EntityViewRemainingInHopperLaunchSignal.hpp"
+#include "level/signals/EntityViewDisableRendererSignal.hpp"
 #include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
@@ -48,6 +54,12 @@ namespace kq::standins {
 
 // The signal classes already built, under the names the installers use.
 using RackResolvedSignal = kq::lib::rack::signals::RackResolvedSignal;
+using EntityViewShotSignal = kq::lib::bubbleshooter::signals::EntityViewShotSignal;
+using EntityViewPutIntoHopperSignal = kq::lib::bubbleshooter::signals::EntityViewPutIntoHopperSignal;
+using EntityViewRemovedFromHopperSignal = kq::lib::bubbleshooter::signals::EntityViewRemovedFromHopperSignal;
+using EntityViewColorChangedSignal = kq::lib::bubbleshooter::signals::EntityViewColorChangedSignal;
+using EntityViewRemainingInHopperLaunchSignal = kq::lib::bubbleshooter::signals::EntityViewRemainingInHopperLaunchSignal;
+using EntityViewDisableRendererSignal = kq::lib::bubbleshooter::signals::EntityViewDisableRendererSignal;
 using TriggerRackAnimationSignal = kq::lib::bubbleshooter::signals::TriggerRackAnimationSignal;
 using HighlightResolvedSignal = kq::lib::bubbleshooter::signals::HighlightResolvedSignal;
 using AimingSignal = kq::lib::bubbleshooter::signals::AimingSignal;

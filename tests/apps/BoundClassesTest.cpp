@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/apps/LevelRestartRecorder.hpp"
+
 #include <string>
 
 #include "apps/adapters/AssetBytesSource.hpp"
@@ -66,6 +68,7 @@ protected:
     }
 
     engine::CaptureLogSink log;
+    appstest::LevelRestartRecorder restarts;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/tween/TweenManager.hpp"
+#include "tests/apps/LevelRestartRecorder.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +40,10 @@ Names Short(const std::vector<std::string_view>& names) {
 
 class ContextsTest : public ::testing::Test {
 protected:
+    appstest::LevelRestartRecorder restarts;
     engine::CaptureLogSink log;
     engine::FrameLoop loop;
+    tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};
     di::Container& Project() { return project.Container(); }
 };
@@ -81,12 +86,15 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
          {"NotificationsManager", "MetagameSceneManager", "MetagameStateMachine", "MetagameRefreshService",
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),
-         {"RackEntityFactory", "RackViewManager", "CritterRescueFamilyManager", "BackgroundManager",
-          "BubbleShooterInitService", "GrulkManager", "PlatformManager", "DooberGenerator", "BubbleShooterSceneManager",
-          "AimLineManager"},
+         // The character's Initialize runs in its place through the context's initializer; the
+         // headless storyboard comes last, so the boot starts once everything else is up.
+         {"RackEntityFactory", "CritterRescueFamilyManager", "BackgroundManager", "BubbleShooterInitService",
+          "InitializeWithContext", "PlatformManager", "DooberGenerator", "BubbleShooterSceneManager", "AimLineManager",
+          "LevelStoryboard"},
          {"StateMachineManager", "LevelTimeManager"},
-         {"RackService", "StateMachineManager", "BubbleShooterSceneManager", "LevelTimeManager",
-          "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager"}},
+         {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager",
+          "StateMachineManager", "BubbleShooterSceneManager", "LevelTimeManager", "DailyQuestActionsManager",
+          "NotificationsManager", "AnalyticsEventsManager"}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Short(row.context->LifecycleOrder(Phase::Initialize)), row.initialised);

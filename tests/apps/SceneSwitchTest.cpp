@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/apps/LevelRestartRecorder.hpp"
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,7 @@ protected:
         }
     } quietStartUp;
     engine::CaptureLogSink log;
+    appstest::LevelRestartRecorder restarts;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};

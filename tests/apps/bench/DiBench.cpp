@@ -1,4 +1,4 @@
-// Cost of building and ending the level context (its 43 bindings, three sub-containers and the
+// Cost of building and ending the level context (its bindings, two sub-containers and the
 // animation-group pool) under a live project context, as every level load and reload pays it;
 // and the same for a context of n plain bindings, to show the cost grows linearly with them.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include "apps/contexts/SceneContexts.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "tests/common/AllocationCounter.hpp"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 void BM_LevelContextBuildAndEnd(benchmark::State& state) {
     engine::CaptureLogSink mute;
     engine::FrameLoop loop;
+    tween::TweenManager tweens(loop);
     kq::contexts::ProjectContext project(loop);
     for (auto _ : state) {
         auto level = kq::contexts::StartBubbleShooterContext(project.Container());

@@ -1,0 +1,176 @@
+#include "apps/installers/LevelSceneBindings.hpp"
+
+#include <memory>
+
+#include "apps/adapters/LevelBootAdapters.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "board/config/BubbleShooterConfiguration.hpp"
+#include "board/config/IConfigurationSource.hpp"
+#include "foundation/registry/RegisterInjectable.hpp"
+#include "foundation/scenes/SceneIndex.hpp"
+#include "level/boot/LevelSetupStates.hpp"
+#include "level/camera/CameraRigView.hpp"
+#include "level/config/GameModesConfiguration.hpp"
+#include "level/presentation/IntroSequenceConfiguration.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
+#include "level/grulk/IGrulkSelectionService.hpp"
+#include "level/headless/AssetFactoryTemplates.hpp"
+#include "level/headless/DesperateBuyPopupPolicy.hpp"
+#include "level/headless/GameModeSwipeView.hpp"
+#include "level/headless/HopperViewFactory.hpp"
+#include "level/headless/RestartPopup.hpp"
+#include "level/headless/ShotFlightView.hpp"
+#include "level/hopper/HopperViewConfiguration.hpp"
+#include "level/services/BareEntityViewManager.hpp"
+#include "level/services/InMemoryPowerUpsService.hpp"
+#include "level/shot/RackColliderSet.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/SceneManager.hpp"
+
+namespace kq::installers {
+
+namespace bs = qb::bubbleshooter;
+
+namespace {
+
+template <class Record>
+void BindRecord(di::Container& container) {
+    container.Bind<Record>().AsSingle().FromMethod([](di::Container& c) {
+        auto record = lib::configs::GetConfiguration<Record>(c.Resolve<lib::configs::IConfigurationSource>(),
+                                                            lib::registry::BoundRegistry(c));
+        return std::make_unique<Record>(record.value_or(Record{}));
+    });
+}
+
+// The entity views make a new bubble's view when a character power places one.
+class EntityViewCreator final : public bs::grulkpowers::IEntityViewCreator {
+public:
+    explicit EntityViewCreator(bs::IEntityViewManager& views) : views_(views) {}
+    void CreateEntityView(const lib::rack::HexCellEntityPtr& entity) override { views_.CreateView(entity); }
+
+private:
+    bs::IEntityViewManager& views_;
+};
+
+// The level scene's camera rig: one object with the rig view, made in the level scene on first
+// use and handed to the rig's manager.
+class CameraRigTransform final : public bs::ICameraRigTransform {
+public:
+    CameraRigTransform(engine::SceneManager& scenes, const bs::BubbleShooterConfiguration& configuration,
+                       di::SignalBus& bus, bs::CameraRigManager& cameraRig)
+        : scenes_(scenes), configuration_(configuration), bus_(bus), cameraRig_(cameraRig) {}
+    engine::Transform& RigTransform() override {
+        if (view_ == nullptr) {
+            auto& rig = scenes_.CreateObject("CameraRig");
+            view_ = &rig.AddComponent<bs::CameraRigView>();
+            view_->Construct(configuration_, 0.0f, &bus_);
+            cameraRig_.SetCameraRigView(*view_);
+        }
+        return view_->GetTransform();
+    }
+
+private:
+    engine::SceneManager& scenes_;
+    const bs::BubbleShooterConfiguration& configuration_;
+    di::SignalBus& bus_;
+    bs::CameraRigManager& cameraRig_;
+    bs::CameraRigView* view_ = nullptr;
+};
+
+void ShowRestart(di::Container& level) {
+    auto* sceneManager = level.TryResolve<bs::BubbleShooterSceneManager>();
+    const std::string reason = sceneManager != nullptr ? sceneManager->BootError() : std::string();
+    if (LevelSceneSettings::onRestartPopup) {
+        LevelSceneSettings::onRestartPopup(reason);
+        return;
+    }
+    engine::Log::Info("Restart popup: restarting from the bootstrap scene");
+    level.Resolve<engine::SceneManager>().LoadScene(static_cast<int>(lib::scenes::SceneIndex::bootstrap),
+                                                    engine::LoadSceneMode::Single);
+}
+
+}  // namespace
+
+void BindLevelConfigurations(di::Container& container) {
+    BindRecord<bs::BubbleShooterConfiguration>(container);
+    BindRecord<bs::GameModesConfiguration>(container);
+    BindRecord<bs::IntroSequenceConfiguration>(container);
+    BindRecord<bs::HopperViewConfiguration>(container);
+    BindRecord<bs::VfxManagerConfiguration>(container);
+}
+
+void BindLevelPresentation(di::Container& container) {
+    container.Bind<bs::PresentationSettings>().AsSingle().FromMethod(
+        [](di::Container&) { return std::make_unique<bs::PresentationSettings>(LevelSceneSettings::timing); });
+    container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
+        [](di::Container& c) { return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>()); });
+    container.Bind<bs::grulkpowers::IEntityViewCreator>().AsSingle().FromMethod(
+        [](di::Container& c) { return std::make_unique<EntityViewCreator>(c.Resolve<bs::IEntityViewManager>()); });
+    container.BindInterfacesTo<bs::AssetFactoryTemplates>().AsSingle();
+    container.BindInterfacesTo<bs::HopperViewFactory>().AsSingle();
+    container.Bind<lib::bubbleshooter::RackColliderSet>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<lib::bubbleshooter::RackColliderSet>(c.Resolve<bs::BubbleShooterConfiguration>(),
+                                                                    c.Resolve<lib::rack::HexGridService>());
+    });
+    container.Bind<bs::ICameraRigTransform>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<CameraRigTransform>(c.Resolve<engine::SceneManager>(),
+                                                    c.Resolve<bs::BubbleShooterConfiguration>(), c.Bus(),
+                                                    c.Resolve<bs::CameraRigManager>());
+    });
+    container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
+    container.Bind<bs::IPowerUpsService>().To<bs::InMemoryPowerUpsService>().AsSingle();
+    // Until the collection exists no character is chosen for a level.
+    container.Bind<bs::IGrulkSelectionService>().To<bs::GrulkSelectionStandIn>().AsSingle();
+    container.BindInterfacesAndSelfTo<bs::RestartPopup>().AsSingle().FromMethod([](di::Container& c) {
+        auto popup = std::make_unique<bs::RestartPopup>();
+        popup->SetOnShown([&c] { ShowRestart(c); });
+        return popup;
+    });
+}
+
+void BindLevelBoot(di::Container& container) {
+    container.Bind<bs::ILevelCameraSetup>().AsSingle().FromMethod(
+        [](di::Container& c) {
+            return std::make_unique<adapters::CameraRigSetup>(c.Resolve<bs::CameraRigManager>(),
+                                                              c.Resolve<bs::ICameraRigTransform>());
+        });
+    container.Bind<bs::ILevelCharacterPowerSetup>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<adapters::CharacterPowerSetup>(c.Resolve<bs::grulkpowers::GrulkPowersService>());
+    });
+    container.Bind<bs::IActiveFlowModifiers>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<adapters::ActiveFlowModifiers>(c.Resolve<lib::schedulables::SchedulablesManager>());
+    });
+    container.Bind<bs::ILevelGameModeSetup>().AsSingle().FromMethod(
+        [](di::Container& c) { return std::make_unique<adapters::GameModeSetup>(c.Resolve<bs::GameModeManager>()); });
+    container.Bind<bs::ILevelStateMachineRunner>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<adapters::StateMachineRunner>(c.Resolve<bs::StateMachineManager>());
+    });
+    container.Bind<bs::ILevelDifficultySource>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<adapters::DifficultyOf<standins::PlayerSkillService>>(
+            c.Resolve<standins::PlayerSkillService>());
+    });
+    container.Bind<bs::IVillageLevelSource>().To<adapters::FirstVillageLevel>().AsSingle();
+    container.Bind<bs::ILevelSetupStates>().AsSingle().FromMethod(
+        [](di::Container& c) { return std::make_unique<bs::LevelSetupStates>(c); });
+    container.Bind<bs::ILevelSceneParts>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<adapters::LevelSceneParts>(c.Resolve<lib::audio::AudioManager>(),
+                                                           c.Resolve<lib::rack::RackService>(),
+                                                           c.Resolve<lib::rack::HexGridService>());
+    });
+    container.BindInterfacesAndSelfTo<bs::BubbleShooterInitService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<bs::BubbleShooterInitService>(
+            bs::BubbleShooterInitService::Services{
+                c, c.Bus(), c.Resolve<bs::ILevelGameModeSetup>(), c.Resolve<bs::IActiveFlowModifiers>(),
+                c.Resolve<bs::ILevelStateMachineRunner>(), c.Resolve<qb::level::IFunnelProgressProvider>(),
+                c.Resolve<bs::ILevelCameraSetup>(), c.Resolve<lib::configs::IConfigurationSource>(),
+                c.Resolve<qb::level::SeedProviderService>(), c.Resolve<bs::ILevelTutorial>(),
+                c.Resolve<bs::ILevelDifficultySource>(), c.Resolve<bs::ILevelCharacterPowerSetup>(),
+                c.Resolve<bs::IGrulkSelectionService>(), c.Resolve<bs::IVillageLevelSource>(),
+                c.Resolve<bs::ILevelSetupStates>()},
+            lib::registry::BoundRegistry(c));
+    });
+}
+
+}  // namespace kq::installers

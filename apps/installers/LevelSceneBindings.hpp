@@ -1,0 +1,43 @@
+#pragma once
+// The level context's bindings beyond the installer's own list: its configuration records, the
+// headless presentation and the level boot with its contracts over the game's services.
+#include <functional>
+#include <string>
+
+#include "level/headless/PresentationTiming.hpp"
+#include "platform/di/Container.hpp"
+#include "platform/di/Lifecycle.hpp"
+
+namespace kq::installers {
+
+struct LevelSceneSettings {
+    // How the headless views play in the level scenes of this process.
+    static inline qb::bubbleshooter::PresentationTiming timing = qb::bubbleshooter::PresentationTiming::Timed;
+    // What the level's restart popup does, with the failure that showed it; empty: reload the
+    // bootstrap scene, as the popup's button does.
+    static inline std::function<void(const std::string& reason)> onRestartPopup;
+};
+
+// Runs a level service's Initialize when the context starts, for a service that does not take part
+// in the context's lifecycle itself.
+template <class Service>
+class InitializeWithContext final : public di::IInitializable {
+public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
+    using Inject = di::Deps<Service&>;
+    explicit InitializeWithContext(Service& service) : service_(service) {}
+    void Initialize() override { service_.Initialize(); }
+
+private:
+    Service& service_;
+};
+
+// The board, mode, intro and launcher-view records, each read once (defaults, logged, when absent).
+void BindLevelConfigurations(di::Container& container);
+// Views of entities and templates, the launcher view, the shot flight, the mode badge, the continue
+// policy, the restart popup, the power-up counts, the character choice and the camera rig's view.
+void BindLevelPresentation(di::Container& container);
+// The boot's contracts, the set-up states' maker and the boot service.
+void BindLevelBoot(di::Container& container);
+
+}  // namespace kq::installers

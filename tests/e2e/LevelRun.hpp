@@ -1,0 +1,154 @@
+#pragma once
+// A whole game process for the end-to-end level runs. The fixture content of tests/fixtures/level
+// is packed by the game's own packer into app files, an object store and a resources folder of
+// the test; the process (fixed-step frame loop, prefs in the test's data folder, project context)
+// then brings the bundles in through the real asset-bundle steps, receives the scoring title data,
+// starts the funnels and enters the level scene through the composition root.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/EmbeddedStore.hpp"
+#include "apps/contexts/ProjectContext.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
+#include "foundation/assets/AssetBundleDownloadService.hpp"
+#include "foundation/assets/AssetBundleService.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/collections/OrderedMap.hpp"
+#include "foundation/environment/BuildInfo.hpp"
+#include "foundation/text/EnumName.hpp"
+#include "level/funnels/FunnelService.hpp"
+#include "level/selection/LevelSelectionService.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "tests/foundation/TempFolder.hpp"
+#include "tools/packer/ContentPacker.hpp"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+inline fs::path FixtureContent() { return fs::path(QB_SOURCE_DIR) / "tests" / "fixtures" / "level"; }
+
+inline std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Packs the fixture content (without the named assets) into `root`; the error, or empty.
+inline std::string PackFixtures(const fs::path& root, const std::vector<std::string>& leaveOut) {
+    const fs::path content = root / "content";
+    fs::copy(FixtureContent(), content, fs::copy_options::recursive);
+    for (const auto& name : leaveOut)
+        for (auto it = fs::recursive_directory_iterator(content); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file() && it->path().stem() == name) {
+                fs::remove(it->path());
+                break;
+            }
+    kq::qb::tools::PackSettings settings;
+    settings.contentDirs = {content};
+    settings.appFilesDir = root / "appfiles";
+    settings.objectStoreDir = root / "objectstore";
+    settings.resourcesDir = root / "resources";
+    settings.environment = Lower(kq::lib::EnumText(kq::lib::BuildInfo::Environment()));
+    settings.versionRawNumber = kq::lib::BuildInfo::VersionRawNumber;
+    settings.endpoint = "objectstore://" + (root / "objectstore").string();
+    const auto result = kq::qb::tools::PackContent(settings);
+    return result.ok ? std::string() : result.error;
+}
+
+// Scoring of the fixture levels: a popped bubble 10, a dropped one 20; one star from 10 points.
+inline constexpr const char* kScoring =
+    R"({"bubbleMatchScore": 10, "bubbleDropScore": 20, "unusedHopperBubblesScore": 5, "secondsLeftScore": 1,
+        "starThresholds": [10, 1000, 100000]})";
+
+// The main-sequence stand-in of a test: the level at `index` of the fixture funnel.
+class FunnelLevels final : public kq::qb::level::IFunnelProgressProvider {
+public:
+    explicit FunnelLevels(kq::qb::level::LevelSelectionService& selection) : selection_(selection) {}
+    int CurrentLevel() const override { return index; }
+    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override {
+        return selection_.GetLevelModel(funnel, index);
+    }
+    bool HasReachedFunnelEnd() const override { return index >= selection_.GetFunnelSize(funnel); }
+    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
+
+    std::string funnel = "e2e_main";
+    int index = 0;
+
+private:
+    kq::qb::level::LevelSelectionService& selection_;
+};
+
+struct ProcessOptions {
+    // Fixture assets the run does without (a missing level, a missing configuration).
+    std::vector<std::string> leaveOut;
+};
+
+// One game process; its content and data folders belong to the test.
+class GameProcess {
+public:
+    explicit GameProcess(ProcessOptions options = {}) {
+        packError = PackFixtures(folder.Path(), options.leaveOut);
+        engine::Application::SetAppFilesPath((fs::path(folder.Path()) / "appfiles").string());
+        engine::Application::SetPersistentDataPath((fs::path(folder.Path()) / "data").string());
+        prefs::PlayerPrefs::OpenInPersistentDataFolder();
+        kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Instant;
+        kq::installers::LevelSceneSettings::onRestartPopup = [this](const std::string& reason) {
+            restartReasons.push_back(reason);
+        };
+        project = std::make_unique<kq::contexts::ProjectContext>(loop);
+        MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (fs::path(folder.Path()) / "resources").string());
+        bundlesReady = RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleDownloadService>()) &&
+                       RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleService>());
+        kq::lib::OrderedMap<std::string, std::string> titleData;
+        titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", kScoring);
+        project->Container().Bus().Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
+        funnelsReady = RunItem(project->Container().Resolve<kq::qb::level::FunnelService>());
+        provider = std::make_unique<FunnelLevels>(project->Container().Resolve<kq::qb::level::LevelSelectionService>());
+    }
+    ~GameProcess() {
+        project.reset();
+        kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
+        kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Timed;
+    }
+
+    // Enters the level scene with the test's funnel provider, as a screen that starts a level does.
+    void EnterLevel(int frames = 5) {
+        project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(provider.get());
+        project->Scenes().LoadScene("bubbleshooter");
+        loop.RunFrames(frames);
+    }
+    di::Container* Level() { return project->ContextOf(project->Scenes().GetSceneByName("bubbleshooter")); }
+
+    testing_support::TempFolder folder;
+    std::string packError;
+    engine::FrameLoop loop{engine::ClockMode::FixedStep};
+    tween::TweenManager tweens{loop};
+    std::unique_ptr<kq::contexts::ProjectContext> project;
+    std::unique_ptr<FunnelLevels> provider;
+    std::vector<std::string> restartReasons;
+    bool bundlesReady = false;
+    bool funnelsReady = false;
+
+private:
+    // Runs a start-up item to its end over frames; true when it succeeded.
+    bool RunItem(kq::lib::startup::IOrderedInitItem& item) {
+        int outcome = 0;
+        item.StartLoading([&] { outcome = 1; }, [&](const std::string& message) {
+            engine::Log::Error("start-up item failed: " + message);
+            outcome = -1;
+        });
+        for (int frame = 0; frame < 600 && outcome == 0; ++frame) loop.RunFrame();
+        return outcome == 1;
+    }
+};
+
+}  // namespace e2e
