@@ -11,6 +11,7 @@
 
 #include "apps/EmbeddedStore.hpp"
 #include "apps/TitleDataFile.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "platform/engine/Application.hpp"
@@ -92,12 +93,25 @@ int RunGameStart(const GameStartOptions& options) {
     });
 
     std::cout << "== start-up ==\n";
+    // The run has no window: the level's views finish by the next frame, and a level that cannot
+    // start ends the run with its reason instead of waiting behind its restart popup.
+    kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Instant;
+    std::string levelFailure;
+    kq::installers::LevelSceneSettings::onRestartPopup = [&levelFailure](const std::string& reason) {
+        levelFailure = reason.empty() ? "no reason given" : reason;
+    };
+
     project.Scenes().LoadScene("bootstrap");
     bool restarted = !options.restartOnce;
     int exitCode = 1;
     for (int frame = 0; frame < kMaxStartFrames; ++frame) {
         loop.RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
+        if (!levelFailure.empty()) {
+            std::cout << "the level could not start: " << levelFailure << "\n";
+            stopped = true;
+            break;
+        }
         if (stopped) {
             std::cout << "the start-up stopped\n";
             break;
@@ -125,5 +139,6 @@ int RunGameStart(const GameStartOptions& options) {
     bus.Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
     loop.RemoveHook(advance);
     kq::standins::StandInInitItem::ForgetScripts();
+    kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
     return exitCode;
 }

@@ -13,6 +13,7 @@
 #include "level/config/GameModesConfiguration.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
@@ -39,6 +40,15 @@ void BindRecord(di::Container& container) {
         auto record = lib::configs::GetConfiguration<Record>(c.Resolve<lib::configs::IConfigurationSource>(),
                                                             lib::registry::BoundRegistry(c));
         return std::make_unique<Record>(record.value_or(Record{}));
+    });
+}
+
+// An asset configuration through the configuration provider (remote values over the asset).
+template <class Asset>
+void BindAsset(di::Container& container) {
+    container.Bind<Asset>().AsSingle().FromMethod([](di::Container& c) {
+        std::shared_ptr<Asset> asset = c.Resolve<lib::configuration::ConfigsProvider>().Get<Asset>();
+        return asset ? std::make_unique<Asset>(*asset) : std::make_unique<Asset>();
     });
 }
 
@@ -94,9 +104,9 @@ void ShowRestart(di::Container& level) {
 void BindLevelConfigurations(di::Container& container) {
     BindRecord<bs::BubbleShooterConfiguration>(container);
     BindRecord<bs::GameModesConfiguration>(container);
-    BindRecord<bs::IntroSequenceConfiguration>(container);
+    BindAsset<bs::IntroSequenceConfiguration>(container);
+    BindAsset<bs::VfxManagerConfiguration>(container);
     BindRecord<bs::HopperViewConfiguration>(container);
-    BindRecord<bs::VfxManagerConfiguration>(container);
 }
 
 void BindLevelPresentation(di::Container& container) {

@@ -39,6 +39,7 @@
 #include "foundation/assets/IRestartPopup.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
 #include "level/assets/ITextAssetSource.hpp"
+#include "level/endlevel/LevelCompletedAnswerHandler.hpp"
 #include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Factory.hpp"
 #include "platform/net/WebClient.hpp"
@@ -215,6 +216,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<LevelSelectionService>(c.Resolve<FunnelService>(), c.Resolve<qb::level::ITextAssetSource>(),
                                                        c.Bus());
     });
+    // A won level's backend answer may come after its scene has ended: its handler lives here.
+    container.Bind<qb::bubbleshooter::LevelCompletedAnswerHandler>().AsSingle();
     container.BindInterfacesAndSelfTo<ToastersService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerSkillService>().AsSingle();
     // Whoever asks for the configuration provider gets the A/B-aware one: one object, two contracts.

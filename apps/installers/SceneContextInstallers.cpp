@@ -13,6 +13,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/MetagameLevelReturn.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
@@ -22,7 +23,7 @@
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
 #include "level/headless/LevelStoryboard.hpp"
-#include "level/signals/GrulkPowerConfigUpdatedSignal.hpp"
+#include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
@@ -102,6 +103,7 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestMetagameAction>>().AsSingle().NonLazy();
     container.Bind<BaseStoryboard>().FromInstance(Storyboard(metagameStoryboard, "metagameStoryboard"));
+    container.BindInterfacesTo<MetagameLevelReturn>().AsSingle();
 
     engine::Log::Info("Metagame bindings have been setup");
 }
@@ -176,8 +178,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                    EntityViewRemovedFromHopperSignal,
                    EntityViewColorChangedSignal,
                    EntityViewRemainingInHopperLaunchSignal,
-                   EntityViewDisableRendererSignal,
-                   lib::bubbleshooter::signals::GrulkPowerConfigUpdatedSignal>(container.Bus());
+                   EntityViewDisableRendererSignal>(container.Bus());
 
     qb::bubbleshooter::DeclarePresentationSignals(container.Bus());
 
@@ -240,9 +241,6 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         &BubbleShooterContextInstaller::InstallStates);
     container.BindInterfacesAndSelfTo<GameModeManager>().AsSingle().FromSubContainerResolve(
         &BubbleShooterContextInstaller::InstallStates);
-    // The states see the mode through its contract; the manager above serves it.
-    container.Bind<qb::bubbleshooter::IGameModeManager>().AsSingle().FromNewTemplateInstance(
-        [](di::Container& c) -> qb::bubbleshooter::IGameModeManager& { return c.Resolve<GameModeManager>(); });
     container.BindInterfacesAndSelfTo<CameraRigManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<CameraRigManager>(c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(),
                                                   c.Resolve<lib::rack::HexGridService>());
@@ -268,7 +266,9 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
             return std::make_unique<BubbleShooterStatisticManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                                                    c.Resolve<LevelTimeManager>());
         });
-    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle();
+    // From its own sub-container: the won state holds it until the level's sub-containers end.
+    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
+        &BubbleShooterContextInstaller::InstallEndLevelCelebration);
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                               c.Resolve<IFunnelProgressProvider>(), c.Resolve<BubbleShooterStatisticManager>(),
@@ -302,6 +302,10 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<qb::bubbleshooter::LevelStoryboard>().AsSingle();
 
     engine::Log::Info("All Bindings have been setup");
+}
+
+void BubbleShooterContextInstaller::InstallEndLevelCelebration(di::Container& container) {
+    container.Bind<EndLevelCelebrationController>().AsSingle();
 }
 
 void BubbleShooterContextInstaller::InstallResolveSystems(di::Container& container) {

@@ -43,6 +43,8 @@ public:
     void InstallBindings(di::Container& container);
     // The board rules' sub-container.
     static void InstallResolveSystems(di::Container& container);
+    // The end-of-level celebration's sub-container.
+    static void InstallEndLevelCelebration(di::Container& container);
     // A level state machine's sub-container: its game-mode factory, managers and transient states.
     static void InstallStates(di::Container& container);
 };

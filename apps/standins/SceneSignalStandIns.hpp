@@ -40,6 +40,7 @@
 #include "level/signals/EntityViewColorChangedSignal.hpp"
 #include "level/signals/EntityViewRemainingInHopperLaunchSignal.hpp"
 #include "level/signals/EntityViewDisableRendererSignal.hpp"
+#include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
@@ -160,10 +161,7 @@ public:
 
 using MaxRowsLimitUpdatedSignal = kq::lib::rack::signals::MaxRowsLimitUpdatedSignal;
 
-class EventCollectiblesUpdateSignal final : public StandIn<EventCollectiblesUpdateSignal> {
-public:
-    EventCollectiblesUpdateSignal() : StandIn("a level signal") {}
-};
+using EventCollectiblesUpdateSignal = kq::lib::bubbleshooter::signals::EventCollectiblesUpdateSignal;
 
 using VfxMatchedSignal = kq::lib::bubbleshooter::signals::VfxMatchedSignal;
 

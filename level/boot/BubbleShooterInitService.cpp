@@ -25,14 +25,19 @@ bool IsKnownGameMode(GameModeType type) {
 BubbleShooterInitService::BubbleShooterInitService(Services services, const lib::registry::ClassRegistry& classes)
     : services_(services), classes_(classes) {}
 
-BubbleShooterInitService::~BubbleShooterInitService() {
-    if (stateMachine_ && transitionedHandler_ != 0) stateMachine_->Transitioned().Remove(transitionedHandler_);
-    if (listeningForRack_) services_.signalBus.TryUnsubscribe<LevelLoadedSignal>(this, &BubbleShooterInitService::OnRackInited);
-}
+BubbleShooterInitService::~BubbleShooterInitService() { Dispose(); }
 
 void BubbleShooterInitService::Initialize() {
     services_.signalBus.Subscribe<LevelLoadedSignal>(this, &BubbleShooterInitService::OnRackInited);
     listeningForRack_ = true;
+}
+
+void BubbleShooterInitService::Dispose() {
+    if (stateMachine_ && transitionedHandler_ != 0) stateMachine_->Transitioned().Remove(transitionedHandler_);
+    transitionedHandler_ = 0;
+    stateMachine_.reset();
+    if (listeningForRack_) services_.signalBus.TryUnsubscribe<LevelLoadedSignal>(this, &BubbleShooterInitService::OnRackInited);
+    listeningForRack_ = false;
 }
 
 void BubbleShooterInitService::StartLoading(lib::startup::OnSuccess onSuccess, lib::startup::OnFailure onFailure) {

@@ -27,12 +27,14 @@
 
 namespace kq::qb::bubbleshooter {
 
-class BubbleShooterInitService final : public lib::startup::IOrderedInitItem, public di::IInitializable {
+class BubbleShooterInitService final : public lib::startup::IOrderedInitItem,
+                                       public di::IInitializable,
+                                       public di::IDisposable {
 public:
     static constexpr const char* LoadingMessageText = "Loading Bubble SHooter";
     static constexpr const char* InvalidLevelModelError = "Invalid level model, could not load.";
 
-    using Interfaces = di::Interfaces<lib::startup::IOrderedInitItem, di::IInitializable>;
+    using Interfaces = di::Interfaces<lib::startup::IOrderedInitItem, di::IInitializable, di::IDisposable>;
 
     // The services the boot drives; all belong to the level context or the project.
     struct Services {
@@ -61,6 +63,8 @@ public:
 
     // Listens for the board's load from now on.
     void Initialize() override;
+    // Stops listening and lets the machine go while the level's services its states reach live.
+    void Dispose() override;
 
     // 0 until the board is loaded, then 1.
     float LoadingProgress() const override { return loadingProgress_; }

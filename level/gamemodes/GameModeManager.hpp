@@ -14,6 +14,7 @@
 #include "level/gamemodes/GameModeFactory.hpp"
 #include "level/gamemodes/IGameMode.hpp"
 #include "level/services/IGameModeManager.hpp"
+#include "platform/di/Lifecycle.hpp"
 
 namespace di {
 class Container;
@@ -21,8 +22,9 @@ class Container;
 
 namespace kq::qb::bubbleshooter {
 
-class GameModeManager final : public IGameModeManager {
+class GameModeManager final : public IGameModeManager, public di::IDisposable {
 public:
+    using Interfaces = di::Interfaces<IGameModeManager, di::IDisposable>;
     using Inject = di::Deps<GameModeFactory&, lib::registry::ClassRegistry*>;
     // Names are looked up in `classes`, or in the shared registry when it is null.
     explicit GameModeManager(GameModeFactory& gameModeFactory, lib::registry::ClassRegistry* classes = nullptr);
@@ -42,6 +44,8 @@ public:
 
     GameModeType CurrentGameMode() const override { return currentGameMode_; }
     bubbleshooter::GameplayStatus GameplayStatus() override;
+    // Lets the mode (and the states it made) go while the level's services they reach still live.
+    void Dispose() override { gameMode_.reset(); }
     // The mode created, or null.
     IGameMode* GameMode() const { return gameMode_.get(); }
 

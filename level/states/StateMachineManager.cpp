@@ -26,6 +26,8 @@ void StateMachineManager::Tick() {
 void StateMachineManager::Dispose() {
     if (!stateMachine_) return;
     if (auto* disposable = dynamic_cast<di::IDisposable*>(stateMachine_->CurrentState())) disposable->Dispose();
+    // The machine's states reach the level's services: they go now, while those services live.
+    stateMachine_.reset();
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -23,7 +23,7 @@ public:
     void Start();
     // The current state's DoWork, when a machine is loaded and the level is not paused.
     void Tick() override;
-    // Disposes the current state when it is disposable.
+    // Disposes the current state when it is disposable, then lets the machine go.
     void Dispose() override;
 
     lib::fsm::FiniteStateMachine* StateMachine() const { return stateMachine_.get(); }

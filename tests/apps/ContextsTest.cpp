@@ -82,7 +82,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
         {bootstrap.container.get(), {"BootstrapSceneManager"}, {}, {"BootstrapSceneManager", "AnalyticsEventsManager"}},
         {metagame.container.get(),
          {"DooberGenerator"},
-         {"MetagameStateMachine"},
+         {"MetagameStateMachine", "MetagameLevelReturn"},
          {"NotificationsManager", "MetagameSceneManager", "MetagameStateMachine", "MetagameRefreshService",
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),
@@ -92,9 +92,10 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "InitializeWithContext", "PlatformManager", "DooberGenerator", "BubbleShooterSceneManager", "AimLineManager",
           "LevelStoryboard"},
          {"StateMachineManager", "LevelTimeManager"},
+         // The machine, the mode and the boot let the level's states go before any service ends.
          {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager",
-          "StateMachineManager", "BubbleShooterSceneManager", "LevelTimeManager", "DailyQuestActionsManager",
-          "NotificationsManager", "AnalyticsEventsManager"}},
+          "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
+          "LevelTimeManager", "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager"}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Short(row.context->LifecycleOrder(Phase::Initialize)), row.initialised);

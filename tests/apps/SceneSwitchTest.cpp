@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/standins/MetagameLevelReturn.hpp"
 #include "tests/apps/LevelRestartRecorder.hpp"
 
 #include <string>
@@ -77,6 +78,11 @@ protected:
     } quietStartUp;
     engine::CaptureLogSink log;
     appstest::LevelRestartRecorder restarts;
+    // The metagame scene is a plain target here, not the placeholder that plays the level again.
+    struct StayInMetagame {
+        StayInMetagame() { kq::standins::MetagameLevelReturn::enabled = false; }
+        ~StayInMetagame() { kq::standins::MetagameLevelReturn::enabled = true; }
+    } stayInMetagame;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};

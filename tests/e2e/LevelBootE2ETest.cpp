@@ -3,15 +3,16 @@
 // be read fails the boot, shown with the restart popup.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "foundation/fsm/IState.hpp"
-#include "foundation/scenes/SceneLoadedSignal.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
+#include "level/progress/PlayerProgressService.hpp"
+#include "level/states/StateMachineManager.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -35,32 +36,42 @@ TEST(LevelBootE2E, TheFixtureContentIsPackedAndLoaded) {
     EXPECT_NE(game.provider->CurrentLevelModel(), nullptr);
 }
 
-TEST(LevelBootE2E, AFunnelLevelBootsWithTheTransitionsAnnouncedInnermostFirst) {
+TEST(LevelBootE2E, AFunnelLevelBootsWithTheTransitionsAnnouncedInnermostFirstAndWaitsForThePlayer) {
     engine::CaptureLogSink log;
     e2e::GameProcess game;
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     std::vector<std::string> announced;
     int key = 0;
-    // The level bus exists from the scene's load on; the boot starts a frame later.
-    game.project->Container().Bus().Subscribe<kq::lib::scenes::SceneLoadedSignal>(
-        &key, [&](const kq::lib::scenes::SceneLoadedSignal& loaded) {
-            di::Container* level = game.project->ContextOf(loaded.Scene());
-            if (level == nullptr) return;
-            level->Bus().Subscribe<BubbleShooterStateChangedSignal>(&key, [&](const BubbleShooterStateChangedSignal& s) {
-                announced.push_back(ShortName(s.FromState) + " -> " + ShortName(s.ToState) + " " +
-                                    std::to_string(static_cast<int>(s.GameMode)));
-            });
+    // The boot starts a frame after the level context: listen from the first frame it exists.
+    game.project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(game.provider.get());
+    // As the game enters it: behind the loading screen, which the level hides once it is set up.
+    game.project->Container().Resolve<kq::lib::scenes::ILoadingScreen>().ShowLoadingScreen([] {});
+    game.project->Scenes().LoadScene("bubbleshooter");
+    di::Container* level = nullptr;
+    bool bootedBeforeListening = false;
+    for (int frame = 0; frame < 30 && level == nullptr; ++frame) {
+        game.loop.RunFrame();
+        level = game.Level();
+        if (level == nullptr) continue;
+        bootedBeforeListening = level->Resolve<bs::BubbleShooterInitService>().StateMachine() != nullptr;
+        level->Bus().Subscribe<BubbleShooterStateChangedSignal>(&key, [&](const BubbleShooterStateChangedSignal& s) {
+            announced.push_back(ShortName(s.FromState) + " -> " + ShortName(s.ToState) + " " +
+                                std::to_string(static_cast<int>(s.GameMode)));
         });
-    game.EnterLevel(5);
-    game.project->Container().Bus().Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
-    di::Container* level = game.Level();
+    }
     ASSERT_NE(level, nullptr);
-    for (const auto& e : log.Entries()) std::cerr << "LOG " << static_cast<int>(e.level) << " " << e.message << "\n";
+    ASSERT_FALSE(bootedBeforeListening);
+    game.loop.RunFrames(60);
     ASSERT_GE(announced.size(), 3u) << (announced.empty() ? "" : announced.back());
     const std::vector<std::string> triple(announced.begin(), announced.begin() + 3);
     EXPECT_EQ(triple, (std::vector<std::string>{"RackViewInitializationState -> LoadingScreenHidingState 1",
                                                 "RackConstructionState -> RackViewInitializationState 1",
                                                 " -> LoadingScreenHidingState 1"}));
+    // The intro then runs on its own and the level waits for the player.
+    auto* machine = level->Resolve<bs::StateMachineManager>().StateMachine();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(ShortName(machine->CurrentState()), "UserInteractionState");
+    EXPECT_FALSE(game.project->Container().Resolve<kq::lib::scenes::ILoadingScreen>().IsShown());
     auto& boot = level->Resolve<bs::BubbleShooterInitService>();
     EXPECT_EQ(boot.LoadingProgress(), 1.0f);
     EXPECT_EQ(level->Resolve<bs::BubbleShooterSceneManager>().BootError(), "");
@@ -77,6 +88,30 @@ TEST(LevelBootE2E, AMissingLevelFailsTheBootAndShowsTheRestartPopupWithTheReason
     EXPECT_EQ(game.restartReasons, std::vector<std::string>{"Invalid level model, could not load."});
     EXPECT_EQ(game.Level()->Resolve<bs::BubbleShooterInitService>().LoadingProgress(), 0.0f);
     EXPECT_TRUE(log.Contains("the level could not start: Invalid level model, could not load.", engine::LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+// Until the metagame exists its scene plays the main sequence's current level again: a new
+// player's first level of the standard funnel.
+TEST(LevelBootE2E, TheMetagamePlaceholderPlaysTheMainSequencesCurrentLevel) {
+    engine::CaptureLogSink log;
+    e2e::GameProcess game;
+    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+    auto& selection = game.project->Container().Resolve<kq::qb::level::LevelSelectionService>();
+    selection.ProgressProvider(game.provider.get());
+    game.project->Scenes().LoadScene("metagame");
+    game.loop.RunFrames(90);
+    EXPECT_EQ(selection.ProgressProvider(),
+              static_cast<kq::qb::level::IFunnelProgressProvider*>(
+                  &game.project->Container().Resolve<kq::qb::level::PlayerProgressService>()));
+    di::Container* level = game.Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Resolve<bs::BubbleShooterInitService>().LoadingProgress(), 1.0f);
+    EXPECT_TRUE(game.restartReasons.empty());
+    EXPECT_TRUE(log.Contains("Level to load: Pop three (e2e_popall_1) [Difficulty: Normal]"));
 }
 
 }  // namespace
