@@ -14,6 +14,7 @@
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
+#include "platform/render/Camera.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
@@ -74,6 +75,17 @@ public:
             auto& rig = scenes_.CreateObject("CameraRig");
             view_ = &rig.AddComponent<bs::CameraRigView>();
             view_->Construct(configuration_, 0.0f, &bus_);
+            // The rig's three perspective cameras, at the rig, looking at the board; touches reach
+            // the world through the bubbles camera.
+            std::vector<render::Camera*> cameras;
+            for (const char* name : {"BackgroundCamera", "BubblesCamera", "PlatformCamera"}) {
+                auto& object = scenes_.CreateObject(name);
+                object.GetTransform().SetParent(&rig.GetTransform(), false);
+                auto& camera = object.AddComponent<render::Camera>();
+                camera.SetOrthographic(false);
+                cameras.push_back(&camera);
+            }
+            view_->SetCameras(cameras[0], cameras[1], cameras[2], cameras);
             cameraRig_.SetCameraRigView(*view_);
         }
         return view_->GetTransform();
