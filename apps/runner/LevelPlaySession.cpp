@@ -82,6 +82,9 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     auto& touch = project.Resolve<lib::input::InputManager>().Touch();
     ::input::ITouchSource* previousSource = touch.Source();
     touch.SetSource(&touches);
+    // A finger the last play left down (its level ended while the bot held an aim) is lifted
+    // first, so the new play's first touch is a new finger.
+    for (const ::input::Finger& finger : touch.Fingers()) touches.Up(0, finger.ScreenPosition, finger.Index);
 
     std::string bootFailure;
     const auto previousTiming = installers::LevelSceneSettings::timing;
@@ -132,7 +135,9 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
 
     if (!bootFailure.empty()) {
         outcome.Failure = bootFailure;
-    } else if (!bot || !bot->player.HasEnded()) {
+    } else if (!bot) {
+        outcome.Failure = "The level scene did not start.";
+    } else if (!bot->player.HasEnded()) {
         outcome.Failure = "The play did not end within " + std::to_string(MAX_FRAMES_PER_PLAY) + " frames.";
     }
     if (bot) {
@@ -144,7 +149,11 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
         outcome.Score = score.Score();
         outcome.Stars = outcome.End == AutoplayPlayEnd::Won ? score.GetStars() : 0;
     }
+    const bool ended = bot && bot->player.HasEnded();
     bot.reset();
+    // The level answers its end (the refused continue opens the retry popup) before it is left, so
+    // nothing of its end flow is cut off half way for the next play.
+    if (ended) loop_.RunFrames(SETTLE_FRAMES);
     touch.SetSource(previousSource);
     installers::LevelSceneSettings::onRestartPopup = std::move(previousPopup);
     installers::LevelSceneSettings::timing = previousTiming;

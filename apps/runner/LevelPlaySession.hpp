@@ -20,6 +20,8 @@ public:
     static constexpr const char* SCENE_NAME = "bubbleshooter_standalone";
     // The most frames one play may take before it counts as stuck.
     static constexpr int MAX_FRAMES_PER_PLAY = 200000;
+    // Frames the level runs on after its end, for its end flow to settle.
+    static constexpr int SETTLE_FRAMES = 10;
 
     // The project's bundles and title data must be in before the first play.
     LevelPlaySession(contexts::ProjectContext& project, engine::FrameLoop& loop, BubbleShooterStandaloneManager& manager);
