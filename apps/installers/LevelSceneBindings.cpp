@@ -10,6 +10,8 @@
 #include "foundation/scenes/SceneIndex.hpp"
 #include "level/boot/LevelSetupStates.hpp"
 #include "level/camera/CameraRigView.hpp"
+#include "platform/engine/Device.hpp"
+#include "platform/render/Camera.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
@@ -73,19 +75,24 @@ public:
     engine::Transform& RigTransform() override {
         if (view_ == nullptr) {
             auto& rig = scenes_.CreateObject("CameraRig");
-            view_ = &rig.AddComponent<bs::CameraRigView>();
-            view_->Construct(configuration_, 0.0f, &bus_);
-            // The rig's three perspective cameras, at the rig, looking at the board; touches reach
-            // the world through the bubbles camera.
+            // The rig's three cameras sit in one inner container; the bubbles camera also carries
+            // touches into the world, so a scripted or real finger can aim without a renderer.
+            auto& inner = scenes_.CreateObject("CameraRigInner");
+            inner.GetTransform().SetParent(&rig.GetTransform(), false);
             std::vector<render::Camera*> cameras;
+            const auto& facts = engine::Device::Facts();
             for (const char* name : {"BackgroundCamera", "BubblesCamera", "PlatformCamera"}) {
                 auto& object = scenes_.CreateObject(name);
-                object.GetTransform().SetParent(&rig.GetTransform(), false);
+                object.GetTransform().SetParent(&inner.GetTransform(), false);
                 auto& camera = object.AddComponent<render::Camera>();
                 camera.SetOrthographic(false);
+                camera.SetPixelSize(facts.ScreenWidth, facts.ScreenHeight);
                 cameras.push_back(&camera);
             }
+            view_ = &rig.AddComponent<bs::CameraRigView>();
+            view_->Construct(configuration_, 0.0f, &bus_);
             view_->SetCameras(cameras[0], cameras[1], cameras[2], cameras);
+            view_->SetInnerContainer(&inner.GetTransform());
             cameraRig_.SetCameraRigView(*view_);
         }
         return view_->GetTransform();

@@ -22,6 +22,8 @@
 #include "board/config/IConfigurationSource.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
+#include "level/escort/EscortModeCharacterVfxManager.hpp"
+#include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
 #include "level/headless/LevelStoryboard.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/headless/PresentationSignals.hpp"
@@ -208,6 +210,8 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     BindLevelPresentation(container);
     container.BindInterfacesAndSelfTo<RackViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
     container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<VfxGrulkPowers>().AsSingle();
     container.BindInterfacesAndSelfTo<ShotPredictionSystem>().AsSingle().NonLazy().FromMethod([](di::Container& c) {

@@ -4,6 +4,13 @@
 #include "level/states/AimingState.hpp"
 #include "level/states/BubbleFlyState.hpp"
 #include "level/states/CameraIntroState.hpp"
+#include "level/states/CritterRescueInitializationState.hpp"
+#include "level/endlevel/CritterRescueDesperateBuyState.hpp"
+#include "level/escort/EscortModeInitializationState.hpp"
+#include "level/escort/EscortModeWinSequenceState.hpp"
+#include "level/escort/EscortModeLoseSequenceState.hpp"
+#include "level/escort/EscortModeAimingState.hpp"
+#include "level/escort/EscortModeIntroState.hpp"
 #include "level/endlevel/DesperateBuyState.hpp"
 #include "level/endlevel/GameFailedState.hpp"
 #include "level/states/GameModeSwipeState.hpp"
@@ -39,53 +46,18 @@ using GameWonState = kq::qb::bubbleshooter::GameWonState;
 using GameFailedState = kq::qb::bubbleshooter::GameFailedState;
 using DesperateBuyState = kq::qb::bubbleshooter::DesperateBuyState;
 using LoadMetagameState = kq::qb::bubbleshooter::LoadMetagameState;
-
-// Stands in for a level state.
-class CritterRescueInitializationState final : public StandIn<CritterRescueInitializationState> {
-public:
-    CritterRescueInitializationState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class CritterRescueDesperateBuyState final : public StandIn<CritterRescueDesperateBuyState> {
-public:
-    CritterRescueDesperateBuyState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class EscortModeInitializationState final : public StandIn<EscortModeInitializationState> {
-public:
-    EscortModeInitializationState() : StandIn("a level state") {}
-};
+using CritterRescueInitializationState = kq::qb::bubbleshooter::CritterRescueInitializationState;
+using CritterRescueDesperateBuyState = kq::qb::bubbleshooter::CritterRescueDesperateBuyState;
+using EscortModeInitializationState = kq::qb::bubbleshooter::EscortModeInitializationState;
+using EscortModeWinSequenceState = kq::qb::bubbleshooter::EscortModeWinSequenceState;
+using EscortModeLoseSequenceState = kq::qb::bubbleshooter::EscortModeLoseSequenceState;
+using EscortModeAimingState = kq::qb::bubbleshooter::EscortModeAimingState;
+using EscortModeIntroState = kq::qb::bubbleshooter::EscortModeIntroState;
 
 // Stands in for a level state.
 class WinCheckStateEscort final : public StandIn<WinCheckStateEscort> {
 public:
     WinCheckStateEscort() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class EscortModeWinSequenceState final : public StandIn<EscortModeWinSequenceState> {
-public:
-    EscortModeWinSequenceState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class EscortModeLoseSequenceState final : public StandIn<EscortModeLoseSequenceState> {
-public:
-    EscortModeLoseSequenceState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class EscortModeAimingState final : public StandIn<EscortModeAimingState> {
-public:
-    EscortModeAimingState() : StandIn("a level state") {}
-};
-
-// Stands in for a level state.
-class EscortModeIntroState final : public StandIn<EscortModeIntroState> {
-public:
-    EscortModeIntroState() : StandIn("a level state") {}
 };
 
 // Stands in for a level state.

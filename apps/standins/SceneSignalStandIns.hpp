@@ -10,7 +10,9 @@
 #include "foundation/audio/PlayAudioBubblePopSignal.hpp"
 #include "foundation/signals/MetagameStateChangedSignal.hpp"
 #include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
+#include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "level/signals/AddBubblesToHopperSignal.hpp"
+#include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/AddTimeSignal.hpp"
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/AimingSignal.hpp"
@@ -160,7 +162,6 @@ public:
 };
 
 using MaxRowsLimitUpdatedSignal = kq::lib::rack::signals::MaxRowsLimitUpdatedSignal;
-
 using EventCollectiblesUpdateSignal = kq::lib::bubbleshooter::signals::EventCollectiblesUpdateSignal;
 
 using VfxMatchedSignal = kq::lib::bubbleshooter::signals::VfxMatchedSignal;

@@ -4,7 +4,9 @@
 
 #include "foundation/fsm/IState.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
+#include "level/gamemodes/CritterRescueGameMode.hpp"
 #include "level/gamemodes/CritterRescueGameplayStatusProvider.hpp"
+#include "level/gamemodes/EscortGameMode.hpp"
 #include "level/gamemodes/EscortGameplayStatusProvider.hpp"
 #include "level/gamemodes/IntroAnnouncingWinCheckState.hpp"
 #include "level/gamemodes/PopAllGameMode.hpp"
@@ -30,6 +32,8 @@ void Register(lib::registry::ClassRegistry& classes, const char* prefix, const c
 void RegisterGameModes(lib::registry::ClassRegistry& classes) {
     Register<PopAllGameMode, IGameMode>(classes, kModes, "PopAllGameMode");
     Register<TimeAttackGameMode, IGameMode>(classes, kModes, "TimeAttackGameMode");
+    Register<CritterRescueGameMode, IGameMode>(classes, kModes, "CritterRescueGameMode");
+    Register<EscortGameMode, IGameMode>(classes, kModes, "EscortGameMode");
     Register<PopAllGameplayStatusProvider, IGameplayStatusProvider>(classes, kModes, "PopAllGameplayStatusProvider");
     Register<CritterRescueGameplayStatusProvider, IGameplayStatusProvider>(classes, kModes,
                                                                            "CritterRescueGameplayStatusProvider");

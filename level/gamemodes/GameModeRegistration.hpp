@@ -7,8 +7,7 @@ namespace kq::qb::bubbleshooter {
 
 // Names: "KQ.QB.BubbleShooter.GameModes.<Class>" for the modes (handed out as IGameMode) and the
 // status providers (as IGameplayStatusProvider), "KQ.QB.BubbleShooter.States.<Class>" for the win
-// checks (as IState). The critter-rescue and escort modes are not registered yet: a level of either
-// mode fails to boot with GameModeManager's message.
+// checks (as IState).
 void RegisterGameModes(lib::registry::ClassRegistry& classes);
 
 }  // namespace kq::qb::bubbleshooter

@@ -4,6 +4,10 @@
 
 #include "level/grulk/GrulkView.hpp"
 #include "level/headless/AnimatorStateSignals.hpp"
+#include "level/headless/EscortCharacterView.hpp"
+#include "level/headless/EscortObjectView.hpp"
+#include "level/headless/ParticleSystem.hpp"
+#include "level/headless/SpriteRenderer.hpp"
 #include "level/headless/PlatformContainerView.hpp"
 #include "level/hopper/HopperView.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
@@ -49,6 +53,10 @@ void RegisterLevelTemplateComponents(engine::ComponentRegistry& registry, Animat
     registry.Register<GrulkView>("KQ.QB.BubbleShooter.GrulkView");
     registry.Register<PlatformContainerView>("KQ.QB.BubbleShooter.PlatformContainerView");
     registry.Register<HopperView>("KQ.QB.BubbleShooter.HopperView");
+    registry.Register<EscortObjectView>("KQ.QB.BubbleShooter.EscortObjectView");
+    registry.Register<EscortCharacterView>("KQ.QB.BubbleShooter.EscortCharacterView");
+    registry.Register<SpriteRenderer>("Render.SpriteRenderer");
+    registry.Register<ParticleSystem>("Render.ParticleSystem");
 }
 
 }  // namespace kq::qb::bubbleshooter

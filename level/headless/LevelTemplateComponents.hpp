@@ -7,6 +7,8 @@
 //   "KQ.QB.BubbleShooter.GrulkView"           the character model's view
 //   "KQ.QB.BubbleShooter.PlatformContainerView"
 //   "KQ.QB.BubbleShooter.HopperView"          nodes linked by name by the launcher view factory
+//   "KQ.QB.BubbleShooter.EscortObjectView", "KQ.QB.BubbleShooter.EscortCharacterView"
+//   "Render.SpriteRenderer", "Render.ParticleSystem"
 #include <functional>
 #include <memory>
 #include <string>

@@ -14,6 +14,7 @@
 #include "board/grid/IGridManager.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
 #include "level/headless/IRackVfxManager.hpp"
+#include "level/headless/IRackVfxRegistry.hpp"
 #include "level/headless/PresentationTiming.hpp"
 #include "level/services/IEntityViewManager.hpp"
 #include "level/services/IRackAnimationsManager.hpp"
@@ -23,11 +24,11 @@
 
 namespace kq::qb::bubbleshooter {
 
-class RackAnimationsManager final : public IRackAnimationsManager, public di::IDisposable {
+class RackAnimationsManager final : public IRackAnimationsManager, public IRackVfxRegistry, public di::IDisposable {
 public:
     using Inject = di::Deps<di::SignalBus&, lib::rack::systems::ResolutionSystemsManager&, lib::rack::IGridManager&,
                             IEntityViewManager&, const PresentationSettings&>;
-    using Interfaces = di::Interfaces<IRackAnimationsManager, di::IDisposable>;
+    using Interfaces = di::Interfaces<IRackAnimationsManager, IRackVfxRegistry, di::IDisposable>;
 
     // Subscribes to the resolution reports, the board's pass announcement and the trigger.
     RackAnimationsManager(di::SignalBus& signalBus, lib::rack::systems::ResolutionSystemsManager& resolution,
@@ -37,7 +38,7 @@ public:
     RackAnimationsManager(const RackAnimationsManager&) = delete;
     RackAnimationsManager& operator=(const RackAnimationsManager&) = delete;
 
-    void RegisterRackVfxManager(IRackVfxManager& manager) { vfxManagers_.push_back(&manager); }
+    void RegisterRackVfxManager(IRackVfxManager& manager) override { vfxManagers_.push_back(&manager); }
 
     ::input::Event<>& RackAnimationStarted() override { return rackAnimationStarted_; }
     ::input::Event<>& RackAnimationFinished() override { return rackAnimationFinished_; }

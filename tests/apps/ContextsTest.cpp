@@ -94,7 +94,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
          {"StateMachineManager", "LevelTimeManager"},
          // The machine, the mode and the boot let the level's states go before any service ends.
          {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager",
-          "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
+          "EscortModeCharacterVfxManager", "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
           "LevelTimeManager", "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager"}},
     };
     for (const auto& row : rows) {

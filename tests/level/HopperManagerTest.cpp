@@ -4,6 +4,10 @@
 #include <set>
 
 #include "board/components/IPowerUpGroupComponent.hpp"
+#include "board/grid/HexGridService.hpp"
+#include "level/statistics/BubbleShooterStatisticManager.hpp"
+#include "level/time/LevelTimeManager.hpp"
+#include "board/signals/LevelCompleteSignal.hpp"
 #include "tests/level/HopperFixture.hpp"
 
 namespace {
@@ -278,6 +282,35 @@ TEST(HopperManagerTest, StolenBubblesLeaveTheCountAndFlyToTheThiefOneAfterAnothe
         EXPECT_EQ(launcher.sounds, std::vector<std::string>(static_cast<std::size_t>(c.flights), "fx_thief_suck_bubble"));
         EXPECT_EQ(launcher.views.ViewCount(), loadedViews) << "flown views are removed";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics hear what the real launcher loads: the scripted bubbles, in order, come first.
+TEST(HopperManagerTest, TheStatisticsRecordTheScriptedBubblesFirstAsTheLauncherLoadsThem) {
+    Launcher launcher;
+    if (!launcher.bus.IsDeclared<kq::qb::level::LevelCompleteSignal>()) {
+        launcher.bus.DeclareSignal<kq::qb::level::LevelCompleteSignal>();
+    }
+    kq::lib::rack::HexGridService grid{launcher.configuration};
+    kq::qb::bubbleshooter::LevelTimeManager clock{launcher.bus};
+    kq::qb::bubbleshooter::BubbleShooterStatisticManager statistics{launcher.bus, grid, clock};
+    launcher.Start(6, {C::Color3, C::Color1, C::Color5});
+    // Read at once: the launcher may recolour its bubbles later, when a colour leaves the board.
+    // The scripted stack is built from the last entry to the first, each announced as it is made.
+    const auto& loaded = statistics.LoadedBubbleEntities();
+    ASSERT_GE(loaded.size(), 3u);
+    std::vector<C> firstThree;
+    for (std::size_t i = 0; i < 3; ++i) firstThree.push_back(ColorOf(loaded[i]));
+    EXPECT_EQ(firstThree, (std::vector<C>{C::Color5, C::Color1, C::Color3}));
+    // The launcher's two slots hold the first two scripted entries: the top of that stack.
+    const auto inHopper = launcher.manager.EntitiesInHopper();
+    ASSERT_GE(inHopper.size(), 2u);
+    EXPECT_EQ(inHopper[0], loaded[2]);
+    EXPECT_EQ(inHopper[1], loaded[1]);
+    clock.Dispose();
 }
 
 }  // namespace
