@@ -33,13 +33,6 @@ engine::Template LoadingScreenPrefab() {
 
 std::string NameOf(SceneIndex index) { return std::string(engine::EnumNames<SceneIndex>::Name(index)); }
 
-// The developer level runner's scene has no bindings of its own yet.
-SceneContext StartStandaloneContext(di::Container& project) {
-    SceneContext context{nullptr, std::make_unique<di::Container>(project), nullptr};
-    context.container->Start();
-    return context;
-}
-
 }  // namespace
 
 ProjectContext::ProjectContext(engine::FrameLoop& loop)
@@ -114,7 +107,8 @@ void ProjectContext::RegisterScenes() {
         SceneContext (*start)(di::Container&);
     } scenes[] = {
         {SceneIndex::bootstrap, &StartBootstrapContext},
-        {SceneIndex::bubbleshooter_standalone, &StartStandaloneContext},
+        // The developer level runner plays its levels with the main level scene's context.
+        {SceneIndex::bubbleshooter_standalone, &StartBubbleShooterContext},
         {SceneIndex::bubbleshooter, &StartBubbleShooterContext},
         {SceneIndex::metagame, &StartMetagameContext},
     };
