@@ -22,6 +22,7 @@
 #include "level/grulk/GrulkManager.hpp"
 #include "level/grulkpowers/GrulkPowersService.hpp"
 #include "level/headless/EndLevelCelebrationController.hpp"
+#include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/headless/RackAnimationsManager.hpp"
 #include "level/headless/RackServiceAdapter.hpp"
@@ -105,6 +106,8 @@ class VfxGrulkPowers final : public StandIn<VfxGrulkPowers> {
 public:
     VfxGrulkPowers() : StandIn("the character powers' effects") {}
 };
+
+using CritterRescueFamilyManager = kq::qb::bubbleshooter::CritterRescueFamilyManager;
 
 // Stands in for the level background: the board is shown on no background.
 class BackgroundManager final : public StandIn<BackgroundManager>,
