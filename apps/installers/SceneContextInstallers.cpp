@@ -22,7 +22,6 @@
 #include "board/config/IConfigurationSource.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
-#include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
 #include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
 #include "level/headless/LevelStoryboard.hpp"
@@ -220,7 +219,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                                                       c.Resolve<lib::rack::HexGridService>(),
                                                       c.Resolve<lib::bubbleshooter::RackColliderSet>());
     });
-    container.BindInterfacesAndSelfTo<qb::bubbleshooter::CritterRescueFamilyManager>().AsSingle();
+    container.BindInterfacesAndSelfTo<CritterRescueFamilyManager>().AsSingle();
     container.BindInterfacesAndSelfTo<GrulkPowersService>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<GrulkPowersService>(
             c.Resolve<ConfigsProvider>(), c.Bus(), c.Resolve<lib::rack::HexGridService>(), c.Resolve<RackEntityFactory>(),
