@@ -21,14 +21,8 @@ using kq::lib::fsm::IState;
 using kq::lib::fsm::Mode;
 using kq::qb::GameModeType;
 
-std::string ShortName(const IState* state) {
-    if (state == nullptr) return "null";
-    const std::string text = kq::lib::fsm::StateText(state);
-    const auto colon = text.rfind("::");
-    const auto dot = text.rfind('.');
-    const auto cut = colon != std::string::npos ? colon + 2 : dot != std::string::npos ? dot + 1 : 0;
-    return text.substr(cut);
-}
+using e2e::StateShortName;
+std::string ShortName(const IState* state) { return StateShortName(state); }
 
 // The game's level scene entered with a fixture level; the test then makes the mode it names.
 class ModeWiring : public ::testing::Test {

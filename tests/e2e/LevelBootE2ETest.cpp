@@ -20,13 +20,7 @@ namespace {
 using kq::lib::bubbleshooter::signals::BubbleShooterStateChangedSignal;
 namespace bs = kq::qb::bubbleshooter;
 
-std::string ShortName(const kq::lib::fsm::IState* state) {
-    const std::string text = kq::lib::fsm::StateText(state);
-    const auto colon = text.rfind("::");
-    const auto dot = text.rfind('.');
-    const auto cut = colon != std::string::npos ? colon + 2 : dot != std::string::npos ? dot + 1 : 0;
-    return text.substr(cut);
-}
+std::string ShortName(const kq::lib::fsm::IState* state) { return e2e::StateShortName(state); }
 
 TEST(LevelBootE2E, TheFixtureContentIsPackedAndLoaded) {
     e2e::GameProcess game;

@@ -20,6 +20,7 @@
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/collections/OrderedMap.hpp"
 #include "foundation/environment/BuildInfo.hpp"
+#include "foundation/fsm/IState.hpp"
 #include "foundation/text/EnumName.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/selection/LevelSelectionService.hpp"
@@ -32,6 +33,15 @@
 #include "tools/packer/ContentPacker.hpp"
 
 namespace e2e {
+
+// A state's class name without its namespace ("UserInteractionState"); empty for no state.
+inline std::string StateShortName(const kq::lib::fsm::IState* state) {
+    const std::string text = kq::lib::fsm::StateText(state);
+    const auto colon = text.rfind("::");
+    const auto dot = text.rfind('.');
+    const auto cut = colon != std::string::npos ? colon + 2 : dot != std::string::npos ? dot + 1 : 0;
+    return text.substr(cut);
+}
 
 namespace fs = std::filesystem;
 
