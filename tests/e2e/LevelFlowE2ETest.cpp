@@ -11,6 +11,8 @@
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "board/signals/LevelFailedSignal.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
+#include "level/services/IGameModeManager.hpp"
+#include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/signals/DesperateBuyOfferedSignal.hpp"
 #include "level/signals/DesperateBuyPurchasedSignal.hpp"
 #include "level/signals/RetryPopupOpenedSignal.hpp"
@@ -171,6 +173,27 @@ TEST(LevelFlowE2E, RefusingTheContinueFailsTheLevelAndReportsItToTheBackend) {
     EXPECT_TRUE(run.game.RunUntil(
         [&] { return statistics.GetStatisticValue(lb::PlayerStatistic::TitleLevelNumber) == 0; }, 10));
     EXPECT_TRUE(run.game.restartReasons.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFlowE2E, ALevelWithoutAModeIsPlayedAsPopAllToAWin) {
+    ExtraLevel run(kNoModeLevel);
+    ASSERT_NE(run.level, nullptr);
+    EXPECT_EQ(run.level->Resolve<kq::qb::bubbleshooter::IGameModeManager>().CurrentGameMode(), kq::qb::GameModeType::PopAll);
+    std::vector<int> modes;
+    int won = 0;
+    run.level->Bus().Subscribe<sig::BubbleShooterStateChangedSignal>(&modes, [&](const sig::BubbleShooterStateChangedSignal& s) {
+        modes.push_back(static_cast<int>(s.GameMode));
+    });
+    run.level->Bus().Subscribe<LevelCompleteSignal>(&won, [&](const LevelCompleteSignal&) { ++won; });
+    e2e::Finger finger;
+    ASSERT_TRUE(finger.AimAt(*run.level, {2, 1}));
+    ASSERT_TRUE(run.game.RunUntil([&] { return won > 0; }));
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes, std::vector<int>(modes.size(), 0));
 }
 
 }  // namespace

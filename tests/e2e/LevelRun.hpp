@@ -193,7 +193,7 @@ public:
     di::Container* Level() { return project->ContextOf(project->Scenes().GetSceneByName("bubbleshooter")); }
 
     // Enters the level with the given provider (the test's funnel stand-in when null) behind the
-    // loading screen and runs frames until the level waits for the player; the level, or null.
+    // loading screen and runs frames until the level waits for the player (with or without a clock); the level, or null.
     di::Container* EnterLevelAndWaitForPlay(kq::qb::level::IFunnelProgressProvider* levels = nullptr) {
         project->Container().Resolve<kq::lib::scenes::ILoadingScreen>().ShowLoadingScreen([] {});
         project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(
@@ -202,7 +202,9 @@ public:
         for (int frame = 0; frame < 900; ++frame) {
             loop.RunFrame();
             di::Container* level = Level();
-            if (level != nullptr && CurrentStateName(*level) == "UserInteractionState") return level;
+            if (level == nullptr) continue;
+            const std::string state = CurrentStateName(*level);
+            if (state == "UserInteractionState" || state == "TimeUserInteractionState") return level;
         }
         return nullptr;
     }
