@@ -1,6 +1,8 @@
 // The game's executable: starts the game through the bootstrap scene. With --demos it runs the
 // subsystem demos instead.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <iostream>
 #include <string>
 
@@ -13,10 +15,22 @@
 #include "apps/GameStart.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
+#include "apps/runner/LevelRunner.hpp"
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (std::find(all.begin(), all.end(), "--level-runner") != all.end()) {
+        std::string error;
+        const auto options = kq::apps::ParseLevelRunnerArguments(all, error);
+        if (!options) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        kq::lib::utils::LayerUtils::RegisterProjectLayers();
+        return kq::apps::RunLevelRunner(*options);
+    }
     int frames = 60;
     std::string dataDir;
     std::string objectStore;
@@ -74,7 +88,8 @@ int main(int argc, char** argv) {
         game.framesAfterStart = framesGiven ? frames : 0;
         game.dataDir = dataDir;
         game.objectStore = objectStore;
-        game.titleData = titleData;
+        // Without --title-data the login hands out the content's title data (scoring, funnels).
+        game.titleData = titleData.empty() ? std::string(QB_DEFAULT_TITLE_DATA) : titleData;
         return RunGameStart(game);
     }
     RunKernelDemo(frames);

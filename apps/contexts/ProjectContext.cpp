@@ -5,6 +5,10 @@
 #include "apps/adapters/AssetBytesSource.hpp"
 #include "apps/adapters/ConfigurationSource.hpp"
 #include "apps/adapters/TextAssetSource.hpp"
+#include "level/headless/LevelTemplateComponents.hpp"
+#include "platform/animation/AnimatorController.hpp"
+#include "platform/render/RenderComponents.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "apps/standins/LoadingScreen.hpp"
@@ -29,13 +33,6 @@ engine::Template LoadingScreenPrefab() {
 
 std::string NameOf(SceneIndex index) { return std::string(engine::EnumNames<SceneIndex>::Name(index)); }
 
-// The developer level runner's scene has no bindings of its own yet.
-SceneContext StartStandaloneContext(di::Container& project) {
-    SceneContext context{nullptr, std::make_unique<di::Container>(project), nullptr};
-    context.container->Start();
-    return context;
-}
-
 }  // namespace
 
 ProjectContext::ProjectContext(engine::FrameLoop& loop)
@@ -47,6 +44,20 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
       audioOutput_(std::make_unique<::audio::SilentAudioOutput>()) {
     RegisterGameClasses(lib::registry::ClassRegistry::Shared());
     lib::utils::RegisterEngineComponents(components_);
+    ui::RegisterComponents(components_);
+    render::RegisterComponents(components_);
+    // The level's views in templates; a template's animator may name its controller, an asset of
+    // the bundles read when the template is built.
+    qb::bubbleshooter::RegisterLevelTemplateComponents(components_, [this](const std::string& name)
+                                                           -> std::shared_ptr<const anim::AnimatorController> {
+        auto* texts = container_.TryResolve<qb::level::ITextAssetSource>();
+        if (texts == nullptr) return nullptr;
+        const auto text = texts->GetTextAsset(name);
+        if (!text) return nullptr;
+        const auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_discarded()) return nullptr;
+        return anim::AnimatorController::FromJson(json);
+    });
     lib::utils::RegisterSceneComponent<standins::LoadingScreen>(components_, injectors_,
                                                                 standins::LoadingScreen::FullName);
     instantiator_ = std::make_unique<engine::TemplateInstantiator>(*scenes_, components_, [this](engine::Component& c) {
@@ -96,7 +107,8 @@ void ProjectContext::RegisterScenes() {
         SceneContext (*start)(di::Container&);
     } scenes[] = {
         {SceneIndex::bootstrap, &StartBootstrapContext},
-        {SceneIndex::bubbleshooter_standalone, &StartStandaloneContext},
+        // The developer level runner plays its levels with the main level scene's context.
+        {SceneIndex::bubbleshooter_standalone, &StartBubbleShooterContext},
         {SceneIndex::bubbleshooter, &StartBubbleShooterContext},
         {SceneIndex::metagame, &StartMetagameContext},
     };

@@ -1,5 +1,7 @@
 #include "apps/installers/SceneContextInstallers.hpp"
 
+#include "level/presentation/VfxManagerConfiguration.hpp"
+
 #include "apps/bootstrap/BootstrapEnvironment.hpp"
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/bootstrap/BootstrapSteps.hpp"

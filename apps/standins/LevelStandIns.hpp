@@ -22,6 +22,7 @@
 #include "level/grulk/GrulkManager.hpp"
 #include "level/grulkpowers/GrulkPowersService.hpp"
 #include "level/headless/EndLevelCelebrationController.hpp"
+#include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/headless/RackAnimationsManager.hpp"
 #include "level/headless/RackServiceAdapter.hpp"
@@ -106,12 +107,7 @@ public:
     VfxGrulkPowers() : StandIn("the character powers' effects") {}
 };
 
-// Stands in for the critter-rescue family.
-class CritterRescueFamilyManager final : public StandIn<CritterRescueFamilyManager>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    CritterRescueFamilyManager() : StandIn("the critter-rescue family") {}
-};
+using CritterRescueFamilyManager = kq::qb::bubbleshooter::CritterRescueFamilyManager;
 
 // Stands in for the level background: the board is shown on no background.
 class BackgroundManager final : public StandIn<BackgroundManager>,

@@ -3,11 +3,13 @@
 // the escort row rule's search for open cells.
 #include <cstdint>
 
+#include "foundation/configuration/IConfiguration.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class EscortModeConfiguration {
+// An asset of the configuration bundle.
+class EscortModeConfiguration final : public lib::configuration::IAssetConfiguration {
 public:
     std::int32_t endOfRackRowsOnScreen = 0;
     std::int32_t maxHoleDepth = 0;

@@ -26,6 +26,8 @@ public:
     HexGridModel* GetHexGridModel() const;
     // Selects slot 0 or 1.
     void SetActiveHexGridModelIndex(int index);
+    // The slot the queries read now.
+    int ActiveHexGridModelIndex() const { return activeHexGrid_; }
     // A deep copy of the active model.
     std::unique_ptr<HexGridModel> GetSnapshot() const;
     // The active slot receives a deep copy of snapshot, so a snapshot can be restored again and again.

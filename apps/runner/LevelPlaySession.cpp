@@ -1,0 +1,163 @@
+#include "apps/runner/LevelPlaySession.hpp"
+
+#include <optional>
+
+#include "apps/installers/LevelSceneBindings.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "board/grid/HexGridService.hpp"
+#include "board/resolution/ResolutionSystemsManager.hpp"
+#include "foundation/utils/RandomExtensions.hpp"
+#include "level/autoplay/AutoplayPlayer.hpp"
+#include "level/autoplay/AutoplayShotPlanner.hpp"
+#include "level/boot/BubbleShooterInitService.hpp"
+#include "level/camera/CameraRigManager.hpp"
+#include "level/grulk/IGrulkSelectionService.hpp"
+#include "level/grulkpowers/GrulkPowersService.hpp"
+#include "level/highlighting/HighlightSystemsManager.hpp"
+#include "level/hopper/HopperManager.hpp"
+#include "level/input/InputManager.hpp"
+#include "level/score/ScoreService.hpp"
+#include "level/seeds/SeedProviderService.hpp"
+#include "level/selection/LevelSelectionService.hpp"
+#include "platform/input/ScriptedTouchSource.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace kq::qb::bubbleshooter::autoplay {
+
+namespace {
+
+// The character model a power comes with: one model per power kind.
+std::string ModelOf(grulkpowers::GrulkPowerType power) {
+    const int index = static_cast<int>(power);
+    return std::string("GrulkModel_0") + std::to_string(index);
+}
+
+// The simulated player and its planner over one level context.
+struct Bot {
+    Bot(di::Container& level, const AutoplayPlayRequest& request, ::input::ScriptedTouchSource& touches)
+        : planner({level.Resolve<BubbleShooterConfiguration>(), level.Resolve<lib::rack::HexGridService>(),
+                   level.Resolve<lib::rack::systems::ResolutionSystemsManager>(),
+                   level.Resolve<lib::bubbleshooter::highlighting::HighlightSystemsManager>()},
+                  request.Settings, request.ModeSettings,
+                  LevelPlaySession::PlaySeed(request.Job.Seed, request.PlayIndex)),
+          player({level.Bus(), level.Resolve<HopperManager>(), level.Resolve<grulkpowers::GrulkPowersService>(), touches,
+                  [&cameraRig = level.Resolve<CameraRigManager>()](engine::Vector3 world) {
+                      const CameraRigView* view = cameraRig.GetCameraRigView();
+                      const render::Camera* camera = view != nullptr ? view->Bubbles() : nullptr;
+                      if (camera == nullptr) return engine::Vector2{world.x, world.y};
+                      const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+                      return engine::Vector2{screen.x, screen.y};
+                  }},
+                 planner) {}
+    AutoplayShotPlanner planner;
+    AutoplayPlayer player;
+};
+
+}  // namespace
+
+LevelPlaySession::LevelPlaySession(contexts::ProjectContext& project, engine::FrameLoop& loop,
+                                   BubbleShooterStandaloneManager& manager)
+    : project_(project), loop_(loop), manager_(manager) {}
+
+LevelPlaySession::~LevelPlaySession() {
+    auto& selection = project_.Container().Resolve<level::LevelSelectionService>();
+    if (selection.ProgressProvider() == &manager_) selection.ProgressProvider(nullptr);
+}
+
+std::int32_t LevelPlaySession::PlaySeed(std::int32_t jobSeed, int playIndex) {
+    // A fixed odd multiplier spreads the plays of one job apart; wraps like the board's seeds.
+    const auto mixed = static_cast<std::uint32_t>(jobSeed) * 2654435761u + static_cast<std::uint32_t>(playIndex) * 40503u;
+    return static_cast<std::int32_t>(mixed & 0x7fffffffu);
+}
+
+AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
+    AutoplayPlayOutcome outcome;
+    const AutoplayLevelConfig& job = request.Job;
+    di::Container& project = project_.Container();
+    lib::RandomExtensions::SeedShared(PlaySeed(job.Seed, request.PlayIndex));
+    project.Resolve<level::LevelSelectionService>().ProgressProvider(&manager_);
+    project.Resolve<standins::PlayerSkillService>().OverrideDifficulty(job.LevelDifficulty);
+
+    ::input::ScriptedTouchSource touches;
+    auto& touch = project.Resolve<lib::input::InputManager>().Touch();
+    ::input::ITouchSource* previousSource = touch.Source();
+    touch.SetSource(&touches);
+    // A finger the last play left down (its level ended while the bot held an aim) is lifted
+    // first, so the new play's first touch is a new finger.
+    for (const ::input::Finger& finger : touch.Fingers()) touches.Up(0, finger.ScreenPosition, finger.Index);
+
+    std::string bootFailure;
+    const auto previousTiming = installers::LevelSceneSettings::timing;
+    auto previousPopup = installers::LevelSceneSettings::onRestartPopup;
+    installers::LevelSceneSettings::timing = PresentationTiming::Instant;
+    installers::LevelSceneSettings::onRestartPopup = [&bootFailure](const std::string& reason) {
+        bootFailure = reason.empty() ? "the level could not start" : reason;
+    };
+
+    project_.Scenes().LoadScene(SCENE_NAME);
+    std::unique_ptr<Bot> bot;
+    di::Container* level = nullptr;
+    bool powerApplied = false;
+    const auto tick = loop_.AddHook([&bot] {
+        if (bot) bot->player.Tick();
+    });
+    int frame = 0;
+    for (; frame < MAX_FRAMES_PER_PLAY; ++frame) {
+        loop_.RunFrame();
+        if (!bootFailure.empty()) break;
+        if (level == nullptr) {
+            level = project_.ContextOf(project_.Scenes().GetSceneByName(SCENE_NAME));
+            if (level == nullptr) continue;
+            // The boot starts a frame after the context: the job's seed and power go in first.
+            level->Resolve<level::SeedProviderService>().OverrideSeed(job.Seed);
+            if (auto* selection = dynamic_cast<GrulkSelectionStandIn*>(&level->Resolve<IGrulkSelectionService>())) {
+                if (job.GrulkPowerType != grulkpowers::GrulkPowerType::None) {
+                    selection->Select(GrulkCharacter{static_cast<std::int32_t>(job.GrulkPowerType)},
+                                      GrulkConfiguration{ModelOf(job.GrulkPowerType), job.GrulkPowerType, job.GrulkPowerColor});
+                } else {
+                    selection->Select(GrulkCharacter::None, std::nullopt);
+                }
+            }
+            bot = std::make_unique<Bot>(*level, request, touches);
+            continue;
+        }
+        if (!powerApplied && level->Resolve<BubbleShooterInitService>().LoadingProgress() >= 1.0f) {
+            // The job's charge replaces the one the village level gives.
+            powerApplied = true;
+            if (job.GrulkPowerType != grulkpowers::GrulkPowerType::None && job.GrulkPowerBubblesToCharge > 0) {
+                level->Resolve<grulkpowers::GrulkPowersService>().SetupGrulkPower(job.GrulkPowerType, job.GrulkPowerColor,
+                                                                                  job.GrulkPowerBubblesToCharge);
+            }
+        }
+        if (bot->player.HasEnded()) break;
+    }
+    loop_.RemoveHook(tick);
+
+    if (!bootFailure.empty()) {
+        outcome.Failure = bootFailure;
+    } else if (!bot) {
+        outcome.Failure = "The level scene did not start.";
+    } else if (!bot->player.HasEnded()) {
+        outcome.Failure = "The play did not end within " + std::to_string(MAX_FRAMES_PER_PLAY) + " frames.";
+    }
+    if (bot) {
+        outcome.End = bot->player.End();
+        outcome.Result = bot->player.Result();
+    }
+    if (level != nullptr && bootFailure.empty()) {
+        const auto& score = level->Resolve<score::ScoreService>();
+        outcome.Score = score.Score();
+        outcome.Stars = outcome.End == AutoplayPlayEnd::Won ? score.GetStars() : 0;
+    }
+    const bool ended = bot && bot->player.HasEnded();
+    bot.reset();
+    // The level answers its end (the refused continue opens the retry popup) before it is left, so
+    // nothing of its end flow is cut off half way for the next play.
+    if (ended) loop_.RunFrames(SETTLE_FRAMES);
+    touch.SetSource(previousSource);
+    installers::LevelSceneSettings::onRestartPopup = std::move(previousPopup);
+    installers::LevelSceneSettings::timing = previousTiming;
+    return outcome;
+}
+
+}  // namespace kq::qb::bubbleshooter::autoplay

@@ -1,0 +1,167 @@
+#include "apps/runner/LevelRunner.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "apps/EmbeddedStore.hpp"
+#include "apps/TitleDataFile.hpp"
+#include "apps/contexts/ProjectContext.hpp"
+#include "apps/runner/AutoplayJobRunner.hpp"
+#include "apps/runner/BubbleShooterStandaloneManager.hpp"
+#include "apps/runner/LevelPlaySession.hpp"
+#include "foundation/assets/AssetBundleDownloadService.hpp"
+#include "foundation/assets/AssetBundleService.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace kq::apps {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace autoplay = qb::bubbleshooter::autoplay;
+
+constexpr const char* kDefaultTitleData = "content/server/title-data.json";
+
+// A start-up item run to its end over frames; true when it succeeded.
+bool RunItem(lib::startup::IOrderedInitItem& item, engine::FrameLoop& loop) {
+    int outcome = 0;
+    item.StartLoading([&] { outcome = 1; }, [&](const std::string& message) {
+        std::cout << "start-up failed: " << message << "\n";
+        outcome = -1;
+    });
+    for (int frame = 0; frame < 20000 && outcome == 0; ++frame) {
+        loop.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
+    }
+    return outcome == 1;
+}
+
+// A fresh folder under the system's temporary folder.
+fs::path FreshDataFolder() {
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0;; ++attempt) {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        fs::path candidate = base / ("qb_level_runner_" + std::to_string(stamp) + "_" + std::to_string(attempt));
+        if (fs::create_directories(candidate)) return candidate;
+    }
+}
+
+int Play(const LevelRunnerOptions& options) {
+    engine::FrameLoop loop(engine::ClockMode::FixedStep);
+    tween::TweenManager tweens(loop);
+    prefs::PlayerPrefs::OpenInPersistentDataFolder();
+
+    qb::bubbleshooter::BubbleShooterStandaloneManager manager;
+    manager.ReadArguments(options.arguments);
+
+    FindAppFiles();
+    lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
+    contexts::ProjectContext project(loop);
+    MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
+                             lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
+    if (!RunItem(project.Container().Resolve<lib::assetbundles::AssetBundleDownloadService>(), loop) ||
+        !RunItem(project.Container().Resolve<lib::assetbundles::AssetBundleService>(), loop)) {
+        std::cout << "the level runner could not load the asset bundles\n";
+        return 1;
+    }
+    const std::string titleDataPath =
+        !options.titleData.empty() ? options.titleData : (fs::exists(kDefaultTitleData) ? kDefaultTitleData : "");
+    if (!titleDataPath.empty()) {
+        const auto titleData = ReadTitleDataFile(titleDataPath);
+        if (!titleData) {
+            std::cout << "the title data file " << titleDataPath << " could not be read\n";
+            return 1;
+        }
+        project.Container().Bus().Fire(lib::backend::TitleDataReceivedSignal(*titleData));
+    }
+
+    const auto configuration = project.Container().Resolve<lib::configuration::ConfigsProvider>().Get<autoplay::AutoplayConfiguration>();
+    if (!configuration) {
+        std::cout << "nothing to play: there is no autoplay configuration\n";
+        return 1;
+    }
+    std::string error;
+    const auto jobs = manager.Jobs(configuration->DefaultAutoplaySkillLevel(), options.times, error);
+    if (jobs.empty()) {
+        std::cout << "nothing to play: " << (error.empty() ? "no jobs" : error) << "\n";
+        return 1;
+    }
+
+    autoplay::LevelPlaySession session(project, loop, manager);
+    std::string lastProgress;
+    autoplay::AutoplayJobRunner runner(
+        *configuration, [&session](const autoplay::AutoplayPlayRequest& request) { return session.Play(request); },
+        [&lastProgress](float share) {
+            const std::string text = autoplay::AutoplayJobRunner::ProgressText(share);
+            if (text == lastProgress) return;
+            lastProgress = text;
+            std::cout << text << "\n" << std::flush;
+        });
+    const auto reports = runner.Run(jobs, manager);
+    std::cout << autoplay::AutoplayJobRunner::SummaryTable(reports);
+    if (!options.reportDir.empty()) {
+        fs::create_directories(options.reportDir);
+        const fs::path file = fs::path(options.reportDir) / kAutoplayReportFile;
+        std::ofstream(file, std::ios::binary) << autoplay::AutoplayJobRunner::ReportJson(reports);
+        std::cout << "report: " << file.string() << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<std::string>& arguments, std::string& error) {
+    LevelRunnerOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (arg == "--level-runner" || arg == "--headless") continue;
+        if (arg == "--report" && hasValue) {
+            options.reportDir = arguments[++i];
+        } else if (arg == "--times" && hasValue) {
+            options.times = std::atoi(arguments[++i].c_str());
+            if (options.times < 1) {
+                error = "--times takes a number of plays of 1 or more";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir" && hasValue) {
+            options.dataDir = arguments[++i];
+        } else if (arg == "--object-store" && hasValue) {
+            options.objectStore = arguments[++i];
+        } else if (arg == "--title-data" && hasValue) {
+            options.titleData = arguments[++i];
+        } else if (arg.rfind("--", 0) != 0 && arg.find('=') != std::string::npos) {
+            options.arguments.push_back(arg);
+        } else {
+            error = "unknown argument for the level runner: " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int RunLevelRunner(const LevelRunnerOptions& options) {
+    // Plays and their level results never touch a player's progress: the runner has its own folder.
+    const bool temporary = options.dataDir.empty();
+    const fs::path dataDir = temporary ? FreshDataFolder() : fs::path(options.dataDir);
+    fs::create_directories(dataDir);
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    const int code = Play(options);
+    if (temporary) {
+        std::error_code ignored;
+        fs::remove_all(dataDir, ignored);
+    }
+    return code;
+}
+
+}  // namespace kq::apps

@@ -1,0 +1,36 @@
+#pragma once
+// The developer level runner without its screens: `--level-runner` plays the jobs of an autoplay
+// task (or one level file with its start settings) with the simulated player, prints the progress
+// and a table of win rates, and writes the JSON report.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kq::apps {
+
+struct LevelRunnerOptions {
+    // The runner's own arguments: "levelFilePath=", "levelStartSettingsFile=", "autoplayTask=".
+    std::vector<std::string> arguments;
+    // Where "autoplay_report.json" goes; empty: no file.
+    std::string reportDir;
+    // Plays of a level file's one job.
+    int times = 1;
+    // The runner's data folder; empty: a fresh temporary one, removed afterwards.
+    std::string dataDir;
+    // The object store to fetch bundles from; empty for the embedded one.
+    std::string objectStore;
+    // The title data file; empty: "content/server/title-data.json" when it exists.
+    std::string titleData;
+};
+
+// The name of the report file in the report folder.
+inline constexpr const char* kAutoplayReportFile = "autoplay_report.json";
+
+// 0 when the jobs were played, 1 when there was nothing to play or the game could not start.
+int RunLevelRunner(const LevelRunnerOptions& options);
+
+// Reads the runner's command line (everything after the program name); none with the reason in
+// error for a flag it does not know.
+std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<std::string>& arguments, std::string& error);
+
+}  // namespace kq::apps

@@ -1,0 +1,188 @@
+// The headless level runner's command line, jobs and report: missing files give the runner's own
+// messages and nothing to play, an empty bot configuration fails the job in the report, and the
+// same plays give the same report bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apps/runner/AutoplayJobRunner.hpp"
+#include "apps/runner/BubbleShooterStandaloneManager.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "tests/foundation/TempFolder.hpp"
+
+namespace {
+
+namespace bs = kq::qb::bubbleshooter;
+namespace autoplay = bs::autoplay;
+using bs::BubbleShooterStandaloneManager;
+
+constexpr const char* kTask = R"({
+  "LevelModels": [{"Id": "smoke_a", "Name": "A"}, {"Id": "smoke_b", "Name": "B"}],
+  "Jobs": [
+    {"LevelId": "smoke_a", "AutoplaySkillLevel": 1, "LevelDifficulty": 1, "Seed": 5, "TimesToPlay": 2},
+    {"LevelId": "missing", "AutoplaySkillLevel": 1, "LevelDifficulty": 0, "Seed": 1, "TimesToPlay": 1},
+    {"LevelId": "smoke_b", "AutoplaySkillLevel": 2, "LevelDifficulty": 2, "Seed": 9, "TimesToPlay": 3}
+  ]})";
+
+class Runner : public ::testing::Test {
+protected:
+    Runner() {
+        engine::Application::SetPersistentDataPath(folder.Path() + "/data");
+        prefs::PlayerPrefs::OpenInPersistentDataFolder();
+        configuration.settings.push_back({});
+        configuration.settings.back().autoplaySkillLevel = autoplay::AutoplaySkillLevel::Normal;
+        configuration.gameModeSettings.push_back({});
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = folder.Path() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    // A play whose outcome follows from its inputs alone, as a seeded headless play does.
+    static autoplay::AutoplayPlayOutcome Play(const autoplay::AutoplayPlayRequest& r) {
+        autoplay::AutoplayPlayOutcome outcome;
+        const int draw = (r.Job.Seed * 31 + r.PlayIndex * 7) % 3;
+        outcome.End = draw == 0 ? autoplay::AutoplayPlayEnd::Won
+                                : (draw == 1 ? autoplay::AutoplayPlayEnd::OutOfBubbles : autoplay::AutoplayPlayEnd::TimeUp);
+        outcome.Score = r.Job.Seed * 100 + r.PlayIndex;
+        outcome.Stars = draw == 0 ? 1 : 0;
+        outcome.Result = {10 + r.PlayIndex, r.PlayIndex % 2};
+        return outcome;
+    }
+
+    testing_support::TempFolder folder;
+    autoplay::AutoplayConfiguration configuration;
+};
+
+TEST_F(Runner, MissingFilesGiveTheRunnersMessagesAndNothingToPlay) {
+    engine::CaptureLogSink log;
+    const std::string existingLevel = Write("level.json", R"({"Id": "lvl_1", "Name": "One"})");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+    } cases[] = {
+        {{"levelFilePath=/nowhere/level.json", "levelStartSettingsFile=" + Write("s.json", R"({"LevelDifficulty": 2, "Seed": 4})")},
+         "Level data file does not exist at /nowhere/level.json!"},
+        {{"levelFilePath=" + existingLevel, "levelStartSettingsFile=/nowhere/settings.json"},
+         "The start-settings file /nowhere/settings.json does not exist."},
+        {{"autoplayTask=/nowhere/task.json"}, "The autoplay task file /nowhere/task.json does not exist."},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        BubbleShooterStandaloneManager manager;
+        manager.ReadArguments(c.arguments);
+        std::string error;
+        EXPECT_TRUE(manager.Jobs(autoplay::AutoplaySkillLevel::Normal, 1, error).empty());
+        EXPECT_NE(error.find("Nothing to play"), std::string::npos) << error;
+        if (!c.problem.empty()) {
+            ASSERT_EQ(manager.Problems().size(), 1u);
+            EXPECT_EQ(manager.Problems()[0], c.problem);
+            EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        }
+    }
+    EXPECT_TRUE(log.Contains("Level data file does not exist at /nowhere/level.json!", engine::LogLevel::Error));
+}
+
+TEST_F(Runner, ALevelFileWithStartSettingsIsOneJobAndIsRemembered) {
+    const std::string level = Write("level.json", R"({"Id": "lvl_1", "Name": "One"})");
+    BubbleShooterStandaloneManager manager;
+    manager.ReadArguments({"--headless", "levelFilePath=" + level,
+                           "levelStartSettingsFile=" + Write("s.json", R"({"LevelDifficulty": 2, "Seed": 4})")});
+    std::string error;
+    const auto jobs = manager.Jobs(autoplay::AutoplaySkillLevel::Expert, 3, error);
+    ASSERT_EQ(jobs.size(), 1u) << error;
+    EXPECT_EQ(jobs[0].LevelId, "lvl_1");
+    EXPECT_EQ(jobs[0].AutoplaySkillLevel, autoplay::AutoplaySkillLevel::Expert);
+    EXPECT_EQ(jobs[0].LevelDifficulty, kq::qb::level::LevelDifficulty::Hard);
+    EXPECT_EQ(jobs[0].Seed, 4);
+    EXPECT_EQ(jobs[0].TimesToPlay, 3);
+    EXPECT_EQ(prefs::PlayerPrefs::GetString("lastLevelFilePath"), level);
+    EXPECT_EQ(manager.CurrentLevel(), 0);
+    EXPECT_TRUE(manager.GetLevelModifiers({}).empty());
+}
+
+TEST_F(Runner, ATaskRunsEveryJobAndTheSameInputsGiveTheSameReport) {
+    const std::string task = Write("task.json", kTask);
+    std::vector<std::string> reports;
+    for (int run = 0; run < 2; ++run) {
+        BubbleShooterStandaloneManager manager;
+        manager.ReadArguments({"autoplayTask=" + task});
+        ASSERT_EQ(manager.CurrentLevelModel()->Id, "smoke_a") << "the task's first level";
+        std::string error;
+        const auto jobs = manager.Jobs(autoplay::AutoplaySkillLevel::Casual, 1, error);
+        ASSERT_EQ(jobs.size(), 3u);
+        std::vector<std::string> progress;
+        std::vector<std::string> played;
+        autoplay::AutoplayJobRunner runner(
+            configuration,
+            [&](const autoplay::AutoplayPlayRequest& r) {
+                played.push_back(r.Level.Id + "#" + std::to_string(r.PlayIndex) + " " + manager.CurrentLevelModel()->Id);
+                return Play(r);
+            },
+            [&](float share) { progress.push_back(autoplay::AutoplayJobRunner::ProgressText(share)); });
+        const auto results = runner.Run(jobs, manager);
+        EXPECT_EQ(played, (std::vector<std::string>{"smoke_a#0 smoke_a", "smoke_a#1 smoke_a", "smoke_b#0 smoke_b",
+                                                    "smoke_b#1 smoke_b", "smoke_b#2 smoke_b"}));
+        EXPECT_EQ(progress, (std::vector<std::string>{"16.7%", "33.3%", "50.0%", "66.7%", "83.3%", "100.0%"}));
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_EQ(results[1].Failure, "The task has no level with the id missing.");
+        reports.push_back(autoplay::AutoplayJobRunner::ReportJson(results));
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    const auto json = nlohmann::json::parse(reports[0]);
+    const auto& first = json["jobs"][0];
+    EXPECT_EQ(first["level"], "smoke_a");
+    EXPECT_EQ(first["skill"], "Normal");
+    EXPECT_EQ(first["difficulty"], "Medium");
+    EXPECT_EQ(first["plays"], 2);
+    // Seed 5: play 0 draws 155 % 3 = 2 (time up), play 1 draws 162 % 3 = 0 (won).
+    EXPECT_EQ(first["wins"], 1);
+    EXPECT_EQ(first["losses"]["TimeUp"], 1);
+    EXPECT_EQ(first["winRate"], "0.500");
+    EXPECT_EQ(first["results"][1]["UsedBubbles"], 11);
+    EXPECT_EQ(first["results"][1]["GrulkPowerDischarges"], 1);
+}
+
+TEST_F(Runner, AnEmptyBotConfigurationFailsTheJobWithItsReasonInsteadOfCrashing) {
+    const std::string task = Write("task.json", kTask);
+    const struct {
+        bool emptySkills;
+        bool emptyModes;
+        std::string failure;
+    } cases[] = {
+        {true, false, "The autoplay configuration has no skill settings at all: the job cannot be played."},
+        {false, true, "The autoplay configuration has no game-mode settings at all: the job cannot be played."},
+    };
+    for (const auto& c : cases) {
+        engine::CaptureLogSink log;
+        autoplay::AutoplayConfiguration config = configuration;
+        if (c.emptySkills) config.settings.clear();
+        if (c.emptyModes) config.gameModeSettings.clear();
+        BubbleShooterStandaloneManager manager;
+        manager.ReadArguments({"autoplayTask=" + task});
+        std::string error;
+        int plays = 0;
+        autoplay::AutoplayJobRunner runner(config, [&](const autoplay::AutoplayPlayRequest& r) {
+            ++plays;
+            return Play(r);
+        });
+        const auto results = runner.Run(manager.Jobs(autoplay::AutoplaySkillLevel::Normal, 1, error), manager);
+        EXPECT_EQ(plays, 0);
+        EXPECT_EQ(results[0].Failure, c.failure);
+        EXPECT_EQ(results[2].Failure, c.failure);
+        EXPECT_TRUE(log.Contains(c.emptySkills ? "No autoplay settings for Normal skill level found."
+                                               : "No autoplay settings for None game mode found.",
+                                 engine::LogLevel::Warning));
+        const auto json = nlohmann::json::parse(autoplay::AutoplayJobRunner::ReportJson(results));
+        EXPECT_EQ(json["jobs"][0]["failure"], c.failure);
+        EXPECT_EQ(json["jobs"][0]["plays"], 0);
+        EXPECT_NE(autoplay::AutoplayJobRunner::SummaryTable(results).find("failed"), std::string::npos);
+    }
+}
+
+}  // namespace
