@@ -25,6 +25,8 @@ void DesperateBuyState::Enter() {
     grulkManager_.TriggerAnimation(GrulkAnimationParameters::LevelFail);
     grulkManager_.OnEndLevelAnimationEnded().Remove(this);
     grulkManager_.OnEndLevelAnimationEnded().Add(this, [this] { OnEndLevelAnimationEnded(); });
+    // Without a character there is no fail animation to wait for: the offer opens at once.
+    if (!grulkManager_.HasAnimator()) OnEndLevelAnimationEnded();
 }
 
 void DesperateBuyState::Leave() {

@@ -74,6 +74,10 @@ public:
     void TriggerDesperateBuyAnimation() { TriggerAnimation(GrulkAnimationParameters::HitPositive); }
     void TriggerGrulkPowerAnimation() { TriggerAnimation(GrulkAnimationParameters::PowerUp); }
 
+    // False when the level has no character animator: its animations never start, so their ends
+    // are never announced.
+    bool HasAnimator() const { return CurrentAnimator() != nullptr; }
+
     // Handlers are keyed by their owner.
     input::Event<>& OnIntroAnimationFinished() { return onIntroAnimationFinished_; }
     input::Event<>& OnEndLevelAnimationEnded() { return onEndLevelAnimationEnded_; }

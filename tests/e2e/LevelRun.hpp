@@ -19,15 +19,22 @@
 #include "foundation/assets/AssetBundleService.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/collections/OrderedMap.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
+#include "board/grid/HexGridService.hpp"
 #include "foundation/environment/BuildInfo.hpp"
 #include "foundation/fsm/IState.hpp"
 #include "foundation/text/EnumName.hpp"
 #include "level/funnels/FunnelService.hpp"
+#include "level/hopper/HopperManager.hpp"
+#include "level/states/StateMachineManager.hpp"
 #include "level/selection/LevelSelectionService.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/input/ScriptedTouchSource.hpp"
+#include "platform/input/TouchInput.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "tests/foundation/TempFolder.hpp"
 #include "tools/packer/ContentPacker.hpp"
@@ -99,7 +106,62 @@ private:
 
 struct ProcessOptions {
     // Fixture assets the run does without (a missing level, a missing configuration).
-    std::vector<std::string> leaveOut;
+    std::vector<std::string> leaveOut = {};
+    // The persistent data folder (prefs store) to use instead of one inside the process's own
+    // folder: a later process on the same folder sees what an earlier one kept.
+    std::string dataFolder = {};
+};
+
+// The state's class name without its namespaces.
+inline std::string ShortStateName(const kq::lib::fsm::IState* state) {
+    const std::string text = kq::lib::fsm::StateText(state);
+    const auto colon = text.rfind("::");
+    const auto dot = text.rfind('.');
+    const auto cut = colon != std::string::npos ? colon + 2 : dot != std::string::npos ? dot + 1 : 0;
+    return text.substr(cut);
+}
+
+inline std::string CurrentStateName(di::Container& level) {
+    auto* machine = level.Resolve<kq::qb::bubbleshooter::StateMachineManager>().StateMachine();
+    return machine == nullptr ? std::string() : ShortStateName(machine->CurrentState());
+}
+
+inline std::size_t StackDepth(di::Container& level) {
+    auto* machine = level.Resolve<kq::qb::bubbleshooter::StateMachineManager>().StateMachine();
+    return machine == nullptr ? 0u : machine->Stack().size();
+}
+
+// A scripted finger on the level's touch input: it goes down on a screen point between the
+// launcher and a board cell, is held for some frames and lifts. Detached when it ends.
+class Finger {
+public:
+    Finger() : touch_(input::TouchInput::Instance()) {}
+    ~Finger() {
+        if (touch_ != nullptr) touch_->SetSource(nullptr);
+    }
+    Finger(const Finger&) = delete;
+    Finger& operator=(const Finger&) = delete;
+
+    // Scripts the aim at the cell (offset coordinates); false when the level has no camera or input.
+    bool AimAt(di::Container& level, engine::Vector2Int cell, int holdFrames = 60, bool lift = true) {
+        auto* camera = render::Camera::Main();
+        if (camera == nullptr || touch_ == nullptr) return false;
+        const engine::Vector3 from = level.Resolve<kq::qb::bubbleshooter::HopperManager>().ShootingBubblePosition();
+        const engine::Vector3 target = level.Resolve<kq::lib::rack::HexGridService>().ConvertOffsetToWorldCoordinates(cell);
+        const engine::Vector3 screen = camera->WorldToScreenPoint(from + (target - from) * 0.5f);
+        script_ = input::ScriptedTouchSource();
+        script_.Down(0, {screen.x, screen.y});
+        if (lift) script_.Up(holdFrames);
+        touch_->SetSource(&script_);
+        return true;
+    }
+    void Lift() {
+        if (touch_ != nullptr) touch_->SetSource(nullptr);
+    }
+
+private:
+    input::TouchInput* touch_;
+    input::ScriptedTouchSource script_;
 };
 
 // One game process; its content and data folders belong to the test.
@@ -108,7 +170,8 @@ public:
     explicit GameProcess(ProcessOptions options = {}) {
         packError = PackFixtures(folder.Path(), options.leaveOut);
         engine::Application::SetAppFilesPath((fs::path(folder.Path()) / "appfiles").string());
-        engine::Application::SetPersistentDataPath((fs::path(folder.Path()) / "data").string());
+        engine::Application::SetPersistentDataPath(
+            options.dataFolder.empty() ? (fs::path(folder.Path()) / "data").string() : options.dataFolder);
         prefs::PlayerPrefs::OpenInPersistentDataFolder();
         kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Instant;
         kq::installers::LevelSceneSettings::onRestartPopup = [this](const std::string& reason) {
@@ -137,6 +200,31 @@ public:
         loop.RunFrames(frames);
     }
     di::Container* Level() { return project->ContextOf(project->Scenes().GetSceneByName("bubbleshooter")); }
+
+    // Enters the level with the given provider (the test's funnel stand-in when null) behind the
+    // loading screen and runs frames until the level waits for the player (with or without a clock); the level, or null.
+    di::Container* EnterLevelAndWaitForPlay(kq::qb::level::IFunnelProgressProvider* levels = nullptr) {
+        project->Container().Resolve<kq::lib::scenes::ILoadingScreen>().ShowLoadingScreen([] {});
+        project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(
+            levels != nullptr ? levels : provider.get());
+        project->Scenes().LoadScene("bubbleshooter");
+        for (int frame = 0; frame < 900; ++frame) {
+            loop.RunFrame();
+            di::Container* level = Level();
+            if (level == nullptr) continue;
+            const std::string state = CurrentStateName(*level);
+            if (state == "UserInteractionState" || state == "TimeUserInteractionState") return level;
+        }
+        return nullptr;
+    }
+    // Runs frames until the condition holds (checked before each frame) or the frames run out.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            loop.RunFrame();
+        }
+        return done();
+    }
 
     testing_support::TempFolder folder;
     std::string packError;
