@@ -1,4 +1,5 @@
 #include "apps/installers/ProjectContextInstaller.hpp"
+#include "level/audio/BubbleShooterSoundReactions.hpp"
 
 #include "apps/installers/DeclareSignals.hpp"
 #include "apps/standins/BackendStandIns.hpp"
@@ -46,6 +47,25 @@
 #include "platform/engine/TemplateInstantiator.hpp"
 
 namespace kq::installers {
+
+namespace {
+// Owns the audio's table of board and level sound reactions and attaches it to the audio manager
+// for the project's life; detached before the manager goes.
+class LevelSoundReactionsLink {
+public:
+    using Inject = di::Deps<lib::audio::AudioManager&>;
+    explicit LevelSoundReactionsLink(lib::audio::AudioManager& audio) : audio_(audio), reactions_(audio) {
+        audio_.UseBubbleShooterReactions(&reactions_);
+    }
+    ~LevelSoundReactionsLink() { audio_.UseBubbleShooterReactions(nullptr); }
+    LevelSoundReactionsLink(const LevelSoundReactionsLink&) = delete;
+    LevelSoundReactionsLink& operator=(const LevelSoundReactionsLink&) = delete;
+
+private:
+    lib::audio::AudioManager& audio_;
+    qb::bubbleshooter::BubbleShooterSoundReactions reactions_;
+};
+}  // namespace
 
 using namespace kq::standins;
 namespace signals = kq::lib::signals;
@@ -245,6 +265,9 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<AudioManager>(c.Bus(), c.Resolve<lib::assetbundles::IAssetSource>(),
                                               c.Resolve<lib::ads::IAdsService>(), c.Resolve<::audio::IAudioOutput>());
     });
+
+    // The audio's reactions to board and level signals, attached while the project lives.
+    container.Bind<LevelSoundReactionsLink>().AsSingle().NonLazy();
 
     lib::LogHelper::Log("ProjectContextInstaller", "ProjectContext bindings setup completed!", lib::LogHelper::COLOR_LIME);
 }
