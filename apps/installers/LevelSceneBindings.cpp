@@ -16,7 +16,6 @@
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
-#include "platform/render/Camera.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"

@@ -8,28 +8,15 @@
 #include "board/grid/HexGridService.hpp"
 #include "foundation/fsm/IState.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
-#include "level/camera/CameraRigManager.hpp"
-#include "level/hopper/HopperManager.hpp"
 #include "level/signals/BubbleLaunchedSignal.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "level/states/StateMachineManager.hpp"
-#include "platform/input/ScriptedTouchSource.hpp"
-#include "platform/input/TouchInput.hpp"
-#include "platform/render/Camera.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
 
 namespace bs = kq::qb::bubbleshooter;
 namespace s = kq::lib::bubbleshooter::signals;
-
-std::string CurrentStateName(di::Container& level) {
-    auto* machine = level.Resolve<bs::StateMachineManager>().StateMachine();
-    if (machine == nullptr) return {};
-    const std::string text = kq::lib::fsm::StateText(machine->CurrentState());
-    const auto colon = text.rfind("::");
-    return colon == std::string::npos ? text : text.substr(colon + 2);
-}
 
 TEST(LevelShotE2E, AHeldFingerAimsAndTheShotThatClearsTheBoardWinsTheLevel) {
     e2e::GameProcess game;
@@ -39,11 +26,11 @@ TEST(LevelShotE2E, AHeldFingerAimsAndTheShotThatClearsTheBoardWinsTheLevel) {
     di::Container* level = nullptr;
     for (int frame = 0; frame < 900; ++frame) {
         level = game.Level();
-        if (level != nullptr && CurrentStateName(*level) == "UserInteractionState") break;
+        if (level != nullptr && e2e::CurrentStateName(*level) == "UserInteractionState") break;
         game.loop.RunFrame();
     }
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(CurrentStateName(*level), "UserInteractionState");
+    ASSERT_EQ(e2e::CurrentStateName(*level), "UserInteractionState");
 
     int launched = 0;
     game.project->Container().Bus().Subscribe<s::BubbleLaunchedSignal>(&launched, [&](const s::BubbleLaunchedSignal&) {
@@ -51,19 +38,9 @@ TEST(LevelShotE2E, AHeldFingerAimsAndTheShotThatClearsTheBoardWinsTheLevel) {
     });
     // Aim at the middle of the three bubbles of the top row: the shot joins them to a group of four.
     auto& grid = level->Resolve<kq::lib::rack::HexGridService>();
-    auto& hopper = level->Resolve<bs::HopperManager>();
-    const engine::Vector3 from = hopper.ShootingBubblePosition();
-    const engine::Vector3 target = grid.ConvertOffsetToWorldCoordinates({2, 1});
-    auto* camera = render::Camera::Main();
-    ASSERT_NE(camera, nullptr) << "the level's camera rig has no camera to carry touches into the world";
-    const engine::Vector3 aimPoint = from + (target - from) * 0.5f;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(aimPoint);
-
-    input::ScriptedTouchSource script;
-    script.Down(0, {screen.x, screen.y}).Up(60);
-    auto* touch = input::TouchInput::Instance();
-    ASSERT_NE(touch, nullptr);
-    touch->SetSource(&script);
+    e2e::Finger finger;
+    ASSERT_TRUE(finger.AimAt(*level, {2, 1}))
+        << "the level's camera rig has no camera to carry touches into the world";
     int won = 0;
     std::size_t entitiesAtWin = 99;
     level->Bus().Subscribe<kq::qb::level::LevelCompleteSignal>(&won, [&](const kq::qb::level::LevelCompleteSignal&) {
@@ -75,7 +52,7 @@ TEST(LevelShotE2E, AHeldFingerAimsAndTheShotThatClearsTheBoardWinsTheLevel) {
         }
     });
     for (int frame = 0; frame < 900 && won == 0 && game.Level() == level; ++frame) game.loop.RunFrame();
-    touch->SetSource(nullptr);
+    finger.Lift();
     EXPECT_EQ(launched, 1);
     EXPECT_EQ(won, 1);
     EXPECT_EQ(entitiesAtWin, 0u);
