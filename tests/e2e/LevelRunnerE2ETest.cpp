@@ -53,7 +53,7 @@ autoplay::AutoplayConfiguration BotConfiguration() {
     normal.autoplaySkillLevel = autoplay::AutoplaySkillLevel::Normal;
     normal.shotAngleStep = 2.0f;
     normal.additionalVisibleRows = 1;
-    normal.shotSelectionScorePercentRange = {0.8f, 1.0f};
+    normal.shotSelectionScorePercentRange = {80.0f, 100.0f};
     configuration.settings.push_back(normal);
     autoplay::AutoplayGameModeSettings popAll;
     popAll.gameMode = kq::qb::GameModeType::PopAll;
