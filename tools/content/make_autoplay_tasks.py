@@ -18,6 +18,9 @@ NORMAL_SKILL = 1
 MEDIUM = 1
 POWERS = [1, 2, 3, 4, 5, 6, 7]  # Fairy .. Linker
 COLORS = [1, 2, 3, 4, 5, 6]     # the power's bubble colour, cycled beside the powers
+# Plays of each funnel job: enough that every level both wins and loses at the win rates the funnel
+# aims for, few enough that the balance test stays a few minutes in the sanitizer build.
+FUNNEL_PLAYS = 8
 SMOKE_LEVELS = ["level_001", "level_004", "level_005", "level_007"]  # PopAll, CritterRescue, TimeAttack, Escort
 
 
@@ -61,7 +64,7 @@ def main():
     smoke = [level(i) for i in SMOKE_LEVELS]
     write("smoke.json", smoke, [job(m, i, 2, i % 2 == 1) for i, m in enumerate(smoke)])
     models = [level(i) for i in funnel]
-    write("funnel.json", models, [job(m, i, 1, True) for i, m in enumerate(models)])
+    write("funnel.json", models, [job(m, i, FUNNEL_PLAYS, True) for i, m in enumerate(models)])
 
 
 if __name__ == "__main__":
