@@ -17,6 +17,7 @@
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetBundleService.hpp"
+#include "foundation/audio/AudioManager.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/collections/OrderedMap.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
@@ -110,6 +111,13 @@ struct ProcessOptions {
     // The persistent data folder (prefs store) to use instead of one inside the process's own
     // folder: a later process on the same folder sees what an earlier one kept.
     std::string dataFolder = {};
+    // A folder already holding packed content (appfiles/ and resources/, as the build packs the
+    // game's content) to run on instead of the packed fixtures; read only.
+    std::string packedRoot = {};
+    // The scoring title data the backend sends.
+    std::string scoring = kScoring;
+    // Starts the audio manager as the game's start-up does (the fixtures carry no sound bundle).
+    bool startAudio = false;
 };
 
 // The state's class name without its namespaces.
@@ -168,8 +176,9 @@ private:
 class GameProcess {
 public:
     explicit GameProcess(ProcessOptions options = {}) {
-        packError = PackFixtures(folder.Path(), options.leaveOut);
-        engine::Application::SetAppFilesPath((fs::path(folder.Path()) / "appfiles").string());
+        const fs::path packed = options.packedRoot.empty() ? fs::path(folder.Path()) : fs::path(options.packedRoot);
+        if (options.packedRoot.empty()) packError = PackFixtures(folder.Path(), options.leaveOut);
+        engine::Application::SetAppFilesPath((packed / "appfiles").string());
         engine::Application::SetPersistentDataPath(
             options.dataFolder.empty() ? (fs::path(folder.Path()) / "data").string() : options.dataFolder);
         prefs::PlayerPrefs::OpenInPersistentDataFolder();
@@ -178,11 +187,12 @@ public:
             restartReasons.push_back(reason);
         };
         project = std::make_unique<kq::contexts::ProjectContext>(loop);
-        MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (fs::path(folder.Path()) / "resources").string());
+        MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (packed / "resources").string());
         bundlesReady = RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleDownloadService>()) &&
                        RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleService>());
+        if (options.startAudio) audioReady = RunItem(project->Container().Resolve<kq::lib::audio::AudioManager>());
         kq::lib::OrderedMap<std::string, std::string> titleData;
-        titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", kScoring);
+        titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", options.scoring);
         project->Container().Bus().Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
         funnelsReady = RunItem(project->Container().Resolve<kq::qb::level::FunnelService>());
         provider = std::make_unique<FunnelLevels>(project->Container().Resolve<kq::qb::level::LevelSelectionService>());
@@ -235,6 +245,7 @@ public:
     std::vector<std::string> restartReasons;
     bool bundlesReady = false;
     bool funnelsReady = false;
+    bool audioReady = false;
 
 private:
     // Runs a start-up item to its end over frames; true when it succeeded.
