@@ -42,6 +42,21 @@ std::string NoWayLevel() {
       "RackEntities": [)" + entities + "]}";
 }
 
+// The launcher loads a bubble of the wrong colour first and the board's colour second: only the
+// swapped bubble pops the board, so one launch wins only when the bot's tap swaps the launcher.
+std::string SwapLevel() {
+    const auto loaded = [](int color) {
+        return R"({"ComponentModels": [
+           {"ComponentType": "KQ.Lib.Rack.Components.BubbleColorComponent", "ComponentData": "{\"color\":)" +
+               std::to_string(color) + R"(}"},
+           {"ComponentType": "KQ.Lib.Rack.Components.Tags.ColoredBubbleTag", "ComponentData": "{}"}]})";
+    };
+    return R"({"Id": "swap_first", "Name": "Swap first", "RowCount": 2, "AvailableColors": [1, 2],
+      "GameModeModel": {"GameModeType": 1}, "SeedModel": {"seeds": [5]},
+      "HopperModel": {"TotalEntityCount": 2, "EntityOrder": [)" + loaded(2) + "," + loaded(1) + R"(]},
+      "RackEntities": [)" + Bubble(1, 1, 0) + "," + Bubble(1, 2, 0) + "," + Bubble(1, 3, 0) + "]}";
+}
+
 std::string Job(const std::string& level, int seed, int times) {
     return R"({"LevelId": ")" + level + R"(", "AutoplaySkillLevel": 1, "LevelDifficulty": 1, "Seed": )" +
            std::to_string(seed) + R"(, "TimesToPlay": )" + std::to_string(times) + "}";
@@ -67,7 +82,7 @@ protected:
     // Plays the task's jobs in the test's game process; the report.
     std::vector<autoplay::AutoplayJobReport> Run(const std::string& jobs) {
         const std::string path = game.folder.Path() + "/task.json";
-        std::ofstream(path) << R"({"LevelModels": [)" << OneShotLevel() << "," << NoWayLevel() << R"(], "Jobs": [)" << jobs
+        std::ofstream(path) << R"({"LevelModels": [)" << OneShotLevel() << "," << NoWayLevel() << "," << SwapLevel() << R"(], "Jobs": [)" << jobs
                             << "]}";
         bs::BubbleShooterStandaloneManager manager;
         manager.ReadArguments({std::string("autoplayTask=") + path});
@@ -83,10 +98,10 @@ protected:
     autoplay::AutoplayConfiguration configuration = BotConfiguration();
 };
 
-TEST_F(RunnerPlays, TheBotWinsALevelOneShotClearsAndLosesOneItCannotClear) {
+TEST_F(RunnerPlays, TheBotWinsALevelOneShotClearsSwapsWhenOnlyTheSecondBubbleScoresAndLosesOneItCannotClear) {
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
-    const auto reports = Run(Job("one_shot", 5, 1) + "," + Job("no_way", 5, 1));
-    ASSERT_EQ(reports.size(), 2u);
+    const auto reports = Run(Job("one_shot", 5, 1) + "," + Job("no_way", 5, 1) + "," + Job("swap_first", 5, 1));
+    ASSERT_EQ(reports.size(), 3u);
     const struct {
         const char* level;
         autoplay::AutoplayPlayEnd end;
@@ -95,6 +110,7 @@ TEST_F(RunnerPlays, TheBotWinsALevelOneShotClearsAndLosesOneItCannotClear) {
     } expected[] = {
         {"one_shot", autoplay::AutoplayPlayEnd::Won, 1, true},
         {"no_way", autoplay::AutoplayPlayEnd::OutOfBubbles, 1, false},
+        {"swap_first", autoplay::AutoplayPlayEnd::Won, 1, true},
     };
     for (std::size_t i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(expected[i].level);
@@ -113,9 +129,8 @@ TEST_F(RunnerPlays, TheBotWinsALevelOneShotClearsAndLosesOneItCannotClear) {
 
 TEST_F(RunnerPlays, TwoRunsOfATaskGiveTheSameReportBytes) {
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
-    // A loss is the last play of the run: a play after a refused continue in the same process does
-    // not yet react to the bot's touches (see the README's open faults).
-    const std::string jobs = Job("one_shot", 3, 2) + "," + Job("one_shot", 4, 1) + "," + Job("no_way", 9, 1);
+    // Two losses in a row come first: every play after a refused continue starts afresh.
+    const std::string jobs = Job("no_way", 9, 2) + "," + Job("one_shot", 3, 2) + "," + Job("one_shot", 4, 1);
     const std::string first = autoplay::AutoplayJobRunner::ReportJson(Run(jobs));
     const std::string second = autoplay::AutoplayJobRunner::ReportJson(Run(jobs));
     EXPECT_EQ(first, second);
