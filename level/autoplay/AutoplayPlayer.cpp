@@ -39,6 +39,11 @@ AutoplayPlayer::~AutoplayPlayer() {
 }
 
 void AutoplayPlayer::OnUserInteractionStateEnter() {
+    // Back to the interaction with an aim pressed and nothing launched: the level refused that aim.
+    if (aimPressed_ && phase_ != Phase::Holding) {
+        aimPressed_ = false;
+        ++refusedAims_;
+    }
     // The turn is played from the next tick, outside the state machine's transition.
     if (!HasEnded() && phase_ != Phase::Holding) phase_ = Phase::TurnReady;
 }
@@ -52,6 +57,8 @@ void AutoplayPlayer::OnChargesUpdate(const qb::level::ChargesUpdateSignal& signa
 }
 
 void AutoplayPlayer::OnBubbleLaunched(const signals::BubbleLaunchedSignal&) {
+    aimPressed_ = false;
+    refusedAims_ = 0;
     if (!HasEnded()) ++result_.UsedBubbles;
 }
 
@@ -99,6 +106,11 @@ void AutoplayPlayer::PlayTurn() {
         phase_ = Phase::Waiting;
         return;
     }
+    if (refusedAims_ > 0) {
+        // The same board would give the refused aim again: straight up is always taken.
+        PressAim(engine::Vector3{0.0f, 1.0f, 0.0f});
+        return;
+    }
     const HopperManager& hopper = deps_.hopperManager;
     const auto& loaded = hopper.EntitiesInHopper();
     const lib::rack::HexCellEntityPtr primary = hopper.PrimaryEntity();
@@ -128,7 +140,8 @@ bool AutoplayPlayer::DischargePower() {
 }
 
 void AutoplayPlayer::TapLauncher() {
-    const engine::Vector2 pixel = deps_.screenOf(deps_.hopperManager.ShootingBubblePosition());
+    // The launcher takes a tap inside its touch zone, which is centred below the loaded bubble.
+    const engine::Vector2 pixel = deps_.screenOf(deps_.hopperManager.TouchZoneCentre());
     const int frame = deps_.touches.NextFrame();
     deps_.touches.Down(frame, pixel);
     deps_.touches.Up(frame + 1, pixel);
@@ -139,6 +152,7 @@ void AutoplayPlayer::TapLauncher() {
 void AutoplayPlayer::PressAim(engine::Vector3 direction) {
     const engine::Vector3 point = deps_.hopperManager.ShootingBubblePosition() + direction * deps_.aimReach;
     deps_.touches.Down(deps_.touches.NextFrame(), deps_.screenOf(point));
+    aimPressed_ = true;
     held_ = 0.0f;
     phase_ = Phase::Holding;
 }

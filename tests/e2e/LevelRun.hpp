@@ -210,6 +210,9 @@ public:
         loop.RunFrames(frames);
     }
     di::Container* Level() { return project->ContextOf(project->Scenes().GetSceneByName("bubbleshooter")); }
+    // Starts the project's audio manager over the fixture sound package (silent output), as the
+    // start-up does; true when it started.
+    bool StartAudio() { return RunItem(project->Container().Resolve<kq::lib::audio::AudioManager>()); }
 
     // Enters the level with the given provider (the test's funnel stand-in when null) behind the
     // loading screen and runs frames until the level waits for the player (with or without a clock); the level, or null.
