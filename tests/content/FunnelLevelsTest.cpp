@@ -355,7 +355,7 @@ TEST_F(FunnelLevels, TheLastTenLevelsAreHarderThanTheFirstTen) {
     };
     const Block first = measure(0);
     const Block last = measure(count - 10);
-    EXPECT_GE(last.colours, first.colours + 1.0);
+    EXPECT_GE(last.colours, first.colours + 2.0);
     EXPECT_GT(last.rows, first.rows + 2.0);
 }
 
