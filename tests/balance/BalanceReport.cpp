@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <map>
 
+#include "foundation/GameModeType.hpp"
+#include "foundation/text/EnumName.hpp"
+
 namespace balance {
 
 namespace {
@@ -23,15 +26,7 @@ int IntMember(const Json& object, const char* name) {
     return it != object.end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
-const char* ModeName(int mode) {
-    switch (mode) {
-        case 1: return "PopAll";
-        case 2: return "CritterRescue";
-        case 3: return "TimeAttack";
-        case 4: return "EscortMode";
-        default: return "None";
-    }
-}
+std::string ModeName(int mode) { return kq::lib::EnumText(static_cast<kq::qb::GameModeType>(mode)); }
 
 }  // namespace
 

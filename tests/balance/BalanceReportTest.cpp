@@ -99,7 +99,7 @@ TEST(BalanceReportTest, ReadsTheRunnersReportWithEveryKindOfEnd) {
 
 TEST(BalanceReportTest, MarkdownShowsEachLevelBlockAndVerdict) {
     auto levels = Funnel({{9, 8}, {7, 6}, {5, 5}, {4, 3}});
-    levels[0].gameMode = 4;
+    levels[0].gameMode = 3;
     levels[0].wins = 10;
     levels[0].outOfBubbles = 0;
     const std::string markdown = balance::ReportMarkdown(levels);

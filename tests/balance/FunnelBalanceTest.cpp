@@ -1,7 +1,7 @@
 // Plays every level of the funnel task (content/autoplay/funnel.json) as often as its jobs say,
 // with the task's seeds, skills and powers, through the game's own level runner. The jobs are
-// dealt round-robin to slices that run side by side as separate runner processes; their reports
-// are merged back into funnel order and judged. The reports land in the build tree.
+// dealt to slices that run side by side as separate runner processes; their reports are merged
+// back into funnel order and judged. The reports land in the build tree.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,6 +37,14 @@ std::string Tail(const std::string& text, std::size_t lines = 30) {
     std::size_t cut = text.size();
     for (std::size_t n = 0; n <= lines && cut != std::string::npos && cut > 0; ++n) cut = text.rfind('\n', cut - 1);
     return cut == std::string::npos ? text : text.substr(cut + 1);
+}
+
+// How long a level's play can last: its launcher bubbles, or for a timed level its seconds.
+double LaunchLength(const Json& model) {
+    const int bubbles = model.contains("HopperModel") ? model["HopperModel"].value("TotalEntityCount", 0) : 0;
+    if (bubbles > 0) return bubbles;
+    const double seconds = model.contains("TimeModel") ? model["TimeModel"].value("Time", 0.0) : 0.0;
+    return seconds > 0.0 ? seconds : 1.0;
 }
 
 struct Slice {
@@ -86,8 +94,26 @@ TEST(FunnelBalanceTest, EveryLevelIsWonAndLostAndTheWinRateFallsOverTheFunnel) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t sliceCount = std::min({cores, static_cast<std::size_t>(kMaxSlices), jobs.size()});
 
+    // Bigger boards and longer launchers (or clocks) take longer to play: the jobs go, biggest
+    // first, to the slice with the least work so far (work = board entities times launcher bubbles
+    // or seconds, times plays), so the slices end at about the same time.
+    std::vector<std::size_t> order(jobs.size());
+    std::vector<double> cost(jobs.size(), 1.0);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        order[i] = i;
+        for (const Json& model : models)
+            if (model.value("Id", std::string()) == jobs[i].value("LevelId", std::string()) && model.contains("RackEntities"))
+                cost[i] = static_cast<double>(model["RackEntities"].size()) * LaunchLength(model) *
+                          std::max(1, jobs[i].value("TimesToPlay", 1));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
     std::vector<Slice> slices(sliceCount);
-    for (std::size_t i = 0; i < jobs.size(); ++i) slices[i % sliceCount].jobIndices.push_back(i);
+    std::vector<double> load(sliceCount, 0.0);
+    for (std::size_t i : order) {
+        const auto k = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        slices[k].jobIndices.push_back(i);
+        load[k] += cost[i];
+    }
     for (std::size_t k = 0; k < sliceCount; ++k) {
         Slice& slice = slices[k];
         const std::string name = "slice_" + std::to_string(k);
