@@ -19,6 +19,7 @@
 #include "level/score/ScoreService.hpp"
 #include "level/seeds/SeedProviderService.hpp"
 #include "level/selection/LevelSelectionService.hpp"
+#include "level/states/StateMachineManager.hpp"
 #include "platform/input/ScriptedTouchSource.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -30,6 +31,18 @@ namespace {
 std::string ModelOf(grulkpowers::GrulkPowerType power) {
     const int index = static_cast<int>(power);
     return std::string("GrulkModel_0") + std::to_string(index);
+}
+
+// The level's state stack, bottom first, for the message of a play that did not end.
+std::string StateStackText(di::Container& level) {
+    const auto* machine = level.Resolve<StateMachineManager>().StateMachine();
+    if (machine == nullptr) return "no state machine";
+    std::string text;
+    for (const lib::fsm::IState* state : machine->Stack()) {
+        if (!text.empty()) text += " > ";
+        text += lib::fsm::StateText(state);
+    }
+    return text.empty() ? "no state" : text;
 }
 
 // The simulated player and its planner over one level context.
@@ -138,7 +151,8 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     } else if (!bot) {
         outcome.Failure = "The level scene did not start.";
     } else if (!bot->player.HasEnded()) {
-        outcome.Failure = "The play did not end within " + std::to_string(MAX_FRAMES_PER_PLAY) + " frames.";
+        outcome.Failure = "The play did not end within " + std::to_string(MAX_FRAMES_PER_PLAY) +
+                          " frames (states: " + StateStackText(*level) + ").";
     }
     if (bot) {
         outcome.End = bot->player.End();

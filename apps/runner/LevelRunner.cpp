@@ -15,6 +15,7 @@
 #include "apps/runner/LevelPlaySession.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetBundleService.hpp"
+#include "foundation/audio/AudioManager.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "platform/engine/Application.hpp"
@@ -72,6 +73,11 @@ int Play(const LevelRunnerOptions& options) {
     if (!RunItem(project.Container().Resolve<lib::assetbundles::AssetBundleDownloadService>(), loop) ||
         !RunItem(project.Container().Resolve<lib::assetbundles::AssetBundleService>(), loop)) {
         std::cout << "the level runner could not load the asset bundles\n";
+        return 1;
+    }
+    // The audio runs as in the game (its music follows the level states), into the silent output.
+    if (!RunItem(project.Container().Resolve<lib::audio::AudioManager>(), loop)) {
+        std::cout << "the level runner could not start the audio\n";
         return 1;
     }
     const std::string titleDataPath =

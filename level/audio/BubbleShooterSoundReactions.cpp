@@ -4,6 +4,13 @@
 #include "board/components/DestroyColorComponent.hpp"
 #include "board/components/MultiMatchComponent.hpp"
 #include "board/components/RecolorComponent.hpp"
+#include "level/endlevel/DesperateBuyState.hpp"
+#include "level/endlevel/GameFailedState.hpp"
+#include "level/endlevel/GameWonState.hpp"
+#include "level/states/CameraIntroState.hpp"
+#include "level/states/GrulkIntroState.hpp"
+#include "level/states/GrulkPowerSpawnState.hpp"
+#include "level/states/UserInteractionState.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -11,6 +18,16 @@ namespace signals = lib::bubbleshooter::signals;
 namespace components = lib::rack::components;
 using lib::audio::AudioGameState;
 using Self = BubbleShooterSoundReactions;
+
+BubbleShooterSoundReactions::BubbleShooterSoundReactions(lib::audio::AudioManager& audioManager) : audio_(audioManager) {
+    MapState<GameFailedState>(AudioGameState::GameplayDefeat);
+    MapState<GameWonState>(AudioGameState::GameplayVictory);
+    MapState<DesperateBuyState>(AudioGameState::GameplayDefeat);
+    MapState<CameraIntroState>(AudioGameState::Gameplay);
+    MapState<UserInteractionState>(AudioGameState::Gameplay);
+    MapState<GrulkIntroState>(AudioGameState::Gameplay);
+    MapState<GrulkPowerSpawnState>(AudioGameState::Gameplay);
+}
 
 void BubbleShooterSoundReactions::SubscribeToProjectSignals(di::SignalBus& bus) {
     bus.Subscribe<signals::BubbleLaunchedSignal>(this, &Self::OnBubbleLaunched);

@@ -28,12 +28,14 @@ namespace kq::qb::bubbleshooter {
 
 class BubbleShooterSoundReactions final : public lib::audio::ISoundReactions {
 public:
-    explicit BubbleShooterSoundReactions(lib::audio::AudioManager& audioManager) : audio_(audioManager) {}
-
-    // The music state entered with a level state of class State or a subclass of it. The level's
-    // state classes are mapped where they are built: GameFailedState and DesperateBuyState to
+    // Starts with the level's own states mapped: GameFailedState and DesperateBuyState to
     // GameplayDefeat, GameWonState to GameplayVictory, CameraIntroState, UserInteractionState,
-    // GrulkIntroState and GrulkPowerSpawnState to Gameplay. The first mapping that matches wins.
+    // GrulkIntroState and GrulkPowerSpawnState to Gameplay; subclasses (the clocked interaction,
+    // the critter continue offer) follow their base. Any other state leaves the music as it is.
+    explicit BubbleShooterSoundReactions(lib::audio::AudioManager& audioManager);
+
+    // The music state entered with a level state of class State or a subclass of it, after the
+    // mappings already made. The first mapping that matches wins.
     template <class State>
     void MapState(lib::audio::AudioGameState state) {
         stateMap_.push_back({[](const lib::fsm::IState& s) { return dynamic_cast<const State*>(&s) != nullptr; }, state});

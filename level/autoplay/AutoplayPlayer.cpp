@@ -3,6 +3,7 @@
 #include "board/components/IPowerUpGroupComponent.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
+#include "level/input/InputGesture.hpp"
 #include "level/signals/BubbleLaunchedSignal.hpp"
 #include "level/signals/GameModeTimeEndedSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
@@ -39,6 +40,11 @@ AutoplayPlayer::~AutoplayPlayer() {
 }
 
 void AutoplayPlayer::OnUserInteractionStateEnter() {
+    // Back to the interaction with an aim pressed and nothing launched: the level refused that aim.
+    if (aimPressed_ && phase_ != Phase::Holding) {
+        aimPressed_ = false;
+        ++refusedAims_;
+    }
     // The turn is played from the next tick, outside the state machine's transition.
     if (!HasEnded() && phase_ != Phase::Holding) phase_ = Phase::TurnReady;
 }
@@ -52,6 +58,8 @@ void AutoplayPlayer::OnChargesUpdate(const qb::level::ChargesUpdateSignal& signa
 }
 
 void AutoplayPlayer::OnBubbleLaunched(const signals::BubbleLaunchedSignal&) {
+    aimPressed_ = false;
+    refusedAims_ = 0;
     if (!HasEnded()) ++result_.UsedBubbles;
 }
 
@@ -99,6 +107,11 @@ void AutoplayPlayer::PlayTurn() {
         phase_ = Phase::Waiting;
         return;
     }
+    if (refusedAims_ > 0) {
+        // The same board would give the refused aim again: straight up is always taken.
+        PressAim(engine::Vector3{0.0f, 1.0f, 0.0f});
+        return;
+    }
     const HopperManager& hopper = deps_.hopperManager;
     const auto& loaded = hopper.EntitiesInHopper();
     const lib::rack::HexCellEntityPtr primary = hopper.PrimaryEntity();
@@ -128,7 +141,8 @@ bool AutoplayPlayer::DischargePower() {
 }
 
 void AutoplayPlayer::TapLauncher() {
-    const engine::Vector2 pixel = deps_.screenOf(deps_.hopperManager.ShootingBubblePosition());
+    // The launcher takes a tap inside its touch zone, which is centred below the loaded bubble.
+    const engine::Vector2 pixel = deps_.screenOf(deps_.hopperManager.TouchZoneCentre());
     const int frame = deps_.touches.NextFrame();
     deps_.touches.Down(frame, pixel);
     deps_.touches.Up(frame + 1, pixel);
@@ -137,8 +151,16 @@ void AutoplayPlayer::TapLauncher() {
 }
 
 void AutoplayPlayer::PressAim(engine::Vector3 direction) {
-    const engine::Vector3 point = deps_.hopperManager.ShootingBubblePosition() + direction * deps_.aimReach;
-    deps_.touches.Down(deps_.touches.NextFrame(), deps_.screenOf(point));
+    // A finger that starts off the screen is not taken: a shallow aim comes closer to the launcher.
+    const engine::Vector3 from = deps_.hopperManager.ShootingBubblePosition();
+    float reach = deps_.aimReach;
+    engine::Vector2 pixel = deps_.screenOf(from + direction * reach);
+    for (int tries = 0; tries < 8 && !lib::input::InputGesture::IsWithinScreen(pixel); ++tries) {
+        reach *= 0.5f;
+        pixel = deps_.screenOf(from + direction * reach);
+    }
+    deps_.touches.Down(deps_.touches.NextFrame(), pixel);
+    aimPressed_ = true;
     held_ = 0.0f;
     phase_ = Phase::Holding;
 }

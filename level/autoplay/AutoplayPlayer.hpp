@@ -92,6 +92,10 @@ private:
     // The aim to play once the launcher has swapped.
     std::optional<engine::Vector3> aimAfterSwap_;
     float held_ = 0.0f;
+    // An aim was pressed and no bubble has been launched since.
+    bool aimPressed_ = false;
+    // Aims the level refused in a row (cancelled without a launch).
+    int refusedAims_ = 0;
 };
 
 }  // namespace kq::qb::bubbleshooter::autoplay

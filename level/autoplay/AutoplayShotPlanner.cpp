@@ -12,6 +12,7 @@
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/AimingSignal.hpp"
 #include "level/signals/ShotPredictionSignal.hpp"
+#include "level/states/AimingState.hpp"
 
 namespace kq::qb::bubbleshooter::autoplay {
 
@@ -93,6 +94,8 @@ void AutoplayShotPlanner::Sweep(engine::Vector3 shootingPoint, const HexCellEnti
     for (int i = 0; i <= steps; ++i) {
         const float radians = (minAngle + step * static_cast<float>(i)) * kDegreesToRadians;
         const engine::Vector3 direction{std::cos(radians), std::sin(radians), 0.0f};
+        // Only aims the aiming state takes: rounding puts the end angles just outside its limits.
+        if (!AimingState::ValidAimDirection(direction, 1, 0.0f, deps_.configuration)) continue;
         auto shot = prediction_.CalculateShot(
             AimModel(shootingPoint, direction, entity, rackConstructor_.RackConstructionPosition()));
         if (!shot) continue;

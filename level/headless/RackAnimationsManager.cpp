@@ -13,9 +13,9 @@ using lib::rack::systems::ResolutionSystemsManager;
 
 RackAnimationsManager::RackAnimationsManager(di::SignalBus& signalBus, ResolutionSystemsManager& resolution,
                                              lib::rack::IGridManager& grid, IEntityViewManager& entityViews,
-                                             const PresentationSettings& presentation)
+                                             const PresentationSettings& presentation, CameraRigManager& cameraRig)
     : signalBus_(signalBus), resolution_(resolution), grid_(grid), entityViews_(entityViews),
-      presentation_(presentation) {
+      presentation_(presentation), cameraRig_(cameraRig) {
     resolution_.SystemResolved().Subscribe(this, &RackAnimationsManager::OnSystemResolved);
     signalBus_.Subscribe<lib::rack::signals::RackResolvedSignal>(this, &RackAnimationsManager::OnRackResolved);
     signalBus_.Subscribe<signals::TriggerRackAnimationSignal>(this, &RackAnimationsManager::OnTriggerRackAnimation);
@@ -57,6 +57,8 @@ void RackAnimationsManager::OnTriggerRackAnimation() {
     // Groups collected while a playback runs join it.
     if (playing_) return;
     if (groups_.empty()) {
+        // Nothing to replay: the camera still shows where the board ends, without a wait.
+        FollowRackEnd();
         rackAnimationFinished_.Invoke();
         return;
     }
@@ -81,6 +83,7 @@ void RackAnimationsManager::PlayNext() {
                     groups_.pop_front();
                     FinishGroup(group);
                 }
+                FollowRackEnd();
                 PlayNext();
             },
             lifetime_.Token());
@@ -92,9 +95,23 @@ void RackAnimationsManager::PlayNext() {
             Group group = std::move(groups_.front());
             groups_.pop_front();
             FinishGroup(group);
-            PlayNext();
+            const float scroll = FollowRackEnd();
+            if (scroll < 0.01f) {
+                PlayNext();
+                return;
+            }
+            presentation_.After(scroll, [this] { PlayNext(); }, lifetime_.Token());
         },
         lifetime_.Token());
+}
+
+float RackAnimationsManager::FollowRackEnd() {
+    if (cameraRig_.GetCameraRigView() == nullptr) return 0.0f;
+    if (presentation_.IsInstant()) {
+        cameraRig_.SetPosition(cameraRig_.CalculateCameraPositionForRow(grid_.CurrentLowestRow()));
+        return 0.0f;
+    }
+    return cameraRig_.MoveToRackEnd(nullptr);
 }
 
 void RackAnimationsManager::FinishGroup(const Group& group) {

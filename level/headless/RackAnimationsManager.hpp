@@ -6,13 +6,17 @@
 // the next frame when instant): RackAnimationStarted before the first, DestroyViewSignal for each
 // entity of a group that is no longer on the board when the group ends (its view is then removed),
 // RackAnimationFinished after
-// the last, or at once, within the same call, when there is nothing to play. Reports made in
+// the last, or at once, within the same call, when there is nothing to play. After each group the
+// camera follows the board to its current lowest row (placed there when instant, otherwise the
+// group lasts as long as the scroll), as the drop step of the board animation does; with nothing
+// to play the scroll starts and the finish is not held back for it. Reports made in
 // emulation mode (a prediction) are ignored.
 #include <deque>
 #include <vector>
 
 #include "board/grid/IGridManager.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
+#include "level/camera/CameraRigManager.hpp"
 #include "level/headless/IRackVfxManager.hpp"
 #include "level/headless/IRackVfxRegistry.hpp"
 #include "level/headless/PresentationTiming.hpp"
@@ -27,13 +31,13 @@ namespace kq::qb::bubbleshooter {
 class RackAnimationsManager final : public IRackAnimationsManager, public IRackVfxRegistry, public di::IDisposable {
 public:
     using Inject = di::Deps<di::SignalBus&, lib::rack::systems::ResolutionSystemsManager&, lib::rack::IGridManager&,
-                            IEntityViewManager&, const PresentationSettings&>;
+                            IEntityViewManager&, const PresentationSettings&, CameraRigManager&>;
     using Interfaces = di::Interfaces<IRackAnimationsManager, IRackVfxRegistry, di::IDisposable>;
 
     // Subscribes to the resolution reports, the board's pass announcement and the trigger.
     RackAnimationsManager(di::SignalBus& signalBus, lib::rack::systems::ResolutionSystemsManager& resolution,
                           lib::rack::IGridManager& grid, IEntityViewManager& entityViews,
-                          const PresentationSettings& presentation);
+                          const PresentationSettings& presentation, CameraRigManager& cameraRig);
     ~RackAnimationsManager() override;
     RackAnimationsManager(const RackAnimationsManager&) = delete;
     RackAnimationsManager& operator=(const RackAnimationsManager&) = delete;
@@ -62,12 +66,15 @@ private:
     void CloseGroup();
     void PlayNext();
     void FinishGroup(const Group& group);
+    // Scrolls the camera to the board's lowest row; the scroll's duration in seconds (0 when instant).
+    float FollowRackEnd();
 
     di::SignalBus& signalBus_;
     lib::rack::systems::ResolutionSystemsManager& resolution_;
     lib::rack::IGridManager& grid_;
     IEntityViewManager& entityViews_;
     const PresentationSettings& presentation_;
+    CameraRigManager& cameraRig_;
     std::vector<IRackVfxManager*> vfxManagers_;
     Group openGroup_;
     std::deque<Group> groups_;

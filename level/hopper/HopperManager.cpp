@@ -89,6 +89,10 @@ bool HopperManager::IsTouchInsideHopper(engine::Vector3 worldPosition) const {
     return (worldPosition - hopperView_->GetTransform().Position()).SqrMagnitude() <= hopperTouchZoneRadiusSquared_;
 }
 
+engine::Vector3 HopperManager::TouchZoneCentre() const {
+    return hopperView_ ? hopperView_->GetTransform().Position() : engine::Vector3{};
+}
+
 void HopperManager::ShowHopper(bool show) {
     if (hopperView_) hopperView_->SetVisibility(show);
 }

@@ -66,6 +66,8 @@ public:
     int TotalHopperSlots() const { return totalHopperSlots_; }
     engine::Vector3 ShootingBubblePosition() const;
     bool IsTouchInsideHopper(engine::Vector3 worldPosition) const;
+    // The centre of the launcher's touch zone (the launcher view's position; the loaded bubble sits above it).
+    engine::Vector3 TouchZoneCentre() const;
 
     // With two or more loaded, the primary goes to the end of the list.
     void RotateBubbles(bool animate);

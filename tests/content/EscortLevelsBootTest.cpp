@@ -57,7 +57,7 @@ e2e::ProcessOptions PackedGame() {
     const auto titleData = kq::lib::serialization::Json::parse(file, nullptr, false);
     const auto scoring = titleData.is_object() ? titleData.find("KQ.QB.BubbleShooter.Score.ScoringConfiguration") : titleData.end();
     EXPECT_TRUE(scoring != titleData.end() && scoring->is_string()) << "no scoring in the content's title data";
-    e2e::ProcessOptions options{.packedRoot = QB_BINARY_DIR, .startAudio = true};
+    e2e::ProcessOptions options{.packedRoot = QB_BINARY_DIR};
     if (scoring != titleData.end() && scoring->is_string()) options.scoring = scoring->get<std::string>();
     return options;
 }
@@ -81,7 +81,7 @@ TEST(EscortLevelsBoot, EveryEscortLevelStartsTheEscortInItsFreeCellWithoutAnErro
     for (const int index : indices) {
         engine::CaptureLogSink log;
         e2e::GameProcess game(PackedGame());
-        ASSERT_TRUE(game.bundlesReady && game.funnelsReady && game.audioReady);
+        ASSERT_TRUE(game.bundlesReady && game.funnelsReady && game.StartAudio());
         StandardFunnelLevel levels(game.project->Container().Resolve<kq::qb::level::LevelSelectionService>());
         levels.index = index;
         SCOPED_TRACE(levels.CurrentLevelModel()->Id);

@@ -116,8 +116,6 @@ struct ProcessOptions {
     std::string packedRoot = {};
     // The scoring title data the backend sends.
     std::string scoring = kScoring;
-    // Starts the audio manager as the game's start-up does (the fixtures carry no sound bundle).
-    bool startAudio = false;
 };
 
 // The state's class name without its namespaces.
@@ -190,7 +188,6 @@ public:
         MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (packed / "resources").string());
         bundlesReady = RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleDownloadService>()) &&
                        RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleService>());
-        if (options.startAudio) audioReady = RunItem(project->Container().Resolve<kq::lib::audio::AudioManager>());
         kq::lib::OrderedMap<std::string, std::string> titleData;
         titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", options.scoring);
         project->Container().Bus().Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
@@ -210,6 +207,9 @@ public:
         loop.RunFrames(frames);
     }
     di::Container* Level() { return project->ContextOf(project->Scenes().GetSceneByName("bubbleshooter")); }
+    // Starts the project's audio manager over the fixture sound package (silent output), as the
+    // start-up does; true when it started.
+    bool StartAudio() { return RunItem(project->Container().Resolve<kq::lib::audio::AudioManager>()); }
 
     // Enters the level with the given provider (the test's funnel stand-in when null) behind the
     // loading screen and runs frames until the level waits for the player (with or without a clock); the level, or null.
@@ -245,7 +245,6 @@ public:
     std::vector<std::string> restartReasons;
     bool bundlesReady = false;
     bool funnelsReady = false;
-    bool audioReady = false;
 
 private:
     // Runs a start-up item to its end over frames; true when it succeeded.

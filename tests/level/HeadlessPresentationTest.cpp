@@ -120,7 +120,7 @@ protected:
         factory = std::make_unique<kq::lib::rack::systems::ResolutionSystemFactory>(container);
         resolution = ResolutionSystemsManager::Create(*factory, kq::lib::rack::systems::ResolutionSystemsManagerConfiguration{},
                                                       classes);
-        animations = std::make_unique<RackAnimationsManager>(bus, *resolution, board.grid, views, presentation);
+        animations = std::make_unique<RackAnimationsManager>(bus, *resolution, board.grid, views, presentation, camera);
         animations->RackAnimationStarted().Add(this, [this] { events.push_back("Started"); });
         animations->RackAnimationFinished().Add(this, [this] { events.push_back("Finished"); });
         bus.Subscribe<s::DestroyViewSignal>(this, [this](const s::DestroyViewSignal& d) { destroyed.push_back(d.Entity); });
@@ -139,6 +139,8 @@ protected:
     void Trigger() { bus.Fire(s::TriggerRackAnimationSignal{}); }
 
     leveltest::Board board;
+    // No rig view: the camera stays where it is.
+    CameraRigManager camera{board.configuration, board.grid};
     kq::lib::registry::ClassRegistry classes;
     di::Container container;
     std::unique_ptr<kq::lib::rack::systems::ResolutionSystemFactory> factory;
