@@ -13,9 +13,10 @@ namespace kq::qb::bubbleshooter {
 
 namespace {
 
+// The template keeps its own local place under the parent: the escort object's template is what
+// puts it in the cell every escort level leaves free.
 engine::GameObject* Create(INamedTemplateFactory& factory, const std::string& prefab, engine::Transform* parent) {
-    const engine::Vector3 at = parent == nullptr ? engine::Vector3{} : parent->Position();
-    engine::GameObject* created = factory.Instantiate(prefab, at, engine::Quaternion::Identity(), parent);
+    engine::GameObject* created = factory.InstantiateUnder(prefab, parent);
     if (created == nullptr) engine::Log::Error("EscortModeInitializationState: no template \"" + prefab + "\"");
     return created;
 }

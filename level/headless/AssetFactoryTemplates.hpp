@@ -16,6 +16,9 @@ public:
                                     engine::Quaternion rotation, engine::Transform* parent) override {
         return assetFactory_.Instantiate(assetName, position, rotation, parent);
     }
+    engine::GameObject* InstantiateUnder(const std::string& assetName, engine::Transform* parent) override {
+        return assetFactory_.Instantiate(assetName, parent);
+    }
 
 private:
     lib::assetbundles::AssetFactory& assetFactory_;

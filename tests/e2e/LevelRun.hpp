@@ -111,6 +111,11 @@ struct ProcessOptions {
     // The persistent data folder (prefs store) to use instead of one inside the process's own
     // folder: a later process on the same folder sees what an earlier one kept.
     std::string dataFolder = {};
+    // A folder already holding packed content (appfiles/ and resources/, as the build packs the
+    // game's content) to run on instead of the packed fixtures; read only.
+    std::string packedRoot = {};
+    // The scoring title data the backend sends.
+    std::string scoring = kScoring;
 };
 
 // The state's class name without its namespaces.
@@ -169,8 +174,9 @@ private:
 class GameProcess {
 public:
     explicit GameProcess(ProcessOptions options = {}) {
-        packError = PackFixtures(folder.Path(), options.leaveOut);
-        engine::Application::SetAppFilesPath((fs::path(folder.Path()) / "appfiles").string());
+        const fs::path packed = options.packedRoot.empty() ? fs::path(folder.Path()) : fs::path(options.packedRoot);
+        if (options.packedRoot.empty()) packError = PackFixtures(folder.Path(), options.leaveOut);
+        engine::Application::SetAppFilesPath((packed / "appfiles").string());
         engine::Application::SetPersistentDataPath(
             options.dataFolder.empty() ? (fs::path(folder.Path()) / "data").string() : options.dataFolder);
         prefs::PlayerPrefs::OpenInPersistentDataFolder();
@@ -179,11 +185,11 @@ public:
             restartReasons.push_back(reason);
         };
         project = std::make_unique<kq::contexts::ProjectContext>(loop);
-        MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (fs::path(folder.Path()) / "resources").string());
+        MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (packed / "resources").string());
         bundlesReady = RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleDownloadService>()) &&
                        RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleService>());
         kq::lib::OrderedMap<std::string, std::string> titleData;
-        titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", kScoring);
+        titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", options.scoring);
         project->Container().Bus().Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
         funnelsReady = RunItem(project->Container().Resolve<kq::qb::level::FunnelService>());
         provider = std::make_unique<FunnelLevels>(project->Container().Resolve<kq::qb::level::LevelSelectionService>());
