@@ -3,6 +3,7 @@
 #include "board/components/IPowerUpGroupComponent.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
+#include "level/input/InputGesture.hpp"
 #include "level/signals/BubbleLaunchedSignal.hpp"
 #include "level/signals/GameModeTimeEndedSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
@@ -150,8 +151,15 @@ void AutoplayPlayer::TapLauncher() {
 }
 
 void AutoplayPlayer::PressAim(engine::Vector3 direction) {
-    const engine::Vector3 point = deps_.hopperManager.ShootingBubblePosition() + direction * deps_.aimReach;
-    deps_.touches.Down(deps_.touches.NextFrame(), deps_.screenOf(point));
+    // A finger that starts off the screen is not taken: a shallow aim comes closer to the launcher.
+    const engine::Vector3 from = deps_.hopperManager.ShootingBubblePosition();
+    float reach = deps_.aimReach;
+    engine::Vector2 pixel = deps_.screenOf(from + direction * reach);
+    for (int tries = 0; tries < 8 && !lib::input::InputGesture::IsWithinScreen(pixel); ++tries) {
+        reach *= 0.5f;
+        pixel = deps_.screenOf(from + direction * reach);
+    }
+    deps_.touches.Down(deps_.touches.NextFrame(), pixel);
     aimPressed_ = true;
     held_ = 0.0f;
     phase_ = Phase::Holding;

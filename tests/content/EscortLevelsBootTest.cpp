@@ -1,6 +1,6 @@
 // Every escort level of the packed standard funnel booted in the real level scene: the escort
 // object that the mode's set-up instantiates from its template stands in the cell the level leaves
-// free for it, and booting logs no error.
+// free for it, the escort objects carry their views, and booting logs no error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,9 @@
 #include "board/grid/HexGridService.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
+#include "level/headless/EscortCharacterView.hpp"
+#include "level/headless/EscortObjectView.hpp"
+#include "level/headless/RackViewManager.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/selection/LevelSelectionService.hpp"
 #include "platform/engine/Log.hpp"
@@ -54,7 +57,7 @@ e2e::ProcessOptions PackedGame() {
     const auto titleData = kq::lib::serialization::Json::parse(file, nullptr, false);
     const auto scoring = titleData.is_object() ? titleData.find("KQ.QB.BubbleShooter.Score.ScoringConfiguration") : titleData.end();
     EXPECT_TRUE(scoring != titleData.end() && scoring->is_string()) << "no scoring in the content's title data";
-    e2e::ProcessOptions options{.packedRoot = QB_BINARY_DIR, .startAudio = true};
+    e2e::ProcessOptions options{.packedRoot = QB_BINARY_DIR};
     if (scoring != titleData.end() && scoring->is_string()) options.scoring = scoring->get<std::string>();
     return options;
 }
@@ -78,7 +81,7 @@ TEST(EscortLevelsBoot, EveryEscortLevelStartsTheEscortInItsFreeCellWithoutAnErro
     for (const int index : indices) {
         engine::CaptureLogSink log;
         e2e::GameProcess game(PackedGame());
-        ASSERT_TRUE(game.bundlesReady && game.funnelsReady && game.audioReady);
+        ASSERT_TRUE(game.bundlesReady && game.funnelsReady && game.StartAudio());
         StandardFunnelLevel levels(game.project->Container().Resolve<kq::qb::level::LevelSelectionService>());
         levels.index = index;
         SCOPED_TRACE(levels.CurrentLevelModel()->Id);
@@ -90,6 +93,12 @@ TEST(EscortLevelsBoot, EveryEscortLevelStartsTheEscortInItsFreeCellWithoutAnErro
         EXPECT_EQ(escort.CharacterPosition(), kEscortStartCell);
         EXPECT_FALSE(level->Resolve<kq::lib::rack::HexGridService>().GetEntity(escort.CharacterPosition()))
             << "the escort start cell holds a bubble";
+        // The objects carry the views the escort states drive (ghosting, high-fives, the fail animation).
+        const auto& rack = level->Resolve<bs::RackViewManager>();
+        ASSERT_NE(rack.Transform(), nullptr);
+        EXPECT_NE(rack.Transform()->GetGameObject().GetComponentInChildren<bs::EscortObjectView>(true), nullptr);
+        ASSERT_NE(rack.RackEndGraphics(), nullptr);
+        EXPECT_NE(rack.RackEndGraphics()->GetComponentInChildren<bs::EscortCharacterView>(true), nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << ErrorsText(log);
     }
 }

@@ -116,8 +116,6 @@ struct ProcessOptions {
     std::string packedRoot = {};
     // The scoring title data the backend sends.
     std::string scoring = kScoring;
-    // Starts the audio manager as the game's start-up does (the fixtures carry no sound bundle).
-    bool startAudio = false;
 };
 
 // The state's class name without its namespaces.
@@ -190,7 +188,6 @@ public:
         MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (packed / "resources").string());
         bundlesReady = RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleDownloadService>()) &&
                        RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleService>());
-        if (options.startAudio) audioReady = RunItem(project->Container().Resolve<kq::lib::audio::AudioManager>());
         kq::lib::OrderedMap<std::string, std::string> titleData;
         titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", options.scoring);
         project->Container().Bus().Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
@@ -248,7 +245,6 @@ public:
     std::vector<std::string> restartReasons;
     bool bundlesReady = false;
     bool funnelsReady = false;
-    bool audioReady = false;
 
 private:
     // Runs a start-up item to its end over frames; true when it succeeded.

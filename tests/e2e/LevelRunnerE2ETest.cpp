@@ -68,6 +68,22 @@ TEST_F(RunnerPlays, TheBotWinsALevelOneShotClearsSwapsWhenOnlyTheSecondBubbleSco
     EXPECT_TRUE(game.restartReasons.empty());
 }
 
+TEST_F(RunnerPlays, EveryPlaySeedShootsEvenWhenTheChosenAimIsShallow) {
+    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+    // The seeds change the bot's draw among equal shots; some draws aim so flat that a finger put down
+    // at the bot's usual reach would start off the narrow fixture screen and never be taken.
+    std::string jobs;
+    for (int seed = 1; seed <= 6; ++seed) jobs += (jobs.empty() ? "" : ",") + Job("one_shot", seed, 1);
+    const auto reports = Run(jobs);
+    ASSERT_EQ(reports.size(), 6u);
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.Job.Seed);
+        ASSERT_EQ(report.Plays.size(), 1u);
+        EXPECT_EQ(report.Plays[0].Failure, "");
+        EXPECT_EQ(report.Plays[0].End, autoplay::AutoplayPlayEnd::Won);
+    }
+}
+
 TEST_F(RunnerPlays, TwoRunsOfATaskGiveTheSameReportBytes) {
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     // Two losses in a row come first: every play after a refused continue starts afresh.

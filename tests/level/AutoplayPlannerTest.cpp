@@ -15,6 +15,7 @@
 #include "level/autoplay/AutoplayShotPlanner.hpp"
 #include "level/signals/HighlightResolvedSignal.hpp"
 #include "level/signals/ShotPredictionSignal.hpp"
+#include "level/states/AimingState.hpp"
 #include "tests/level/ScoreFixture.hpp"
 
 namespace {
@@ -149,6 +150,9 @@ TEST_F(Planning, CandidatesAreDistinctShotsInSweepOrderAndTheirScoresMatchTheRea
         }
         const float angle = std::atan2(c.Direction.y, c.Direction.x);
         EXPECT_GT(angle, lastAngle) << "sweep order";
+        // The end angles of the sweep round to just outside the limits; the level would refuse those.
+        EXPECT_TRUE(kq::qb::bubbleshooter::AimingState::ValidAimDirection(c.Direction, 1, 0.0f, level.board.configuration))
+            << "only aims the aiming state takes, angle " << angle;
         lastAngle = angle;
     }
     EXPECT_TRUE(swapped) << "the secondary bubble gives candidates of its own";

@@ -318,6 +318,28 @@ TEST_F(EscortStates, WinSequenceAnnouncesThenFliesToTheAnchorWhirlsAndWaitsForTh
     win->Dispose();
 }
 
+// Without a rack-end character there is no anchor to fly to and no high-five to wait for: the
+// sequence announces itself, the escort object high-fives where it is and the won state follows.
+TEST_F(EscortStates, WinSequenceWithoutACharacterFinishesAtOnceWhereTheEscortIs) {
+    auto win = std::make_shared<bs::EscortModeWinSequenceState>(level.bus, wonConfigs);
+    Initialize();
+    level.bus.Fire(s::EscortModeInitializedSignal{initialized.EscortObject, nullptr, initialized.RackBarrier});
+    int started = 0;
+    level.bus.Subscribe<s::EscortModeWinSequenceStartedSignal>(this, [&] { ++started; });
+    const Vector3 at = initialized.EscortObject->GetTransform().Position();
+    sounds.clear();
+    Run(win);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"tovik_arrive", "moon_hello"}));
+    EXPECT_EQ(Escort().HighFives(), 1);
+    EXPECT_EQ(next->entries, 1);
+    level.loop.RunFrames(headlesstest::FramesFor(bs::EscortModeWinSequenceState::MoveToHighFiveDuration + 2.0));
+    EXPECT_EQ(initialized.EscortObject->GetTransform().Position(), at);
+    EXPECT_EQ(next->entries, 1);
+    EXPECT_EQ(Escort().HighFives(), 1);
+    win->Dispose();
+}
+
 TEST_F(EscortStates, TheBarrierLeavesOnlyWhenTheLevelCompleteLabelShows) {
     auto win = std::make_shared<bs::EscortModeWinSequenceState>(level.bus, wonConfigs);
     Initialize();

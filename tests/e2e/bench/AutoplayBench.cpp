@@ -33,23 +33,21 @@ std::vector<std::string> Levels() {
     rows.rows = 3;
     e2e::InlineLevel clock{"clock", 4, {1}, -1, {{1, 1, 0}, {1, 2, 0}, {1, 3, 0}}};
     clock.extra = R"(, "TimeModel": {"Time": 30.0})";
-    return {e2e::OneShotLevel(), rows.Json(), clock.Json()};
+    return {e2e::OneShotLevel(), rows.Json(), clock.Json(), e2e::NoWayLevel()};
 }
 
-// The plays of one set: each level with fixed seeds. The seeds are ones whose plays end: with
-// many other seeds the level stays in UserInteractionState without taking the bot's touch (an
-// open fault of the runner), and such a play would only measure its frame limit.
+// The plays of one set: each level with fixed seeds, and one play the bot cannot win.
 std::string Jobs() {
     std::string jobs;
     const struct {
         const char* level;
         int seed;
-    } plays[] = {{"one_shot", 3}, {"one_shot", 4}, {"one_shot", 5}, {"rows", 6},
-                 {"clock", 3},    {"clock", 4},    {"clock", 5}};
+    } plays[] = {{"one_shot", 1}, {"one_shot", 2}, {"one_shot", 3}, {"rows", 1},
+                 {"rows", 2},     {"clock", 1},    {"clock", 2},    {"no_way", 1}};
     for (const auto& play : plays) jobs += (jobs.empty() ? "" : ",") + e2e::Job(play.level, play.seed, 1);
     return jobs;
 }
-constexpr int kLevelsPerSet = 7;
+constexpr int kLevelsPerSet = 8;
 
 // Counts the log lines of the plays (the console is off while benchmarks run).
 class CountingLogSink final : public engine::ILogSink {
@@ -83,8 +81,8 @@ std::vector<double> PlaySets(int sets, std::string& error) {
         const auto now = Clock::now();
         seconds.push_back(std::chrono::duration<double>(now - last).count());
         last = now;
-        if (error.empty() && outcome.End != autoplay::AutoplayPlayEnd::Won)
-            error = "a play did not end won: " + (outcome.Failure.empty() ? std::to_string(static_cast<int>(outcome.End)) : outcome.Failure);
+        if (error.empty() && (!outcome.Failure.empty() || outcome.End == autoplay::AutoplayPlayEnd::None))
+            error = "a play did not end: " + outcome.Failure;
     });
     if (error.empty() && seconds.size() != static_cast<std::size_t>(sets) * kLevelsPerSet) error = "plays are missing";
     return seconds;
