@@ -8,17 +8,12 @@
 
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
-#include "foundation/backend/TitleDataReceivedSignal.hpp"
-#include "foundation/configuration/ConfigsProvider.hpp"
 #include "foundation/engine/LayerUtils.hpp"
-#include "foundation/utils/RandomExtensions.hpp"
 #include "level/critters/CritterRescueFamilyManager.hpp"
-#include "level/headless/PlatformManager.hpp"
-#include "level/presentation/PresentationConfigurationRegistration.hpp"
 #include "level/states/CritterRescueInitializationState.hpp"
 #include "foundation/fsm/FiniteStateMachine.hpp"
 #include "level/vfx/RendererMaterial.hpp"
-#include "platform/animation/AnimatorComponent.hpp"
+#include "tests/level/CritterFamilyFixture.hpp"
 #include "tests/level/HeadlessFixture.hpp"
 
 namespace {
@@ -29,97 +24,17 @@ using kq::lib::utils::LayerUtils;
 using kq::qb::bubbleshooter::CritterBabyAnimationParameters;
 using kq::qb::bubbleshooter::CritterMotherAnimationParameters;
 using kq::qb::bubbleshooter::CritterRescueFamilyManager;
-using kq::qb::bubbleshooter::RescueCharacterVfxConfiguration;
 using kq::qb::bubbleshooter::VfxManagerConfiguration;
 using Mother = CritterMotherAnimationParameters;
 using Baby = CritterBabyAnimationParameters;
 
-constexpr const char* kCritterController = R"({
-  "parameters": [ {"name":"Idle","type":"Trigger"}, {"name":"BabyRelease","type":"Trigger"},
-    {"name":"CritterWin","type":"Trigger"}, {"name":"CritterFail","type":"Trigger"}, {"name":"BabyIntro","type":"Trigger"} ],
-  "layers": [ { "name": "Base Layer", "defaultState": "idle", "states": [ {"name":"idle","loop":true} ],
-    "transitions": [] } ] })";
-
-// The critter templates: an object with an animator, the baby with its skin.
-class CritterTemplates final : public kq::qb::bubbleshooter::INamedTemplateFactory {
-public:
-    engine::GameObject* Instantiate(const std::string& name, engine::Vector3 position, engine::Quaternion,
-                                    engine::Transform* parent) override {
-        if (name != "Mother" && name != "Baby") return nullptr;
-        auto& object = engine::SceneManager::Current()->CreateObject(name);
-        if (parent != nullptr) object.GetTransform().SetParent(parent, false);
-        object.GetTransform().SetPosition(position);
-        object.AddComponent<anim::AnimatorComponent>(anim::AnimatorController::FromText(kCritterController));
-        if (name == "Baby") object.AddComponent<kq::qb::bubbleshooter::RendererMaterial>();
-        return &object;
-    }
-};
-
-// The rescue flights' tuning: 1 s down to half a unit above the mother, behind the board from 2
-// units above her, a baby up to 0.5 s after landing; two colours have their own material.
-class RescueAssets final : public kq::lib::configuration::IAssetSource {
-public:
-    RescueAssets() {
-        auto& rescue = *configuration;
-        rescue.critterMaterials = {{BubbleColor::Color2, "critter_green"}, {BubbleColor::Color1, "critter_red"}};
-        rescue.babyCritterDropTargetOffsetFromMother = {0.0f, 0.5f, 0.0f};
-        rescue.babyCritterdropDuration = 1.0f;
-        rescue.babyCritterDropVerticalEasing = kq::lib::curves::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-        rescue.babyCritterSpawnDelay = 0.5f;
-        rescue.babyCritterSwitchLayerDistance = 2.0f;
-    }
-    std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string& name) override {
-        return name == "RescueCharacterVfxConfiguration" ? configuration : nullptr;
-    }
-    std::shared_ptr<RescueCharacterVfxConfiguration> configuration = std::make_shared<RescueCharacterVfxConfiguration>();
-};
-
-kq::lib::registry::ClassRegistry& Classes() {
-    static kq::lib::registry::ClassRegistry classes = [] {
-        kq::lib::registry::ClassRegistry r;
-        kq::qb::bubbleshooter::RegisterPresentationConfigurations(r);
-        return r;
-    }();
-    return classes;
-}
-
-kq::qb::bubbleshooter::BubbleShooterConfiguration Configuration(int maxBabies) {
-    kq::qb::bubbleshooter::BubbleShooterConfiguration c;
-    c.motherCritterPrefab = "Mother";
-    c.babyCritterPrefab = "Baby";
-    c.platformPosition = {0.0f, -6.0f, 0.0f};
-    c.motherCritterPosition = {1.0f, 0.0f, 0.0f};
-    c.motherCritterSize = {2.0f, 2.0f, 2.0f};
-    c.maxNumberVisibleCritterBabies = maxBabies;
-    return c;
-}
+using crittertest::Takes;
 
 class CritterFamily : public ::testing::Test, protected headlesstest::HeadlessLevel {
 protected:
-    explicit CritterFamily(int maxBabies = 5) : configuration(Configuration(maxBabies)) {
-        LayerUtils::ClearCache();
-        LayerUtils::RegisterProjectLayers();
-        kq::lib::RandomExtensions::SeedShared(7);
+    explicit CritterFamily(int maxBabies = 5) : critters(bus, project, scenes, maxBabies) {
         project.Subscribe<kq::lib::audio::PlayAudioEventSignal>(
             this, [this](const kq::lib::audio::PlayAudioEventSignal& e) { sounds.push_back(e.AudioEventId()); });
-
-        platform.Init();
-        // Five spawn points on the platform.
-        auto& points = scenes.CreateObject("CritterBabySpawnPoints",
-                                           platform.PlatformContainerView()->GetGameObject().GetTransform());
-        for (int i = 0; i < 5; ++i) scenes.CreateObject("point" + std::to_string(i), points.GetTransform());
-        family.Initialize();
-    }
-
-    anim::Animator& AnimatorOf(engine::GameObject& object) {
-        return object.GetComponent<anim::AnimatorComponent>()->GetAnimator();
-    }
-    template <class E>
-    bool Takes(engine::GameObject& object, E parameter) {
-        const int hash = anim::StringToHash(engine::EnumNames<E>::Name(parameter));
-        const bool set = AnimatorOf(object).GetTrigger(hash);
-        AnimatorOf(object).ResetTrigger(hash);
-        return set;
     }
 
     // A freed critter of that colour flies from the board to the mother; frames until it landed,
@@ -139,20 +54,9 @@ protected:
         landedAt = view.GetTransform().Position();
     }
 
-    static bool Declare(di::SignalBus& project) {
-        project.DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
-        project.DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
-        project.DeclareSignal<kq::qb::level::LevelCompleteSignal>();
-        return true;
-    }
-
-    bool declared = Declare(project);
-    kq::qb::bubbleshooter::BubbleShooterConfiguration configuration;
-    RescueAssets assets;
-    kq::lib::configuration::ConfigsProvider configs{assets, project, Classes()};
-    CritterTemplates templates;
-    kq::qb::bubbleshooter::PlatformManager platform{nullptr, configuration, bus, nullptr, nullptr, scenes};
-    CritterRescueFamilyManager family{bus, platform, configs, configuration, templates};
+    crittertest::CritterFamilyParts critters;
+    kq::qb::bubbleshooter::PlatformManager& platform = critters.platform;
+    CritterRescueFamilyManager& family = critters.family;
     VfxManagerConfiguration vfx;
     std::vector<std::string> sounds;
     std::vector<int> layers;

@@ -6,9 +6,13 @@
 
 #include "board/factory/RackEntityFactory.hpp"
 #include "board/signals/LevelFailedSignal.hpp"
+#include "foundation/animation/AnimatorStateEnterSignal.hpp"
+#include "foundation/animation/AnimatorStateExitSignal.hpp"
 #include "foundation/fsm/FiniteStateMachine.hpp"
 #include "foundation/fsm/SequenceableState.hpp"
 #include "foundation/serialization/JsonCodec.hpp"
+#include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "level/endlevel/CritterRescueDesperateBuyState.hpp"
 #include "level/endlevel/DesperateBuyState.hpp"
 #include "level/endlevel/GameFailedState.hpp"
 #include "level/endlevel/GameWonState.hpp"
@@ -19,9 +23,13 @@
 #include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/RetryPopupOpenedSignal.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "tests/board/LevelBoardFixture.hpp"
+#include "tests/level/CritterFamilyFixture.hpp"
 #include "tests/level/EndLevelFixture.hpp"
+#include "tests/level/GrulkModelFixture.hpp"
+#include "tests/level/HeadlessFixture.hpp"
 #include "tests/level/ScoreFixture.hpp"
 
 namespace endleveltest {
@@ -49,6 +57,7 @@ using endleveltest::RecordingPlayFab;
 using kq::lib::backend::CloudScriptAction;
 using kq::lib::fsm::Mode;
 using kq::lib::fsm::Transition;
+using kq::qb::bubbleshooter::CritterRescueDesperateBuyState;
 using kq::qb::bubbleshooter::DesperateBuyState;
 using kq::qb::bubbleshooter::GameFailedState;
 using kq::qb::bubbleshooter::GameWonState;
@@ -262,19 +271,16 @@ kq::lib::registry::ClassRegistry& CharacterClasses() {
 
 // A lost level: the character, its powers, a clock for the delayed return and the machine.
 struct LostLevel {
-    class NoModels final : public kq::qb::bubbleshooter::IGrulkTemplateFactory {
-    public:
-        engine::GameObject* Instantiate(const std::string&, engine::Vector3, engine::Quaternion,
-                                        engine::Transform*) override {
-            return nullptr;
-        }
-    };
     class NoViews final : public kq::qb::bubbleshooter::grulkpowers::IEntityViewCreator {
     public:
         void CreateEntityView(const kq::lib::rack::HexCellEntityPtr&) override {}
     };
 
-    LostLevel() {
+    // critterRescue: the level's continue offer is the critter-rescue one, with the mother and two
+    // babies on the platform.
+    explicit LostLevel(bool critterRescue = false)
+        : critters(critterRescue ? std::make_unique<crittertest::CritterFamilyParts>(score.bus, score.project, scenes, 5)
+                                 : nullptr) {
         score.bus.DeclareSignal<s::RetryPopupOpenedSignal>();
         score.project.DeclareSignal<kq::qb::level::LevelFailedSignal>();
         score.bus.Subscribe<s::AddBubblesToHopperSignal>(this, [this](const s::AddBubblesToHopperSignal& a) {
@@ -292,6 +298,16 @@ struct LostLevel {
         machine.Start();
     }
     void Lose() { machine.DoTransition(Transition(interaction.get(), state.get(), Mode::Push)); }
+    // The character stands in the level, its intro played out.
+    void GiveCharacter() {
+        selection.Select(static_cast<kq::qb::bubbleshooter::GrulkCharacter>(7),
+                         kq::qb::bubbleshooter::GrulkConfiguration{"Grulk07", {}, {}});
+        grulk.Initialize();
+        character = grulk.InstantiateGrulk({}, engine::Quaternion{}, nullptr,
+                                           kq::qb::bubbleshooter::GrulkAnimationParameters::EnterBubbleShooter);
+        grulk.SetActive(true);
+        loop.RunFrames(40);
+    }
     void Buy(int bubbles, float seconds, int powers) {
         s::DesperateBuyPurchasedSignal bought;
         bought.DesperateBuyItemData = {bubbles, seconds, powers};
@@ -301,10 +317,12 @@ struct LostLevel {
     engine::CaptureLogSink log;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
+    engine::SceneManager scenes{loop};
     leveltest::ScoreLevel score{kScoring};
+    bool sceneLoaded = LoadScene(loop, scenes, score.bus);
     leveltest::NoAssets assets;
     kq::lib::configuration::ConfigsProvider configs{assets, score.project, CharacterClasses()};
-    NoModels models;
+    grulktest::ModelFactory models{score.bus};
     kq::qb::bubbleshooter::GrulkSelectionStandIn selection;
     kq::qb::bubbleshooter::GrulkManager grulk{models, configs, score.bus, selection, *score.resolution};
     boardtest::FakeConfigurationSource entityDefaults;
@@ -318,7 +336,10 @@ struct LostLevel {
     endleveltest::RecordingStatistics statistics;
     endleveltest::RecordingRestartPopup restartPopup;
     std::shared_ptr<MarkerState> interaction = std::make_shared<MarkerState>();
-    std::shared_ptr<DesperateBuyState> state = std::make_shared<DesperateBuyState>(score.bus, grulk, powers);
+    std::unique_ptr<crittertest::CritterFamilyParts> critters;
+    std::shared_ptr<DesperateBuyState> state =
+        critters ? std::make_shared<CritterRescueDesperateBuyState>(score.bus, grulk, powers, critters->family)
+                 : std::make_shared<DesperateBuyState>(score.bus, grulk, powers);
     std::shared_ptr<GameFailedState> gameFailed =
         std::make_shared<GameFailedState>(score.bus, playFab, provider, statistics, restartPopup);
     kq::lib::fsm::FiniteStateMachine machine;
@@ -326,6 +347,21 @@ struct LostLevel {
     std::vector<float> addedTime;
     std::vector<std::string> failed;
     int offers = 0;
+    engine::GameObject* character = nullptr;
+
+private:
+    // One loaded scene for the models, and the animator state signals the character reports on.
+    static bool LoadScene(engine::FrameLoop& loop, engine::SceneManager& scenes, di::SignalBus& bus) {
+        bus.DeclareSignal<kq::lib::animation::AnimatorStateEnterSignal>();
+        bus.DeclareSignal<kq::lib::animation::AnimatorStateExitSignal>();
+        if (!bus.IsDeclared<kq::lib::startup::OrderedInitStatusSignal>()) {
+            bus.DeclareSignal<kq::lib::startup::OrderedInitStatusSignal>();
+        }
+        scenes.RegisterScene("Level", 0, [](engine::Scene) {});
+        scenes.LoadScene("Level");
+        loop.RunFrames(2);
+        return true;
+    }
 };
 
 // The fixture has no character model, so no fail animation can play or end.
@@ -414,6 +450,62 @@ TEST(DesperateBuyState, RefusingSendsTheLevelFailedCallAndHandlesItsAnswer) {
         EXPECT_EQ(level.restartPopup.shown, c.popups);
         if (c.warning) {
             EXPECT_TRUE(level.log.Contains(c.warning, engine::LogLevel::Warning));
+        }
+    }
+}
+
+using kq::qb::bubbleshooter::CritterBabyAnimationParameters;
+using kq::qb::bubbleshooter::CritterMotherAnimationParameters;
+using kq::qb::bubbleshooter::GrulkAnimationParameters;
+
+// A critter-rescue level lost twice: each time the whole family despairs with the character and the
+// offer opens as in any level, and each continue calms the family down.
+TEST(CritterRescueDesperateBuyState, TheFamilyDespairsWithTheCharacterAndCalmsDownAfterAContinue) {
+    struct Case {
+        const char* name;
+        bool character;
+    };
+    const Case cases[] = {{"without a character", false}, {"with a character", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LostLevel level(true);
+        auto& family = level.critters->family;
+        family.CreateMother();
+        for (const auto color : {kq::lib::rack::BubbleColor::Color1, kq::lib::rack::BubbleColor::Color2}) {
+            family.CreateBaby(color, family.GetBabyCritterRandomIndex());
+        }
+        level.loop.RunFrames(headlesstest::FramesFor(0.6));  // the babies' real-time delay
+        engine::GameObject& mother = *family.Mother();
+        const auto babies = family.Babies();
+        ASSERT_EQ(babies.size(), 2u);
+        (void)crittertest::Takes(mother, CritterMotherAnimationParameters::BabyRelease);
+        if (c.character) level.GiveCharacter();
+        ASSERT_EQ(level.grulk.HasAnimator(), c.character);
+
+        for (int loss = 1; loss <= 2; ++loss) {
+            SCOPED_TRACE(loss);
+            level.Lose();
+            ASSERT_EQ(level.machine.CurrentState(), level.state.get());
+            EXPECT_TRUE(crittertest::Takes(mother, CritterMotherAnimationParameters::CritterFail));
+            for (auto* baby : babies) EXPECT_TRUE(crittertest::Takes(*baby, CritterBabyAnimationParameters::CritterFail));
+            if (c.character) {
+                EXPECT_TRUE(crittertest::IsTriggered(*level.character, GrulkAnimationParameters::LevelFail));
+                // The offer waits for the 0.5 s fail animation to end, then opens once.
+                EXPECT_EQ(level.offers, loss - 1);
+                level.loop.RunFrames(headlesstest::FramesFor(0.4));
+                EXPECT_EQ(level.offers, loss - 1);
+                level.loop.RunFrames(headlesstest::FramesFor(0.3));
+            }
+            EXPECT_EQ(level.offers, loss);
+            for (auto* baby : babies) EXPECT_FALSE(crittertest::Takes(*baby, CritterBabyAnimationParameters::Idle));
+
+            level.Buy(3, 0.0f, 0);
+            EXPECT_EQ(level.machine.CurrentState(), level.interaction.get());
+            EXPECT_TRUE(crittertest::Takes(mother, CritterMotherAnimationParameters::Idle));
+            for (auto* baby : babies) EXPECT_TRUE(crittertest::Takes(*baby, CritterBabyAnimationParameters::Idle));
+            EXPECT_FALSE(crittertest::Takes(mother, CritterMotherAnimationParameters::CritterFail));
+            level.loop.RunFrames(headlesstest::FramesFor(0.3));
+            EXPECT_EQ(level.offers, loss);
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "platform/di/Container.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SceneManager.hpp"
+#include "tests/level/GrulkModelFixture.hpp"
 #include "tests/level/LevelFixture.hpp"
 
 namespace {
@@ -40,43 +41,7 @@ using kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal;
 using kq::qb::bubbleshooter::GrulkView;
 using P = GrulkAnimationParameters;
 
-// The character's controller: an intro that ends by time, the end-of-level states reached by
-// their triggers, every other parameter left for the test to read.
-constexpr const char* kController = R"({
-  "parameters": [
-    {"name":"Idle","type":"Trigger"}, {"name":"Aiming","type":"Bool"}, {"name":"HitPositive","type":"Trigger"},
-    {"name":"HitGood","type":"Trigger"}, {"name":"HitGreat","type":"Trigger"}, {"name":"HitNegative","type":"Trigger"},
-    {"name":"RackResolve","type":"Bool"}, {"name":"LevelWin","type":"Trigger"}, {"name":"LevelFail","type":"Trigger"},
-    {"name":"PowerUp","type":"Trigger"}, {"name":"Worried","type":"Bool"}, {"name":"PowerUpAnticipation","type":"Trigger"},
-    {"name":"ReturnToIdle","type":"Trigger"}, {"name":"EnterBubbleShooter","type":"Trigger"} ],
-  "layers": [ { "name": "Base Layer", "defaultState": "level_intro",
-    "states": [ {"name":"level_intro","tag":"Intro","length":0.5}, {"name":"idle","loop":true},
-                {"name":"win","tag":"LevelWin","length":0.5}, {"name":"fail","tag":"LevelFail","length":0.5} ],
-    "transitions": [ {"from":"level_intro","to":"idle"},
-                     {"from":"idle","to":"win","conditions":[{"parameter":"LevelWin"}]},
-                     {"from":"idle","to":"fail","conditions":[{"parameter":"LevelFail"}]},
-                     {"from":"win","to":"idle"}, {"from":"fail","to":"idle"} ] } ] })";
-
-// Makes the character model as the content would: view, animator, and state signals on the level bus.
-class ModelFactory final : public kq::qb::bubbleshooter::IGrulkTemplateFactory {
-public:
-    explicit ModelFactory(di::SignalBus& bus) : bus_(bus) {}
-    engine::GameObject* Instantiate(const std::string& assetName, engine::Vector3, engine::Quaternion,
-                                    engine::Transform*) override {
-        requested.push_back(assetName);
-        auto& object = engine::SceneManager::Current()->CreateObject(assetName);
-        object.AddComponent<GrulkView>();
-        auto& animator = object.AddComponent<anim::AnimatorComponent>(anim::AnimatorController::FromText(kController));
-        auto sender = std::make_shared<kq::lib::animation::AnimatorStatesSignalsSender>(true, true);
-        sender->Construct(bus_);
-        animator.GetAnimator().AddBehaviour(sender);
-        return &object;
-    }
-    std::vector<std::string> requested;
-
-private:
-    di::SignalBus& bus_;
-};
+using grulktest::ModelFactory;
 
 class OneConfiguration final : public kq::lib::configuration::IAssetSource {
 public:
