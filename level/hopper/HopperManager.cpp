@@ -86,7 +86,7 @@ engine::Vector3 HopperManager::ShootingBubblePosition() const {
 
 bool HopperManager::IsTouchInsideHopper(engine::Vector3 worldPosition) const {
     if (!hopperView_) return false;
-    return (worldPosition - hopperView_->GetTransform().Position()).SqrMagnitude() <= hopperTouchZoneRadiusSquared_;
+    return (worldPosition - TouchZoneCentre()).SqrMagnitude() <= hopperTouchZoneRadiusSquared_;
 }
 
 engine::Vector3 HopperManager::TouchZoneCentre() const {
