@@ -1,8 +1,7 @@
 #include "apps/TitleDataFile.hpp"
 
-#include <fstream>
-#include <sstream>
 
+#include "foundation/files/FileRead.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -15,11 +14,14 @@ std::string& LoginFile() {
 }  // namespace
 
 std::optional<lib::OrderedMap<std::string, std::string>> ReadTitleDataFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    const auto json = lib::serialization::Json::parse(content.str(), nullptr, false);
-    if (!in || json.is_discarded() || !json.is_object()) {
+    std::string error;
+    const std::optional<std::string> text = lib::ReadFileText(path, lib::FileReadLimits::kLargeJson, error);
+    if (!text) {
+        engine::Log::Error("title data: " + error);
+        return std::nullopt;
+    }
+    const auto json = lib::serialization::Json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
         engine::Log::Error("title data: " + path + " is not a JSON object");
         return std::nullopt;
     }

@@ -1,10 +1,10 @@
 // The game's executable: starts the game through the bootstrap scene. With --demos it runs the
 // subsystem demos instead.
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/AudioDemo.hpp"
 #include "apps/BundlesDemo.hpp"
@@ -18,6 +18,11 @@
 #include "apps/runner/LevelRunner.hpp"
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
+
+namespace {
+constexpr int kMaxFrames = 100000000;
+constexpr int kMaxPlayerLevel = 1000000;
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> all(argv + 1, argv + argc);
@@ -43,7 +48,13 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--headless") continue;
         if (arg == "--frames" && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
+            const std::optional<int> value = kq::apps::ParseWholeNumber(argv[++i], 0, kMaxFrames);
+            if (!value) {
+                std::cerr << "--frames takes a number of frames from 0 to " << kMaxFrames << ", not \"" << argv[i]
+                          << "\"\n";
+                return 2;
+            }
+            frames = *value;
             framesGiven = true;
             continue;
         }
@@ -52,7 +63,13 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--player-level" && i + 1 < argc) {
-            game.playerLevel = std::atoi(argv[++i]);
+            const std::optional<int> value = kq::apps::ParseWholeNumber(argv[++i], 0, kMaxPlayerLevel);
+            if (!value) {
+                std::cerr << "--player-level takes a level from 0 to " << kMaxPlayerLevel << ", not \"" << argv[i]
+                          << "\"\n";
+                return 2;
+            }
+            game.playerLevel = *value;
             continue;
         }
         if (arg == "--restart-once") {

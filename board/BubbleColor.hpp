@@ -3,6 +3,8 @@
 // built; a Rainbow bubble on the board matches every colour.
 #include <cstdint>
 
+#include "platform/engine/EnumNames.hpp"
+
 namespace kq::lib::rack {
 
 enum class BubbleColor : std::int32_t {
@@ -16,5 +18,6 @@ enum class BubbleColor : std::int32_t {
     Color6 = 6,
     Rainbow = 7,
 };
+QB_ENUM_RANGE(BubbleColor, Random, Rainbow)
 
 }  // namespace kq::lib::rack

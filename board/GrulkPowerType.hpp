@@ -3,6 +3,8 @@
 // character-power components carry it.
 #include <cstdint>
 
+#include "platform/engine/EnumNames.hpp"
+
 namespace kq::qb::bubbleshooter::grulkpowers {
 
 enum class GrulkPowerType : std::int32_t {
@@ -15,5 +17,6 @@ enum class GrulkPowerType : std::int32_t {
     HazardHunter = 6,
     Linker = 7,
 };
+QB_ENUM_RANGE(GrulkPowerType, None, Linker)
 
 }  // namespace kq::qb::bubbleshooter::grulkpowers

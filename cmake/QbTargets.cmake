@@ -10,6 +10,11 @@ function(qb_apply_flags target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(QB_FUZZ)
+    # clang-14 cannot assemble coroutines built with its "function" check and the fuzzer's coverage
+    # together ("Cannot represent a difference across sections"); the fuzz build goes without that check.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  endif()
 endfunction()
 
 # qb_library(<name> [DIR <dir>] [DEPS <targets...>])

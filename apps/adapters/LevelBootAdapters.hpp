@@ -117,10 +117,4 @@ private:
     Skill& skill_;
 };
 
-// Until the village exists every player is at village level 0.
-class FirstVillageLevel final : public bs::IVillageLevelSource {
-public:
-    int Level() const override { return 0; }
-};
-
 }  // namespace kq::adapters

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "apps/adapters/LevelBootAdapters.hpp"
+#include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/config/IConfigurationSource.hpp"
@@ -25,7 +26,6 @@
 #include "level/headless/ShotFlightView.hpp"
 #include "level/hopper/HopperViewConfiguration.hpp"
 #include "level/services/BareEntityViewManager.hpp"
-#include "level/services/InMemoryPowerUpsService.hpp"
 #include "level/shot/RackColliderSet.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -148,9 +148,9 @@ void BindLevelPresentation(di::Container& container) {
     container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
-    container.Bind<bs::IPowerUpsService>().To<bs::InMemoryPowerUpsService>().AsSingle();
+    container.Bind<bs::IPowerUpsService>().To<standins::PowerUpsInventory>().AsSingle();
     // Until the collection exists no character is chosen for a level.
-    container.Bind<bs::IGrulkSelectionService>().To<bs::GrulkSelectionStandIn>().AsSingle();
+    container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();
     container.BindInterfacesAndSelfTo<bs::RestartPopup>().AsSingle().FromMethod([](di::Container& c) {
         auto popup = std::make_unique<bs::RestartPopup>();
         popup->SetOnShown([&c] { ShowRestart(c); });
@@ -179,7 +179,7 @@ void BindLevelBoot(di::Container& container) {
         return std::make_unique<adapters::DifficultyOf<standins::PlayerSkillService>>(
             c.Resolve<standins::PlayerSkillService>());
     });
-    container.Bind<bs::IVillageLevelSource>().To<adapters::FirstVillageLevel>().AsSingle();
+    container.Bind<bs::IVillageLevelSource>().To<standins::VillageProgress>().AsSingle();
     container.Bind<bs::ILevelSetupStates>().AsSingle().FromMethod(
         [](di::Container& c) { return std::make_unique<bs::LevelSetupStates>(c); });
     container.Bind<bs::ILevelSceneParts>().AsSingle().FromMethod([](di::Container& c) {

@@ -10,6 +10,7 @@
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
+#include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"

@@ -1,9 +1,9 @@
 #include "apps/runner/BubbleShooterStandaloneManager.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
+#include "foundation/files/FileRead.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
@@ -11,12 +11,22 @@ namespace kq::qb::bubbleshooter {
 
 namespace {
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+// The file's text; none with the problem noted and logged ("<what> <path> does not exist." for a
+// missing file, else why it cannot be read: a folder, a device, a file too large).
+std::optional<std::string> ReadText(const std::string& what, const std::string& path, std::vector<std::string>& problems) {
+    std::error_code code;
+    if (!std::filesystem::exists(path, code)) {
+        problems.push_back(what + " " + path + " does not exist.");
+        engine::Log::Error(problems.back());
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<std::string> text = lib::ReadFileText(path, lib::FileReadLimits::kLargeJson, error);
+    if (!text) {
+        problems.push_back(what + " " + path + " cannot be read: " + error + ".");
+        engine::Log::Error(problems.back());
+    }
+    return text;
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -27,35 +37,30 @@ void BubbleShooterStandaloneManager::ReadArguments(const std::vector<std::string
     for (const std::string& argument : arguments) {
         if (StartsWith(argument, LEVEL_FILE_PATH_ARGUMENT)) {
             const std::string path = argument.substr(std::char_traits<char>::length(LEVEL_FILE_PATH_ARGUMENT));
-            if (!std::filesystem::is_regular_file(path)) {
+            std::error_code code;
+            if (!std::filesystem::is_regular_file(path, code)) {
                 problems_.push_back("Level data file does not exist at " + path + "!");
                 engine::Log::Error(problems_.back());
                 continue;
             }
             prefs::PlayerPrefs::SetString(PLAYER_PREFS_KEY_LAST_LEVEL_FILE_PATH, path);
-            const auto text = ReadText(path);
-            auto model = text ? level::LevelModel::FromJson(*text) : std::nullopt;
-            if (model) {
+            const auto text = ReadText("The level file", path, problems_);
+            if (!text) continue;
+            if (auto model = level::LevelModel::FromJson(*text)) {
                 levelFileModel_ = std::make_shared<const level::LevelModel>(std::move(*model));
             } else {
                 problems_.push_back("The level file " + path + " could not be read.");
             }
         } else if (StartsWith(argument, LEVEL_START_SETTINGS_PATH_ARGUMENT)) {
             const std::string path = argument.substr(std::char_traits<char>::length(LEVEL_START_SETTINGS_PATH_ARGUMENT));
-            const auto text = ReadText(path);
-            if (!text) {
-                problems_.push_back("The start-settings file " + path + " does not exist.");
-                continue;
-            }
+            const auto text = ReadText("The start-settings file", path, problems_);
+            if (!text) continue;
             startSettings_ = lib::serialization::JsonRecord::FromJson<bubbleshooter::StandaloneStartSettings>(*text);
             if (!startSettings_) problems_.push_back("The start-settings file " + path + " could not be read.");
         } else if (StartsWith(argument, AUTOPLAY_TASK_PATH_ARGUMENT)) {
             const std::string path = argument.substr(std::char_traits<char>::length(AUTOPLAY_TASK_PATH_ARGUMENT));
-            const auto text = ReadText(path);
-            if (!text) {
-                problems_.push_back("The autoplay task file " + path + " does not exist.");
-                continue;
-            }
+            const auto text = ReadText("The autoplay task file", path, problems_);
+            if (!text) continue;
             autoplayTask_ = autoplay::AutoplayTask::FromJson(*text);
             if (!autoplayTask_) {
                 problems_.push_back("The autoplay task file " + path + " could not be read.");

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "apps/installers/LevelSceneBindings.hpp"
+#include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
@@ -123,7 +124,7 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
             if (level == nullptr) continue;
             // The boot starts a frame after the context: the job's seed and power go in first.
             level->Resolve<level::SeedProviderService>().OverrideSeed(job.Seed);
-            if (auto* selection = dynamic_cast<GrulkSelectionStandIn*>(&level->Resolve<IGrulkSelectionService>())) {
+            if (auto* selection = dynamic_cast<standins::LevelGrulkSelection*>(&level->Resolve<IGrulkSelectionService>())) {
                 if (job.GrulkPowerType != grulkpowers::GrulkPowerType::None) {
                     selection->Select(GrulkCharacter{static_cast<std::int32_t>(job.GrulkPowerType)},
                                       GrulkConfiguration{ModelOf(job.GrulkPowerType), job.GrulkPowerType, job.GrulkPowerColor});

@@ -1,10 +1,11 @@
 #include "apps/runner/LevelRunner.hpp"
 
+#include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 #include <thread>
 
 #include "apps/EmbeddedStore.hpp"
@@ -47,14 +48,35 @@ bool RunItem(lib::startup::IOrderedInitItem& item, engine::FrameLoop& loop) {
     return outcome == 1;
 }
 
-// A fresh folder under the system's temporary folder.
-fs::path FreshDataFolder() {
-    const fs::path base = fs::temp_directory_path();
-    for (int attempt = 0;; ++attempt) {
+// A fresh folder under the system's temporary folder; none with the reason in error.
+std::optional<fs::path> FreshDataFolder(std::string& error) {
+    std::error_code code;
+    const fs::path base = fs::temp_directory_path(code);
+    if (code) {
+        error = "there is no temporary folder: " + code.message();
+        return std::nullopt;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         fs::path candidate = base / ("qb_level_runner_" + std::to_string(stamp) + "_" + std::to_string(attempt));
-        if (fs::create_directories(candidate)) return candidate;
+        if (fs::create_directories(candidate, code)) return candidate;
+        if (code) {
+            error = "cannot make a data folder in " + base.string() + ": " + code.message();
+            return std::nullopt;
+        }
     }
+    error = "cannot make a fresh data folder in " + base.string();
+    return std::nullopt;
+}
+
+// The folder exists as a folder afterwards (made with its parents when missing); false with the
+// reason in error otherwise, for example when the path names a file.
+bool EnsureFolder(const fs::path& folder, std::string& error) {
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (!code && fs::is_directory(folder, code)) return true;
+    error = folder.string() + (code ? ": " + code.message() : std::string(" is not a folder"));
+    return false;
 }
 
 int Play(const LevelRunnerOptions& options) {
@@ -80,8 +102,10 @@ int Play(const LevelRunnerOptions& options) {
         std::cout << "the level runner could not start the audio\n";
         return 1;
     }
-    const std::string titleDataPath =
-        !options.titleData.empty() ? options.titleData : (fs::exists(kDefaultTitleData) ? kDefaultTitleData : "");
+    std::error_code noDefault;
+    const std::string titleDataPath = !options.titleData.empty()
+                                          ? options.titleData
+                                          : (fs::exists(kDefaultTitleData, noDefault) ? kDefaultTitleData : "");
     if (!titleDataPath.empty()) {
         const auto titleData = ReadTitleDataFile(titleDataPath);
         if (!titleData) {
@@ -115,13 +139,19 @@ int Play(const LevelRunnerOptions& options) {
         });
     const auto reports = runner.Run(jobs, manager);
     std::cout << autoplay::AutoplayJobRunner::SummaryTable(reports);
+    int code = LevelRunnerExitCode(reports);
+    if (code != 0) std::cout << "not every play ended: see the failures above and in the report\n";
     if (!options.reportDir.empty()) {
-        fs::create_directories(options.reportDir);
-        const fs::path file = fs::path(options.reportDir) / kAutoplayReportFile;
-        std::ofstream(file, std::ios::binary) << autoplay::AutoplayJobRunner::ReportJson(reports);
-        std::cout << "report: " << file.string() << "\n";
+        std::string reportError;
+        if (const auto file = WriteAutoplayReport(options.reportDir, autoplay::AutoplayJobRunner::ReportJson(reports),
+                                                  reportError)) {
+            std::cout << "report: " << *file << "\n";
+        } else {
+            std::cout << "the report could not be written: " << reportError << "\n";
+            code = 1;
+        }
     }
-    return 0;
+    return code;
 }
 
 }  // namespace
@@ -135,11 +165,13 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
         if (arg == "--report" && hasValue) {
             options.reportDir = arguments[++i];
         } else if (arg == "--times" && hasValue) {
-            options.times = std::atoi(arguments[++i].c_str());
-            if (options.times < 1) {
-                error = "--times takes a number of plays of 1 or more";
+            const std::optional<int> times = ParseWholeNumber(arguments[++i], 1, kMaxTimes);
+            if (!times) {
+                error = "--times takes a number of plays from 1 to " + std::to_string(kMaxTimes) + ", not \"" +
+                        arguments[i] + "\"";
                 return std::nullopt;
             }
+            options.times = *times;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = arguments[++i];
         } else if (arg == "--object-store" && hasValue) {
@@ -156,16 +188,56 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
     return options;
 }
 
+std::optional<int> ParseWholeNumber(std::string_view text, long long min, long long max) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+int LevelRunnerExitCode(const std::vector<autoplay::AutoplayJobReport>& reports) {
+    for (const autoplay::AutoplayJobReport& report : reports) {
+        if (!report.Failure.empty()) return 1;
+        for (const autoplay::AutoplayPlayOutcome& play : report.Plays) {
+            if (!play.Failure.empty() || play.End == autoplay::AutoplayPlayEnd::None) return 1;
+        }
+    }
+    return 0;
+}
+
+std::optional<std::string> WriteAutoplayReport(const std::string& reportDir, const std::string& json,
+                                               std::string& error) {
+    if (!EnsureFolder(reportDir, error)) {
+        error = "the report folder " + error;
+        return std::nullopt;
+    }
+    const fs::path file = fs::path(reportDir) / kAutoplayReportFile;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << json;
+    out.close();
+    if (!out) {
+        error = "cannot write " + file.string();
+        return std::nullopt;
+    }
+    return file.string();
+}
+
 int RunLevelRunner(const LevelRunnerOptions& options) {
     // Plays and their level results never touch a player's progress: the runner has its own folder.
     const bool temporary = options.dataDir.empty();
-    const fs::path dataDir = temporary ? FreshDataFolder() : fs::path(options.dataDir);
-    fs::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir.string());
+    std::string error;
+    std::optional<fs::path> dataDir = temporary ? FreshDataFolder(error) : std::optional<fs::path>(options.dataDir);
+    if (dataDir && !temporary && !EnsureFolder(*dataDir, error)) dataDir.reset();
+    if (!dataDir) {
+        std::cout << "the level runner has no data folder: " << error << "\n";
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(dataDir->string());
     const int code = Play(options);
     if (temporary) {
         std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
+        fs::remove_all(*dataDir, ignored);
     }
     return code;
 }

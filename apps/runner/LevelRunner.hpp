@@ -4,7 +4,10 @@
 // and a table of win rates, and writes the JSON report.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "apps/runner/AutoplayJobRunner.hpp"
 
 namespace kq::apps {
 
@@ -26,8 +29,25 @@ struct LevelRunnerOptions {
 // The name of the report file in the report folder.
 inline constexpr const char* kAutoplayReportFile = "autoplay_report.json";
 
-// 0 when the jobs were played, 1 when there was nothing to play or the game could not start.
+// The most plays --times takes.
+inline constexpr int kMaxTimes = 1000000;
+
+// 0 when every play of every job ended (won or lost); 1 when there was nothing to play, the game
+// could not start, a job could not be played, a play did not end, or the report could not be
+// written (the report, when it is written, names each failure).
 int RunLevelRunner(const LevelRunnerOptions& options);
+
+// The runner's exit code for the played jobs: 1 when a job could not be played or a play did not end.
+int LevelRunnerExitCode(const std::vector<qb::bubbleshooter::autoplay::AutoplayJobReport>& reports);
+
+// Writes the report as DIR/autoplay_report.json (making DIR); its path, or none with the reason in
+// error when DIR is no folder or the file cannot be written.
+std::optional<std::string> WriteAutoplayReport(const std::string& reportDir, const std::string& json,
+                                               std::string& error);
+
+// The whole text as a decimal integer within min..max; none for anything else ("3x", "", a
+// number out of range).
+std::optional<int> ParseWholeNumber(std::string_view text, long long min, long long max);
 
 // Reads the runner's command line (everything after the program name); none with the reason in
 // error for a flag it does not know.

@@ -2,7 +2,6 @@
 // Stand-ins of the level's screens, the tutorial and the first-levels start.
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
-#include "level/headless/FTUEManagerBubbleshooter.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
 
 namespace kq::standins {
@@ -24,8 +23,5 @@ private:
     PlayerProgressService& playerProgress_;
 };
 
-// Stands in for the level tutorial.
-// The level tutorial's modules, built (none exist yet).
-using FTUEManagerBubbleshooter = kq::qb::bubbleshooter::FTUEManagerBubbleshooter;
 
 }  // namespace kq::standins

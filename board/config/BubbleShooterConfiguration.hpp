@@ -59,6 +59,11 @@ public:
     float delayBeforeGrulkPowerIsVisible = 0.0f;  // delay from the particles to the visibility callback, seconds
     float grulkPowersSpawnStateDelay = 0.0f;  // pause of the power-spawn state when powers were placed, seconds
     std::string bubbleShooterShaderVariantCollection{};  // shader variants warmed up when the level starts (asset name)
+    // Limits a level file is checked against before its board is built (generous: no level of the
+    // content comes near them).
+    std::int32_t maxLevelRowCount = 1000;  // largest RowCount
+    std::int32_t maxHopperEntityCount = 10000;  // largest TotalEntityCount, and most scripted launcher bubbles
+    float maxLevelTimeSeconds = 86400.0f;  // longest finite time limit
 
     const std::string& HopperView() const { return hopperView; }
     const std::string& WidescreenBorderPrefab() const { return widescreenBorderPrefab; }
@@ -105,6 +110,9 @@ public:
     float DelayBeforeGrulkPowerIsVisible() const { return delayBeforeGrulkPowerIsVisible; }
     float GrulkPowersSpawnStateDelay() const { return grulkPowersSpawnStateDelay; }
     const std::string& ShaderCollection() const { return bubbleShooterShaderVariantCollection; }
+    std::int32_t MaxLevelRowCount() const { return maxLevelRowCount; }
+    std::int32_t MaxHopperEntityCount() const { return maxHopperEntityCount; }
+    float MaxLevelTimeSeconds() const { return maxLevelTimeSeconds; }
 
     // Width over height of the playing field.
     float GameplayFieldAspectRatio() const { return gameplayFieldSize.x / gameplayFieldSize.y; }
@@ -123,6 +131,6 @@ QB_JSON_RECORD(BubbleShooterConfiguration,
                hopperVerticalPosition, layersToDetectCollisionsIn, borderLayer, borderSafeDistance,
                entitiesInRackLayer, bubbleRadius, powerUpRadius, shotEntityRadiusMultiplier,
                grulkPowersCreatingDelay, delayBeforeGrulkPowerIsVisible, grulkPowersSpawnStateDelay,
-               bubbleShooterShaderVariantCollection)
+               bubbleShooterShaderVariantCollection, maxLevelRowCount, maxHopperEntityCount, maxLevelTimeSeconds)
 
 }  // namespace kq::qb::bubbleshooter

@@ -1,6 +1,7 @@
 #include "board/services/RackService.hpp"
 
 #include <optional>
+#include <exception>
 #include <stdexcept>
 
 #include "board/signals/LevelLoadedSignal.hpp"
@@ -48,7 +49,7 @@ std::string RackService::BuildBoard(const qb::level::LevelModel& levelModel,
             return *ringError;
         }
         rackRandomizer_.Randomize(levelModel, levelDifficulty);
-    } catch (const std::runtime_error& e) {  // EntityCreationError, or no colour for a Random bubble
+    } catch (const std::exception& e) {  // EntityCreationError, no colour for a Random bubble, or no memory
         return e.what();
     }
     return {};

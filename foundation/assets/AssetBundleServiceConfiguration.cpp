@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/assets/AssetBundleUtils.hpp"
+#include "foundation/files/FileRead.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace kq::lib::assetbundles {
@@ -67,16 +68,14 @@ std::optional<AssetBundleServiceConfiguration> AssetBundleServiceConfiguration::
 
 AssetBundleServiceConfiguration AssetBundleServiceConfiguration::LoadFromResources(const std::string& resourcesFolder) {
     const auto path = std::filesystem::path(resourcesFolder) / AssetBundleUtils::ASSET_BUNDLE_SERVICE_CONFIG_FILENAME;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string error;
+    const std::optional<std::string> text = ReadFileText(path.string(), FileReadLimits::kSmallJson, error);
+    if (!text) {
         engine::Log::Error("No " + std::string(AssetBundleUtils::ASSET_BUNDLE_SERVICE_CONFIG_BASE_FILENAME) + " in " +
-                           resourcesFolder + "; using the defaults");
+                           resourcesFolder + " (" + error + "); using the defaults");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto config = FromJson(text.str(), &error);
+    auto config = FromJson(*text, &error);
     if (!config) {
         engine::Log::Error("Failed to read " + path.string() + ": " + error + "; using the defaults");
         return {};

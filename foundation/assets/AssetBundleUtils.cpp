@@ -1,11 +1,14 @@
 #include "foundation/assets/AssetBundleUtils.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "foundation/assets/AssetBundleEnum.hpp"
 #include "foundation/assets/AssetName.hpp"
 #include "foundation/assets/BundleHash.hpp"
+#include "foundation/files/FileRead.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
@@ -36,13 +39,16 @@ void AssetBundleUtils::DeleteLocalVersionsInfo() {
 }
 
 std::optional<AssetBundlesList> AssetBundleUtils::CreateAssetBundleListFromJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) return std::nullopt;
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return std::nullopt;
     std::string error;
-    auto list = AssetBundlesList::FromJson(text.str(), &error);
+    const std::optional<std::string> text = ReadFileText(path, FileReadLimits::kSmallJson, error);
+    if (!text) {
+        engine::Log::Error("Failed to read the asset bundle version info JSON file: " + error);
+        return std::nullopt;
+    }
+    if (text->empty()) return std::nullopt;
+    auto list = AssetBundlesList::FromJson(*text, &error);
     if (!list) engine::Log::Error("Failed to parse asset bundle version info JSON file: " + error);
     return list;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "foundation/files/CryptoHelper.hpp"
+#include "foundation/files/FileRead.hpp"
 #include "foundation/log/LogHelper.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -22,18 +23,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kRed = "red";
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Could not open " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "Could not read " + path;
-        return std::nullopt;
-    }
-    return content.str();
+    return ReadFileText(path, FileReadLimits::kLargeJson, error);
 }
 
 // The shape shared by the two protected-text file forms: encode, refuse an empty result, write.

@@ -1,7 +1,8 @@
 #pragma once
 // How each kind of field value is written to and read from JSON by the record layer.
 // Records declare their fields with QB_JSON_RECORD; this header knows the values inside:
-// numbers, bools, texts, enumerations (as integers), lists, maps, optionals, the engine's
+// numbers, bools, texts, enumerations (as integers; a value the enumeration does not declare is
+// refused, see engine::IsKnownEnumValue), lists, maps, optionals, the engine's
 // vectors and colours, and nested records.
 #include <charconv>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/Math.hpp"
 
 namespace kq::lib::serialization {
@@ -124,6 +126,9 @@ struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const Json& j, T& v) {
         Underlying raw{};
         JsonCodec<Underlying>::Read(j, raw);
+        if (!engine::IsKnownEnumValue(static_cast<T>(raw))) {
+            detail::Fail("unknown enumeration value " + std::to_string(raw));
+        }
         v = static_cast<T>(raw);
     }
 };

@@ -68,9 +68,16 @@ public:
         return FromJsonValue<T>(*j);
     }
 
-    // Reads onto an existing object. On failure the object is left as it was.
+    // Reads onto an existing object. On failure the object is left as it was. Where a record is
+    // read from the top of a text, the text must hold an object (a nested null reads as defaults).
     template <class T>
     static bool FromJsonValueOverwrite(const Json& j, T& target) {
+        if constexpr (JsonRecordType<T>) {
+            if (!j.is_object()) {
+                LogReadError(TypeName<T>(), std::string("expected an object, found ") + j.type_name());
+                return false;
+            }
+        }
         T copy = target;
         try {
             JsonCodec<T>::Read(j, copy);

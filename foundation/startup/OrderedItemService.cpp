@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 #include <typeinfo>
 #include <utility>
 
@@ -64,11 +66,16 @@ void OrderedItemService::StartNextItem() {
         OnFailure failure = [this, alive, run, position](const std::string& message) {
             if (!alive.Expired()) OnItemFailure(run, position, message);
         };
-        // An item that reports from inside the call starts the next one from inside it.
-        if (orderedItemType_ == OrderedItemType::Init) {
-            initItems_[position]->StartLoading(std::move(success), std::move(failure));
-        } else {
-            resetItems_[position]->Reset(std::move(success), std::move(failure));
+        // An item that reports from inside the call starts the next one from inside it. An exception
+        // escaping the item is its failure: the run stops there and says why, as for a reported one.
+        try {
+            if (orderedItemType_ == OrderedItemType::Init) {
+                initItems_[position]->StartLoading(std::move(success), std::move(failure));
+            } else {
+                resetItems_[position]->Reset(std::move(success), std::move(failure));
+            }
+        } catch (const std::exception& e) {
+            if (!alive.Expired()) OnItemFailure(run, position, std::string("A start-up step failed: ") + e.what());
         }
         return;
     }

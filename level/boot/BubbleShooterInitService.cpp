@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "board/config/BubbleShooterConfiguration.hpp"
+#include "board/levelfile/LevelValidation.hpp"
 #include "board/signals/LevelLoadedSignal.hpp"
 #include "foundation/text/Format.hpp"
 #include "level/config/GameModesConfiguration.hpp"
@@ -46,6 +48,14 @@ void BubbleShooterInitService::StartLoading(lib::startup::OnSuccess onSuccess, l
     onFailure_ = std::move(onFailure);
     if (!levelModel) {
         Fail(InvalidLevelModelError);
+        return;
+    }
+    // A level file is outside input: it is checked whole before the board, the launcher or the clock
+    // is built from its numbers, against the board geometry the level context's grid is built with.
+    const BubbleShooterConfiguration* bound = services_.container.TryResolve<BubbleShooterConfiguration>();
+    const level::LevelLimits limits = level::LevelLimits::From(bound ? *bound : BubbleShooterConfiguration{});
+    if (const std::optional<std::string> fault = level::ValidateLevelModel(*levelModel, limits, &classes_)) {
+        Fail(*fault + ", could not load.");
         return;
     }
     engine::Log::Info(lib::Format("Level to load: {0} ({1}) [Difficulty: {2}]", levelModel->Name, levelModel->Id,

@@ -25,19 +25,4 @@ public:
     virtual std::optional<GrulkConfiguration> SelectedGrulkConfiguration() const = 0;
 };
 
-// Until the collection exists: the character that the app, a test or the level runner sets.
-class GrulkSelectionStandIn final : public IGrulkSelectionService {
-public:
-    void Select(GrulkCharacter grulk, std::optional<GrulkConfiguration> configuration) {
-        selected_ = grulk;
-        configuration_ = std::move(configuration);
-    }
-    GrulkCharacter SelectedGrulk() const override { return selected_; }
-    std::optional<GrulkConfiguration> SelectedGrulkConfiguration() const override { return configuration_; }
-
-private:
-    GrulkCharacter selected_ = GrulkCharacter::None;
-    std::optional<GrulkConfiguration> configuration_;
-};
-
 }  // namespace kq::qb::bubbleshooter

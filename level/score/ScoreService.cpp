@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "board/components/IPowerUpGroupComponent.hpp"
@@ -39,7 +40,20 @@ std::unordered_set<lib::registry::TypeId> Resolve(const lib::registry::ClassRegi
 }
 
 // Nearest integer, a half going to the even neighbour (the default rounding mode).
-std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+// Score arithmetic runs in 64 bits and is saturated to the record's 32-bit range, so a level or a
+// configuration with huge numbers gives the largest score instead of a wrapped one.
+std::int32_t Saturated(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t Saturated(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<std::int32_t>(std::clamp<double>(value, std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t RoundHalfEven(float value) { return Saturated(static_cast<double>(std::nearbyint(value))); }
 
 bool IsColoredBubble(const lib::rack::HexCellEntity& entity) {
     return std::dynamic_pointer_cast<components::tags::ColoredBubbleTag>(entity.GetTagComponent()) != nullptr;
@@ -112,9 +126,9 @@ void ScoreService::CalculateTargetScore() {
         IsColoredBubble(*entity) ? ++coloured : ++other;
     }
     const ScoringConfiguration& config = *configuration_;
-    const std::int32_t bubbles = config.RtlsBubbleScore() * coloured;
-    const std::int32_t hazards = config.RtlsHazardScore() * other;
-    const std::int32_t base = bubbles + hazards;
+    const std::int32_t bubbles = Saturated(std::int64_t{config.RtlsBubbleScore()} * coloured);
+    const std::int32_t hazards = Saturated(std::int64_t{config.RtlsHazardScore()} * other);
+    const std::int32_t base = Saturated(std::int64_t{bubbles} + hazards);
 
     float modeMultiplier = 1.0f;
     float difficultyMultiplier = 1.0f;
@@ -135,7 +149,7 @@ void ScoreService::CalculateTargetScore() {
     for (std::size_t i = 0; i < config.StarThresholds().size(); ++i) {
         float share = config.StarThresholds()[i] * static_cast<float>(requiredTotalLevelScore_);
         share = share / 100.0f;
-        starThresholds_.push_back(RoundHalfEven(share) * 100);
+        starThresholds_.push_back(Saturated(std::int64_t{RoundHalfEven(share)} * 100));
         stars += lib::Format(" {0} - {1} |", static_cast<int>(i + 1), starThresholds_.back());
     }
     engine::Log::Info(lib::Format("Level target score: {0}", requiredTotalLevelScore_) + "\n" +
@@ -178,8 +192,9 @@ void ScoreService::CalculateEntityDestroyScore(const lib::rack::HexCellEntityPtr
 }
 
 void ScoreService::AddEntityScore(const lib::rack::HexCellEntityPtr& entity, std::int32_t score) {
-    entityScores_[entity] += score;
-    score_ += score;
+    std::int32_t& entityScore = entityScores_[entity];
+    entityScore = Saturated(std::int64_t{entityScore} + score);
+    score_ = Saturated(std::int64_t{score_} + score);
 }
 
 ShotResult ScoreService::GetShotResultForScore(std::int32_t score) const {
@@ -194,7 +209,7 @@ ShotResult ScoreService::GetShotResultForScore(std::int32_t score) const {
 }
 
 void ScoreService::SendShotResult() {
-    const std::int32_t shotScore = score_ - scoreBeforeLastShot_;
+    const std::int32_t shotScore = Saturated(std::int64_t{score_} - scoreBeforeLastShot_);
     signalBus_.Fire(signals::ShotResultScoreSignal{shotScore, GetShotResultForScore(shotScore)});
 }
 
@@ -208,14 +223,14 @@ void ScoreService::SendScoreData() {
 
 void ScoreService::OnLevelComplete() {
     // An unlimited launcher (-1) has no bubbles left to reward.
-    const std::int32_t remaining = std::max(statistics_.RemainingBubbles(), 0);
-    std::int32_t bonus = remaining * configuration_->UnusedHopperBubblesScore();
+    const std::int64_t remaining = std::max(statistics_.RemainingBubbles(), 0);
+    std::int64_t bonus = remaining * configuration_->UnusedHopperBubblesScore();
     if (!levelTimeManager_.HasInfiniteTime()) {
-        bonus += static_cast<std::int32_t>(std::floor(levelTimeManager_.LevelTimeLeft())) *
-                 configuration_->SecondsLeftScore();
+        const std::int64_t seconds = Saturated(std::floor(static_cast<double>(levelTimeManager_.LevelTimeLeft())));
+        bonus += seconds * configuration_->SecondsLeftScore();
     }
     if (bonus > 0) {
-        score_ += bonus;
+        score_ = Saturated(std::int64_t{score_} + bonus);
         SendScoreData();
     }
     if (starThresholds_.empty()) {

@@ -8,6 +8,9 @@
 //
 //   engine::EnumNames<Fruit>::Name(Fruit::Pear) == "Pear"
 //   engine::EnumNames<Fruit>::Parse("Apple") == Fruit::Apple
+//
+// An enumeration whose values are a contiguous range but that is printed as a number declares the
+// range instead (QB_ENUM_RANGE(Colour, First, Last)); IsKnownEnumValue then tells a value inside it.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -55,7 +58,33 @@ struct EnumNames {
     }
 };
 
+// True for enums declared through QB_ENUM_RANGE.
+template <typename E>
+concept RangedEnum = std::is_enum_v<E> && requires(E value) { QbEnumInRange(static_cast<E*>(nullptr), value); };
+
+// Whether the value is one the enumeration declares: a named enum's value must have a name, a ranged
+// enum's must lie in its range. A named enum with a value called "Unknown" keeps every value (it is
+// meant to carry values it does not know), and an enum with neither declaration accepts any value.
+template <typename E>
+constexpr bool IsKnownEnumValue(E value) {
+    if constexpr (NamedEnum<E>) {
+        if (EnumNames<E>::Parse("Unknown")) return true;
+        return !EnumNames<E>::Name(value).empty();
+    } else if constexpr (RangedEnum<E>) {
+        return QbEnumInRange(static_cast<E*>(nullptr), value);
+    } else {
+        return true;
+    }
+}
+
 }  // namespace engine
+
+#define QB_ENUM_RANGE(type, first, last)                                                       \
+    [[maybe_unused]] inline constexpr bool QbEnumInRange(type*, type value) {                  \
+        using QbUnderlying = std::underlying_type_t<type>;                                     \
+        return static_cast<QbUnderlying>(value) >= static_cast<QbUnderlying>(type::first) &&   \
+               static_cast<QbUnderlying>(value) <= static_cast<QbUnderlying>(type::last);      \
+    }
 
 // A for-each over up to 256 macro arguments.
 #define QB_ENUM_PARENS ()

@@ -1,8 +1,6 @@
 #include "platform/input/ScriptedTouchSource.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -99,17 +97,6 @@ std::optional<ScriptedTouchSource> ScriptedTouchSource::Parse(const std::string&
         return std::nullopt;
     }
     return script;
-}
-
-std::optional<ScriptedTouchSource> ScriptedTouchSource::LoadFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        engine::Log::Error("Touch script: cannot read " + path + ".");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str());
 }
 
 TouchFrame ScriptedTouchSource::Poll() {

@@ -33,8 +33,8 @@ public:
     ScriptedTouchSource& Back(int frame);
 
     // Reads the JSON form; a text that is not a valid script logs an error and gives none.
+    // (A script file is read through lib::LoadTouchScriptFile, foundation/files/TouchScriptFile.hpp.)
     static std::optional<ScriptedTouchSource> Parse(const std::string& json);
-    static std::optional<ScriptedTouchSource> LoadFile(const std::string& path);
 
     TouchFrame Poll() override;
     // The frame the next poll plays.

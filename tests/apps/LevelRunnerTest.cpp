@@ -1,6 +1,8 @@
 // The headless level runner's command line, jobs and report: missing files give the runner's own
 // messages and nothing to play, an empty bot configuration fails the job in the report, and the
-// same plays give the same report bytes.
+// same plays give the same report bytes. Bad numbers, special files, folders that are files and
+// report folders that cannot be written are refused with their reasons, and the exit code says
+// whether every play ended.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "apps/runner/AutoplayJobRunner.hpp"
 #include "apps/runner/BubbleShooterStandaloneManager.hpp"
+#include "apps/runner/LevelRunner.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
@@ -183,6 +186,118 @@ TEST_F(Runner, AnEmptyBotConfigurationFailsTheJobWithItsReasonInsteadOfCrashing)
         EXPECT_EQ(json["jobs"][0]["plays"], 0);
         EXPECT_NE(autoplay::AutoplayJobRunner::SummaryTable(results).find("failed"), std::string::npos);
     }
+}
+
+TEST_F(Runner, NumbersMustBeWholeDecimalNumbersInRange) {
+    const struct {
+        const char* times;
+        bool accepted;
+    } cases[] = {
+        {"7", true}, {"1", true}, {"1000000", true}, {"0", false}, {"-1", false}, {"3x", false}, {"x3", false},
+        {"", false}, {" 3", false}, {"1000001", false}, {"99999999999", false}, {"0x10", false}, {"+3", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = kq::apps::ParseLevelRunnerArguments({"--level-runner", "--times", c.times}, error);
+        EXPECT_EQ(options.has_value(), c.accepted) << '"' << c.times << '"';
+        if (c.accepted && options) {
+            EXPECT_EQ(options->times, std::stoi(c.times));
+        } else {
+            EXPECT_NE(error.find("--times takes a number of plays from 1 to 1000000"), std::string::npos) << error;
+            EXPECT_NE(error.find('"' + std::string(c.times) + '"'), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(Runner, SpecialFilesAndFoldersAreRefusedWithTheirReasonInsteadOfBeingRead) {
+    std::filesystem::create_directories(folder.Path() + "/a_folder");
+    const std::string folderPath = folder.Path() + "/a_folder";
+    const struct {
+        std::string argument;
+        std::string problem;
+    } cases[] = {
+        {"levelStartSettingsFile=/dev/zero", "The start-settings file /dev/zero cannot be read: /dev/zero is not a regular file."},
+        {"autoplayTask=/dev/zero", "The autoplay task file /dev/zero cannot be read: /dev/zero is not a regular file."},
+        {"autoplayTask=" + folderPath, "The autoplay task file " + folderPath + " cannot be read: " + folderPath +
+                                           " is not a regular file."},
+        {"levelFilePath=/dev/zero", "Level data file does not exist at /dev/zero!"},
+    };
+    for (const auto& c : cases) {
+        engine::CaptureLogSink log;
+        BubbleShooterStandaloneManager manager;
+        manager.ReadArguments({c.argument});
+        ASSERT_EQ(manager.Problems().size(), 1u) << c.argument;
+        EXPECT_EQ(manager.Problems()[0], c.problem);
+        EXPECT_TRUE(log.Contains(c.problem, engine::LogLevel::Error));
+    }
+}
+
+TEST_F(Runner, TheExitCodeIsZeroOnlyWhenEveryPlayOfEveryJobEnded) {
+    const auto play = [](autoplay::AutoplayPlayEnd end, std::string failure = {}) {
+        autoplay::AutoplayPlayOutcome outcome;
+        outcome.End = end;
+        outcome.Failure = std::move(failure);
+        return outcome;
+    };
+    const auto job = [](std::vector<autoplay::AutoplayPlayOutcome> plays, std::string failure = {}) {
+        autoplay::AutoplayJobReport report;
+        report.Plays = std::move(plays);
+        report.Failure = std::move(failure);
+        return report;
+    };
+    using End = autoplay::AutoplayPlayEnd;
+    const struct {
+        const char* what;
+        std::vector<autoplay::AutoplayJobReport> reports;
+        int code;
+    } cases[] = {
+        {"won and lost plays", {job({play(End::Won), play(End::OutOfBubbles)}), job({play(End::TimeUp)})}, 0},
+        {"a job that could not be played", {job({play(End::Won)}), job({}, "The task has no level with the id x.")}, 1},
+        {"a play that failed to boot", {job({play(End::Won), play(End::None, "Level \"x\": RowCount -5 ...")})}, 1},
+        {"a play that did not end", {job({play(End::None)})}, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kq::apps::LevelRunnerExitCode(c.reports), c.code) << c.what;
+}
+
+TEST_F(Runner, TheReportIsWrittenOrItsFolderIsRefusedWithTheReason) {
+    const std::string file = Write("plain.txt", "x");
+    std::filesystem::create_directories(folder.Path() + "/taken/" + kq::apps::kAutoplayReportFile);
+    const struct {
+        std::string dir;
+        bool written;
+        std::string reason;
+    } cases[] = {
+        {folder.Path() + "/out/deeper", true, ""},
+        {file, false, "the report folder " + file + ": Not a directory"},
+        {file + "/below", false, "the report folder " + file + "/below: Not a directory"},
+        {folder.Path() + "/taken", false,
+         "cannot write " + folder.Path() + "/taken/" + kq::apps::kAutoplayReportFile},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto path = kq::apps::WriteAutoplayReport(c.dir, R"({"jobs": []})", error);
+        EXPECT_EQ(path.has_value(), c.written) << c.dir;
+        if (c.written && path) {
+            std::ifstream in(*path);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, R"({"jobs": []})");
+        } else {
+            EXPECT_EQ(error, c.reason);
+        }
+    }
+}
+
+TEST_F(Runner, ADataFolderThatIsAFileEndsTheRunWithExitCodeOne) {
+    kq::apps::LevelRunnerOptions options;
+    options.dataDir = Write("data_file", "x");
+    options.arguments = {"autoplayTask=/nowhere/task.json"};
+    testing::internal::CaptureStdout();
+    const int code = kq::apps::RunLevelRunner(options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("the level runner has no data folder: " + options.dataDir + ": Not a directory"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

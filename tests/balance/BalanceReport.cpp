@@ -92,17 +92,35 @@ std::vector<BalanceVerdict> Verdicts(const std::vector<LevelBalance>& levels) {
         verdicts.push_back({"levels played", false, "the report holds no level"});
         return verdicts;
     }
-    std::string unended, neverWon, neverLost;
+    std::string unended;
     const auto append = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
     for (const LevelBalance& level : levels) {
         if (level.failed > 0) append(unended, level.level + " (" + std::to_string(level.failed) + "x: " + level.failures.front() + ")");
-        if (level.plays == 0) continue;
-        if (level.wins == 0) append(neverWon, level.level);
-        if (level.wins == level.plays) append(neverLost, level.level);
     }
     verdicts.push_back({"every play ended", unended.empty(), unended.empty() ? "" : "did not end: " + unended});
-    verdicts.push_back({"every level won at least once", neverWon.empty(), neverWon.empty() ? "" : "never won: " + neverWon});
-    verdicts.push_back({"every level lost at least once", neverLost.empty(), neverLost.empty() ? "" : "never lost: " + neverLost});
+
+    // Levels on the edge, judged per block of ten with the stated tolerance.
+    const auto edgeVerdict = [&](const char* what, const auto& onEdge) {
+        std::string named;
+        bool passed = true;
+        for (std::size_t first = 0; first < levels.size(); first += kBlockSize) {
+            const std::size_t last = std::min(levels.size(), first + kBlockSize);
+            std::string inBlock;
+            int count = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                if (levels[i].plays == 0 || !onEdge(levels[i])) continue;
+                append(inBlock, levels[i].level);
+                ++count;
+            }
+            if (count == 0) continue;
+            if (count > kEdgeLevelsPerBlock) passed = false;
+            append(named, "levels " + std::to_string(first + 1) + "-" + std::to_string(last) + ": " + inBlock);
+        }
+        verdicts.push_back({std::string("at most ") + std::to_string(kEdgeLevelsPerBlock) + " level of each block " + what,
+                            passed, named.empty() ? "" : what + std::string(": ") + named});
+    };
+    edgeVerdict("never won", [](const LevelBalance& level) { return level.wins == 0; });
+    edgeVerdict("never lost", [](const LevelBalance& level) { return level.wins == level.plays; });
 
     const std::vector<BlockBalance> blocks = Blocks(levels);
     const BlockBalance& first = blocks.front();

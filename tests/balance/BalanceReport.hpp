@@ -43,6 +43,10 @@ inline constexpr int kBlockSize = 10;
 inline constexpr double kMinimumFall = 25.0;
 // How far a block's mean may lie above the block before it, in points.
 inline constexpr double kMaximumRise = 10.0;
+// How many levels of one block may be never won (and, apart, never lost) in a run. A level whose
+// win rate lies one play from 0 % or 100 % falls onto the edge by chance in some runs; a block
+// with more such levels than this says the block itself is off.
+inline constexpr int kEdgeLevelsPerBlock = 1;
 
 // The runner's report (its "jobs") as levels; the game mode of each level comes from the task's
 // LevelModels when given. An unreadable report gives no levels and the reason in `error`.
@@ -51,8 +55,9 @@ std::vector<LevelBalance> ReadRunnerReport(const nlohmann::json& report, const n
 
 std::vector<BlockBalance> Blocks(const std::vector<LevelBalance>& levels);
 
-// Every check over the levels in funnel order: plays that did not end, levels never won or never
-// lost, the fall from the first block to the last and the rise between neighbouring blocks.
+// Every check over the levels in funnel order: plays that did not end, more levels of a block never
+// won or never lost than kEdgeLevelsPerBlock (every such level is named, within or past the
+// tolerance), the fall from the first block to the last and the rise between neighbouring blocks.
 std::vector<BalanceVerdict> Verdicts(const std::vector<LevelBalance>& levels);
 
 nlohmann::ordered_json ReportJson(const std::vector<LevelBalance>& levels);

@@ -59,18 +59,36 @@ TEST(BalanceReportTest, JudgesTheCurveOfTheFunnel) {
 
 TEST(BalanceReportTest, NamesLevelsNeverWonNeverLostOrNotEnded) {
     auto levels = Funnel({{9, 8}, {7, 6}, {5, 5}, {4, 3}});
-    levels[4].wins = 0;             // level_5
-    levels[6].wins = levels[6].plays;  // level_7
-    levels[37].failed = 2;          // level_38
+    levels[4].wins = 0;                  // level_5
+    levels[6].wins = 0;                  // level_7: a second never-won level in the first block
+    levels[13].wins = 0;                 // level_14: alone in its block
+    levels[16].wins = levels[16].plays;  // level_17
+    levels[18].wins = levels[18].plays;  // level_19: a second never-lost level in the second block
+    levels[37].failed = 2;               // level_38
     levels[37].plays -= 2;
     levels[37].failures = {"The play did not end within 200000 frames."};
     const std::vector<std::string> failed = Failures(levels);
     ASSERT_EQ(failed.size(), 3u);
     EXPECT_EQ(failed[0], "every play ended: did not end: level_38 (2x: The play did not end within 200000 frames.)");
-    EXPECT_EQ(failed[1], "every level won at least once: never won: level_5");
-    EXPECT_EQ(failed[2], "every level lost at least once: never lost: level_7");
+    EXPECT_EQ(failed[1], "at most 1 level of each block never won: never won: levels 1-10: level_5, level_7, "
+                         "levels 11-20: level_14");
+    EXPECT_EQ(failed[2], "at most 1 level of each block never lost: never lost: levels 11-20: level_17, level_19");
     EXPECT_FALSE(balance::ReportJson(levels)["passed"].get<bool>());
     EXPECT_TRUE(balance::ReportJson(Funnel({{9, 8}, {7, 6}, {5, 5}, {4, 3}}))["passed"].get<bool>());
+}
+
+TEST(BalanceReportTest, OneLevelOfABlockOnTheEdgeIsWithinTheToleranceAndStillNamed) {
+    auto levels = Funnel({{9, 8}, {7, 6}, {5, 5}, {4, 3}});
+    levels[2].wins = levels[2].plays;  // level_3: never lost, alone in the first block
+    levels[12].wins = levels[12].plays;  // level_13: never lost, alone in the second block
+    levels[35].wins = 0;               // level_36: never won, alone in the last block
+    EXPECT_TRUE(Failures(levels).empty());
+    std::vector<std::string> edges;
+    for (const auto& verdict : balance::Verdicts(levels))
+        if (verdict.check.rfind("at most 1 level of each block", 0) == 0) edges.push_back(verdict.check + ": " + verdict.detail);
+    EXPECT_EQ(edges, (std::vector<std::string>{
+                         "at most 1 level of each block never won: never won: levels 31-40: level_36",
+                         "at most 1 level of each block never lost: never lost: levels 1-10: level_3, levels 11-20: level_13"}));
 }
 
 TEST(BalanceReportTest, ReadsTheRunnersReportWithEveryKindOfEnd) {
@@ -105,7 +123,9 @@ TEST(BalanceReportTest, MarkdownShowsEachLevelBlockAndVerdict) {
     const std::string markdown = balance::ReportMarkdown(levels);
     EXPECT_NE(markdown.find("| level_1 | EscortMode | 10 | 10 | 100.0% | 0 | 0 | 0 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("| 31-40 | 35.0% |"), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("- FAIL every level lost at least once: never lost: level_1"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("- PASS at most 1 level of each block never lost: never lost: levels 1-10: level_1"),
+              std::string::npos)
+        << markdown;
     EXPECT_NE(markdown.find("- PASS no block more than 10.0 points above the block before"), std::string::npos) << markdown;
 }
 

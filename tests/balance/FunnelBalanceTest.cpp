@@ -138,8 +138,10 @@ TEST(FunnelBalanceTest, EveryLevelIsWonAndLostAndTheWinRateFallsOverTheFunnel) {
     std::vector<Json> byIndex(jobs.size());
     bool runnersOk = true;
     for (Slice& slice : slices) {
+        // Exit code 1 with a report: some play did not end; the report names it and the verdicts
+        // below fail on it. Any other code but 0 is a runner that could not do its work.
         const int code = Wait(slice);
-        if (code != 0) {
+        if (code != 0 && !(code == 1 && fs::exists(slice.reportDir / "autoplay_report.json"))) {
             runnersOk = false;
             ADD_FAILURE() << "the runner of " << slice.task << " exited with " << code << "; the end of its log "
                           << slice.log << ":\n" << Tail(ReadText(slice.log));

@@ -54,7 +54,7 @@ inline std::string OneShotLevel() { return InlineLevel{"one_shot", 1, {1}, 3, {{
 // nothing can pop and the launcher runs dry.
 inline std::string NoWayLevel() {
     InlineLevel level{"no_way", 1, {1, 2}, 1, {}};
-    for (int x = 0; x < 6; ++x) level.bubbles.push_back({1 + x % 2, x, 0});
+    for (int x = 0; x < 5; ++x) level.bubbles.push_back({1 + x % 2, x, 0});
     return level.Json();
 }
 

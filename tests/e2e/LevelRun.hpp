@@ -105,6 +105,19 @@ private:
     kq::qb::level::LevelSelectionService& selection_;
 };
 
+// A main sequence of one level given by the test (null: no level).
+class OneLevel final : public kq::qb::level::IFunnelProgressProvider {
+public:
+    explicit OneLevel(std::shared_ptr<const kq::qb::level::LevelModel> model) : model_(std::move(model)) {}
+    int CurrentLevel() const override { return 0; }
+    std::shared_ptr<const kq::qb::level::LevelModel> CurrentLevelModel() const override { return model_; }
+    bool HasReachedFunnelEnd() const override { return false; }
+    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
+
+private:
+    std::shared_ptr<const kq::qb::level::LevelModel> model_;
+};
+
 struct ProcessOptions {
     // Fixture assets the run does without (a missing level, a missing configuration).
     std::vector<std::string> leaveOut = {};

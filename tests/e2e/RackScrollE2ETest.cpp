@@ -37,24 +37,12 @@ std::shared_ptr<const level::LevelModel> ChainLevel(int lowest) {
     return model ? std::make_shared<const level::LevelModel>(std::move(*model)) : nullptr;
 }
 
-class OneLevel final : public level::IFunnelProgressProvider {
-public:
-    explicit OneLevel(std::shared_ptr<const level::LevelModel> model) : model_(std::move(model)) {}
-    int CurrentLevel() const override { return 0; }
-    std::shared_ptr<const level::LevelModel> CurrentLevelModel() const override { return model_; }
-    bool HasReachedFunnelEnd() const override { return false; }
-    Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
-
-private:
-    std::shared_ptr<const level::LevelModel> model_;
-};
-
 TEST(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen) {
     e2e::GameProcess game;
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     auto model = ChainLevel(5);
     ASSERT_NE(model, nullptr);
-    OneLevel levels(model);
+    e2e::OneLevel levels(model);
     di::Container* level = game.EnterLevelAndWaitForPlay(&levels);
     ASSERT_NE(level, nullptr);
     auto& grid = level->Resolve<kq::lib::rack::HexGridService>();

@@ -28,6 +28,23 @@ struct Chest {
 };
 QB_JSON_RECORD(Chest, zeta, name, tint, weight, locked, position, main, extras, limit)
 
+// Enumerations whose values the record layer checks: by their names, by a declared range, and
+// one with an "Unknown" name that keeps whatever a stored file holds.
+enum class Shade { Light = 1, Dark = 4 };
+QB_ENUM_NAMES(Shade, Light, Dark)
+enum class Step : std::int32_t { First = -1, Middle = 0, Last = 2 };
+QB_ENUM_RANGE(Step, First, Last)
+enum class Mood { Unknown = 0, Calm = 1 };
+QB_ENUM_NAMES(Mood, Unknown, Calm)
+
+struct Swatch {
+    Shade shade = Shade::Light;
+    std::vector<Step> steps;
+    Mood mood = Mood::Calm;
+    Reward reward;
+};
+QB_JSON_RECORD(Swatch, shade, steps, mood, reward)
+
 }  // namespace recordtest
 
 namespace {
@@ -99,6 +116,45 @@ TEST(JsonRecord, BadInputGivesNoObjectAndALoggedErrorNamingTheField) {
         EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.json;
         EXPECT_TRUE(log.Contains("Cannot read Chest")) << c.json;
     }
+}
+
+TEST(JsonRecord, AnEnumerationValueOutsideItsNamesOrRangeIsRefusedWithTheFieldPath) {
+    using recordtest::Swatch;
+    struct Case { const char* json; const char* logged; };
+    const Case refused[] = {
+        {R"({"shade":2})", "shade: unknown enumeration value 2"},
+        {R"({"shade":-7})", "shade: unknown enumeration value -7"},
+        {R"({"steps":[0,3]})", "steps[1]: unknown enumeration value 3"},
+        {R"({"steps":[-2]})", "steps[0]: unknown enumeration value -2"},
+    };
+    for (const auto& c : refused) {
+        engine::CaptureLogSink log;
+        EXPECT_FALSE(JsonRecord::FromJson<Swatch>(c.json).has_value()) << c.json;
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.json;
+    }
+    const auto read = JsonRecord::FromJson<Swatch>(R"({"shade":4,"steps":[-1,0,1,2],"mood":99})");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->shade, recordtest::Shade::Dark);
+    EXPECT_EQ(read->steps, (std::vector<recordtest::Step>{recordtest::Step::First, recordtest::Step::Middle,
+                                                          static_cast<recordtest::Step>(1), recordtest::Step::Last}));
+    EXPECT_EQ(static_cast<int>(read->mood), 99) << "an enumeration with an Unknown name keeps values it does not name";
+}
+
+TEST(JsonRecord, ARecordReadFromTheTopOfATextMustBeAnObject) {
+    using recordtest::Swatch;
+    for (const char* json : {"null", "3", R"("text")", "true"}) {
+        engine::CaptureLogSink log;
+        Swatch target;
+        target.shade = recordtest::Shade::Dark;
+        EXPECT_FALSE(JsonRecord::FromJson<Swatch>(json).has_value()) << json;
+        EXPECT_FALSE(JsonRecord::FromJsonOverwrite(json, target)) << json;
+        EXPECT_EQ(target.shade, recordtest::Shade::Dark);
+        EXPECT_TRUE(log.Contains("Cannot read Swatch: expected an object", engine::LogLevel::Error)) << json;
+    }
+    // Inside a record a null member still reads as the member's defaults.
+    const auto nested = JsonRecord::FromJson<Swatch>(R"({"reward":null})");
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(nested->reward.amount, 0);
 }
 
 TEST(JsonRecord, DeepCopyIsIndependent) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,48 @@ TEST_F(ServiceFixture, FailureBeforeAnyProgressCarriesMinusOne) {
     EXPECT_TRUE(log.Contains("OrderedItemService: Loading failed.", engine::LogLevel::Info));
     EXPECT_EQ(items[1]->starts, 0);
     EXPECT_FALSE(service->IsInProgress());
+}
+
+// Items whose start (or reset) throws instead of reporting.
+class ThrowingInitItem final : public ScriptedInitItem {
+public:
+    using ScriptedInitItem::ScriptedInitItem;
+    void StartLoading(test_support::OnSuccess, test_support::OnFailure) override {
+        ++starts;
+        throw std::runtime_error("the level file names no board");
+    }
+};
+
+class ThrowingResetItem final : public ScriptedResetItem {
+public:
+    using ScriptedResetItem::ScriptedResetItem;
+    void Reset(test_support::OnSuccess, test_support::OnFailure) override {
+        ++resets;
+        throw std::runtime_error("the level file names no board");
+    }
+};
+
+TEST_F(ServiceFixture, AnExceptionEscapingAnItemIsThatItemsFailureAndStopsTheRun) {
+    for (const bool inReset : {false, true}) {
+        SCOPED_TRACE(inReset ? "reset" : "init");
+        statuses.clear();
+        auto first = std::make_shared<ScriptedResetItem>("first");
+        first->reportAtOnce = "";
+        auto last = std::make_shared<ScriptedResetItem>("last");
+        engine::CaptureLogSink log;
+        if (inReset) {
+            service->StartOrderedReset({first, std::make_shared<ThrowingResetItem>("throwing"), last});
+        } else {
+            service->StartOrderedInitialization({first, std::make_shared<ThrowingInitItem>("throwing"), last});
+        }
+        const std::string kind = inReset ? "Reset" : "Init";
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back(),
+                  (Status{kind, -1, "A start-up step failed: the level file names no board", false, true}));
+        EXPECT_EQ(last->starts + last->resets, 0) << "the run stops at the failed item";
+        EXPECT_FALSE(service->IsInProgress());
+        EXPECT_TRUE(log.Contains("OrderedItemService: Loading failed.", engine::LogLevel::Info));
+    }
 }
 
 TEST_F(ServiceFixture, ASecondStartDuringARunIsRefused) {

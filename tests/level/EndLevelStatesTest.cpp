@@ -12,6 +12,7 @@
 #include "foundation/fsm/SequenceableState.hpp"
 #include "foundation/serialization/JsonCodec.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
 #include "level/endlevel/CritterRescueDesperateBuyState.hpp"
 #include "level/endlevel/DesperateBuyState.hpp"
 #include "level/endlevel/GameFailedState.hpp"
@@ -323,7 +324,7 @@ struct LostLevel {
     leveltest::NoAssets assets;
     kq::lib::configuration::ConfigsProvider configs{assets, score.project, CharacterClasses()};
     grulktest::ModelFactory models{score.bus};
-    kq::qb::bubbleshooter::GrulkSelectionStandIn selection;
+    test_support::FixedGrulkSelection selection;
     kq::qb::bubbleshooter::GrulkManager grulk{models, configs, score.bus, selection, *score.resolution};
     boardtest::FakeConfigurationSource entityDefaults;
     kq::lib::rack::RackEntityFactory factory{entityDefaults, boardtest::BoardClasses()};

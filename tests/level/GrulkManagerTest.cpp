@@ -14,6 +14,7 @@
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
 #include "level/grulk/GrulkAnimationConfiguration.hpp"
 #include "level/grulk/GrulkManager.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
@@ -130,7 +131,7 @@ protected:
     std::unique_ptr<ResolutionSystemsManager> resolution;
     OneConfiguration assets;
     kq::lib::configuration::ConfigsProvider configs{assets, project, Classes()};
-    kq::qb::bubbleshooter::GrulkSelectionStandIn selection;
+    test_support::FixedGrulkSelection selection;
     ModelFactory models{bus};
     std::unique_ptr<GrulkManager> manager;
     engine::GameObject* model = nullptr;

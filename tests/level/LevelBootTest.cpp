@@ -19,6 +19,7 @@
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedItemService.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
 #include "level/config/LevelConfigurationRegistration.hpp"
@@ -31,7 +32,7 @@ using kq::qb::GameModeType;
 using kq::qb::bubbleshooter::BubbleShooterInitService;
 using kq::qb::bubbleshooter::BubbleShooterSceneManager;
 using kq::qb::bubbleshooter::GrulkConfiguration;
-using kq::qb::bubbleshooter::GrulkSelectionStandIn;
+using test_support::FixedGrulkSelection;
 using kq::qb::bubbleshooter::RackViewConfig;
 using kq::qb::bubbleshooter::grulkpowers::GrulkPowerType;
 using kq::qb::level::LevelDifficulty;
@@ -230,6 +231,7 @@ public:
         auto level = std::make_shared<LevelModel>();
         level->Id = "level_3";
         level->Name = "Three";
+        level->RowCount = 4;
         level->GameModeModel.GameModeType = mode;
         return level;
     }
@@ -252,7 +254,7 @@ public:
     Collaborators with;
     ConfigurationTable configurations;
     kq::qb::level::SeedProviderService seeds{[] { return 1234; }};
-    GrulkSelectionStandIn grulks;
+    FixedGrulkSelection grulks;
     BubbleShooterInitService service{{container, bus, with, with, with, with, with, configurations, seeds, with, with,
                                       with, grulks, with, with},
                                      Classes()};

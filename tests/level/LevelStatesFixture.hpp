@@ -23,6 +23,7 @@
 #include "foundation/signals/ChangeInputStateSignal.hpp"
 #include "foundation/signals/LoadingScreenSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/camera/CameraRigView.hpp"
 #include "level/config/GameModesConfiguration.hpp"
@@ -423,7 +424,7 @@ public:
     std::unique_ptr<kq::lib::rack::systems::ResolutionSystemsManager> resolution;
     NoAssets noAssets;
     kq::lib::configuration::ConfigsProvider configs{noAssets, bus, SystemClasses()};
-    bs::GrulkSelectionStandIn selection;
+    test_support::FixedGrulkSelection selection;
     class NoModels final : public bs::IGrulkTemplateFactory {
     public:
         engine::GameObject* Instantiate(const std::string&, engine::Vector3, engine::Quaternion,

@@ -234,6 +234,10 @@ TEST_F(ScoreTest, WinBonusesForBubblesAndSecondsLeft) {
         {"0 bubbles, 12.9 s left", 0, 20.0f, 600},
         {"unlimited, 12.9 s left", -1, 20.0f, 600},
         {"3 bubbles, 12.9 s left", 3, 20.0f, 1200},
+        // Bonuses past the score's 32-bit range give the largest score, not a wrapped one.
+        {"2147483647 bubbles, no limit", 2147483647, none, 2147483647},
+        {"unlimited, 3e38 s left", -1, 3e38f, 2147483647},
+        {"2147483647 bubbles, 3e38 s left", 2147483647, 3e38f, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/assets/AssetName.hpp"
 #include "platform/audio/WavFile.hpp"
 
 namespace soundgen {
@@ -228,6 +229,10 @@ std::vector<SynthClip> Synthesise(const json& recipe) {
         if (!clip.is_object()) throw RecipeError(reader.Path() + ": must be an object");
         const std::string name = reader.String(clip, "name", "");
         if (name.empty()) reader.Fail("name", "is missing");
+        // The name becomes a file name in the output folder and an asset name, so it is held to the
+        // packer's rule: no "/", "\\", "..", "," or control character.
+        if (!kq::lib::assetbundles::IsValidAssetName(name))
+            reader.Fail("name", "\"" + name + "\" is not a valid asset name (no /, \\, .., , or control characters)");
         const double duration = reader.Number(clip, "duration", 0.0, 0.001, 120.0);
         const double gain = reader.Number(clip, "gain", 1.0, 0.0, 4.0);
         const int count = int(reader.Number(clip, "count", 1, 1, 99));

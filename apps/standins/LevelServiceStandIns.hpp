@@ -1,0 +1,70 @@
+#pragma once
+// Stand-ins of the services the level scene asks of parts of the game not built yet: the player's
+// power-up inventory, the village progress, the character chosen for the level and the tutorial
+// modules. Each logs once what it stands for.
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "apps/standins/StandIn.hpp"
+#include "level/grulk/IGrulkSelectionService.hpp"
+#include "level/boot/LevelBootServices.hpp"
+#include "level/services/ILevelTutorial.hpp"
+#include "level/services/IPowerUpsService.hpp"
+#include "level/services/InMemoryPowerUpsService.hpp"
+
+namespace kq::standins {
+
+namespace bs = kq::qb::bubbleshooter;
+
+// The player's power-up inventory: empty until the inventory service exists. A level that shoots a
+// scripted power-up asks to consume one the inventory does not hold; that is expected here and
+// logged as a warning.
+class PowerUpsInventory final : public StandIn<PowerUpsInventory>, public bs::IPowerUpsService {
+public:
+    PowerUpsInventory() : StandIn("the player's power-up inventory (empty)") {}
+    std::int32_t GetPowerUpAmount(lib::rack::PowerUpType powerUpType) const override {
+        return inventory_.GetPowerUpAmount(powerUpType);
+    }
+    bool IsPowerupUnlimited(lib::rack::PowerUpType powerUpType) const override {
+        return inventory_.IsPowerupUnlimited(powerUpType);
+    }
+    void ConsumePowerUp(lib::rack::PowerUpType powerUpType) override;
+
+private:
+    bs::InMemoryPowerUpsService inventory_;
+};
+
+// The village progress: every player is at village level 0 until the village exists.
+class VillageProgress final : public StandIn<VillageProgress>, public bs::IVillageLevelSource {
+public:
+    VillageProgress() : StandIn("the village progress (every player at village level 0)") {}
+    int Level() const override { return 0; }
+};
+
+// The character chosen for the level, until the collection exists: none, or the one the level
+// runner sets for a job.
+class LevelGrulkSelection final : public StandIn<LevelGrulkSelection>, public bs::IGrulkSelectionService {
+public:
+    LevelGrulkSelection() : StandIn("the character chosen for the level (none unless the level runner sets one)") {}
+    void Select(bs::GrulkCharacter grulk, std::optional<bs::GrulkConfiguration> configuration) {
+        selected_ = grulk;
+        configuration_ = std::move(configuration);
+    }
+    bs::GrulkCharacter SelectedGrulk() const override { return selected_; }
+    std::optional<bs::GrulkConfiguration> SelectedGrulkConfiguration() const override { return configuration_; }
+
+private:
+    bs::GrulkCharacter selected_ = bs::GrulkCharacter::None;
+    std::optional<bs::GrulkConfiguration> configuration_;
+};
+
+// The level's tutorial modules: none exists yet, so applying them leaves the level machine as it is.
+class FTUEManagerBubbleshooter final : public StandIn<FTUEManagerBubbleshooter>, public bs::ILevelTutorial {
+public:
+    using Interfaces = di::Interfaces<bs::ILevelTutorial>;
+    FTUEManagerBubbleshooter() : StandIn("the level's tutorial modules (none yet)") {}
+    void ApplyModules(lib::fsm::FiniteStateMachine& /*stateMachine*/, di::Container& /*container*/) override {}
+};
+
+}  // namespace kq::standins
