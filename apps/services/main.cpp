@@ -1,6 +1,6 @@
 // qb_services: the local stand-ins of the game's remote services as loopback servers.
 //   qb_services --store DIR [--port N]                       the object store
-//   qb_services --backend --backend-db FILE [--backend-title-data FILE] [--port N]
+//   qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]
 //                                                            the backend on its SQLite database
 // --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
 // listening. It runs until SIGINT or SIGTERM, which end it after the running request.
@@ -16,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/backend/BackendStore.hpp"
 #include "services/backend/LocalBackend.hpp"
@@ -32,7 +34,10 @@ void RequestStop(int) { stopRequested = 1; }
 
 constexpr const char* kUsage =
     "usage: qb_services --store DIR [--port N]\n"
-    "       qb_services --backend --backend-db FILE [--backend-title-data FILE] [--port N]\n";
+    "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n";
+
+// The standard funnel the backend advances wins along: its level ids, in order.
+constexpr const char* kStandardFunnelId = "main";
 
 void WaitForStop() {
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -52,7 +57,30 @@ bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& 
     return true;
 }
 
-int RunBackend(const std::string& database, const std::string& titleDataPath, int port) {
+// The level ids of {content}/commons_levels/{standard funnel}.json, or none (with the reason).
+std::optional<std::vector<std::string>> ReadStandardLevels(const std::string& content, std::string& error) {
+    const std::string path = content + "/commons_levels/" + kStandardFunnelId + ".json";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto levels = json.is_object() ? json.find("Levels") : json.end();
+    if (!in || json.is_discarded() || levels == json.end() || !levels->is_array() || levels->empty()) {
+        error = "the funnel " + path + " is missing or has no levels";
+        return std::nullopt;
+    }
+    std::vector<std::string> ids;
+    for (const auto& id : *levels) {
+        if (!id.is_string() || id.get<std::string>().empty()) {
+            error = "the funnel " + path + " names a level that is not a text";
+            return std::nullopt;
+        }
+        ids.push_back(id.get<std::string>());
+    }
+    return ids;
+}
+
+int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port) {
     // One server per database: a second one would interleave its writes with the first's.
     const std::string lockPath = database + ".lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -66,12 +94,17 @@ int RunBackend(const std::string& database, const std::string& titleDataPath, in
         return 1;
     }
     std::string error;
+    const auto levels = ReadStandardLevels(content, error);
+    if (!levels) {
+        std::cerr << "qb_services: " << error << "\n";
+        return 1;
+    }
     auto store = kq::qb::services::BackendStore::Open(database, error);
     if (!store) {
         std::cerr << "qb_services: " << error << "\n";
         return 1;
     }
-    kq::qb::services::LocalBackend backend(*store, std::move(titleData));
+    kq::qb::services::LocalBackend backend(*store, std::move(titleData), *levels);
     kq::qb::services::LocalBackendServer server(backend);
     const int bound = server.Start(port);
     if (bound < 0) {
@@ -93,6 +126,7 @@ int main(int argc, char** argv) {
     std::string store;
     std::string database;
     std::string titleData;
+    std::string content = QB_DEFAULT_BACKEND_CONTENT;
     bool backend = false;
     int port = 8765;
     for (int i = 1; i < argc; ++i) {
@@ -101,6 +135,7 @@ int main(int argc, char** argv) {
         else if (flag == "--backend") backend = true;
         else if (flag == "--backend-db" && i + 1 < argc) database = argv[++i];
         else if (flag == "--backend-title-data" && i + 1 < argc) titleData = argv[++i];
+        else if (flag == "--backend-content" && i + 1 < argc) content = argv[++i];
         else if (flag == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
         else {
             std::cerr << kUsage;
@@ -112,7 +147,7 @@ int main(int argc, char** argv) {
             std::cerr << kUsage;
             return 2;
         }
-        return RunBackend(database, titleData, port);
+        return RunBackend(database, content, titleData, port);
     }
     if (store.empty()) {
         std::cerr << kUsage;

@@ -36,6 +36,16 @@ constexpr const char* kMigrations[] = {
            permanent INTEGER NOT NULL,
            PRIMARY KEY (player_id, kind, name, operation));
        CREATE INDEX ledger_by_age ON ledger(permanent, created_ms);)",
+    R"(CREATE TABLE statistics (
+           player_id TEXT NOT NULL,
+           name TEXT NOT NULL,
+           value INTEGER NOT NULL,
+           PRIMARY KEY (player_id, name));
+       CREATE TABLE currencies (
+           player_id TEXT NOT NULL,
+           code TEXT NOT NULL,
+           balance INTEGER NOT NULL,
+           PRIMARY KEY (player_id, code));)",
 };
 static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
 

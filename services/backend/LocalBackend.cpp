@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 
 #include "backend/protocol/BackendData.hpp"
 #include "backend/protocol/ServerFunctionRequests.hpp"
@@ -10,6 +12,8 @@
 #include "foundation/backend/ClientCallRecords.hpp"
 #include "foundation/backend/ExecuteCloudScriptRequest.hpp"
 #include "foundation/backend/ExecuteCloudScriptResult.hpp"
+#include "foundation/backend/LevelRequests.hpp"
+#include "foundation/backend/PlayerStatistic.hpp"
 #include "platform/backendclient/BackendWire.hpp"
 #include "platform/crypto/Hash.hpp"
 #include "platform/crypto/SecureRandom.hpp"
@@ -77,8 +81,13 @@ std::optional<std::string> AcceptablePlayerName(std::string_view name) {
     return std::string(name);
 }
 
-LocalBackend::LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData, Clock clock)
-    : store_(store), ledger_(store), titleData_(std::move(titleData)), clock_(std::move(clock)) {
+LocalBackend::LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData,
+                           std::vector<std::string> standardLevels, Clock clock)
+    : store_(store),
+      ledger_(store),
+      titleData_(std::move(titleData)),
+      standardLevels_(std::move(standardLevels)),
+      clock_(std::move(clock)) {
     if (!clock_) {
         clock_ = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -254,6 +263,8 @@ LocalBackend::Json LocalBackend::ExecuteCloudScript(const Json& body, const std:
 std::pair<LocalBackend::Json, bool> LocalBackend::RunFunction(const std::string& function, const Json& argument,
                                                               const std::string& playerId) {
     const Json given = argument.is_null() ? Json::object() : argument;
+    if (function == "LevelCompleted") return LevelCompleted(given, playerId);
+    if (function == "LevelFailed") return LevelFailed(playerId);
     if (function == "SetAgeGroup") {
         const auto request = ReadRequest<playfab::SetAgeGroupRequest>(given);
         if (request.ageGroup != "Unknown" && request.ageGroup != "A" && request.ageGroup != "B") {
@@ -272,6 +283,77 @@ std::pair<LocalBackend::Json, bool> LocalBackend::RunFunction(const std::string&
         return {ToJson(playfab::SimpleActionResult{true, ""}), true};
     }
     return {Json(), false};
+}
+
+std::pair<LocalBackend::Json, bool> LocalBackend::LevelCompleted(const Json& argument, const std::string& playerId) {
+    using lb::PlayerStatistic;
+    const auto name = [](PlayerStatistic statistic) { return std::string(engine::EnumNames<PlayerStatistic>::Name(statistic)); };
+    const auto request = ReadRequest<playfab::LevelCompletedRequest>(argument);
+    const std::int64_t level = Statistic(playerId, name(PlayerStatistic::TitleLevelNumber));
+    // The standard funnel's level at the player's number, wrapped past the end.
+    std::string expected;
+    if (!standardLevels_.empty()) {
+        const auto count = static_cast<std::int64_t>(standardLevels_.size());
+        expected = standardLevels_[static_cast<size_t>(level >= 0 && level < count ? level : std::abs(level % count))];
+    }
+    const bool accepted = request.operationUid.starts_with("levelCompleted_") && request.starsEarned >= 0 &&
+                          request.starsEarned <= kMaxStarsEarned && !request.eventId.has_value() &&
+                          !expected.empty() && request.levelId == expected;
+    if (accepted) {
+        SetBalance(playerId, "ST", Balance(playerId, "ST") + request.starsEarned);
+        SetStatistic(playerId, name(PlayerStatistic::TitleLevelNumber), level + 1);
+        SetStatistic(playerId, name(PlayerStatistic::TitleConsecutiveWins),
+                     Statistic(playerId, name(PlayerStatistic::TitleConsecutiveWins)) + 1);
+        SetStatistic(playerId, name(PlayerStatistic::LastWinDate), clock_() / 1000);
+    }
+    Json result = {{"actionResult", accepted},
+                   {"livesData", ToJson(lb::GetLivesDataResult{kMaxLives, kMaxLives, 0, 0, 0})},
+                   {"playerStatistics", AllStatistics(playerId)},
+                   {"starsTotal", Balance(playerId, "ST")}};
+    return {result, accepted};
+}
+
+std::pair<LocalBackend::Json, bool> LocalBackend::LevelFailed(const std::string& playerId) {
+    using lb::PlayerStatistic;
+    SetStatistic(playerId, std::string(engine::EnumNames<PlayerStatistic>::Name(PlayerStatistic::LastFailDate)), clock_() / 1000);
+    SetStatistic(playerId, std::string(engine::EnumNames<PlayerStatistic>::Name(PlayerStatistic::TitleConsecutiveWins)), 0);
+    return {Json{{"playerStatistics", AllStatistics(playerId)}}, true};
+}
+
+std::int64_t LocalBackend::Statistic(const std::string& playerId, const std::string& name) const {
+    auto read = store_.Prepare("SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2");
+    read.Bind(1, playerId).Bind(2, name);
+    return read.Step() ? read.Int(0) : 0;
+}
+
+void LocalBackend::SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value) {
+    auto write = store_.Prepare(
+        "INSERT INTO statistics (player_id, name, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value");
+    write.Bind(1, playerId).Bind(2, name).Bind(3, value).Run();
+}
+
+LocalBackend::Json LocalBackend::AllStatistics(const std::string& playerId) const {
+    Json list = Json::array();
+    for (const auto statistic : engine::EnumNames<lb::PlayerStatistic>::Values()) {
+        const std::string name(engine::EnumNames<lb::PlayerStatistic>::Name(statistic));
+        const std::int64_t value = Statistic(playerId, name);
+        list.push_back(ToJson(lb::StatisticValue{name, static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)), 0}));
+    }
+    return list;
+}
+
+std::int64_t LocalBackend::Balance(const std::string& playerId, const std::string& code) const {
+    auto read = store_.Prepare("SELECT balance FROM currencies WHERE player_id = ?1 AND code = ?2");
+    read.Bind(1, playerId).Bind(2, code);
+    return read.Step() ? read.Int(0) : 0;
+}
+
+void LocalBackend::SetBalance(const std::string& playerId, const std::string& code, std::int64_t value) {
+    auto write = store_.Prepare(
+        "INSERT INTO currencies (player_id, code, balance) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance");
+    write.Bind(1, playerId).Bind(2, code).Bind(3, value).Run();
 }
 
 void LocalBackend::WriteReadOnly(const std::string& playerId, const std::string& key, const std::string& value) {

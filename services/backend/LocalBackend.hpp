@@ -5,8 +5,8 @@
 // every call runs as one transaction that is committed before the answer leaves.
 //
 // Served so far: LoginWithCustomID (an account is made only when CreateAccount asks for it; custom
-// ids in GUID form only), GetTime (no session needed) and ExecuteCloudScript with SetAgeGroup and
-// SetPlayerName. Any other call is 404 UnknownCall; any other function answers the unknown-call
+// ids in GUID form only), GetTime (no session needed) and ExecuteCloudScript with LevelCompleted,
+// LevelFailed, SetAgeGroup and SetPlayerName. Any other call is 404 UnknownCall; any other function answers the unknown-call
 // script error. A refused call is 400 with its code, a missing or unknown session 401, an internal
 // failure 500. Logs carry no tickets.
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/backendclient/IBackendTransport.hpp"
 #include "platform/net/IRequestHandler.hpp"
@@ -30,8 +31,13 @@ public:
     static constexpr size_t kMaxBodyBytes = 64 * 1024;
     static constexpr std::int64_t kSessionLifetimeMs = 30LL * 24 * 60 * 60 * 1000;
 
-    // The store must outlive the backend; `titleData` is handed out at login when asked for.
-    LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData, Clock clock = {});
+    static constexpr int kMaxStarsEarned = 3;
+    static constexpr int kMaxLives = 5;
+
+    // The store must outlive the backend; `titleData` is handed out at login when asked for;
+    // `standardLevels` are the level ids of the standard funnel, in order, which wins advance along.
+    LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData,
+                 std::vector<std::string> standardLevels, Clock clock = {});
 
     net::Response Handle(const net::Request& request) override;
 
@@ -48,10 +54,18 @@ private:
     std::pair<Json, bool> RunFunction(const std::string& function, const Json& argument, const std::string& playerId);
     std::string PlayerOfSession(const std::string& ticket) const;
     void WriteReadOnly(const std::string& playerId, const std::string& key, const std::string& value);
+    std::pair<Json, bool> LevelCompleted(const Json& argument, const std::string& playerId);
+    std::pair<Json, bool> LevelFailed(const std::string& playerId);
+    std::int64_t Statistic(const std::string& playerId, const std::string& name) const;
+    void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value);
+    Json AllStatistics(const std::string& playerId) const;
+    std::int64_t Balance(const std::string& playerId, const std::string& code) const;
+    void SetBalance(const std::string& playerId, const std::string& code, std::int64_t value);
 
     BackendStore& store_;
     BackendLedger ledger_;
     std::map<std::string, std::string> titleData_;
+    std::vector<std::string> standardLevels_;
     Clock clock_;
     std::mutex mutex_;
     std::int64_t lastStampMs_ = 0;

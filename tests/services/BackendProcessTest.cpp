@@ -112,6 +112,13 @@ TEST(BackendProcessTest, ServesOnAFreePortRefusesASecondServerAndKeepsStateAcros
         ASSERT_EQ(named["status"], 200) << named.dump();
         EXPECT_EQ(named["data"]["FunctionResult"]["actionResult"], true);
         EXPECT_EQ(server.Call("GetUserInventory", Json::object(), "bad-ticket")["status"], 401);
+        const Json won = server.Call(
+            "ExecuteCloudScript",
+            {{"FunctionName", "LevelCompleted"},
+             {"FunctionParameter", {{"levelId", "level_001"}, {"starsEarned", 3}, {"operationUid", "levelCompleted_P_level_001_0"}}}},
+            ticket);
+        ASSERT_EQ(won["status"], 200) << won.dump();
+        EXPECT_EQ(won["data"]["FunctionResult"]["starsTotal"], 3) << "the first level of the content's standard funnel";
 
         BackendProcess second(database);
         EXPECT_EQ(second.Port(), -1);

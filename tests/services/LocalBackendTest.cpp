@@ -28,7 +28,7 @@ protected:
         store_ = BackendStore::Open(path, error);
         ASSERT_TRUE(store_) << error;
         backend_ = std::make_unique<LocalBackend>(*store_, std::map<std::string, std::string>{{"KQ.QB.PlayFab.LivesConfiguration", R"({"stickersToUse":3})"}},
-                                                  [this] { return now_; });
+                                                  std::vector<std::string>{"L1", "L2", "L3"}, [this] { return now_; });
     }
 
     BackendResult Call(const std::string& call, const std::string& body, const std::string& ticket = {},
@@ -202,6 +202,69 @@ TEST_F(LocalBackendTest, StampsOfReadOnlyDataStrictlyIncrease) {
     const Json data = ReadOnlyData();
     EXPECT_EQ(data["ageGroup"]["Value"], "B");
     EXPECT_GT(data["ageGroup"]["LastUpdated"].get<std::int64_t>(), firstStamp) << "two writes in one millisecond differ";
+}
+
+Json Won(const std::string& level, int stars, const std::string& operation) {
+    return {{"levelId", level}, {"starsEarned", stars}, {"eventId", nullptr}, {"collectiblesAmount", 0},
+            {"challengeId", nullptr}, {"operationUid", operation}};
+}
+
+std::int64_t StatisticIn(const Json& result, const std::string& name) {
+    for (const auto& entry : result["playerStatistics"]) {
+        if (entry["StatisticName"] == name) return entry["Value"].get<std::int64_t>();
+    }
+    return -1;
+}
+
+TEST_F(LocalBackendTest, AWinOfTheExpectedLevelAdvancesOnceAndEveryRefusalChangesNothing) {
+    const std::string ticket = SignIn();
+    Json withEvent = Won("L1", 2, "levelCompleted_P_L1_0");
+    withEvent["eventId"] = "cupcakes";
+    const std::vector<std::pair<const char*, Json>> refused = {
+        {"four stars", Won("L1", 4, "levelCompleted_P_L1_0")},
+        {"negative stars", Won("L1", -1, "levelCompleted_P_L1_0")},
+        {"another level", Won("L2", 3, "levelCompleted_P_L1_0")},
+        {"an event", withEvent},
+        {"not a level id", Won("L1", 3, "ConsumeLives_x")},
+    };
+    for (const auto& [name, argument] : refused) {
+        SCOPED_TRACE(name);
+        const Json result = ResultOf(Function(ticket, "LevelCompleted", argument));
+        ASSERT_TRUE(result.is_object());
+        EXPECT_FALSE(result["actionResult"].get<bool>());
+        EXPECT_EQ(result["starsTotal"], 0);
+        EXPECT_EQ(StatisticIn(result, "TitleLevelNumber"), 0);
+    }
+    const auto mistyped = Function(ticket, "LevelCompleted", {{"levelId", "L1"}, {"starsEarned", "3"}});
+    EXPECT_EQ(mistyped.Error->HttpCode, 400);
+
+    // The id of a refused try is served when the request is valid.
+    const auto first = Function(ticket, "LevelCompleted", Won("L1", 2, "levelCompleted_P_L1_0"));
+    const Json won = ResultOf(first);
+    ASSERT_TRUE(won["actionResult"].get<bool>());
+    EXPECT_EQ(won["starsTotal"], 2);
+    EXPECT_EQ(StatisticIn(won, "TitleLevelNumber"), 1);
+    EXPECT_EQ(StatisticIn(won, "TitleConsecutiveWins"), 1);
+    EXPECT_EQ(StatisticIn(won, "LastWinDate"), now_ / 1000);
+    EXPECT_EQ(won["playerStatistics"].size(), 8u) << "every statistic";
+    EXPECT_EQ(won["livesData"]["amount"], LocalBackend::kMaxLives);
+
+    // A retry of the same win gets the first answer and changes nothing, even a day later.
+    now_ += BackendLedger::kRetentionMs * 3;
+    const auto replay = Function(ticket, "LevelCompleted", Won("L1", 2, "levelCompleted_P_L1_0"));
+    EXPECT_EQ(*replay.Data, *first.Data);
+
+    EXPECT_TRUE(ResultOf(Function(ticket, "LevelCompleted", Won("L2", 3, "levelCompleted_P_L2_1")))["actionResult"].get<bool>());
+    EXPECT_TRUE(ResultOf(Function(ticket, "LevelCompleted", Won("L3", 1, "levelCompleted_P_L3_2")))["actionResult"].get<bool>());
+    const Json wrapped = ResultOf(Function(ticket, "LevelCompleted", Won("L1", 3, "levelCompleted_P_L1_3")));
+    EXPECT_TRUE(wrapped["actionResult"].get<bool>()) << "past the funnel's end the levels wrap";
+    EXPECT_EQ(wrapped["starsTotal"], 9);
+    EXPECT_EQ(StatisticIn(wrapped, "TitleConsecutiveWins"), 4);
+
+    const Json failed = ResultOf(Function(ticket, "LevelFailed", Json::object(), "fail-1"));
+    EXPECT_EQ(StatisticIn(failed, "TitleConsecutiveWins"), 0);
+    EXPECT_EQ(StatisticIn(failed, "LastFailDate"), now_ / 1000);
+    EXPECT_EQ(StatisticIn(failed, "TitleLevelNumber"), 4);
 }
 
 class BackendStoreFileTest : public LocalBackendTest {
