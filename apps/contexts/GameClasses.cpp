@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "backend/protocol/BackendConfigurations.hpp"
 #include "board/components/RackComponentRegistration.hpp"
 #include "board/config/BoardConfigurationRegistration.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
@@ -32,6 +33,7 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::bubbleshooter::score::ScoringConfiguration::Register(registry);
     qb::bubbleshooter::RegisterLevelStates(registry);
     qb::bubbleshooter::RegisterGameModes(registry);
+    qb::playfab::RegisterBackendConfigurations(registry);
 }
 
 }  // namespace kq::contexts

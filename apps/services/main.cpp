@@ -1,35 +1,156 @@
-// qb_services: the local stand-ins of the game's remote services as one loopback server.
-// Now it serves the object store: qb_services --store DIR [--port N]. It runs until killed.
+// qb_services: the local stand-ins of the game's remote services as loopback servers.
+//   qb_services --store DIR [--port N]                       the object store
+//   qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]
+//                                                            the backend on its SQLite database
+// --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
+// listening. It runs until SIGINT or SIGTERM, which end it after the running request.
+#include <sys/file.h>
+#include <unistd.h>
+#include <fcntl.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "services/backend/BackendStore.hpp"
+#include "services/backend/LocalBackend.hpp"
+#include "services/backend/LocalBackendServer.hpp"
 #include "services/objectstore/ObjectStore.hpp"
 #include "services/objectstore/ObjectStoreServer.hpp"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
+
+constexpr const char* kUsage =
+    "usage: qb_services --store DIR [--port N]\n"
+    "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n";
+
+// The standard funnel the backend advances wins along: its level ids, in order.
+constexpr const char* kStandardFunnelId = "main";
+
+void WaitForStop() {
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// The title data file: one JSON object of key -> text.
+bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& titleData) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || json.is_discarded() || !json.is_object()) return false;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) return false;
+        titleData[key] = value.get<std::string>();
+    }
+    return true;
+}
+
+// The level ids of {content}/commons_levels/{standard funnel}.json, or none (with the reason).
+std::optional<std::vector<std::string>> ReadStandardLevels(const std::string& content, std::string& error) {
+    const std::string path = content + "/commons_levels/" + kStandardFunnelId + ".json";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto levels = json.is_object() ? json.find("Levels") : json.end();
+    if (!in || json.is_discarded() || levels == json.end() || !levels->is_array() || levels->empty()) {
+        error = "the funnel " + path + " is missing or has no levels";
+        return std::nullopt;
+    }
+    std::vector<std::string> ids;
+    for (const auto& id : *levels) {
+        if (!id.is_string() || id.get<std::string>().empty()) {
+            error = "the funnel " + path + " names a level that is not a text";
+            return std::nullopt;
+        }
+        ids.push_back(id.get<std::string>());
+    }
+    return ids;
+}
+
+int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port) {
+    // One server per database: a second one would interleave its writes with the first's.
+    const std::string lockPath = database + ".lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        std::cerr << "qb_services: the backend database " << database << " is in use by another server\n";
+        return 1;
+    }
+    std::map<std::string, std::string> titleData;
+    if (!titleDataPath.empty() && !ReadTitleData(titleDataPath, titleData)) {
+        std::cerr << "qb_services: the title data " << titleDataPath << " is not a JSON object of texts\n";
+        return 1;
+    }
+    std::string error;
+    const auto levels = ReadStandardLevels(content, error);
+    if (!levels) {
+        std::cerr << "qb_services: " << error << "\n";
+        return 1;
+    }
+    auto store = kq::qb::services::BackendStore::Open(database, error);
+    if (!store) {
+        std::cerr << "qb_services: " << error << "\n";
+        return 1;
+    }
+    kq::qb::services::LocalBackend backend(*store, std::move(titleData), *levels);
+    kq::qb::services::LocalBackendServer server(backend);
+    const int bound = server.Start(port);
+    if (bound < 0) {
+        std::cerr << "qb_services: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    std::cout << "qb_services: backend on http://127.0.0.1:" << bound << std::endl;
+    WaitForStop();
+    server.Stop();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything listens, so that a stop asked right after the ready line is not lost.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     std::string store;
+    std::string database;
+    std::string titleData;
+    std::string content = QB_DEFAULT_BACKEND_CONTENT;
+    bool backend = false;
     int port = 8765;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--store" && i + 1 < argc) store = argv[++i];
+        else if (flag == "--backend") backend = true;
+        else if (flag == "--backend-db" && i + 1 < argc) database = argv[++i];
+        else if (flag == "--backend-title-data" && i + 1 < argc) titleData = argv[++i];
+        else if (flag == "--backend-content" && i + 1 < argc) content = argv[++i];
         else if (flag == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
         else {
-            std::cerr << "usage: qb_services --store DIR [--port N]\n";
+            std::cerr << kUsage;
             return 2;
         }
     }
+    if (backend) {
+        if (database.empty() || !store.empty()) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        return RunBackend(database, content, titleData, port);
+    }
     if (store.empty()) {
-        std::cerr << "usage: qb_services --store DIR [--port N]\n";
+        std::cerr << kUsage;
         return 2;
     }
     kq::qb::services::ObjectStoreServer server(std::make_shared<kq::qb::services::ObjectStore>(store));
@@ -39,9 +160,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "qb_services: object store " << store << " on http://127.0.0.1:" << bound << std::endl;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForStop();
     server.Stop();
     return 0;
 }

@@ -9,6 +9,13 @@
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/audio/PlayAudioVictoryStarSignal.hpp"
 #include "foundation/audio/StopAudioEventSignal.hpp"
+#include "foundation/backend/UpdateInventorySignal.hpp"
+#include "foundation/backend/InventoryUpdatedSignal.hpp"
+#include "foundation/backend/UserDataReceivedSignal.hpp"
+#include "foundation/backend/UserReadOnlyDataReceivedSignal.hpp"
+#include "foundation/backend/PlayerProfileReceivedSignal.hpp"
+#include "foundation/backend/PlayerStatisticsReceivedSignal.hpp"
+#include "foundation/backend/ItemPurchasedSignal.hpp"
 #include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
 #include "foundation/backend/UpdatedLivesSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
@@ -31,6 +38,13 @@ namespace kq::standins {
 // The signal classes already built, under the names the installers use.
 using UpdatedLivesSignal = kq::lib::backend::UpdatedLivesSignal;
 using UpdatedCurrencyBalanceSignal = kq::lib::backend::UpdatedCurrencyBalanceSignal;
+using ItemPurchasedSignal = kq::lib::backend::ItemPurchasedSignal;
+using PlayerStatisticsReceivedSignal = kq::lib::backend::PlayerStatisticsReceivedSignal;
+using PlayerProfileReceivedSignal = kq::lib::backend::PlayerProfileReceivedSignal;
+using UserReadOnlyDataReceivedSignal = kq::lib::backend::UserReadOnlyDataReceivedSignal;
+using UserDataReceivedSignal = kq::lib::backend::UserDataReceivedSignal;
+using InventoryUpdatedSignal = kq::lib::backend::InventoryUpdatedSignal;
+using UpdateInventorySignal = kq::lib::backend::UpdateInventorySignal;
 using ChargesUpdateSignal = kq::qb::level::ChargesUpdateSignal;
 using LocaChangeSignal = kq::lib::localisation::LocaChangeSignal;
 using AssetBundleLoadedSignal = kq::lib::assetbundles::AssetBundleLoadedSignal;
@@ -122,41 +136,6 @@ public:
 class InAppPurchaseEndedSignal final : public StandIn<InAppPurchaseEndedSignal> {
 public:
     InAppPurchaseEndedSignal() : StandIn("a project signal") {}
-};
-
-class UpdateInventorySignal final : public StandIn<UpdateInventorySignal> {
-public:
-    UpdateInventorySignal() : StandIn("a project signal") {}
-};
-
-class InventoryUpdatedSignal final : public StandIn<InventoryUpdatedSignal> {
-public:
-    InventoryUpdatedSignal() : StandIn("a project signal") {}
-};
-
-class UserDataReceivedSignal final : public StandIn<UserDataReceivedSignal> {
-public:
-    UserDataReceivedSignal() : StandIn("a project signal") {}
-};
-
-class UserReadOnlyDataReceivedSignal final : public StandIn<UserReadOnlyDataReceivedSignal> {
-public:
-    UserReadOnlyDataReceivedSignal() : StandIn("a project signal") {}
-};
-
-class PlayerProfileReceivedSignal final : public StandIn<PlayerProfileReceivedSignal> {
-public:
-    PlayerProfileReceivedSignal() : StandIn("a project signal") {}
-};
-
-class PlayerStatisticsReceivedSignal final : public StandIn<PlayerStatisticsReceivedSignal> {
-public:
-    PlayerStatisticsReceivedSignal() : StandIn("a project signal") {}
-};
-
-class ItemPurchasedSignal final : public StandIn<ItemPurchasedSignal> {
-public:
-    ItemPurchasedSignal() : StandIn("a project signal") {}
 };
 
 class RewardsReceivedSignal final : public StandIn<RewardsReceivedSignal> {

@@ -1,6 +1,8 @@
 #pragma once
 // The backend's lives record: lives now, the cap, and the durations (seconds) to the next life, to
 // the end of unlimited lives (0 when none) and to full lives.
+#include "foundation/serialization/JsonRecord.hpp"
+
 namespace kq::lib::backend {
 
 struct GetLivesDataResult {
@@ -12,5 +14,6 @@ struct GetLivesDataResult {
 
     bool operator==(const GetLivesDataResult&) const = default;
 };
+QB_JSON_RECORD(GetLivesDataResult, amount, maxLives, secondsToNextLife, unlimitedLivesDuration, secondsToFullLives)
 
 }  // namespace kq::lib::backend

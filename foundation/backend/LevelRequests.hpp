@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "foundation/backend/GetLivesDataResult.hpp"
+#include "foundation/backend/JsonDocument.hpp"
 #include "foundation/backend/StatisticValue.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
-
-namespace kq::lib::backend {
-QB_JSON_RECORD(StatisticValue, StatisticName, Value, Version)
-QB_JSON_RECORD(GetLivesDataResult, amount, maxLives, secondsToNextLife, unlimitedLivesDuration, secondsToFullLives)
-}  // namespace kq::lib::backend
 
 namespace kq::qb::playfab {
 
@@ -39,7 +35,7 @@ struct LevelCompletedResult {
 };
 QB_JSON_RECORD(LevelCompletedResult, actionResult, livesData, playerStatistics, starsTotal)
 
-struct LevelFailedRequest {
+struct LevelFailedRequest : lib::backend::EmptyRecord {
     static constexpr const char* FullTypeName = "KQ.QB.PlayFab.LevelFailedRequest";
     bool operator==(const LevelFailedRequest&) const = default;
 };

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/serialization/JsonRecord.hpp"
+
 namespace kq::lib::backend {
 
 struct StatisticValue {
@@ -12,5 +14,6 @@ struct StatisticValue {
 
     bool operator==(const StatisticValue&) const = default;
 };
+QB_JSON_RECORD(StatisticValue, StatisticName, Value, Version)
 
 }  // namespace kq::lib::backend

@@ -56,8 +56,8 @@ std::pair<std::string, std::string> SplitHttpAddress(const std::string& url) {
     return {url.substr(0, pathStart), target};
 }
 
-Response RunHttp(Method method, const std::string& url, const Headers& headers, WebRequest& request,
-                 int connectSeconds, int readSeconds) {
+Response RunHttp(Method method, const std::string& url, const Headers& headers, const std::string& body,
+                 WebRequest& request, int connectSeconds, int readSeconds) {
     const auto [origin, target] = SplitHttpAddress(url);
     httplib::Client client(origin);
     if (!client.is_valid()) {
@@ -74,17 +74,29 @@ Response RunHttp(Method method, const std::string& url, const Headers& headers, 
         request.SetStopper(nullptr);
         return AbortedResponse();
     }
-    const httplib::Headers sent(headers.begin(), headers.end());
-    httplib::Result result =
-        method == Method::Head
-            ? client.Head(target, sent)
-            : client.Get(
-                  target, sent, [&request](const httplib::Response&) { return !request.IsAborted(); },
-                  [&request, &response](const char* data, size_t length) {
-                      response.body.append(data, length);
-                      request.AddBytesDownloaded(length);
-                      return !request.IsAborted();
-                  });
+    httplib::Headers sent(headers.begin(), headers.end());
+    auto send = [&]() -> httplib::Result {
+        if (method == Method::Post) {
+            std::string contentType = "application/json";
+            if (const auto it = headers.find("Content-Type"); it != headers.end()) contentType = it->second;
+            sent.erase("Content-Type");
+            httplib::Result posted = client.Post(target, sent, body, contentType);
+            if (posted) {
+                response.body = posted->body;
+                request.AddBytesDownloaded(posted->body.size());
+            }
+            return posted;
+        }
+        if (method == Method::Head) return client.Head(target, sent);
+        return client.Get(
+            target, sent, [&request](const httplib::Response&) { return !request.IsAborted(); },
+            [&request, &response](const char* data, size_t length) {
+                response.body.append(data, length);
+                request.AddBytesDownloaded(length);
+                return !request.IsAborted();
+            });
+    };
+    httplib::Result result = send();
     request.SetStopper(nullptr);
     if (!result) {
         response = Response();
@@ -122,11 +134,16 @@ WebClient::~WebClient() {
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url, Headers headers, Completion done) {
-    return Start(Method::Get, std::move(url), std::move(headers), std::move(done));
+    return Start(Method::Get, std::move(url), std::move(headers), {}, std::move(done), 0);
 }
 
 std::shared_ptr<WebRequest> WebClient::Head(std::string url, Headers headers, Completion done) {
-    return Start(Method::Head, std::move(url), std::move(headers), std::move(done));
+    return Start(Method::Head, std::move(url), std::move(headers), {}, std::move(done), 0);
+}
+
+std::shared_ptr<WebRequest> WebClient::Post(std::string url, Headers headers, std::string body, Completion done,
+                                            int timeoutSeconds) {
+    return Start(Method::Post, std::move(url), std::move(headers), std::move(body), std::move(done), timeoutSeconds);
 }
 
 void WebClient::Mount(std::string prefix, std::shared_ptr<IRequestHandler> handler) {
@@ -158,17 +175,24 @@ std::function<void(Response)> WebClient::Deliverer(const std::shared_ptr<WebRequ
     };
 }
 
-std::shared_ptr<WebRequest> WebClient::Start(Method method, std::string url, Headers headers, Completion done) {
+std::shared_ptr<WebRequest> WebClient::Start(Method method, std::string url, Headers headers, std::string body,
+                                             Completion done, int timeoutSeconds) {
     ReapFinishedWorkers();
     auto request = std::make_shared<WebRequest>(url);
     auto deliver = Deliverer(request, std::move(done));
 
     for (const auto& mounted : mounts_) {
         if (!StartsWith(url, mounted.prefix)) continue;
-        Request inProcess{method, url, url.substr(mounted.prefix.size()), std::move(headers)};
+        Request inProcess{method, url, url.substr(mounted.prefix.size()), std::move(headers), std::move(body)};
         if (!StartsWith(inProcess.target, "/")) inProcess.target.insert(0, "/");
         Response response = mounted.handler->Handle(inProcess);
         request->AddBytesDownloaded(response.body.size());
+        deliver(std::move(response));
+        return request;
+    }
+    if (method == Method::Post && (StartsWith(url, kFileScheme) || StartsWith(url, "/"))) {
+        Response response;
+        response.error = "Cannot post to a file: " + url;
         deliver(std::move(response));
         return request;
     }
@@ -183,9 +207,11 @@ std::shared_ptr<WebRequest> WebClient::Start(Method method, std::string url, Hea
         return request;
     }
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([method, url, headers = std::move(headers), request, deliver, finished,
-                        connect = connectSeconds_, read = readSeconds_] {
-        deliver(RunHttp(method, url, headers, *request, connect, read));
+    const int connect = timeoutSeconds > 0 ? timeoutSeconds : connectSeconds_;
+    const int read = timeoutSeconds > 0 ? timeoutSeconds : readSeconds_;
+    std::thread thread([method, url, headers = std::move(headers), body = std::move(body), request, deliver, finished,
+                        connect, read] {
+        deliver(RunHttp(method, url, headers, body, *request, connect, read));
         *finished = true;
     });
     workers_.push_back(Worker{std::move(thread), request, finished});

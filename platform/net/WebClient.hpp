@@ -1,6 +1,6 @@
 #pragma once
-// Web requests: GET (text or bytes) with request headers, HEAD with response headers,
-// progress in bytes downloaded, abort.
+// Web requests: GET (text or bytes) with request headers, HEAD with response headers, POST with a
+// body and its own timeout, progress in bytes downloaded, abort.
 //
 // Addresses are served by, in this order: an in-process handler mounted under a prefix of the
 // address; the local file system ("file://" addresses and absolute paths; a query is ignored);
@@ -66,6 +66,11 @@ public:
 
     std::shared_ptr<WebRequest> Get(std::string url, Headers headers, Completion done);
     std::shared_ptr<WebRequest> Head(std::string url, Headers headers, Completion done);
+    // Sends `body` (its type in the Content-Type header, default "application/json"). A positive
+    // `timeoutSeconds` bounds this request's connection attempt and each silent read instead of
+    // the client's timeouts.
+    std::shared_ptr<WebRequest> Post(std::string url, Headers headers, std::string body, Completion done,
+                                     int timeoutSeconds = 0);
 
     // Serves every address that starts with `prefix` by the handler, inside the process.
     void Mount(std::string prefix, std::shared_ptr<IRequestHandler> handler);
@@ -85,7 +90,8 @@ private:
         std::shared_ptr<std::atomic<bool>> finished;
     };
 
-    std::shared_ptr<WebRequest> Start(Method method, std::string url, Headers headers, Completion done);
+    std::shared_ptr<WebRequest> Start(Method method, std::string url, Headers headers, std::string body,
+                                      Completion done, int timeoutSeconds);
     std::function<void(Response)> Deliverer(const std::shared_ptr<WebRequest>& request, Completion done) const;
     void ReapFinishedWorkers();
 

@@ -15,13 +15,14 @@ struct CaseInsensitiveLess {
 };
 using Headers = std::map<std::string, std::string, CaseInsensitiveLess>;
 
-enum class Method { Get, Head };
+enum class Method { Get, Head, Post };
 
 struct Request {
     Method method = Method::Get;
     std::string url;     // the full address as asked for
     std::string target;  // for in-process handlers: the part after the mount prefix, from "/" on
     Headers headers;
+    std::string body;    // the bytes sent with a POST; empty otherwise
 };
 
 struct Response {

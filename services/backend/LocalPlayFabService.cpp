@@ -63,7 +63,7 @@ void LocalPlayFabService::Answer(lb::CloudScriptAction action, const std::option
         engine::Log::Warning(lib::Format("CloudScript null result in action: {0} (error: {1})", functionName, answer.Error));
         return;
     }
-    if (callback) callback(lb::ExecuteCloudScriptResult{functionName, answer.FunctionResult});
+    if (callback) callback(lb::ExecuteCloudScriptResult{functionName, answer.FunctionResult, std::nullopt});
 }
 
 LocalPlayFabService::FunctionAnswer LocalPlayFabService::Run(lb::CloudScriptAction action,

@@ -2,7 +2,8 @@
 
 #include <httplib.h>
 
-#include <chrono>
+#include "services/LoopbackListener.hpp"
+
 
 namespace kq::qb::services {
 
@@ -35,29 +36,10 @@ ObjectStoreServer::~ObjectStoreServer() { Stop(); }
 
 int ObjectStoreServer::Start(int port) {
     if (thread_.joinable()) return port_;
-    if (port == 0) {
-        port_ = server_->bind_to_any_port("127.0.0.1");
-    } else {
-        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
-    }
-    if (port_ < 0) return -1;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // Stop works only on a running server, so Start returns once the loop is up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!server_->is_running()) {
-        Stop();
-        port_ = -1;
-    }
+    port_ = ListenOnLoopback(*server_, thread_, port);
     return port_;
 }
 
-void ObjectStoreServer::Stop() {
-    if (!thread_.joinable()) return;
-    server_->stop();
-    thread_.join();
-}
+void ObjectStoreServer::Stop() { StopListening(*server_, thread_); }
 
 }  // namespace kq::qb::services

@@ -13,6 +13,7 @@
 #include "foundation/schedulables/ScheduleRegistration.hpp"
 #include "foundation/schedulables/SchedulablesConfiguration.hpp"
 #include "platform/engine/Log.hpp"
+#include "tests/support/ABTestEntries.hpp"
 
 namespace test_config {
 
@@ -85,16 +86,7 @@ protected:
         bus.Fire<TitleDataReceivedSignal>(kq::lib::OrderedMap<std::string, std::string>(titleData));
     }
     void ABData(std::vector<std::pair<std::string, std::string>> entries) {
-        UserABTestData data;
-        for (auto& [itemClass, values] : entries) {
-            ABTestConfiguration entry;
-            entry.uid = "ab" + std::to_string(data.configurations.size());
-            entry.item_class = itemClass;
-            entry.valuesJson = values;
-            data.configurations.push_back(entry);
-        }
-        data.ResolveClasses(registry);
-        bus.Fire<UserABTestDataReceivedSignal>(data);
+        bus.Fire<UserABTestDataReceivedSignal>(testsupport::ABTestEntries(entries, registry));
     }
 
     engine::CaptureLogSink log;

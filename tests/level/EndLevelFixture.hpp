@@ -40,7 +40,7 @@ public:
         if (failed) {
             callback(std::nullopt);
         } else {
-            callback(kq::lib::backend::ExecuteCloudScriptResult{"", std::move(functionResult)});
+            callback(kq::lib::backend::ExecuteCloudScriptResult{"", std::move(functionResult), std::nullopt});
         }
     }
     std::vector<Call> calls;

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +9,7 @@
 #include <thread>
 
 #include "platform/net/WebClient.hpp"
+#include "tests/support/LoopbackPort.hpp"
 #include "tests/support/QueueWait.hpp"
 
 namespace net {
@@ -50,6 +48,15 @@ public:
             });
         });
         server_.Get("/gone", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+        server_.Post("/post", [](const httplib::Request& request, httplib::Response& response) {
+            response.status = request.get_header_value("X-Status").empty() ? 200 : std::stoi(request.get_header_value("X-Status"));
+            response.set_header("X-Seen-Type", request.get_header_value("Content-Type"));
+            response.set_content("posted " + request.body, "text/plain");
+        });
+        server_.Post("/post-slow", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(2s);
+            response.set_content("late", "text/plain");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() only reaches a running server.
@@ -69,18 +76,7 @@ private:
     int port_ = -1;
 };
 
-// A loopback port that was bound (never listened on) and released again.
-int UnusedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::UnusedLoopbackPort;
 
 class WebClientTest : public ::testing::Test {
 protected:
@@ -225,6 +221,79 @@ TEST(WebClientLifetimeTest, DestroyingTheClientAbortsWhatRuns) {
     queue.RunPending();
     EXPECT_EQ(completions, 1) << "a dropped request still ends";
     EXPECT_EQ(seen.error, kAbortedError);
+}
+
+}  // namespace
+}  // namespace net
+
+namespace net {
+namespace {
+
+TEST_F(WebClientTest, PostCarriesItsBodyToAMountAndOverTheNetwork) {
+    auto echo = std::make_shared<EchoHandler>();
+    struct Recorder final : IRequestHandler {
+        Response Handle(const Request& request) override {
+            seen = request;
+            Response response;
+            response.status = 201;
+            response.body = "got " + request.body;
+            return response;
+        }
+        Request seen;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    client_.Mount("backend://local", recorder);
+    Response answer;
+    client_.Post("backend://local/Client/GetTime", {{"X-QB-RequestId", "r1"}}, R"({"a":1})",
+                 [&](const Response& r) { answer = r; });
+    EXPECT_EQ(answer.status, 0) << "completions never run inside the call";
+    queue_.RunPending();
+    EXPECT_EQ(recorder->seen.method, Method::Post);
+    EXPECT_EQ(recorder->seen.target, "/Client/GetTime");
+    EXPECT_EQ(recorder->seen.body, R"({"a":1})");
+    EXPECT_EQ(recorder->seen.headers.at("x-qb-requestid"), "r1");
+    EXPECT_EQ(answer.status, 201);
+    EXPECT_EQ(answer.body, R"(got {"a":1})");
+
+    LoopbackServer server;
+    std::vector<Response> seen;
+    client_.Post(server.Url("/post"), {{"Content-Type", "application/json"}}, "[1,2]",
+                 [&](const Response& r) { seen.push_back(r); });
+    client_.Post(server.Url("/post"), {{"X-Status", "409"}}, "{}", [&](const Response& r) { seen.push_back(r); });
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return seen.size() == 2; }));
+    const auto& ok = seen[0].status == 200 ? seen[0] : seen[1];
+    const auto& busy = seen[0].status == 200 ? seen[1] : seen[0];
+    EXPECT_EQ(ok.body, "posted [1,2]");
+    EXPECT_EQ(ok.Header("X-Seen-Type"), "application/json");
+    EXPECT_EQ(busy.status, 409);
+    EXPECT_EQ(busy.body, "posted {}") << "an error status keeps its body";
+    EXPECT_EQ(busy.error, "HTTP/1.1 409 Conflict");
+}
+
+TEST_F(WebClientTest, APostsOwnTimeoutEndsASilentServer) {
+    LoopbackServer server;
+    std::optional<Response> seen;
+    const auto started = std::chrono::steady_clock::now();
+    client_.Post(server.Url("/post-slow"), {}, "{}", [&](const Response& r) { seen = r; }, 1);
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return seen.has_value(); }, 10s));
+    EXPECT_EQ(seen->status, 0);
+    EXPECT_FALSE(seen->error.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1900ms) << "the per-request timeout, not the client's 30 s";
+
+    std::optional<Response> refused;
+    client_.Post("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/x", {}, "{}",
+                 [&](const Response& r) { refused = r; }, 1);
+    ASSERT_TRUE(testsupport::RunQueueUntil(queue_, [&] { return refused.has_value(); }, 10s));
+    EXPECT_EQ(refused->status, 0);
+    EXPECT_FALSE(refused->error.empty());
+}
+
+TEST_F(WebClientTest, PostToAFileIsRefused) {
+    std::optional<Response> seen;
+    client_.Post("/tmp/qb_no_post", {}, "x", [&](const Response& r) { seen = r; });
+    queue_.RunPending();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->error, "Cannot post to a file: /tmp/qb_no_post");
 }
 
 }  // namespace

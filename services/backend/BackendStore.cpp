@@ -1,0 +1,177 @@
+#include "services/backend/BackendStore.hpp"
+
+#include <sqlite3.h>
+
+namespace kq::qb::services {
+namespace {
+
+// Forward migrations: entry i takes the schema from version i to i + 1.
+constexpr const char* kMigrations[] = {
+    R"(CREATE TABLE accounts (
+           player_id TEXT PRIMARY KEY,
+           custom_id TEXT UNIQUE,
+           facebook_id TEXT UNIQUE,
+           display_name TEXT NOT NULL DEFAULT '',
+           created_ms INTEGER NOT NULL,
+           last_login_ms INTEGER NOT NULL);
+       CREATE TABLE sessions (
+           ticket_hash TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL REFERENCES accounts(player_id),
+           expires_ms INTEGER NOT NULL);
+       CREATE INDEX sessions_by_player ON sessions(player_id);
+       CREATE TABLE read_only_data (
+           player_id TEXT NOT NULL,
+           key TEXT NOT NULL,
+           value TEXT NOT NULL,
+           last_updated_ms INTEGER NOT NULL,
+           PRIMARY KEY (player_id, key));
+       CREATE TABLE ledger (
+           player_id TEXT NOT NULL,
+           kind TEXT NOT NULL,
+           name TEXT NOT NULL,
+           operation TEXT NOT NULL,
+           body_hash TEXT NOT NULL,
+           answer TEXT NOT NULL,
+           created_ms INTEGER NOT NULL,
+           permanent INTEGER NOT NULL,
+           PRIMARY KEY (player_id, kind, name, operation));
+       CREATE INDEX ledger_by_age ON ledger(permanent, created_ms);)",
+    R"(CREATE TABLE statistics (
+           player_id TEXT NOT NULL,
+           name TEXT NOT NULL,
+           value INTEGER NOT NULL,
+           PRIMARY KEY (player_id, name));
+       CREATE TABLE currencies (
+           player_id TEXT NOT NULL,
+           code TEXT NOT NULL,
+           balance INTEGER NOT NULL,
+           PRIMARY KEY (player_id, code));)",
+};
+static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
+
+}  // namespace
+
+BackendStore::Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
+    }
+}
+
+BackendStore::Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+BackendStore::Statement& BackendStore::Statement::Bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+BackendStore::Statement& BackendStore::Statement::Bind(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+BackendStore::Statement& BackendStore::Statement::BindNull(int index) {
+    sqlite3_bind_null(stmt_, index);
+    return *this;
+}
+
+bool BackendStore::Statement::Step() {
+    const int result = sqlite3_step(stmt_);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    throw StoreError(std::string("a statement failed: ") + sqlite3_errmsg(db_));
+}
+
+void BackendStore::Statement::Run() {
+    while (Step()) {
+    }
+}
+
+std::int64_t BackendStore::Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string BackendStore::Statement::Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+bool BackendStore::Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        error = "cannot open the backend database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::unique_ptr<BackendStore> store(new BackendStore(db, path));
+    sqlite3_busy_timeout(db, 2000);
+    try {
+        // Read before anything writes: a damaged or newer file must stay as it is.
+        int version = 0;
+        bool sound = false;
+        try {
+            Statement check(db, "PRAGMA quick_check");
+            sound = check.Step() && check.Text(0) == "ok";
+        } catch (const StoreError&) {
+            sound = false;  // not a database at all
+        }
+        if (!sound) {
+            error = "the backend database " + path + " is damaged; it was left as it is";
+            return nullptr;
+        }
+        {
+            Statement read(db, "PRAGMA user_version");
+            if (read.Step()) version = static_cast<int>(read.Int(0));
+        }
+        if (version > kSchemaVersion) {
+            error = "the backend database " + path + " was written by a newer backend (schema " + std::to_string(version) +
+                    ", this one knows " + std::to_string(kSchemaVersion) + "); it was left as it is";
+            return nullptr;
+        }
+        if (path != ":memory:" && !path.empty()) store->Exec("PRAGMA journal_mode=WAL");
+        store->Exec("PRAGMA synchronous=FULL");
+        store->Exec("PRAGMA foreign_keys=ON");
+        for (int next = version; next < kSchemaVersion; ++next) {
+            store->InTransaction([&] {
+                store->Exec(kMigrations[next]);
+                store->Exec(("PRAGMA user_version=" + std::to_string(next + 1)).c_str());
+                return true;
+            });
+        }
+    } catch (const StoreError& e) {
+        error = "the backend database " + path + " cannot be used: " + e.what();
+        return nullptr;
+    }
+    return store;
+}
+
+BackendStore::~BackendStore() { sqlite3_close_v2(db_); }
+
+void BackendStore::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string what = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw StoreError(what);
+    }
+}
+
+bool BackendStore::InTransaction(const std::function<bool()>& work) {
+    Exec("BEGIN IMMEDIATE");
+    bool commit = false;
+    try {
+        commit = work();
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+    Exec(commit ? "COMMIT" : "ROLLBACK");
+    return commit;
+}
+
+int BackendStore::SchemaVersion() const {
+    Statement read(db_, "PRAGMA user_version");
+    return read.Step() ? static_cast<int>(read.Int(0)) : 0;
+}
+
+}  // namespace kq::qb::services

@@ -1,0 +1,75 @@
+#pragma once
+// The local backend's database (SQLite): every player's state and the ledger of answered
+// operations. WAL with synchronous=FULL, so that a committed request survives a crash; a schema
+// version with forward migrations; SQL only through prepared statements with bound parameters. A
+// file that is damaged, or that a newer backend wrote, is refused by name and left as it is.
+// ":memory:" opens a private database for tests and the level runner.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kq::qb::services {
+
+class BackendStore {
+public:
+    static constexpr int kSchemaVersion = 2;
+
+    // One prepared statement; parameters are numbered from 1.
+    class Statement {
+    public:
+        Statement(sqlite3* db, std::string_view sql);
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        Statement& Bind(int index, std::int64_t value);
+        Statement& Bind(int index, std::string_view text);
+        Statement& BindNull(int index);
+        // Steps once: true with a row to read, false when done. A failure throws StoreError.
+        bool Step();
+        // Runs to the end (for statements without rows).
+        void Run();
+        std::int64_t Int(int column) const;
+        std::string Text(int column) const;
+        bool IsNull(int column) const;
+
+    private:
+        sqlite3* db_;
+        sqlite3_stmt* stmt_ = nullptr;
+    };
+
+    // Opens (creating when missing) the database; none with the reason in `error`.
+    static std::unique_ptr<BackendStore> Open(const std::string& path, std::string& error);
+    ~BackendStore();
+    BackendStore(const BackendStore&) = delete;
+    BackendStore& operator=(const BackendStore&) = delete;
+
+    Statement Prepare(std::string_view sql) const { return Statement(db_, sql); }
+    // Runs `work` as one transaction: committed when it returns true, rolled back when it returns
+    // false or throws (the exception goes on to the caller).
+    bool InTransaction(const std::function<bool()>& work);
+    int SchemaVersion() const;
+    const std::string& Path() const { return path_; }
+
+private:
+    BackendStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    void Exec(const char* sql);
+
+    sqlite3* db_;
+    std::string path_;
+};
+
+// A database failure inside a request; the request's transaction is rolled back.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace kq::qb::services

@@ -1,0 +1,40 @@
+#pragma once
+// The local backend as an HTTP server on 127.0.0.1, for clients in other processes: every POST
+// goes to LocalBackend in the wire format. It listens on its own thread from Start until Stop (or
+// destruction); Stop lets the running request finish. Over 64 waiting requests a call is answered
+// 409 ServiceBusy at once.
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "services/backend/LocalBackend.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace kq::qb::services {
+
+class LocalBackendServer {
+public:
+    static constexpr int kMaxWaiting = 64;
+
+    explicit LocalBackendServer(LocalBackend& backend);
+    ~LocalBackendServer();
+    LocalBackendServer(const LocalBackendServer&) = delete;
+    LocalBackendServer& operator=(const LocalBackendServer&) = delete;
+
+    // Binds 127.0.0.1:port (0: any free port) and starts serving; the bound port, or -1.
+    int Start(int port = 0);
+    void Stop();
+    int Port() const { return port_; }
+
+private:
+    LocalBackend& backend_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<int> waiting_{0};
+    int port_ = -1;
+};
+
+}  // namespace kq::qb::services

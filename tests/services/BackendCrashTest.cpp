@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "tests/services/BackendProcess.hpp"
+
+namespace {
+using Json = nlohmann::json;
+using testsupport::BackendProcess;
+using namespace std::chrono_literals;
+
+std::vector<std::string> StandardLevels() {
+    std::ifstream in(std::string(QB_SOURCE_DIR) + "/content/commons_levels/main.json");
+    const Json funnel = Json::parse(in, nullptr, false);
+    std::vector<std::string> levels;
+    if (funnel.is_object()) {
+        for (const auto& id : funnel["Levels"]) levels.push_back(id.get<std::string>());
+    }
+    return levels;
+}
+
+struct Player {
+    std::string ticket;
+    std::vector<Json> answers;  // the answer each win finally got
+    std::atomic<int> answered{0};
+};
+
+// The backend on one database is killed with SIGKILL at seeded moments under a burst of wins from
+// two players and started again; every win is retried under its operation id until answered.
+// Each win must be applied exactly once: the retry of a win that was committed before the kill
+// gets its first answer, one that was not is applied then, and no win is lost or counted twice.
+TEST(BackendCrashTest, EveryWinIsAppliedOnceAcrossKillsAndRetriesGetTheFirstAnswer) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qb_backend_crash_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string database = (folder / "backend.sqlite").string();
+    const std::vector<std::string> levels = StandardLevels();
+    constexpr int kWins = 24;
+    ASSERT_GE(levels.size(), static_cast<size_t>(kWins));
+
+    auto server = std::make_unique<BackendProcess>(database);
+    ASSERT_GT(server->Port(), 0) << server->FirstLine();
+    std::atomic<int> port{server->Port()};
+
+    std::vector<Player> players(2);
+    const std::vector<std::string> ids = {"3f2504e0-4f89-11d3-9a0c-0305e82c3301", "3f2504e0-4f89-11d3-9a0c-0305e82c3302"};
+    for (size_t p = 0; p < players.size(); ++p) {
+        const Json login = server->Call("LoginWithCustomID", {{"CustomId", ids[p]}, {"CreateAccount", true}});
+        ASSERT_EQ(login["status"], 200) << login.dump();
+        players[p].ticket = login["data"]["SessionTicket"].get<std::string>();
+    }
+
+    std::atomic<int> retries{0};
+    auto play = [&](Player& player, int seed) {
+        for (int k = 0; k < kWins; ++k) {
+            const int stars = (k + seed) % 4;
+            const Json argument = {{"FunctionName", "LevelCompleted"},
+                                   {"FunctionParameter",
+                                    {{"levelId", levels[static_cast<size_t>(k)]},
+                                     {"starsEarned", stars},
+                                     {"operationUid", "levelCompleted_P_" + levels[static_cast<size_t>(k)] + "_" + std::to_string(k)}}}};
+            while (true) {
+                const Json answer = BackendProcess::CallOn(port.load(), "ExecuteCloudScript", argument, player.ticket);
+                if (!answer.is_null() && answer["status"] == 200) {
+                    player.answers.push_back(answer["data"]["FunctionResult"]);
+                    ++player.answered;
+                    break;
+                }
+                ++retries;
+                std::this_thread::sleep_for(5ms);
+            }
+        }
+    };
+    std::thread first(play, std::ref(players[0]), 0);
+    std::thread second(play, std::ref(players[1]), 1);
+
+    std::mt19937 random(4711);
+    int kills = 0;
+    while (kills < 4) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 80));
+        if (players[0].answered >= kWins && players[1].answered >= kWins) break;
+        server->Kill();
+        ++kills;
+        server = std::make_unique<BackendProcess>(database);
+        ASSERT_GT(server->Port(), 0) << server->FirstLine();
+        port = server->Port();
+    }
+    first.join();
+    second.join();
+    EXPECT_GT(kills, 0);
+
+    for (size_t p = 0; p < players.size(); ++p) {
+        SCOPED_TRACE("player " + std::to_string(p));
+        ASSERT_EQ(players[p].answers.size(), static_cast<size_t>(kWins));
+        int starsSoFar = 0;
+        for (int k = 0; k < kWins; ++k) {
+            const Json& answer = players[p].answers[static_cast<size_t>(k)];
+            starsSoFar += (k + static_cast<int>(p)) % 4;
+            ASSERT_TRUE(answer["actionResult"].get<bool>()) << "win " << k << " was refused: " << answer.dump();
+            EXPECT_EQ(answer["starsTotal"], starsSoFar) << "win " << k;
+            for (const auto& statistic : answer["playerStatistics"]) {
+                if (statistic["StatisticName"] == "TitleLevelNumber") {
+                    EXPECT_EQ(statistic["Value"], k + 1) << "win " << k;
+                }
+            }
+        }
+        // The state after all: each win counted once.
+        const Json again = server->Call(
+            "ExecuteCloudScript",
+            {{"FunctionName", "LevelCompleted"},
+             {"FunctionParameter", {{"levelId", "none"}, {"starsEarned", 0}, {"operationUid", "levelCompleted_probe"}}}},
+            players[p].ticket);
+        ASSERT_EQ(again["status"], 200);
+        EXPECT_EQ(again["data"]["FunctionResult"]["starsTotal"], starsSoFar);
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("retries", retries.load());
+    server.reset();
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
