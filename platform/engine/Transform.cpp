@@ -63,6 +63,22 @@ Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
     return Rotation().Inverse().Rotate(direction);
 }
 
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* parent = Parent();
+    return parent == nullptr ? local : parent->LocalToWorldMatrix() * local;
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    // The inverse of translate x rotate x scale, taken factor by factor.
+    const Vector3 inverseScale{SafeDivide(1.0f, localScale_.x), SafeDivide(1.0f, localScale_.y),
+                               SafeDivide(1.0f, localScale_.z)};
+    const Matrix4x4 local = Matrix4x4::Scale(inverseScale) * Matrix4x4::Rotate(localRotation_.Inverse()) *
+                            Matrix4x4::Translate(-localPosition_);
+    const Transform* parent = Parent();
+    return parent == nullptr ? local : local * parent->WorldToLocalMatrix();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject* newParent = parent == nullptr ? nullptr : &parent->GetGameObject();
     if (newParent == owner_->ParentObject()) return;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/LifetimeToken.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/Matrix4x4.hpp"
 
 namespace engine {
 
@@ -42,6 +43,12 @@ public:
     // Directions: rotation only.
     Vector3 TransformDirection(Vector3 direction) const;
     Vector3 InverseTransformDirection(Vector3 direction) const;
+
+    // The matrix from this transform's local space to world space (parent's matrix x translate x
+    // rotate x scale), and the one back; a zero scale maps to 0 on the way back, as
+    // InverseTransformPoint does.
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
 
     Transform* Parent() const;
     // Reparents (null: a root of the object's scene). With worldPositionStays the world position,

@@ -1,0 +1,66 @@
+#include "presentation/art/ArtComponents.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/JsonFields.hpp"
+#include "presentation/art/CreateTilingMesh.hpp"
+#include "presentation/art/Follow.hpp"
+#include "presentation/art/IKGrounder.hpp"
+#include "presentation/art/IKUpVecPosition.hpp"
+#include "presentation/art/ShowMeshStats.hpp"
+#include "presentation/art/SimpleTwoBoneIK.hpp"
+#include "presentation/art/TwoBoneIK.hpp"
+
+namespace kq::art {
+
+void RegisterArtComponents(engine::ComponentRegistry& registry) {
+    registry.Register<SimpleTwoBoneIK>("SimpleTwoBoneIK", [](SimpleTwoBoneIK& ik, const nlohmann::json& f) {
+        ik.references.Read(f, "start", ik.start);
+        ik.references.Read(f, "mid", ik.mid);
+        ik.references.Read(f, "end", ik.end);
+        ik.references.Read(f, "upVec", ik.upVec);
+        ik.references.Read(f, "handle", ik.handle);
+        ik.references.ReadComponent(f, "weightDriver", ik.weightDriver);
+        engine::ReadField(f, "endMatchesHandleRotation", ik.endMatchesHandleRotation);
+        engine::ReadField(f, "startDefaultRotation", ik.startDefaultRotation);
+        engine::ReadField(f, "midDefaultRotation", ik.midDefaultRotation);
+        engine::ReadField(f, "endDefaultRotation", ik.endDefaultRotation);
+        engine::ReadField(f, "weight", ik.weight);
+    });
+    registry.Register<IKGrounder>("IKGrounder", [](IKGrounder& g, const nlohmann::json& f) {
+        engine::ReadField(f, "position", g.position);
+        engine::ReadField(f, "innerRadius", g.innerRadius);
+        engine::ReadField(f, "outerRadius", g.outerRadius);
+    });
+    registry.Register<TwoBoneIK>("TwoBoneIK", [](TwoBoneIK& ik, const nlohmann::json& f) {
+        ik.references.ReadList(f, "boneChain", ik.boneChain);
+        ik.references.Read(f, "endEffector", ik.endEffector);
+        ik.references.Read(f, "upVector", ik.upVector);
+        engine::ReadField(f, "solutionAxis", ik.solutionAxis);
+        engine::ReadField(f, "sign", ik.sign);
+        engine::ReadField(f, "mirror", ik.mirror);
+        engine::ReadField(f, "_weight", ik._weight);
+    });
+    registry.Register<IKUpVecPosition>("IKUpVecPosition", [](IKUpVecPosition& up, const nlohmann::json& f) {
+        up.references.ReadList(f, "boneChain", up.boneChain);
+        engine::ReadField(f, "offset", up.offset);
+    });
+    registry.Register<Follow>("Follow", [](Follow& follow, const nlohmann::json& f) {
+        follow.references.Read(f, "parent", follow.parent);
+        engine::ReadField(f, "translation", follow.translation);
+        engine::ReadField(f, "tx", follow.tx);
+        engine::ReadField(f, "ty", follow.ty);
+        engine::ReadField(f, "tz", follow.tz);
+        engine::ReadField(f, "rotation", follow.rotation);
+        engine::ReadField(f, "rx", follow.rx);
+        engine::ReadField(f, "ry", follow.ry);
+        engine::ReadField(f, "rz", follow.rz);
+    });
+    registry.Register<CreateTilingMesh>("CreateTilingMesh", [](CreateTilingMesh& mesh, const nlohmann::json& f) {
+        engine::ReadField(f, "PointCount", mesh.PointCount);
+        engine::ReadField(f, "CreateMeshNow", mesh.CreateMeshNow);
+    });
+    registry.Register<lib::tools::animationtotexture::ShowMeshStats>("KQ.Lib.Tools.AnimationToTexture.ShowMeshStats");
+}
+
+}  // namespace kq::art

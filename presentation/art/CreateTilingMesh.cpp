@@ -1,0 +1,97 @@
+#include "presentation/art/CreateTilingMesh.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
+#include "presentation/art/IMeshFilter.hpp"
+
+namespace kq::art {
+
+namespace {
+// Beyond this many quads the vertex count of one mesh would not fit its 32-bit count.
+constexpr long long kMaxGridQuads = std::numeric_limits<int32_t>::max() / 4;
+
+// n quads at the origin with the corner uvs and the two triangles each; tangents left to the caller.
+void AddQuads(MeshData& mesh, int quads) {
+    mesh.positions.assign(static_cast<size_t>(quads) * 4, engine::Vector3::Zero());
+    mesh.uvs.resize(mesh.positions.size());
+    mesh.tangents.resize(mesh.positions.size());
+    mesh.indices.resize(static_cast<size_t>(quads) * 6);
+    for (size_t quad = 0; quad < static_cast<size_t>(quads); ++quad) {
+        for (size_t k = 0; k < 4; ++k) mesh.uvs[quad * 4 + k] = CreateTilingMesh::quadUVs[k];
+        for (size_t j = 0; j < 6; ++j) {
+            mesh.indices[quad * 6 + j] = CreateTilingMesh::quadTris[j] + static_cast<uint32_t>(quad * 4);
+        }
+    }
+}
+
+void SetQuadTangent(MeshData& mesh, size_t quad, engine::Vector4 tangent) {
+    for (size_t k = 0; k < 4; ++k) mesh.tangents[quad * 4 + k] = tangent;
+}
+
+engine::Bounds TenUnitBoundsAt(engine::Vector3 centre) { return {centre, {5.0f, 5.0f, 5.0f}}; }
+}  // namespace
+
+MeshData CreateTilingMesh::CreateMesh2(int count) {
+    if (count > kMaxQuads) engine::Log::Warning("Vertex count is over the allowed limit: " + std::to_string(count));
+    const int quads = count <= 0 ? 0 : std::min(count, kMaxQuads);
+    MeshData mesh;
+    AddQuads(mesh, quads);
+    for (int i = 0; i < quads; ++i) {
+        const auto value = static_cast<float>(i);
+        SetQuadTangent(mesh, static_cast<size_t>(i), {value, value, value, value});
+    }
+    mesh.bounds = TenUnitBoundsAt(engine::Vector3::Zero());
+    return mesh;
+}
+
+void CreateTilingMesh::BaseMesh(int gridSize, MeshData& mesh, lib::IRandom& random) {
+    const long long quads = gridSize <= 0 ? 0 : static_cast<long long>(gridSize) * gridSize;
+    if (quads > kMaxGridQuads) {
+        engine::Log::Error("A tiling mesh of " + std::to_string(gridSize) + " x " + std::to_string(gridSize) +
+                           " quads does not fit one mesh");
+        mesh = MeshData{};
+        return;
+    }
+    mesh = MeshData{};
+    AddQuads(mesh, static_cast<int>(quads));
+    // Row r, column k is quad r * gridSize + k: the quads are simply visited in order.
+    for (size_t quad = 0; quad < static_cast<size_t>(quads); ++quad) {
+        const auto x = static_cast<float>(random.NextDouble());
+        const auto y = static_cast<float>(random.NextDouble());
+        const auto z = static_cast<float>(random.NextDouble());
+        const auto w = static_cast<float>(random.NextDouble());
+        SetQuadTangent(mesh, quad, {x, y, z, w});
+    }
+}
+
+MeshData CreateTilingMesh::CreateMesh(int gridSize, lib::IRandom& random) {
+    MeshData mesh;
+    BaseMesh(gridSize, mesh, random);
+    mesh.bounds = TenUnitBoundsAt(engine::Vector3::Zero());
+    return mesh;
+}
+
+MeshData CreateTilingMesh::CreateMesh(int gridSize, const engine::Transform& boundsCentertransform,
+                                      lib::IRandom& random) {
+    MeshData mesh;
+    BaseMesh(gridSize, mesh, random);
+    mesh.bounds = TenUnitBoundsAt(boundsCentertransform.Position());
+    return mesh;
+}
+
+void CreateTilingMesh::Update() {
+    if (!CreateMeshNow) return;
+    CreateMeshNow = false;
+    built_ = std::make_shared<const MeshData>(CreateMesh2(PointCount));
+    if (auto* filter = GetGameObject().GetComponent<IMeshFilter>()) {
+        filter->SetMesh(built_);
+    } else {
+        engine::Log::Error("\"" + GetGameObject().Name() + "\": CreateTilingMesh has no mesh filter to give its mesh to");
+    }
+}
+
+}  // namespace kq::art
