@@ -10,6 +10,7 @@
 
 #include "apps/runner/AutoplayJobRunner.hpp"
 #include "apps/runner/BubbleShooterStandaloneManager.hpp"
+#include "apps/runner/LevelRunner.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
@@ -183,6 +184,19 @@ TEST_F(Runner, AnEmptyBotConfigurationFailsTheJobWithItsReasonInsteadOfCrashing)
         EXPECT_EQ(json["jobs"][0]["plays"], 0);
         EXPECT_NE(autoplay::AutoplayJobRunner::SummaryTable(results).find("failed"), std::string::npos);
     }
+}
+
+TEST(RunnerArguments, TraceTakesAFileAndNeedsOne) {
+    std::string error;
+    const auto traced = kq::apps::ParseLevelRunnerArguments({"--level-runner", "--trace", "out/trace.jsonl", "autoplayTask=t.json"}, error);
+    ASSERT_TRUE(traced) << error;
+    EXPECT_EQ(traced->traceFile, "out/trace.jsonl");
+    EXPECT_EQ(traced->arguments, std::vector<std::string>{"autoplayTask=t.json"});
+    const auto untraced = kq::apps::ParseLevelRunnerArguments({"--level-runner", "autoplayTask=t.json"}, error);
+    ASSERT_TRUE(untraced);
+    EXPECT_EQ(untraced->traceFile, "");
+    EXPECT_FALSE(kq::apps::ParseLevelRunnerArguments({"--level-runner", "--trace"}, error));
+    EXPECT_EQ(error, "unknown argument for the level runner: --trace");
 }
 
 }  // namespace
