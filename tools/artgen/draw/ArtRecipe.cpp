@@ -1,7 +1,7 @@
 #include "tools/artgen/draw/ArtRecipe.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -248,8 +248,8 @@ Fill ReadFill(Fields& layer) {
         noise.Finish();
         result = [=](Vec p) { return Sample(stops, ValueNoise(seed, p.x, p.y, cell, octaves)); };
     }
-    if (kinds != 1) Fail(layer.Path("fill"), "needs exactly one of \"color\", \"linear\", \"radial\", \"noise\"");
     fill.Finish();
+    if (kinds != 1) Fail(layer.Path("fill"), "needs exactly one of \"color\", \"linear\", \"radial\", \"noise\"");
     return result;
 }
 
