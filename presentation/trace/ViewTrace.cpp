@@ -22,6 +22,7 @@
 #include "level/signals/EntityViewRemovedFromHopperSignal.hpp"
 #include "level/signals/EntityViewShotSignal.hpp"
 #include "level/signals/GameModeSwipeSignal.hpp"
+#include "level/signals/HighlightResolvedSignal.hpp"
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
 #include "level/signals/ShotPredictionSignal.hpp"
@@ -187,6 +188,16 @@ ViewTrace::ViewTrace(std::ostream& out, di::SignalBus& bus)
                         [](const sig::VFXDataModel& data) -> const lib::rack::HexCellEntityPtr& { return data.Entity; });
         },
         static_cast<sig::VFXBubblesDroppedSignal*>(nullptr));
+    // The previews of the aimed shot: the cells the highlight effects mark (none without a preview).
+    add(
+        [](TraceLine& line, const void* signal) {
+            std::vector<std::pair<std::int64_t, std::int64_t>> cells;
+            if (const auto* data = static_cast<const sig::HighlightResolvedSignal*>(signal)->HighlightingData) {
+                for (const auto& cell : *data) cells.emplace_back(cell.x, cell.y);
+            }
+            line.Cells("cells", cells);
+        },
+        static_cast<sig::HighlightResolvedSignal*>(nullptr));
     // Sound.
     add(
         [](TraceLine& line, const void* signal) {

@@ -12,6 +12,7 @@
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/BubbleHitRackSignal.hpp"
 #include "level/signals/DestroyViewSignal.hpp"
+#include "level/signals/HighlightResolvedSignal.hpp"
 #include "level/signals/ShotPredictionSignal.hpp"
 #include "level/signals/VfxSignals.hpp"
 #include "platform/engine/Time.hpp"
@@ -52,6 +53,7 @@ protected:
         level.DeclareSignal<sig::AimingCancelledSignal>();
         level.DeclareSignal<sig::DestroyViewSignal>();
         level.DeclareSignal<sig::VfxMatchedSignal>();
+        level.DeclareSignal<sig::HighlightResolvedSignal>();
         level.DeclareSignal<NotTraced>();
     }
     ~ViewTraceTest() override { engine::TimeState::Reset(); }
@@ -73,6 +75,11 @@ TEST_F(ViewTraceTest, WritesOneLinePerTracedSignalOfTheBusAndItsChildrenCounting
     {
         ViewTrace trace(out, project);
         level.Fire(sig::ShotPredictionSignal{Shot(4, 3, 2)});
+        kq::lib::bubbleshooter::highlighting::HighlightCoordinates previews;
+        previews.Add({4, 3});
+        previews.Add({5, 3});
+        level.Fire(sig::HighlightResolvedSignal{&previews});
+        level.Fire(sig::HighlightResolvedSignal{nullptr});
         level.Fire(NotTraced{7});
         Frames(1);
         level.Fire(sig::AimingCancelledSignal{});
@@ -87,6 +94,8 @@ TEST_F(ViewTraceTest, WritesOneLinePerTracedSignalOfTheBusAndItsChildrenCounting
     }
     EXPECT_EQ(out.str(),
               R"({"frame": 0, "t": 0.000, "kind": "signal", "name": "ShotPredictionSignal", "landing": [4, 3], "waypoints": 2}
+{"frame": 0, "t": 0.000, "kind": "signal", "name": "HighlightResolvedSignal", "cells": [[4, 3], [5, 3]]}
+{"frame": 0, "t": 0.000, "kind": "signal", "name": "HighlightResolvedSignal", "cells": []}
 {"frame": 1, "t": 0.017, "kind": "signal", "name": "AimingCancelledSignal"}
 {"frame": 3, "t": 0.050, "kind": "signal", "name": "BubbleHitRackSignal", "landing": [4, 3], "waypoints": 3, "x": 1.250, "y": -2.500}
 {"frame": 3, "t": 0.050, "kind": "signal", "name": "TriggerRackAnimationSignal"}
