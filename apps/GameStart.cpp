@@ -25,6 +25,7 @@
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 #include "services/backend/LocalBackendProgress.hpp"
 
 namespace {
@@ -64,6 +65,15 @@ int RunGameStart(const GameStartOptions& options) {
     MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                              kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
     auto& bus = project.Container().Bus();
+    std::unique_ptr<kq::qb::presentation::ViewTrace> trace;
+    if (!options.traceFile.empty()) {
+        std::string error;
+        trace = kq::qb::presentation::ViewTrace::Open(options.traceFile, bus, error);
+        if (!trace) {
+            std::cout << error << "\n";
+            return 1;
+        }
+    }
     NoInternetConnectionCanvasController overlay(bus, project.Scenes());
     // The stand-in members take a few frames each, so the boot screen shows every step's progress.
     kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::AfterFrames(options.standInFrames));

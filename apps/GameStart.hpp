@@ -20,6 +20,8 @@ struct GameStartOptions {
     std::string objectStore;
     // The title data file the backend stand-in's login hands out; empty for none.
     std::string titleData;
+    // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
+    std::string traceFile;
 };
 
 // Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when

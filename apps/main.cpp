@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
             titleData = argv[++i];
             continue;
         }
+        if (arg == "--trace" && i + 1 < argc) {
+            game.traceFile = argv[++i];
+            continue;
+        }
         if (arg == "--audio" && i + 1 < argc) {
             const auto kind = audio::ParseAudioOutputKind(argv[++i]);
             if (!kind) {

@@ -24,6 +24,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 
 namespace kq::apps {
 
@@ -90,6 +91,15 @@ int Play(const LevelRunnerOptions& options) {
     FindAppFiles();
     lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
     contexts::ProjectContext project(loop);
+    std::unique_ptr<qb::presentation::ViewTrace> trace;
+    if (!options.traceFile.empty()) {
+        std::string error;
+        trace = qb::presentation::ViewTrace::Open(options.traceFile, project.Container().Bus(), error);
+        if (!trace) {
+            std::cout << error << "\n";
+            return 1;
+        }
+    }
     MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                              lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
     if (!RunItem(project.Container().Resolve<lib::assetbundles::AssetBundleDownloadService>(), loop) ||
@@ -178,6 +188,8 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
             options.objectStore = arguments[++i];
         } else if (arg == "--title-data" && hasValue) {
             options.titleData = arguments[++i];
+        } else if (arg == "--trace" && hasValue) {
+            options.traceFile = arguments[++i];
         } else if (arg.rfind("--", 0) != 0 && arg.find('=') != std::string::npos) {
             options.arguments.push_back(arg);
         } else {

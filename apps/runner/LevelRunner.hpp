@@ -24,6 +24,8 @@ struct LevelRunnerOptions {
     std::string objectStore;
     // The title data file; empty: "content/server/title-data.json" when it exists.
     std::string titleData;
+    // The view trace's file; empty for no trace.
+    std::string traceFile;
 };
 
 // The name of the report file in the report folder.

@@ -168,7 +168,11 @@ bool SignalBus::Remove(SignalTypeId type, std::string_view name, const HandlerId
 }
 
 void SignalBus::FireErased(SignalTypeId type, std::string_view name, const void* signal) {
-    Declaration::Fire(&Require(type, name, "fire"), signal);
+    auto* declaration = &Require(type, name, "fire");
+    for (SignalBus* bus = this; bus != nullptr; bus = bus->parent_) {
+        if (bus->observer_ != nullptr) bus->observer_->OnSignal(type, name, signal);
+    }
+    Declaration::Fire(declaration, signal);
 }
 
 std::size_t SignalBus::CountOf(SignalTypeId type, std::string_view name) const {

@@ -89,6 +89,15 @@ struct HandlerCall {
     detail::CallableBase* callable = nullptr;
 };
 
+// Sees every signal fired on the bus it is set on and on that bus's children, before the
+// handlers run: the signal's class (id and name) and the signal itself, type-erased. It must
+// not fire, subscribe or end buses from inside OnSignal.
+class ISignalObserver {
+public:
+    virtual ~ISignalObserver() = default;
+    virtual void OnSignal(SignalTypeId type, std::string_view name, const void* signal) = 0;
+};
+
 template <class F, class T>
 concept SignalHandlerFor = std::is_invocable_v<F&, const T&> || std::is_invocable_v<F&>;
 
@@ -208,6 +217,11 @@ public:
     bool IsEnded() const { return ended_; }
     SignalBus* Parent() const { return parent_; }
 
+    // Sets (or, with nullptr, clears) the one observer of this bus; not owned, it must outlive
+    // its setting. With no observer on the chain a fire only checks the parent pointers.
+    void SetObserver(ISignalObserver* observer) { observer_ = observer; }
+    ISignalObserver* Observer() const { return observer_; }
+
     struct Declaration;
 
 private:
@@ -274,6 +288,7 @@ private:
     // Declarations of ancestors that hold subscriptions made through this bus.
     std::vector<Declaration*> foreignSubscriptions_;
     bool ended_ = false;
+    ISignalObserver* observer_ = nullptr;
 };
 
 }  // namespace di

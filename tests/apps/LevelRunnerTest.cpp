@@ -300,4 +300,17 @@ TEST_F(Runner, ADataFolderThatIsAFileEndsTheRunWithExitCodeOne) {
         << out;
 }
 
+TEST(RunnerArguments, TraceTakesAFileAndNeedsOne) {
+    std::string error;
+    const auto traced = kq::apps::ParseLevelRunnerArguments({"--level-runner", "--trace", "out/trace.jsonl", "autoplayTask=t.json"}, error);
+    ASSERT_TRUE(traced) << error;
+    EXPECT_EQ(traced->traceFile, "out/trace.jsonl");
+    EXPECT_EQ(traced->arguments, std::vector<std::string>{"autoplayTask=t.json"});
+    const auto untraced = kq::apps::ParseLevelRunnerArguments({"--level-runner", "autoplayTask=t.json"}, error);
+    ASSERT_TRUE(untraced);
+    EXPECT_EQ(untraced->traceFile, "");
+    EXPECT_FALSE(kq::apps::ParseLevelRunnerArguments({"--level-runner", "--trace"}, error));
+    EXPECT_EQ(error, "unknown argument for the level runner: --trace");
+}
+
 }  // namespace

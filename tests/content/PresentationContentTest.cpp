@@ -307,6 +307,8 @@ TEST_F(PresentationTemplates, EveryPackedTemplateBuildsWithKnownComponentsOnly) 
         const auto file = Bundle(bundle);
         ASSERT_NE(file, nullptr) << bundle;
         for (const auto& entry : file->Entries()) {
+            // Templates are JSON assets; the bundle's pictures (PNG bytes) are not.
+            if (entry.kind != kq::lib::assetbundles::AssetKind::Json) continue;
             if (IsController(TemplateBundleJson(entry.name))) continue;
             engine::CaptureLogSink log;
             EXPECT_NE(templates.Instantiate(entry.name, {}, engine::Quaternion::Identity(), nullptr), nullptr) << entry.name;

@@ -61,6 +61,7 @@ TEST_F(ContentPackerTest, PacksTenBundlesIntoTheAppFilesAndTheObjectStore) {
     Write("commons_visual/.gitkeep", "");
     Write("server/catalogue.json", "not even json");  // read by path, never packed
     Write("autoplay/tasks.json", "[]");
+    Write("art/recipe_sprites.json", "{}");  // drawn by the art tool, never packed itself
 
     const PackResult result = PackContent(settings_);
     ASSERT_TRUE(result.ok) << result.error;
@@ -91,6 +92,7 @@ TEST_F(ContentPackerTest, PacksTenBundlesIntoTheAppFilesAndTheObjectStore) {
     for (const auto& entry : store->AssetBundlesInList) {
         EXPECT_FALSE(entry.BundleFilesSet().contains("catalogue")) << "server/ is not packed";
         EXPECT_FALSE(entry.BundleFilesSet().contains("tasks")) << "autoplay/ is not packed";
+        EXPECT_FALSE(entry.BundleFilesSet().contains("recipe_sprites")) << "art/ is not packed";
     }
 
     const auto visual = AssetBundleFile::OpenFile(AppFolder() / "commons_visual");

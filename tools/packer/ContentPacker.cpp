@@ -105,7 +105,7 @@ void CollectContentFolder(const fs::path& contentDir, Writers& writers, AssetSou
         if (IsHidden(folder) || IsUnpackedContentFolder(name)) continue;
         if (!fs::is_directory(folder) || !ParseAssetBundleEnum(name)) {
             throw Refusal{Shown(folder, contentDir) + " is no bundle folder: content/ holds only the ten bundle folders "
-                          "(bubbleshooter, commons_audio, ..., metagame), server and autoplay"};
+                          "(bubbleshooter, commons_audio, ..., metagame), server, autoplay and art"};
         }
         std::vector<fs::path> files;
         for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
@@ -204,7 +204,7 @@ std::string ConfigurationJson(const PackSettings& settings) {
 
 }  // namespace
 
-bool IsUnpackedContentFolder(const std::string& name) { return name == "server" || name == "autoplay"; }
+bool IsUnpackedContentFolder(const std::string& name) { return name == "server" || name == "autoplay" || name == "art"; }
 
 fs::path ObjectStoreBundleFolder(const PackSettings& settings) {
     return settings.objectStoreDir / settings.bucket / "assetbundles" / settings.environment / kOperatingSystem /

@@ -350,4 +350,58 @@ TEST(SignalBusTest, EndedBusRejectsUseAndNewChildren) {
     bus.End();  // idempotent
 }
 
+// Writes what it observes into the world's trace, so its place among the handlers shows. The
+// class name is cut to its last part (the test's classes live in an unnamed namespace).
+class TraceObserver final : public di::ISignalObserver {
+public:
+    TraceObserver(std::string name, std::vector<std::string>& trace) : name_(std::move(name)), trace_(trace) {}
+    void OnSignal(di::SignalTypeId type, std::string_view signalName, const void* signal) override {
+        const auto cut = signalName.rfind("::");
+        std::string line = name_ + " saw " + std::string(cut == std::string_view::npos ? signalName : signalName.substr(cut + 2));
+        if (type == di::SignalTypeIdOf<Ping>()) line += ":" + std::to_string(static_cast<const Ping*>(signal)->value);
+        trace_.push_back(line);
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& trace_;
+};
+
+TEST(SignalBusObserverTest, SeesSignalsFiredOnItsBusAndItsChildrenBeforeTheHandlers) {
+    BusWorld w;
+    TraceObserver rootObserver("root", w.trace);
+    w.root.SetObserver(&rootObserver);
+    di::SignalBus grandchild(*w.child);
+    w.Sub(w.a);
+    w.Fire(1);
+    w.Fire(2, w.child.get());
+    w.Fire(3, &grandchild);
+    w.child->Fire(ChildOnly{});
+    EXPECT_EQ(w.trace, (std::vector<std::string>{"fire 1", "root saw Ping:1", "a:1", "fire 2", "root saw Ping:2",
+                                                 "a:2", "fire 3", "root saw Ping:3", "a:3", "root saw ChildOnly"}));
+}
+
+TEST(SignalBusObserverTest, AChildsObserverDoesNotSeeItsParentsFiresAndClearingStops) {
+    BusWorld w;
+    TraceObserver rootObserver("root", w.trace), childObserver("child", w.trace);
+    w.root.SetObserver(&rootObserver);
+    w.child->SetObserver(&childObserver);
+    w.Fire(1);
+    w.Fire(2, w.child.get());
+    w.root.SetObserver(nullptr);
+    w.Fire(3, w.child.get());
+    w.child->SetObserver(nullptr);
+    w.Fire(4, w.child.get());
+    EXPECT_EQ(w.trace, (std::vector<std::string>{"fire 1", "root saw Ping:1", "fire 2", "child saw Ping:2",
+                                                 "root saw Ping:2", "fire 3", "child saw Ping:3", "fire 4"}));
+}
+
+TEST(SignalBusObserverTest, AnUndeclaredFireIsRefusedUnobserved) {
+    BusWorld w;
+    TraceObserver observer("root", w.trace);
+    w.root.SetObserver(&observer);
+    EXPECT_THROW(w.root.Fire(Undeclared{}), di::SignalBusError);
+    EXPECT_TRUE(w.trace.empty());
+}
+
 }  // namespace
