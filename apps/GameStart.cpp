@@ -130,7 +130,10 @@ int RunGameStart(const GameStartOptions& options) {
 
     ::input::TouchInput& touch = project.Container().Resolve<kq::lib::input::InputManager>().Touch();
     ::input::ITouchSource* previousTouch = touch.Source();
-    if (options.view != nullptr && options.view->TouchSource() != nullptr) touch.SetSource(options.view->TouchSource());
+    // The window's mouse is the finger from the start; a script plays from the game scene on.
+    if (options.view != nullptr && options.view->HasWindow() && !options.view->Scripted()) {
+        touch.SetSource(options.view->TouchSource());
+    }
 
     project.Scenes().LoadScene("bootstrap");
     auto next = std::chrono::steady_clock::now();
@@ -168,6 +171,12 @@ int RunGameStart(const GameStartOptions& options) {
             NoInternetConnectionCanvasController::ShowRestartPopup();
             NoInternetConnectionCanvasController::PressRestart();
             continue;
+        }
+        // Frames are counted, and the script plays, from here, so that the same run saves the
+        // same frames however long the start-up took.
+        if (options.view != nullptr) {
+            options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
+            if (options.view->Scripted()) touch.SetSource(options.view->TouchSource());
         }
         // With a window and no frame count the game runs until the window is closed.
         for (int after = 0; windowed && options.framesAfterStart == 0 ? true : after < options.framesAfterStart; ++after) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -66,8 +67,13 @@ bool GameView::Open() {
         }
     }
     if (options_.headless) return true;
-    std::string error;
-    window_ = render::RenderTarget::OpenWindow("QB", options_.width, options_.height, error);
+    std::string error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    // Without a desktop session there is nothing to open a window on; SDL is not asked to probe
+    // its other drivers (a console's, for example) for one.
+    const auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != 0; };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) {
+        window_ = render::RenderTarget::OpenWindow("QB", options_.width, options_.height, error);
+    }
     if (!window_) {
         std::cout << "no display: running headless\n";
         engine::Log::Info("No window: " + error);
@@ -92,7 +98,7 @@ void GameView::PollEvents() {
 
 bool GameView::Due(long long frame, double gameSeconds) {
     if (options_.screenshotsDir.empty()) return false;
-    bool due = options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0;
+    bool due = options_.screenshotEvery > 0 && frame > 0 && frame % options_.screenshotEvery == 0;
     while (nextTime_ < options_.screenshotAt.size() && gameSeconds + 1e-9 >= options_.screenshotAt[nextTime_]) {
         ++nextTime_;
         due = true;
@@ -116,12 +122,19 @@ void GameView::Save(long long frame) {
     if (offscreen_->SaveFrame((std::filesystem::path(options_.screenshotsDir) / name).string())) ++saved_;
 }
 
+void GameView::StartGameFrames(long long frame, double gameSeconds) {
+    firstFrame_ = frame;
+    startSeconds_ = gameSeconds;
+}
+
 void GameView::AfterFrame(long long frame, double gameSeconds) {
     if (window_) {
         PollEvents();
         window_->DrawFrame();
     }
-    if (Due(frame, gameSeconds)) Save(frame);
+    if (!firstFrame_) return;
+    const long long gameFrame = frame - *firstFrame_;
+    if (Due(gameFrame, gameSeconds - startSeconds_)) Save(gameFrame);
 }
 
 }  // namespace kq::apps

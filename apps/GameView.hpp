@@ -24,7 +24,7 @@ struct GameViewOptions {
     bool headless = false;
     int width = 1080;
     int height = 1920;
-    // Where saved frames go ("frame_000060.png"); empty: none are saved.
+    // Where saved frames go ("frame_000060.png", numbered from the game scene's start); empty: none are saved.
     std::string screenshotsDir;
     int screenshotEvery = 0;                 // frames; 0: not by count
     std::vector<double> screenshotAt;        // game seconds, ascending
@@ -51,6 +51,9 @@ public:
     // The finger the game should read (the window's, the script's) or null for none.
     ::input::ITouchSource* TouchSource() const { return touch_; }
 
+    bool Scripted() const { return script_ != nullptr; }
+    // The game scene is up: saved frames are numbered, and screenshot times counted, from here.
+    void StartGameFrames(long long frame, double gameSeconds);
     // Reads the window's events, draws the frame into it and saves the frame when one is due.
     void AfterFrame(long long frame, double gameSeconds);
     // The window was closed.
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<::input::ScriptedTouchSource> script_;
     ::input::ITouchSource* touch_ = nullptr;
     std::size_t nextTime_ = 0;
+    std::optional<long long> firstFrame_;
+    double startSeconds_ = 0.0;
     bool quit_ = false;
     int saved_ = 0;
 };

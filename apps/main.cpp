@@ -15,6 +15,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
 #include "apps/GameView.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
 #include "platform/engine/Device.hpp"
 #include "apps/KernelDemo.hpp"
@@ -143,7 +144,10 @@ int main(int argc, char** argv) {
             std::cerr << "--screenshots needs --screenshot-every N or --screenshot-at t1,t2\n";
             return 2;
         }
-        if (seed) kq::lib::RandomExtensions::SeedShared(*seed);
+        if (seed) {
+            kq::lib::RandomExtensions::SeedShared(*seed);
+            kq::installers::LevelSceneSettings::seedTicks = *seed;
+        }
         // The device is the frame the game draws: its cameras and touches use that size.
         auto facts = engine::Device::Facts();
         facts.ScreenWidth = view.width;
