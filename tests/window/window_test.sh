@@ -46,10 +46,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$game" --data-dir "$out/data" --size 540x960 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
 
-# Waits until the game has its level and four grabs over a second and a half are the same
+# Waits until the game has its level and `still`+1 grabs half a second apart are the same
 # picture (the intro has played and the launcher is loaded).
 settle() {
-  local name=$1 previous="" limit=$2 same=0
+  local name=$1 previous="" limit=$2 still=$3 same=0
   for i in $(seq "$limit"); do
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
     if grep -q "scene loaded: bubbleshooter" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
@@ -58,7 +58,7 @@ settle() {
       else
         same=0
       fi
-      if [ "$same" -ge 3 ]; then
+      if [ "$same" -ge "$still" ]; then
         cp "$out/$name-$i.png" "$out/$name.png"
         rm -f "$out/$name"-*.png
         return 0
@@ -70,7 +70,7 @@ settle() {
   echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
 }
 
-settle before 240
+settle before 240 4
 read -r wx wy ww wh < <("$probe" geometry "$title")
 echo "window at $wx,$wy size ${ww}x$wh"
 cx=$((wx + ww / 2))
@@ -84,7 +84,7 @@ done
 sleep 0.6
 xdotool mouseup 1
 sleep 1
-settle after 120
+settle after 120 3
 
 # The board lies between the top of the window and the launcher (the lowest quarter is the
 # launcher and the platform); the shot must change the picture there.
