@@ -10,6 +10,10 @@
 #include <typeinfo>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/GameView.hpp"
+#include "apps/standins/LevelPlaceholderArt.hpp"
+#include "level/input/InputManager.hpp"
+#include "platform/engine/Time.hpp"
 #include "apps/TitleDataFile.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/contexts/ProjectContext.hpp"
@@ -46,10 +50,33 @@ std::string ItemName(const startup::IOrderedInitItem& item) {
 // The longest a start-up may take before the run counts as stuck.
 constexpr int kMaxStartFrames = 20000;
 
+// Runs one frame of the loop, then lets the view read its window, draw and save.
+void RunViewedFrame(engine::FrameLoop& loop, kq::apps::GameView* view, kq::contexts::ProjectContext& project) {
+    loop.RunFrame();
+    if (view == nullptr) return;
+    const engine::Scene scene = project.Scenes().GetActiveScene();
+    if (di::Container* level = scene.IsValid() ? project.ContextOf(scene) : nullptr) {
+        kq::standins::LevelPlaceholderArt::Dress(*level);
+    }
+    view->AfterFrame(loop.FramesRun(), engine::Time::GameTime());
+}
+
+// A window runs at the target frame rate: waits out what is left of the frame's share of a second.
+void Pace(std::chrono::steady_clock::time_point& next) {
+    next += std::chrono::microseconds(1000000 / engine::Time::TargetFrameRate);
+    const auto now = std::chrono::steady_clock::now();
+    if (next > now) {
+        std::this_thread::sleep_until(next);
+    } else {
+        next = now;  // a slow frame does not make the next ones hurry
+    }
+}
+
 }  // namespace
 
 int RunGameStart(const GameStartOptions& options) {
-    engine::FrameLoop loop(engine::ClockMode::FixedStep);
+    const bool windowed = options.view != nullptr && options.view->HasWindow();
+    engine::FrameLoop loop(windowed ? engine::ClockMode::Realtime : engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
@@ -111,12 +138,29 @@ int RunGameStart(const GameStartOptions& options) {
         levelFailure = reason.empty() ? "no reason given" : reason;
     };
 
+    ::input::TouchInput& touch = project.Container().Resolve<kq::lib::input::InputManager>().Touch();
+    ::input::ITouchSource* previousTouch = touch.Source();
+    // The window's mouse is the finger from the start; a script plays from the game scene on.
+    if (options.view != nullptr && options.view->HasWindow() && !options.view->Scripted()) {
+        touch.SetSource(options.view->TouchSource());
+    }
+
     project.Scenes().LoadScene("bootstrap");
+    auto next = std::chrono::steady_clock::now();
     bool restarted = !options.restartOnce;
     int exitCode = 1;
     for (int frame = 0; frame < kMaxStartFrames; ++frame) {
-        loop.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
+        RunViewedFrame(loop, options.view, project);
+        if (windowed) {
+            Pace(next);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
+        }
+        if (options.view != nullptr && options.view->QuitRequested()) {
+            std::cout << "the window was closed during the start-up\n";
+            exitCode = 0;
+            break;
+        }
         if (!levelFailure.empty()) {
             std::cout << "the level could not start: " << levelFailure << "\n";
             stopped = true;
@@ -138,10 +182,22 @@ int RunGameStart(const GameStartOptions& options) {
             NoInternetConnectionCanvasController::PressRestart();
             continue;
         }
-        loop.RunFrames(options.framesAfterStart);
+        // Frames are counted, and the script plays, from here, so that the same run saves the
+        // same frames however long the start-up took.
+        if (options.view != nullptr) {
+            options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
+            if (options.view->Scripted()) touch.SetSource(options.view->TouchSource());
+        }
+        // With a window and no frame count the game runs until the window is closed.
+        for (int after = 0; windowed && options.framesAfterStart == 0 ? true : after < options.framesAfterStart; ++after) {
+            RunViewedFrame(loop, options.view, project);
+            if (windowed) Pace(next);
+            if (options.view != nullptr && options.view->QuitRequested()) break;
+        }
         exitCode = 0;
         break;
     }
+    touch.SetSource(previousTouch);
     if (exitCode != 0 && !stopped) std::cout << "the start-up did not finish in " << kMaxStartFrames << " frames\n";
     bus.Unsubscribe<startup::OrderedInitStatusSignal>(&key);
     bus.Unsubscribe<startup::OrderedResetStatusSignal>(&key);

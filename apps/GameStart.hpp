@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+namespace kq::apps {
+class GameView;
+}
+
 struct GameStartOptions {
     // Frames to keep running once the first game scene has loaded.
     int framesAfterStart = 0;
@@ -22,8 +26,12 @@ struct GameStartOptions {
     std::string titleData;
     // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
     std::string traceFile;
+    // What the run shows and saves; null: nothing. With a window the run keeps going after the
+    // start until the window is closed (or framesAfterStart frames, when given).
+    kq::apps::GameView* view = nullptr;
 };
 
-// Returns 0 once the first game scene has loaded (after a restart when asked for one), 1 when
-// the start-up stopped or did not finish.
+// Returns 0 once the first game scene has loaded (after a restart when asked for one) and the
+// frames after it have run (or the window was closed), 1 when the start-up stopped or did not
+// finish.
 int RunGameStart(const GameStartOptions& options);

@@ -13,6 +13,10 @@
 #include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
+#include "apps/GameView.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
+#include "foundation/utils/RandomExtensions.hpp"
+#include "platform/engine/Device.hpp"
 #include "apps/KernelDemo.hpp"
 #include "apps/StartupDemo.hpp"
 #include "apps/runner/LevelRunner.hpp"
@@ -44,9 +48,54 @@ int main(int argc, char** argv) {
     bool demos = false;
     bool framesGiven = false;
     GameStartOptions game;
+    kq::apps::GameViewOptions view;
+    std::optional<int> seed;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--headless") continue;
+        // What the run shows and saves.
+        if (arg == "--headless") {
+            view.headless = true;
+            continue;
+        }
+        if (arg == "--size" && i + 1 < argc) {
+            const auto size = kq::apps::ParseSize(argv[++i]);
+            if (!size) {
+                std::cerr << "--size takes WIDTHxHEIGHT, for example 1080x1920\n";
+                return 2;
+            }
+            view.width = size->first;
+            view.height = size->second;
+            continue;
+        }
+        if (arg == "--screenshots" && i + 1 < argc) {
+            view.screenshotsDir = argv[++i];
+            continue;
+        }
+        if (arg == "--screenshot-every" && i + 1 < argc) {
+            view.screenshotEvery = std::atoi(argv[++i]);
+            if (view.screenshotEvery < 1) {
+                std::cerr << "--screenshot-every takes a number of frames above 0\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--screenshot-at" && i + 1 < argc) {
+            const auto times = kq::apps::ParseTimes(argv[++i]);
+            if (!times) {
+                std::cerr << "--screenshot-at takes ascending game seconds, for example 1.5,4\n";
+                return 2;
+            }
+            view.screenshotAt = *times;
+            continue;
+        }
+        if (arg == "--input" && i + 1 < argc) {
+            view.inputFile = argv[++i];
+            continue;
+        }
+        if (arg == "--seed" && i + 1 < argc) {
+            seed = std::atoi(argv[++i]);
+            continue;
+        }
         if (arg == "--frames" && i + 1 < argc) {
             const std::optional<int> value = kq::apps::ParseWholeNumber(argv[++i], 0, kMaxFrames);
             if (!value) {
@@ -111,7 +160,25 @@ int main(int argc, char** argv) {
         game.objectStore = objectStore;
         // Without --title-data the login hands out the content's title data (scoring, funnels).
         game.titleData = titleData.empty() ? std::string(QB_DEFAULT_TITLE_DATA) : titleData;
-        return RunGameStart(game);
+        if (!view.screenshotsDir.empty() && view.screenshotEvery == 0 && view.screenshotAt.empty()) {
+            std::cerr << "--screenshots needs --screenshot-every N or --screenshot-at t1,t2\n";
+            return 2;
+        }
+        if (seed) {
+            kq::lib::RandomExtensions::SeedShared(*seed);
+            kq::installers::LevelSceneSettings::seedTicks = *seed;
+        }
+        // The device is the frame the game draws: its cameras and touches use that size.
+        auto facts = engine::Device::Facts();
+        facts.ScreenWidth = view.width;
+        facts.ScreenHeight = view.height;
+        engine::Device::SetFacts(facts);
+        kq::apps::GameView gameView(view);
+        if (!gameView.Open()) return 2;
+        game.view = &gameView;
+        const int code = RunGameStart(game);
+        if (!view.screenshotsDir.empty()) std::cout << "saved frames: " << gameView.SavedFrames() << "\n";
+        return code;
     }
     RunKernelDemo(frames);
     RunBusDemo();

@@ -7,6 +7,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/config/IConfigurationSource.hpp"
+#include "foundation/engine/LayerUtils.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
 #include "level/boot/LevelSetupStates.hpp"
@@ -64,6 +65,16 @@ private:
     bs::IEntityViewManager& views_;
 };
 
+// The bits of the engine layers of the game's layers.
+int CullingMaskOf(const std::vector<lib::utils::LayerUtils::Layers>& layers) {
+    int mask = 0;
+    for (const auto layer : layers) {
+        const int index = lib::utils::LayerUtils::IndexOf(layer);
+        if (index >= 0) mask |= 1 << index;
+    }
+    return mask;
+}
+
 // The level scene's camera rig: one object with the rig view, made in the level scene on first
 // use and handed to the rig's manager.
 class CameraRigTransform final : public bs::ICameraRigTransform {
@@ -80,12 +91,31 @@ public:
             inner.GetTransform().SetParent(&rig.GetTransform(), false);
             std::vector<render::Camera*> cameras;
             const auto& facts = engine::Device::Facts();
-            for (const char* name : {"BackgroundCamera", "BubblesCamera", "PlatformCamera"}) {
-                auto& object = scenes_.CreateObject(name);
+            using Layers = lib::utils::LayerUtils::Layers;
+            // Each camera draws its own layers, in this order: the background, the board and the
+            // flying bubbles, the platform with the characters, and the overlay last of all.
+            const struct {
+                const char* name;
+                std::vector<Layers> layers;
+            } rigCameras[] = {
+                {"BackgroundCamera", {Layers::BubbleShooterBG}},
+                {"BubblesCamera", {Layers::Default, Layers::Borders, Layers::TopRow, Layers::BubbleInRack,
+                                   Layers::BubbleShooterHopper}},
+                {"PlatformCamera", {Layers::BubbleShooterPlatform, Layers::Characters}},
+                {"OverlayCamera", {Layers::BubbleShooterOverlay}},
+            };
+            float depth = 0.0f;
+            for (const auto& rigCamera : rigCameras) {
+                auto& object = scenes_.CreateObject(rigCamera.name);
                 object.GetTransform().SetParent(&inner.GetTransform(), false);
                 auto& camera = object.AddComponent<render::Camera>();
                 camera.SetOrthographic(false);
                 camera.SetPixelSize(facts.ScreenWidth, facts.ScreenHeight);
+                camera.SetCullingMask(CullingMaskOf(rigCamera.layers));
+                camera.SetDepth(depth);
+                // Only the first camera clears; the others draw over what it drew.
+                camera.SetClearFlags(depth == 0.0f ? render::CameraClearFlags::SolidColor : render::CameraClearFlags::Depth);
+                depth += 1.0f;
                 cameras.push_back(&camera);
             }
             view_ = &rig.AddComponent<bs::CameraRigView>();
@@ -131,7 +161,10 @@ void BindLevelPresentation(di::Container& container) {
     container.Bind<bs::PresentationSettings>().AsSingle().FromMethod(
         [](di::Container&) { return std::make_unique<bs::PresentationSettings>(LevelSceneSettings::timing); });
     container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
-        [](di::Container& c) { return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>()); });
+        [](di::Container& c) {
+            return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
+                                                               c.Resolve<bs::BubbleShooterConfiguration>().HexCellSize().x);
+        });
     container.Bind<bs::grulkpowers::IEntityViewCreator>().AsSingle().FromMethod(
         [](di::Container& c) { return std::make_unique<EntityViewCreator>(c.Resolve<bs::IEntityViewManager>()); });
     container.BindInterfacesTo<bs::AssetFactoryTemplates>().AsSingle();

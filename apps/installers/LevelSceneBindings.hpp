@@ -1,7 +1,9 @@
 #pragma once
 // The level context's bindings beyond the installer's own list: its configuration records, the
 // headless presentation and the level boot with its contracts over the game's services.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "level/headless/PresentationTiming.hpp"
@@ -16,6 +18,9 @@ struct LevelSceneSettings {
     // What the level's restart popup does, with the failure that showed it; empty: reload the
     // bootstrap scene, as the popup's button does.
     static inline std::function<void(const std::string& reason)> onRestartPopup;
+    // When set, the level's seed is picked from its list by a generator seeded with this instead
+    // of the clock's ticks, so a seeded run plays the same board.
+    static inline std::optional<std::int32_t> seedTicks;
 };
 
 // Runs a level service's Initialize when the context starts, for a service that does not take part

@@ -263,7 +263,12 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<LauncherManager>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                                  c.Resolve<qb::bubbleshooter::IPowerUpsService>(), c.Resolve<IRackService>());
     });
-    container.BindInterfacesAndSelfTo<SeedProviderService>().AsSingle();
+    container.BindInterfacesAndSelfTo<SeedProviderService>().AsSingle().FromMethod([](di::Container&) {
+        // A seeded run (./play --seed) picks the level's seed from its list the same way every time.
+        const std::optional<std::int32_t> ticks = LevelSceneSettings::seedTicks;
+        return std::make_unique<SeedProviderService>(
+            ticks ? SeedProviderService::TickSource([t = *ticks] { return t; }) : SeedProviderService::TickSource{});
+    });
     container.Bind<lib::rack::ISeededRandomizerSource>().AsSingle().FromNewTemplateInstance(
         [](di::Container& c) -> lib::rack::ISeededRandomizerSource& { return c.Resolve<SeedProviderService>(); });
     container.BindInterfacesAndSelfTo<BubbleShooterStatisticManager>().AsSingle().NonLazy().FromMethod(

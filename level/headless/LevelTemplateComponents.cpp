@@ -6,8 +6,6 @@
 #include "level/headless/AnimatorStateSignals.hpp"
 #include "level/headless/EscortCharacterView.hpp"
 #include "level/headless/EscortObjectView.hpp"
-#include "level/headless/ParticleSystem.hpp"
-#include "level/headless/SpriteRenderer.hpp"
 #include "level/headless/PlatformContainerView.hpp"
 #include "level/hopper/HopperView.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
@@ -55,8 +53,6 @@ void RegisterLevelTemplateComponents(engine::ComponentRegistry& registry, Animat
     registry.Register<HopperView>("KQ.QB.BubbleShooter.HopperView");
     registry.Register<EscortObjectView>("KQ.QB.BubbleShooter.EscortObjectView");
     registry.Register<EscortCharacterView>("KQ.QB.BubbleShooter.EscortCharacterView");
-    registry.Register<SpriteRenderer>("Render.SpriteRenderer");
-    registry.Register<ParticleSystem>("Render.ParticleSystem");
 }
 
 }  // namespace kq::qb::bubbleshooter

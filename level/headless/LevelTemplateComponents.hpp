@@ -8,7 +8,7 @@
 //   "KQ.QB.BubbleShooter.PlatformContainerView"
 //   "KQ.QB.BubbleShooter.HopperView"          nodes linked by name by the launcher view factory
 //   "KQ.QB.BubbleShooter.EscortObjectView", "KQ.QB.BubbleShooter.EscortCharacterView"
-//   "Render.SpriteRenderer", "Render.ParticleSystem"
+// The render layer registers the renderers ("Render.SpriteRenderer", "Render.ParticleSystem", ...).
 #include <functional>
 #include <memory>
 #include <string>

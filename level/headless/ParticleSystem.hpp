@@ -1,19 +1,10 @@
 #pragma once
-// A particle emitter of a level scene object: emitting or not. Stopping it stops new particles;
+// The level's name for the render layer's particle emitter. Stopping it stops new particles;
 // the ones already out finish on their own.
-#include "platform/engine/Component.hpp"
+#include "platform/render/ParticleSystem.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class ParticleSystem final : public engine::Component {
-public:
-    bool IsEmitting() const { return emitting_; }
-    void Play() { emitting_ = true; }
-    // Stops this emitter and, with withChildren, every emitter below its object.
-    void Stop(bool withChildren = true);
-
-private:
-    bool emitting_ = true;
-};
+using ParticleSystem = render::ParticleSystem;
 
 }  // namespace kq::qb::bubbleshooter

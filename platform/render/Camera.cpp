@@ -58,6 +58,36 @@ Camera* Camera::Main() {
     return cameras.empty() ? nullptr : cameras.front().Get();
 }
 
+std::vector<Camera*> Camera::AllCameras() {
+    auto& cameras = LiveCameras();
+    std::erase_if(cameras, [](const auto& c) { return !c; });
+    std::vector<Camera*> all;
+    for (const auto& c : cameras) {
+        if (c->IsActiveAndEnabled()) all.push_back(c.Get());
+    }
+    return all;
+}
+
+void Camera::AddPostEffect(IPostEffect& effect) {
+    if (std::find(postEffects_.begin(), postEffects_.end(), &effect) == postEffects_.end()) postEffects_.push_back(&effect);
+}
+
+void Camera::RemovePostEffect(IPostEffect& effect) { std::erase(postEffects_, &effect); }
+
+int Camera::AddPreDrawHook(PreDrawHook hook) {
+    preDrawHooks_.emplace_back(nextHook_, std::move(hook));
+    return nextHook_++;
+}
+
+void Camera::RemovePreDrawHook(int id) {
+    std::erase_if(preDrawHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void Camera::RunPreDrawHooks() {
+    const auto hooks = preDrawHooks_;  // a hook may remove itself
+    for (const auto& [id, hook] : hooks) hook(*this);
+}
+
 void Camera::OnEnable() { LiveCameras().emplace_back(this); }
 
 void Camera::OnDisable() {

@@ -4,6 +4,8 @@
 // perspective view opens by FieldOfView degrees vertically. Either is as wide as the aspect of
 // its pixel size (the device's screen by default). Screen points are pixels from the lower
 // left corner; their z is the distance in front of the camera.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.hpp"
@@ -16,6 +18,21 @@ namespace render {
 // How transparent sprites are ordered for drawing.
 enum class TransparencySortMode { Default = 0, Perspective = 1, Orthographic = 2, CustomAxis = 3 };
 QB_ENUM_NAMES(TransparencySortMode, Default, Perspective, Orthographic, CustomAxis)
+
+// What a camera does to its target before it draws.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+QB_ENUM_NAMES(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
+
+class Camera;
+class RenderTexture;
+class PostEffectPass;
+
+// A camera's post effect: runs after the camera has drawn, over what it drew.
+class IPostEffect {
+public:
+    virtual ~IPostEffect() = default;
+    virtual void OnRenderImage(Camera& camera, PostEffectPass& pass) = 0;
+};
 
 class Camera : public engine::Component {
 public:
@@ -50,8 +67,35 @@ public:
     engine::Vector3 TransparencySortAxis() const { return sortAxis_; }
     void SetTransparencySortAxis(engine::Vector3 axis) { sortAxis_ = axis; }
 
+    // The layers it draws, one bit per layer; everything by default.
+    int CullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+    bool Draws(int layer) const { return layer >= 0 && layer < 32 && (cullingMask_ & (1 << layer)) != 0; }
+    // Cameras draw in ascending depth (equal depths in the order they were enabled).
+    float Depth() const { return depth_; }
+    void SetDepth(float depth) { depth_ = depth; }
+    CameraClearFlags ClearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+    engine::Color BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(engine::Color color) { backgroundColor_ = color; }
+    // Where it draws instead of the frame; null: the frame.
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+
+    // Post effects run in the order added, after the camera's renderers; not owned.
+    void AddPostEffect(IPostEffect& effect);
+    void RemovePostEffect(IPostEffect& effect);
+    const std::vector<IPostEffect*>& PostEffects() const { return postEffects_; }
+    // Runs right before the camera draws (objects that follow a camera place themselves here).
+    using PreDrawHook = std::function<void(Camera&)>;
+    int AddPreDrawHook(PreDrawHook hook);
+    void RemovePreDrawHook(int id);
+    void RunPreDrawHooks();
+
     // The first enabled camera on an active object, in the order they were enabled; or null.
     static Camera* Main();
+    // Every enabled camera on an active object, in the order they were enabled.
+    static std::vector<Camera*> AllCameras();
 
 protected:
     void OnEnable() override;
@@ -70,6 +114,14 @@ private:
     int pixelHeight_;
     TransparencySortMode sortMode_ = TransparencySortMode::Default;
     engine::Vector3 sortAxis_{0.0f, 0.0f, 1.0f};
+    int cullingMask_ = -1;
+    float depth_ = 0.0f;
+    CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
+    engine::Color backgroundColor_{0.0f, 0.0f, 0.0f, 1.0f};
+    std::shared_ptr<RenderTexture> targetTexture_;
+    std::vector<IPostEffect*> postEffects_;
+    std::vector<std::pair<int, PreDrawHook>> preDrawHooks_;
+    int nextHook_ = 1;
 };
 
 }  // namespace render

@@ -64,6 +64,18 @@ void Texture2D::SetPixel(int x, int y, engine::Color color) {
     p[1] = ToByte(color.g);
     p[2] = ToByte(color.b);
     p[3] = ToByte(color.a);
+    ++revision_;
+}
+
+bool Texture2D::SetRawPixels(int width, int height, std::vector<std::uint8_t> pixels) {
+    if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    ++revision_;
+    return true;
 }
 
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes) {
@@ -85,6 +97,7 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& bytes) {
     width_ = rgba->w;
     height_ = rgba->h;
     pixels_ = std::move(pixels);
+    ++revision_;
     return true;
 }
 

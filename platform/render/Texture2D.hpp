@@ -20,6 +20,12 @@ public:
 
     engine::Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, engine::Color color);
+    // Replaces size and pixels by the given RGBA rows (top first); false (unchanged) when the
+    // byte count does not match the size.
+    bool SetRawPixels(int width, int height, std::vector<std::uint8_t> pixels);
+    // Grows by one with every change of the pixels, so a copy held elsewhere (a GPU texture)
+    // knows when it is stale.
+    std::uint64_t Revision() const { return revision_; }
 
     // Replaces size and pixels by the decoded image; false (texture unchanged) when the bytes
     // are no image SDL2_image can read.
@@ -33,6 +39,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace render

@@ -25,6 +25,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "tests/board/LevelBoardFixture.hpp"
 #include "tests/board/ResolutionFixture.hpp"
@@ -40,6 +41,7 @@ class JsonTemplates final : public INamedTemplateFactory {
 public:
     JsonTemplates(engine::SceneManager& scenes, di::Container& container) : scenes_(scenes), container_(container) {
         ui::RegisterComponents(components);
+        render::RegisterComponents(components);
         RegisterLevelTemplateComponents(components, [this](const std::string& name) {
             const auto it = controllers.find(name);
             return it == controllers.end() ? nullptr : anim::AnimatorController::FromText(it->second);

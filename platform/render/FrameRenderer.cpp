@@ -1,0 +1,230 @@
+#include "platform/render/FrameRenderer.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/render/Graphics.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/render/RenderTexture.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/ShaderGlobals.hpp"
+
+namespace render {
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_BlendMode ToSdl(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Distance in front of the camera of a world point.
+float DepthOf(const Camera& camera, engine::Vector3 world) { return camera.WorldToViewportPoint(world).z; }
+
+}  // namespace
+
+// The post effects' view of one camera's draw.
+class FrameRenderer::Pass final : public PostEffectPass {
+public:
+    Pass(FrameRenderer& frame, const Camera& camera, int width, int height)
+        : frame_(frame), camera_(camera), width_(width), height_(height) {}
+    void Blit(const Material& material, const MaterialPropertyBlock* block) override {
+        // The whole view as one quad just in front of the near plane.
+        Geometry& g = frame_.scratch_;
+        g.Clear();
+        const float z = camera_.NearClipPlane() + 1e-3f;
+        const engine::Vector3 corners[4] = {camera_.ScreenToWorldPoint({0.0f, 0.0f, z}),
+                                            camera_.ScreenToWorldPoint({static_cast<float>(camera_.PixelWidth()), 0.0f, z}),
+                                            camera_.ScreenToWorldPoint({static_cast<float>(camera_.PixelWidth()),
+                                                                        static_cast<float>(camera_.PixelHeight()), z}),
+                                            camera_.ScreenToWorldPoint({0.0f, static_cast<float>(camera_.PixelHeight()), z})};
+        g.AddQuad(corners, engine::Color::White());
+        Programs::Apply(material.Program(), PropertyLookup(block, &material), g);
+        const bool fog = RenderSettings::fog;
+        RenderSettings::fog = false;  // a copy of the frame is not fogged again
+        frame_.Submit(camera_, width_, height_, g, material.Blend());
+        RenderSettings::fog = fog;
+    }
+
+private:
+    FrameRenderer& frame_;
+    const Camera& camera_;
+    int width_;
+    int height_;
+};
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {}
+
+FrameRenderer::~FrameRenderer() {
+    for (auto& [key, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
+    for (auto& [key, target] : targets_) SDL_DestroyTexture(target);
+}
+
+std::vector<Camera*> FrameRenderer::CameraOrder() {
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    return cameras;
+}
+
+std::vector<Renderer*> FrameRenderer::DrawOrder(const Camera& camera) {
+    struct Entry {
+        Renderer* renderer;
+        float distance;
+    };
+    std::vector<Entry> entries;
+    for (Renderer* r : Renderer::LiveRenderers()) {
+        if (!camera.Draws(r->GetGameObject().Layer()) || !r->IsVisibleFrom(camera)) continue;
+        entries.push_back({r, DepthOf(camera, r->WorldBounds().center)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.renderer->SortingOrder() != b.renderer->SortingOrder()) return a.renderer->SortingOrder() < b.renderer->SortingOrder();
+        return a.distance > b.distance;
+    });
+    std::vector<Renderer*> order;
+    order.reserve(entries.size());
+    for (const Entry& e : entries) order.push_back(e.renderer);
+    return order;
+}
+
+void FrameRenderer::DrawFrame() {
+    stats_ = {};
+    ShaderGlobals::SetTime(engine::Time::GameTime());
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (Camera* camera : CameraOrder()) DrawCamera(*camera);
+    Graphics::ClearPending();
+}
+
+void FrameRenderer::DrawCamera(Camera& camera) {
+    ++stats_.cameras;
+    camera.RunPreDrawHooks();
+    const RenderTexture* target = camera.TargetTexture().get();
+    int width = width_;
+    int height = height_;
+    if (target != nullptr) {
+        SDL_SetRenderTarget(renderer_, TargetFor(*target));
+        width = target->Width();
+        height = target->Height();
+    }
+    if (camera.ClearFlags() == CameraClearFlags::SolidColor || camera.ClearFlags() == CameraClearFlags::Skybox) {
+        const engine::Color c = camera.BackgroundColor();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_RenderClear(renderer_);
+    }
+    for (Renderer* r : DrawOrder(camera)) {
+        ++stats_.renderers;
+        scratch_.Clear();
+        r->BuildGeometry(scratch_);
+        const Material* material = r->SharedMaterial().get();
+        Programs::Apply(r->Program(), PropertyLookup(&r->PropertyBlock(), material), scratch_);
+        Submit(camera, width, height, scratch_, r->Blend());
+    }
+    for (const InstancedDraw& draw : Graphics::Pending()) {
+        if (!camera.Draws(draw.layer)) continue;
+        scratch_.Clear();
+        for (const InstanceTransform& t : draw.instances) {
+            MeshRenderer::AppendMesh(*draw.mesh, t.position, t.rotation, t.scale, scratch_);
+        }
+        const Material* material = draw.material.get();
+        Programs::Apply(material != nullptr ? material->Program() : ProgramId::Unlit, PropertyLookup(&draw.block, material),
+                        scratch_);
+        Submit(camera, width, height, scratch_, material != nullptr ? material->Blend() : BlendMode::Alpha);
+    }
+    Pass pass(*this, camera, width, height);
+    for (IPostEffect* effect : std::vector<IPostEffect*>(camera.PostEffects())) effect->OnRenderImage(camera, pass);
+    if (target != nullptr) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+        target->Pixels()->SetRawPixels(width, height, std::move(pixels));
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+}
+
+void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
+    if (geometry.indices.empty()) return;
+    vertices_.clear();
+    indices_.clear();
+    const float nearPlane = camera.NearClipPlane();
+    std::vector<bool> behind(geometry.vertices.size());
+    for (std::size_t i = 0; i < geometry.vertices.size(); ++i) {
+        const Vertex& v = geometry.vertices[i];
+        const engine::Vector3 p = camera.WorldToViewportPoint(v.position);
+        behind[i] = p.z < nearPlane || p.z > camera.FarClipPlane();
+        const engine::Color c = RenderSettings::ApplyFog(v.color, p.z);
+        SDL_Vertex out;
+        out.position = {p.x * static_cast<float>(width), (1.0f - p.y) * static_cast<float>(height)};
+        out.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        out.tex_coord = {v.uv.x, 1.0f - v.uv.y};
+        vertices_.push_back(out);
+    }
+    for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
+        const int a = geometry.indices[i], b = geometry.indices[i + 1], c = geometry.indices[i + 2];
+        if (behind[a] || behind[b] || behind[c]) continue;
+        indices_.push_back(a);
+        indices_.push_back(b);
+        indices_.push_back(c);
+    }
+    if (indices_.empty()) return;
+    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    SDL_Texture* texture = geometry.texture ? Upload(geometry.texture) : nullptr;
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, ToSdl(blend));
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+SDL_Texture* FrameRenderer::Upload(const TextureHandle& texture) {
+    Uploaded& slot = textures_[texture.get()];
+    const bool stale = slot.alive.expired() || slot.alive.lock() != texture || slot.revision != texture->Revision();
+    if (slot.texture != nullptr && !stale) return slot.texture;
+    int w = 0, h = 0;
+    if (slot.texture != nullptr) SDL_QueryTexture(slot.texture, nullptr, nullptr, &w, &h);
+    if (slot.texture == nullptr || w != texture->Width() || h != texture->Height()) {
+        if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
+        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->Width(),
+                                         texture->Height());
+    }
+    if (slot.texture == nullptr) return nullptr;
+    SDL_UpdateTexture(slot.texture, nullptr, texture->RawPixels().data(), texture->Width() * 4);
+    slot.alive = texture;
+    slot.revision = texture->Revision();
+    return slot.texture;
+}
+
+SDL_Texture* FrameRenderer::TargetFor(const RenderTexture& texture) {
+    SDL_Texture*& target = targets_[&texture];
+    if (target == nullptr) {
+        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, texture.Width(),
+                                   texture.Height());
+    }
+    return target;
+}
+
+Texture2D FrameRenderer::ReadPixels() const {
+    Texture2D out(width_, height_);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width_ * 4);
+    out.SetRawPixels(width_, height_, std::move(pixels));
+    return out;
+}
+
+}  // namespace render

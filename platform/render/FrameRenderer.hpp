@@ -1,0 +1,84 @@
+#pragma once
+// The one drawing path: every enabled camera, in ascending depth, clears by its flags, runs its
+// pre-draw hooks, draws the renderers on the layers it draws that its view holds (ascending
+// sorting order, then farther first) and the queued instanced draws, then its post effects; a
+// camera with a target texture draws there and the pixels are read back into it. Triangles go
+// to SDL_RenderGeometry with per-vertex colour, each vertex projected by the camera, fogged by
+// its distance when fog is on. The SDL renderer may be a window's or a software renderer over a
+// surface (RenderTarget makes either).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <SDL2/SDL_render.h>
+
+#include "platform/render/Camera.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Program.hpp"
+#include "platform/render/Texture2D.hpp"
+
+namespace render {
+
+class Renderer;
+class RenderTexture;
+
+// What a post effect may do to the frame its camera drew.
+class PostEffectPass {
+public:
+    // Draws the whole view through the material (its program and blend) with the block's values.
+    virtual void Blit(const Material& material, const MaterialPropertyBlock* block = nullptr) = 0;
+
+protected:
+    ~PostEffectPass() = default;
+};
+
+struct FrameStats {
+    int cameras = 0;
+    int renderers = 0;
+    int triangles = 0;
+};
+
+class FrameRenderer {
+public:
+    // The SDL renderer is not owned; width and height are its output size in pixels.
+    FrameRenderer(SDL_Renderer* renderer, int width, int height);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Draws one frame of every camera (clears to black first) and drops the queued instanced draws.
+    void DrawFrame();
+    // The output's pixels now.
+    Texture2D ReadPixels() const;
+    const FrameStats& Stats() const { return stats_; }
+
+    // The renderers of a camera in the order it draws them (tests and the trace of a frame).
+    static std::vector<Renderer*> DrawOrder(const Camera& camera);
+    // Cameras in the order they draw.
+    static std::vector<Camera*> CameraOrder();
+
+private:
+    class Pass;
+    void DrawCamera(Camera& camera);
+    void Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend);
+    SDL_Texture* Upload(const TextureHandle& texture);
+    SDL_Texture* TargetFor(const RenderTexture& texture);
+
+    SDL_Renderer* renderer_;
+    int width_;
+    int height_;
+    FrameStats stats_;
+    Geometry scratch_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    struct Uploaded {
+        std::weak_ptr<const Texture2D> alive;
+        std::uint64_t revision = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const Texture2D*, Uploaded> textures_;
+    std::map<const RenderTexture*, SDL_Texture*> targets_;
+};
+
+}  // namespace render

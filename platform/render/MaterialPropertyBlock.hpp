@@ -1,0 +1,70 @@
+#pragma once
+// Per-object material values keyed by shader property id: floats, colours, four-float vectors,
+// float arrays, textures by asset name and textures by handle. A renderer takes a copy of a
+// block; its values win over the material's, which win over the program's defaults.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Math.hpp"
+
+namespace render {
+
+class Texture2D;
+
+struct Vector4 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+    bool operator==(const Vector4&) const = default;
+};
+
+using TextureHandle = std::shared_ptr<const Texture2D>;
+
+class MaterialPropertyBlock {
+public:
+    void SetFloat(int propertyId, float value) { values_[propertyId] = value; }
+    void SetColor(int propertyId, engine::Color value) { values_[propertyId] = value; }
+    void SetVector(int propertyId, Vector4 value) { values_[propertyId] = value; }
+    void SetFloatArray(int propertyId, std::vector<float> values) { values_[propertyId] = std::move(values); }
+    void SetTexture(int propertyId, std::string texture) { values_[propertyId] = std::move(texture); }
+    void SetTexture(int propertyId, TextureHandle texture) { values_[propertyId] = std::move(texture); }
+
+    // The value set under the id, or none when nothing of that kind was set.
+    std::optional<float> GetFloat(int propertyId) const { return Get<float>(propertyId); }
+    std::optional<engine::Color> GetColor(int propertyId) const { return Get<engine::Color>(propertyId); }
+    std::optional<Vector4> GetVector(int propertyId) const { return Get<Vector4>(propertyId); }
+    std::optional<std::vector<float>> GetFloatArray(int propertyId) const { return Get<std::vector<float>>(propertyId); }
+    // A texture set by asset name.
+    std::optional<std::string> GetTexture(int propertyId) const { return Get<std::string>(propertyId); }
+    // A texture set by handle.
+    std::optional<TextureHandle> GetTextureHandle(int propertyId) const { return Get<TextureHandle>(propertyId); }
+    bool Has(int propertyId) const { return values_.contains(propertyId); }
+    bool IsEmpty() const { return values_.empty(); }
+    void Clear() { values_.clear(); }
+
+private:
+    template <class T>
+    std::optional<T> Get(int propertyId) const {
+        const auto it = values_.find(propertyId);
+        if (it == values_.end()) return std::nullopt;
+        if (const T* value = std::get_if<T>(&it->second)) return *value;
+        return std::nullopt;
+    }
+
+    std::map<int, std::variant<float, engine::Color, Vector4, std::vector<float>, std::string, TextureHandle>> values_;
+};
+
+// A renderer that draws with the values of a property block.
+class IPropertyBlockRenderer {
+public:
+    virtual ~IPropertyBlockRenderer() = default;
+    // Takes a copy of the block's current values.
+    virtual void SetPropertyBlock(const MaterialPropertyBlock& block) = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,65 @@
+#include "platform/render/MeshRenderer.hpp"
+
+#include "platform/engine/Transform.hpp"
+
+namespace render {
+
+std::shared_ptr<const Mesh> Mesh::Quad() {
+    static const auto quad = std::make_shared<const Mesh>(Mesh{
+        {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}},
+        {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}},
+        {},
+        {0, 1, 2, 0, 2, 3}});
+    return quad;
+}
+
+engine::Bounds Mesh::LocalBounds() const {
+    if (vertices.empty()) return {};
+    engine::Bounds bounds{vertices.front(), {}};
+    for (const auto& v : vertices) bounds.Encapsulate(v);
+    return bounds;
+}
+
+bool Mesh::IsValid() const {
+    if (triangles.size() % 3 != 0) return false;
+    if (!uv.empty() && uv.size() != vertices.size()) return false;
+    if (!colors.empty() && colors.size() != vertices.size()) return false;
+    for (int i : triangles) {
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return false;
+    }
+    return true;
+}
+
+void MeshRenderer::AppendMesh(const Mesh& mesh, engine::Vector3 position, engine::Quaternion rotation,
+                              engine::Vector3 scale, Geometry& out) {
+    if (!mesh.IsValid()) return;
+    const int base = static_cast<int>(out.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vertex v;
+        v.position = position + rotation.Rotate(engine::Vector3::Scale(mesh.vertices[i], scale));
+        v.uv = mesh.uv.empty() ? engine::Vector2{} : mesh.uv[i];
+        v.color = mesh.colors.empty() ? engine::Color::White() : mesh.colors[i];
+        out.vertices.push_back(v);
+    }
+    for (int i : mesh.triangles) out.indices.push_back(base + i);
+}
+
+engine::Bounds MeshRenderer::PlacedBounds(const Mesh& mesh, engine::Vector3 position, engine::Quaternion rotation,
+                                          engine::Vector3 scale) {
+    if (mesh.vertices.empty()) return {position, {}};
+    engine::Bounds bounds{position + rotation.Rotate(engine::Vector3::Scale(mesh.vertices.front(), scale)), {}};
+    for (const auto& v : mesh.vertices) bounds.Encapsulate(position + rotation.Rotate(engine::Vector3::Scale(v, scale)));
+    return bounds;
+}
+
+void MeshRenderer::BuildGeometry(Geometry& out) const {
+    const engine::Transform& t = GetTransform();
+    AppendMesh(CurrentMesh(), t.Position(), t.Rotation(), t.LossyScale(), out);
+}
+
+engine::Bounds MeshRenderer::WorldBounds() const {
+    const engine::Transform& t = GetTransform();
+    return PlacedBounds(CurrentMesh(), t.Position(), t.Rotation(), t.LossyScale());
+}
+
+}  // namespace render

@@ -1,0 +1,239 @@
+#include "platform/render/Program.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/render/Material.hpp"
+#include "platform/render/Shader.hpp"
+#include "platform/render/ShaderGlobals.hpp"
+#include "platform/render/Texture2D.hpp"
+#include "platform/render/TextureLibrary.hpp"
+
+namespace render {
+namespace {
+
+constexpr std::array<std::string_view, 8> kNames{"Sprite", "Unlit",   "Line",    "Particle",
+                                                 "Text",   "Highlight", "Dimming", "Bubble"};
+
+struct Ids {
+    int color = Shader::PropertyToID("_Color");
+    int mainTex = Shader::PropertyToID("_MainTex");
+    int tint = Shader::PropertyToID("_TintColor");
+    int intensity = Shader::PropertyToID("_Intensity");
+    int dimming = Shader::PropertyToID("_DimmingColor");
+    int altColor = Shader::PropertyToID("_AltColor");
+    int causticColor = Shader::PropertyToID("_CausticColor");
+    int shadowColor = Shader::PropertyToID("_ShadowColor");
+    int overlayTex = Shader::PropertyToID("_OverlayTex");
+    int overlayOpacity = Shader::PropertyToID("_OverlayOpacity");
+    int flip = Shader::PropertyToID("_Flip");
+    int pushOrigin = Shader::PropertyToID("_PushOrigin");
+    int animScale = Shader::PropertyToID("_AnimScale");
+    int idleSpeed = Shader::PropertyToID("_RackIdleSpeed");
+    int idleIntensity = Shader::PropertyToID("_RackIdleIntensity");
+    int idleFrequency = Shader::PropertyToID("_RackIdleFrequency");
+    int time = Shader::PropertyToID("_Time");
+};
+
+const Ids& Id() {
+    static const Ids ids;
+    return ids;
+}
+
+engine::Color Multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void Tint(Geometry& geometry, engine::Color tint) {
+    for (Vertex& v : geometry.vertices) v.color = Multiply(v.color, tint);
+}
+
+void UseMainTexture(const PropertyLookup& values, Geometry& geometry) {
+    if (!geometry.texture) geometry.texture = values.Texture(Id().mainTex);
+}
+
+// The bubble's picture: its four layer masks (red base, green alternative, blue caustic, alpha
+// shadow) tinted by their colours and laid over one another, then the overlay at its opacity.
+// Pictures are kept per texture and value set, since a board shows few distinct bubbles.
+TextureHandle ComposeBubble(const TextureHandle& masks, const std::array<engine::Color, 4>& colors,
+                            const TextureHandle& overlay, float overlayOpacity) {
+    using Key = std::tuple<const Texture2D*, std::array<float, 16>, const Texture2D*, float>;
+    static std::map<Key, TextureHandle> cache;
+    std::array<float, 16> channels{};
+    for (int i = 0; i < 4; ++i) {
+        channels[i * 4] = colors[i].r;
+        channels[i * 4 + 1] = colors[i].g;
+        channels[i * 4 + 2] = colors[i].b;
+        channels[i * 4 + 3] = colors[i].a;
+    }
+    const Key key{masks.get(), channels, overlay.get(), overlayOpacity};
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() > 512) cache.clear();
+    auto out = std::make_shared<Texture2D>(masks->Width(), masks->Height());
+    for (int y = 0; y < masks->Height(); ++y) {
+        for (int x = 0; x < masks->Width(); ++x) {
+            const engine::Color m = masks->GetPixel(x, y);
+            const std::array<float, 4> weight{m.r, m.g, m.b, m.a};
+            engine::Color c{0.0f, 0.0f, 0.0f, 0.0f};
+            // Shadow first, then base, alternative and caustic over it ("over" compositing).
+            for (int layer : {3, 0, 1, 2}) {
+                const float a = weight[layer] * colors[layer].a;
+                c.r = colors[layer].r * a + c.r * (1.0f - a);
+                c.g = colors[layer].g * a + c.g * (1.0f - a);
+                c.b = colors[layer].b * a + c.b * (1.0f - a);
+                c.a = a + c.a * (1.0f - a);
+            }
+            if (overlay && overlayOpacity > 0.0f) {
+                const engine::Color o = overlay->GetPixel(x * overlay->Width() / masks->Width(),
+                                                          y * overlay->Height() / masks->Height());
+                const float a = o.a * overlayOpacity * c.a;
+                c.r = o.r * a + c.r * (1.0f - a);
+                c.g = o.g * a + c.g * (1.0f - a);
+                c.b = o.b * a + c.b * (1.0f - a);
+            }
+            out->SetPixel(x, y, c);
+        }
+    }
+    cache.emplace(key, out);
+    return out;
+}
+
+void Bubble(const PropertyLookup& values, Geometry& geometry) {
+    const Ids& id = Id();
+    const TextureHandle masks = geometry.texture ? geometry.texture : values.Texture(id.mainTex);
+    const std::array<engine::Color, 4> colors{values.ColorOr(id.color, engine::Color::White()),
+                                              values.ColorOr(id.altColor, engine::Color::Clear()),
+                                              values.ColorOr(id.causticColor, engine::Color::Clear()),
+                                              values.ColorOr(id.shadowColor, engine::Color::Clear())};
+    if (masks) {
+        geometry.texture = ComposeBubble(masks, colors, values.Texture(id.overlayTex), values.FloatOr(id.overlayOpacity, 0.0f));
+    } else {
+        Tint(geometry, colors[0]);
+    }
+    if (values.FloatOr(id.flip, 0.0f) > 0.5f) {
+        for (Vertex& v : geometry.vertices) v.uv.x = 1.0f - v.uv.x;
+    }
+    const float scale = values.FloatOr(id.animScale, 0.0f);
+    if (scale == 0.0f || geometry.vertices.empty()) return;
+    // The radial push moves the bubble away from the origin, the idle wobble sways it in y; both
+    // move the whole bubble by the offset of its centre.
+    engine::Vector3 centre;
+    for (const Vertex& v : geometry.vertices) centre = centre + v.position;
+    centre = centre * (1.0f / static_cast<float>(geometry.vertices.size()));
+    engine::Vector3 offset;
+    if (const auto origin = values.Vector(id.pushOrigin)) {
+        const engine::Vector3 away{centre.x - origin->x, centre.y - origin->y, 0.0f};
+        const float distance = away.Magnitude();
+        if (distance > 1e-4f) offset = offset + away * (origin->w / (1.0f + distance) / distance);
+    }
+    const float t = values.Vector(id.time).value_or(Vector4{}).y;
+    offset.y += std::sin(t * values.FloatOr(id.idleSpeed, 0.0f) + centre.x * values.FloatOr(id.idleFrequency, 0.0f)) *
+                values.FloatOr(id.idleIntensity, 0.0f);
+    offset = offset * scale;
+    for (Vertex& v : geometry.vertices) v.position = v.position + offset;
+}
+
+}  // namespace
+
+void Geometry::AddQuad(const engine::Vector3 corners[4], engine::Color color, engine::Vector2 uvMin,
+                       engine::Vector2 uvMax) {
+    const int base = static_cast<int>(vertices.size());
+    vertices.push_back({corners[0], color, {uvMin.x, uvMin.y}});
+    vertices.push_back({corners[1], color, {uvMax.x, uvMin.y}});
+    vertices.push_back({corners[2], color, {uvMax.x, uvMax.y}});
+    vertices.push_back({corners[3], color, {uvMin.x, uvMax.y}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+namespace {
+// The block's value, else the material's, else the global one.
+template <class Get, class Global>
+auto Resolve(const MaterialPropertyBlock* block, const Material* material, Get get, Global global) {
+    if (block != nullptr) {
+        if (auto v = get(*block)) return v;
+    }
+    if (material != nullptr) {
+        if (auto v = get(material->Values())) return v;
+    }
+    return global();
+}
+}  // namespace
+
+std::optional<float> PropertyLookup::Float(int id) const {
+    return Resolve(
+        block_, material_, [id](const MaterialPropertyBlock& b) { return b.GetFloat(id); },
+        [id] { return ShaderGlobals::GetGlobalFloat(id); });
+}
+
+std::optional<engine::Color> PropertyLookup::Color(int id) const {
+    return Resolve(
+        block_, material_, [id](const MaterialPropertyBlock& b) { return b.GetColor(id); },
+        [id] { return ShaderGlobals::GetGlobalColor(id); });
+}
+
+std::optional<Vector4> PropertyLookup::Vector(int id) const {
+    return Resolve(
+        block_, material_, [id](const MaterialPropertyBlock& b) { return b.GetVector(id); },
+        [id] { return ShaderGlobals::GetGlobalVector(id); });
+}
+
+TextureHandle PropertyLookup::Texture(int id) const {
+    for (const MaterialPropertyBlock* values : {block_, material_ != nullptr ? &material_->Values() : nullptr}) {
+        if (values == nullptr) continue;
+        if (auto handle = values->GetTextureHandle(id)) return *handle;
+        if (auto name = values->GetTexture(id)) return TextureLibrary::Texture(*name);
+    }
+    if (auto name = ShaderGlobals::GetGlobalTexture(id)) return TextureLibrary::Texture(*name);
+    return nullptr;
+}
+
+std::optional<ProgramId> Programs::Find(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) return static_cast<ProgramId>(i);
+    }
+    return std::nullopt;
+}
+
+std::string_view Programs::NameOf(ProgramId id) { return kNames.at(static_cast<std::size_t>(id)); }
+
+void Programs::Apply(ProgramId program, const PropertyLookup& values, Geometry& geometry) {
+    const Ids& id = Id();
+    switch (program) {
+        case ProgramId::Sprite:
+        case ProgramId::Line:
+        case ProgramId::Text:
+            Tint(geometry, values.ColorOr(id.color, engine::Color::White()));
+            UseMainTexture(values, geometry);
+            break;
+        case ProgramId::Unlit: {
+            const engine::Color color = values.ColorOr(id.color, engine::Color::White());
+            for (Vertex& v : geometry.vertices) v.color = color;
+            UseMainTexture(values, geometry);
+            break;
+        }
+        case ProgramId::Particle:
+            Tint(geometry, values.ColorOr(id.tint, engine::Color::White()));
+            UseMainTexture(values, geometry);
+            break;
+        case ProgramId::Highlight: {
+            engine::Color color = values.ColorOr(id.color, engine::Color::White());
+            const float intensity = values.FloatOr(id.intensity, 1.0f);
+            color = {color.r * intensity, color.g * intensity, color.b * intensity, color.a};
+            Tint(geometry, color);
+            UseMainTexture(values, geometry);
+            break;
+        }
+        case ProgramId::Dimming: {
+            const engine::Color dim = values.ColorOr(id.dimming, engine::Color::White());
+            for (Vertex& v : geometry.vertices) v.color = {dim.r, dim.g, dim.b, 1.0f};
+            geometry.texture.reset();
+            break;
+        }
+        case ProgramId::Bubble:
+            Bubble(values, geometry);
+            break;
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,72 @@
+#pragma once
+// The closed set of drawing programs. A program is C++ code that turns a renderer's triangles
+// (world positions, vertex colours, texture coordinates) and the values it reads into the
+// triangles that are drawn: their colours, positions and texture. Values are read from the
+// renderer's property block first, then the material, then the program's default, then the
+// layer's global values.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.hpp"
+#include "platform/render/MaterialPropertyBlock.hpp"
+
+namespace render {
+
+class Material;
+
+enum class ProgramId { Sprite = 0, Unlit = 1, Line = 2, Particle = 3, Text = 4, Highlight = 5, Dimming = 6, Bubble = 7 };
+
+// One vertex as a renderer hands it in: world position, colour, texture coordinate (v from the
+// bottom of the texture).
+struct Vertex {
+    engine::Vector3 position;
+    engine::Color color = engine::Color::White();
+    engine::Vector2 uv;
+};
+
+// Triangles of one renderer: three indices each.
+struct Geometry {
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    TextureHandle texture;  // null: untextured (vertex colour only)
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        texture.reset();
+    }
+    // Appends a quad of the four corners (lower left, lower right, upper right, upper left).
+    void AddQuad(const engine::Vector3 corners[4], engine::Color color, engine::Vector2 uvMin = {0.0f, 0.0f},
+                 engine::Vector2 uvMax = {1.0f, 1.0f});
+};
+
+// Where a program reads its values.
+class PropertyLookup {
+public:
+    PropertyLookup(const MaterialPropertyBlock* block, const Material* material) : block_(block), material_(material) {}
+    std::optional<float> Float(int id) const;
+    std::optional<engine::Color> Color(int id) const;
+    std::optional<Vector4> Vector(int id) const;
+    // A texture by handle, or by asset name through the texture library.
+    TextureHandle Texture(int id) const;
+
+    float FloatOr(int id, float fallback) const { return Float(id).value_or(fallback); }
+    engine::Color ColorOr(int id, engine::Color fallback) const { return Color(id).value_or(fallback); }
+
+private:
+    const MaterialPropertyBlock* block_;
+    const Material* material_;
+};
+
+class Programs {
+public:
+    // The program of a name as materials write it ("Sprite", "Bubble", ...), or none.
+    static std::optional<ProgramId> Find(std::string_view name);
+    static std::string_view NameOf(ProgramId id);
+    // Runs the program over the renderer's triangles in place.
+    static void Apply(ProgramId id, const PropertyLookup& values, Geometry& geometry);
+};
+
+}  // namespace render

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RenderFixture.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/render/Graphics.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/RenderTexture.hpp"
+#include "platform/render/Shader.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+using rendertest::ExpectColor;
+using rendertest::RenderScene;
+
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+const Color kBlack{0, 0, 0, 1};
+const Color kWhite{1, 1, 1, 1};
+
+TEST(FrameRenderer, ProjectsEachSpriteToItsPixelsAndLeavesTheRestCleared) {
+    struct Case {
+        Vector3 position;
+        float probeX, probeY;
+        bool covered;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0, 0, true},          // centre
+        {{0, 0, 0}, 0.9f, 0.9f, true},    // inside the 2 x 2 square
+        {{0, 0, 0}, 1.2f, 0, false},      // just right of it
+        {{-4, 3, 0}, -4, 3, true},        // upper left: y grows upwards
+        {{-4, 3, 0}, -4, -3, false},      // its mirror in y is not drawn
+        {{3, -2, 5}, 3, -2, true},        // farther away, same place (orthographic)
+        {{0, 0, -20}, 0, 0, false},       // behind the camera
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        scene.camera->SetBackgroundColor(kBlack);
+        scene.AddSprite(c.position, kRed);
+        ExpectColor(scene.Probe(c.probeX, c.probeY), c.covered ? kRed : kBlack,
+                    "sprite at " + std::to_string(c.position.x) + "," + std::to_string(c.position.y));
+    }
+}
+
+TEST(FrameRenderer, DrawsBySortingOrderThenFartherFirstThenCameraDepth) {
+    struct Case {
+        const char* what;
+        int orderA;
+        float zA;
+        int orderB;
+        float zB;
+        Color seen;
+    };
+    // A is red, B is green, both over the probed point.
+    const Case cases[] = {
+        {"a higher sorting order is drawn later", 1, 0, 0, -5, kRed},
+        {"the same order: the nearer is drawn later", 0, -1, 0, 1, kRed},
+        {"the same order: the nearer is drawn later (other way)", 0, 2, 0, -2, kGreen},
+        {"sorting order wins over distance", 0, -5, 1, 5, kGreen},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        scene.AddSprite({0, 0, c.zA}, kRed).SetSortingOrder(c.orderA);
+        scene.AddSprite({0, 0, c.zB}, kGreen).SetSortingOrder(c.orderB);
+        ExpectColor(scene.Probe(0, 0), c.seen, c.what);
+    }
+    // A camera of higher depth draws after the others, whatever its renderers' order.
+    RenderScene scene;
+    scene.camera->SetCullingMask(1 << 0);
+    scene.AddCamera("later", 1.0f, 1 << 2);
+    scene.AddSprite({0, 0, 0}, kRed, 2.0f, 0).SetSortingOrder(100);
+    scene.AddSprite({0, 0, 0}, kBlue, 2.0f, 2).SetSortingOrder(-100);
+    ExpectColor(scene.Probe(0, 0), kBlue, "the later camera draws over the earlier");
+}
+
+TEST(FrameRenderer, ReadsValuesFromTheBlockOverTheMaterialOverTheDefaultAndGlobals) {
+    const int colorId = render::Shader::PropertyToID("_Color");
+    struct Case {
+        const char* what;
+        bool global, material, block;
+        Color seen;
+    };
+    // Global blue, material green, block red; the sprite's own colour is white.
+    const Case cases[] = {
+        {"nothing set: the program's default (white)", false, false, false, kWhite},
+        {"only the global", true, false, false, kBlue},
+        {"material over global", true, true, false, kGreen},
+        {"block over material", true, true, true, kRed},
+        {"block without material", false, false, true, kRed},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        if (c.global) render::ShaderGlobals::SetGlobalColor(colorId, kBlue);
+        auto& sprite = scene.AddSprite({0, 0, 0}, kWhite);
+        if (c.material) {
+            auto material = std::make_shared<render::Material>(render::ProgramId::Sprite);
+            material->Values().SetColor(colorId, kGreen);
+            sprite.SetSharedMaterial(material);
+        }
+        if (c.block) {
+            render::MaterialPropertyBlock block;
+            block.SetColor(colorId, kRed);
+            sprite.SetPropertyBlock(block);
+        }
+        ExpectColor(scene.Probe(0, 0), c.seen, c.what);
+    }
+}
+
+TEST(FrameRenderer, SetsTheGameTimeAsTheTimeGlobalOfEveryFrame) {
+    RenderScene scene;
+    scene.loop.RunFrames(30);
+    scene.target->DrawFrame();
+    const auto time = render::ShaderGlobals::GetGlobalVector(render::Shader::PropertyToID("_Time"));
+    ASSERT_TRUE(time.has_value());
+    EXPECT_NEAR(time->y, engine::Time::GameTime(), 1e-4);
+    EXPECT_NEAR(time->x, engine::Time::GameTime() / 20.0, 1e-4);
+}
+
+TEST(FrameRenderer, CamerasDrawOnlyTheLayersOfTheirCullingMask) {
+    struct Case {
+        int mask;
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {{-1, 3, true}, {1 << 3, 3, true}, {1 << 4, 3, false}, {0, 0, false}, {(1 << 3) | 1, 0, true}};
+    for (const Case& c : cases) {
+        RenderScene scene;
+        scene.camera->SetCullingMask(c.mask);
+        scene.AddSprite({0, 0, 0}, kRed, 2.0f, c.layer);
+        ExpectColor(scene.Probe(0, 0), c.drawn ? kRed : kBlack,
+                    "mask " + std::to_string(c.mask) + " layer " + std::to_string(c.layer));
+    }
+}
+
+// Multiplies everything its camera drew by a colour.
+class HalfDim final : public render::IPostEffect {
+public:
+    void OnRenderImage(render::Camera&, render::PostEffectPass& pass) override {
+        render::Material dimming(render::ProgramId::Dimming, render::BlendMode::Multiply);
+        render::MaterialPropertyBlock block;
+        block.SetColor(render::Shader::PropertyToID("_DimmingColor"), {0.5f, 0.5f, 0.5f, 1.0f});
+        pass.Blit(dimming, &block);
+    }
+};
+
+TEST(FrameRenderer, APostEffectDimsItsCameraButNotTheOverlayDrawnAfter) {
+    RenderScene scene;
+    HalfDim dim;
+    scene.camera->SetCullingMask(1 << 0);
+    scene.camera->AddPostEffect(dim);
+    scene.AddCamera("overlay", 1.0f, 1 << 8);
+    scene.AddSprite({-2, 0, 0}, kWhite, 2.0f, 0);
+    scene.AddSprite({2, 0, 0}, kWhite, 2.0f, 8);
+    ExpectColor(scene.Probe(-2, 0), {0.5f, 0.5f, 0.5f, 1}, "the dimmed camera's sprite");
+    ExpectColor(scene.Probe(2, 0), kWhite, "the overlay stays bright");
+    ExpectColor(scene.Probe(0, 4), kBlack, "black stays black");
+}
+
+TEST(FrameRenderer, AnAlmostTransparentSpriteLeavesThePictureAsItWas) {
+    struct Case {
+        float alpha;
+        Color seen;
+    };
+    const Case cases[] = {{0.001f, kBlack}, {0.0f, kBlack}, {0.5f, {0.5f, 0, 0, 1}}, {1.0f, kRed}};
+    for (const Case& c : cases) {
+        RenderScene scene;
+        scene.AddSprite({0, 0, 0}, {1, 0, 0, c.alpha});
+        ExpectColor(scene.Probe(0, 0), c.seen, "alpha " + std::to_string(c.alpha));
+    }
+}
+
+TEST(FrameRenderer, ACameraWithATargetTextureDrawsThereAndReadsItBack) {
+    RenderScene scene;
+    scene.camera->SetCullingMask(1 << 0);
+    auto& offscreen = scene.AddCamera("toTexture", -1.0f, 1 << 5);
+    offscreen.SetClearFlags(render::CameraClearFlags::SolidColor);
+    offscreen.SetBackgroundColor(kBlue);
+    auto texture = std::make_shared<render::RenderTexture>(20, 20);
+    offscreen.SetTargetTexture(texture);
+    scene.AddSprite({0, 0, 0}, kGreen, 2.0f, 5);  // the centre 4 x 4 texels
+    ExpectColor(scene.Probe(0, 0), kBlack, "the frame does not show the texture camera's drawing");
+    ExpectColor(texture->Pixels()->GetPixel(10, 10), kGreen, "centre of the texture");
+    ExpectColor(texture->Pixels()->GetPixel(1, 1), kBlue, "corner of the texture: its camera's clear colour");
+    // Shown by a sprite, the texture appears in the frame.
+    auto& shown = scene.AddSprite({0, 0, 0}, kWhite, 8.0f, 0);
+    shown.SetSprite(texture->Pixels());
+    ExpectColor(scene.Probe(0, 0), kGreen, "the texture's centre on screen");
+    ExpectColor(scene.Probe(-3.5f, 3.5f), kBlue, "the texture's corner on screen");
+}
+
+TEST(FrameRenderer, FramesSurviveThePngRoundTrip) {
+    RenderScene scene;
+    scene.AddSprite({-2, 1, 0}, {0.2f, 0.4f, 0.6f, 1});
+    scene.AddSprite({2, -1, 0}, {0.9f, 0.1f, 0.5f, 0.5f});
+    scene.target->DrawFrame();
+    const render::Texture2D frame = scene.target->ReadPixels();
+    render::Texture2D decoded(1, 1);
+    ASSERT_TRUE(decoded.LoadImage(frame.EncodeToPNG()));
+    EXPECT_EQ(decoded.Width(), rendertest::kSize);
+    EXPECT_EQ(decoded.RawPixels(), frame.RawPixels());
+}
+
+TEST(FrameRenderer, LinearFogBlendsTowardsTheFogColourByDistance) {
+    struct Case {
+        float z;  // the camera is at -10: distance z + 10
+        Color seen;
+    };
+    const Case cases[] = {{-5, kRed}, {0, kRed}, {5, {0.5f, 0, 0.5f, 1}}, {10, kBlue}, {20, kBlue}};
+    for (const Case& c : cases) {
+        RenderScene scene;
+        render::RenderSettings::fog = true;
+        render::RenderSettings::fogColor = kBlue;
+        render::RenderSettings::fogStartDistance = 10.0f;
+        render::RenderSettings::fogEndDistance = 20.0f;
+        scene.AddSprite({0, 0, c.z}, kRed);
+        ExpectColor(scene.Probe(0, 0), c.seen, "z " + std::to_string(c.z));
+    }
+    RenderScene scene;
+    scene.AddSprite({0, 0, 10}, kRed);
+    ExpectColor(scene.Probe(0, 0), kRed, "fog off: the sprite keeps its colour");
+}
+
+TEST(FrameRenderer, VisibilityFollowsBoundsAgainstEveryCameraThatDrawsTheLayer) {
+    struct Case {
+        const char* what;
+        Vector3 position;
+        int layer;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, 0}, 0, true},
+        {"partly over the edge", {5.5f, 0, 0}, 0, true},
+        {"beyond the right edge", {7, 0, 0}, 0, false},
+        {"below the view", {0, -7, 0}, 0, false},
+        {"behind the camera", {0, 0, -20}, 0, false},
+        {"beyond the far plane", {0, 0, 2000}, 0, false},
+        {"on a layer no camera draws", {0, 0, 0}, 4, false},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        scene.camera->SetCullingMask(1 << 0);
+        auto& sprite = scene.AddSprite(c.position, kRed, 2.0f, c.layer);
+        EXPECT_EQ(sprite.IsVisible(), c.visible) << c.what;
+    }
+}
+
+TEST(FrameRenderer, LinesAndInstancedMeshesDrawWhereTheyArePlaced) {
+    RenderScene scene;
+    auto& object = scene.scenes.CreateObject("line");
+    auto& line = object.AddComponent<render::LineRenderer>();
+    line.SetPositions({{-4, -4, 0}, {4, -4, 0}, {4, 4, 0}});
+    line.SetWidths(0.6f, 0.6f);
+    line.SetColors(kRed, kGreen);
+    const Color start = scene.Probe(-3.5f, -4);
+    EXPECT_GT(start.r, 0.8f);
+    EXPECT_LT(start.g, 0.2f);
+    const Color end = scene.Probe(4, 3.5f);
+    EXPECT_GT(end.g, 0.8f);
+    ExpectColor(scene.Probe(0, 0), kBlack, "inside the open corner");
+    line.SetLoop(true);
+    EXPECT_GT(scene.Probe(0, 0).r + scene.Probe(0, 0).g, 0.5f) << "the closing segment crosses the centre";
+
+    auto material = std::make_shared<render::Material>(render::ProgramId::Unlit);
+    material->Values().SetColor(render::Shader::PropertyToID("_Color"), kBlue);
+    render::Graphics::DrawMeshInstanced(render::Mesh::Quad(), material,
+                                        {{{-2, 2, 0}}, {{0, 2, 0}}, {{2, 2, 0}}}, 0);
+    scene.target->DrawFrame();
+    const render::Texture2D frame = scene.target->ReadPixels();
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        ExpectColor(frame.GetPixel(static_cast<int>((x + 5) * 10), 30), kBlue, "instance at " + std::to_string(x));
+    }
+    ExpectColor(frame.GetPixel(40, 30), kBlack, "between two instances");
+    ExpectColor(scene.Probe(0, 2), kBlack, "an instanced draw lasts one frame");
+}
+
+TEST(Material, ReadsOnlyProgramsOfTheRegistryAndWellFormedValues) {
+    struct Case {
+        const char* json;
+        bool read;
+    };
+    const Case cases[] = {
+        {R"({"program": "Sprite"})", true},
+        {R"({"program": "Bubble", "blend": 1, "colors": {"_Color": {"r": 1, "g": 0, "b": 0, "a": 1}},
+            "floats": {"_AnimScale": 0.5}, "textures": {"_MainTex": "bubble"}})", true},
+        {R"({"program": "Shell.Run"})", false},
+        {R"({"program": "sprite"})", false},
+        {R"({"blend": 0})", false},
+        {R"({"program": "Sprite", "blend": 9})", false},
+        {R"({"program": "Sprite", "floats": [1, 2]})", false},
+        {R"({"program": "Sprite", "floats": {"_X": "high"}})", false},
+        {R"([1, 2])", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto material = render::Material::FromJson(nlohmann::json::parse(c.json), error);
+        EXPECT_EQ(material.has_value(), c.read) << c.json << " " << error;
+        if (!c.read) {
+            EXPECT_FALSE(error.empty()) << c.json;
+        }
+    }
+    std::string error;
+    const auto bubble = render::Material::FromJson(
+        nlohmann::json::parse(R"({"program": "Bubble", "blend": 1, "floats": {"_AnimScale": 0.5}})"), error);
+    ASSERT_TRUE(bubble.has_value());
+    EXPECT_EQ(bubble->Program(), render::ProgramId::Bubble);
+    EXPECT_EQ(bubble->Blend(), render::BlendMode::Additive);
+    EXPECT_EQ(bubble->Values().GetFloat(render::Shader::PropertyToID("_AnimScale")), 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The game in a real SDL window on a virtual X display, played as a person plays it: the test
+# starts Xvfb on a free display number, starts the game, waits until the level stands still,
+# drags the mouse through the X server's XTEST input (xdotool) from the board down to an aim
+# straight above the launcher and lets go, waits until the picture settles again, and checks that
+# the window's picture changed on the board above the launcher (where the shot bubble lands or
+# pops its group) and that closing the window ends the game with exit code 0.
+#   window_test.sh GAME PROBE OUTDIR
+set -euo pipefail
+game=$1
+probe=$2
+out=$3
+title=QB
+rm -rf "$out"
+mkdir -p "$out"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/packages.txt lists it)"; exit 1; }
+done
+
+# Xvfb picks a free display number itself and writes it to the descriptor, so runs side by side
+# (and other programs' displays) never collide.
+exec 5>"$out/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+display=""
+for _ in $(seq 100); do
+  display=$(tr -dc '0-9' <"$out/display")
+  [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] || { echo "FAIL: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
+
+# The window's GL driver (Mesa's llvmpipe under Xvfb) keeps allocations of its generated code
+# until the process ends, with stacks LeakSanitizer cannot name; the game's own leaks are checked
+# by the headless runs and the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+"$game" --data-dir "$out/data" --size 540x960 --audio silent >"$out/game.log" 2>&1 &
+game_pid=$!
+
+# Waits until the game has its level and `still`+1 grabs half a second apart are the same
+# picture (the intro has played and the launcher is loaded).
+settle() {
+  local name=$1 previous="" limit=$2 still=$3 same=0
+  for i in $(seq "$limit"); do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+    if grep -q "scene loaded: bubbleshooter" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
+      if [ -n "$previous" ] && cmp -s "$previous" "$out/$name-$i.png"; then
+        same=$((same + 1))
+      else
+        same=0
+      fi
+      if [ "$same" -ge "$still" ]; then
+        cp "$out/$name-$i.png" "$out/$name.png"
+        rm -f "$out/$name"-*.png
+        return 0
+      fi
+      previous="$out/$name-$i.png"
+    fi
+    sleep 0.5
+  done
+  echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
+}
+
+settle before 240 4
+read -r wx wy ww wh < <("$probe" geometry "$title")
+echo "window at $wx,$wy size ${ww}x$wh"
+cx=$((wx + ww / 2))
+# Press high on the board, drag down to an aim straight above the launcher, hold, let go.
+xdotool mousemove "$cx" $((wy + wh * 30 / 100))
+xdotool mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove "$cx" $((wy + wh * (30 + step * 3) / 100))
+  sleep 0.1
+done
+sleep 0.6
+xdotool mouseup 1
+sleep 1
+settle after 120 3
+
+# The board lies between the top of the window and the launcher (the lowest quarter is the
+# launcher and the platform); the shot must change the picture there.
+read -r inside outside < <("$probe" diff "$out/before.png" "$out/after.png" 0 0 "$ww" $((wh * 3 / 4)) | awk '{print $2, $4}')
+echo "changed pixels: $inside on the board, $outside below it"
+bubble=$(( (ww / 11) * (ww / 11) / 2 ))
+if [ "$inside" -lt "$bubble" ]; then
+  echo "FAIL: the board did not change where the bubble landed ($inside pixels, at least $bubble expected)"
+  exit 1
+fi
+
+"$probe" close "$title"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the game"; exit 1; fi
+set +e
+wait "$game_pid"
+code=$?
+set -e
+game_pid=""
+if [ "$code" -ne 0 ]; then echo "FAIL: the game ended with $code after its window was closed"; tail -30 "$out/game.log"; exit 1; fi
+echo "PASS: the shot changed the board; the closed window ended the game with 0"
