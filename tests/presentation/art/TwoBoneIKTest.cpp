@@ -246,17 +246,21 @@ TEST_F(IKUpVecPositionTest, KeepsThePoleBesideTheMiddleJointAlongTheBend) {
         Vector3 p0, p1Local, p2Local;
         float offset;
         Vector3 expected;
+        float rootScale = 1.0f;
     };
     const Case cases[] = {
         {"bent chain", {0, 0, 0}, {1, 1, 0}, {1, -1, 0}, 2, {1, 3, 0}},
         {"no offset sits on the joint", {0, 0, 0}, {1, 1, 0}, {1, -1, 0}, 0, {1, 1, 0}},
         {"moved root", {5, 0, 2}, {0, 0, 1}, {1, 0, 1}, 1, {4.6f, 0, 3.2f}},
         {"collapsed chain does not move", {3, 3, 3}, {0, 0, 0}, {0, 0, 0}, 2, {7, 7, 7}},
+        // Scaled up, the chain spans 4 but its bones only 2 sqrt 2: the bend is measured against those.
+        {"stretched beyond its bone lengths", {0, 0, 0}, {1, 1, 0}, {1, -1, 0}, 1, {4 - 2 * std::sqrt(2.0f), 4, 0}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearScene();
         engine::Transform& p0 = Make("p0", c.p0);
+        p0.SetLocalScale({c.rootScale, c.rootScale, c.rootScale});
         engine::Transform& p1 = Make("p1", c.p1Local, &p0);
         engine::Transform& p2 = Make("p2", c.p2Local, &p1);
         engine::Transform& poleObject = Make("pole", {7, 7, 7});
