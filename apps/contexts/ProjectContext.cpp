@@ -6,6 +6,7 @@
 #include "apps/adapters/ConfigurationSource.hpp"
 #include "apps/adapters/TextAssetSource.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
+#include "presentation/art/ArtComponents.hpp"
 #include "platform/animation/AnimatorController.hpp"
 #include "platform/render/RenderComponents.hpp"
 #include "platform/ui/UiComponents.hpp"
@@ -46,6 +47,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     lib::utils::RegisterEngineComponents(components_);
     ui::RegisterComponents(components_);
     render::RegisterComponents(components_);
+    // The rig solvers and art tools that art attaches to characters and effects.
+    art::RegisterArtComponents(components_);
     // The level's views in templates; a template's animator may name its controller, an asset of
     // the bundles read when the template is built.
     qb::bubbleshooter::RegisterLevelTemplateComponents(components_, [this](const std::string& name)
