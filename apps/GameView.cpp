@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "foundation/files/TouchScriptFile.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/input/ScriptedTouchSource.hpp"
 #include "platform/input/SdlTouchSource.hpp"
@@ -50,7 +51,7 @@ bool GameView::HasWindow() const { return window_ != nullptr; }
 
 bool GameView::Open() {
     if (!options_.inputFile.empty()) {
-        auto script = ::input::ScriptedTouchSource::LoadFile(options_.inputFile);
+        auto script = kq::lib::LoadTouchScriptFile(options_.inputFile);
         if (!script) {
             std::cerr << "--input: " << options_.inputFile << " is not a touch script\n";
             return false;
