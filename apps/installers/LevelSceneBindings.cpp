@@ -30,6 +30,8 @@
 #include "level/shot/RackColliderSet.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
+#include "presentation/effects/ScreenDimming.hpp"
+#include "presentation/effects/ScreenDimmingPostFx.hpp"
 
 namespace kq::installers {
 
@@ -118,6 +120,9 @@ public:
                 depth += 1.0f;
                 cameras.push_back(&camera);
             }
+            // The dimming tints what the first three cameras drew; the overlay camera draws after it.
+            cameras[2]->GetGameObject().AddComponent<bs::ScreenDimmingPostFx>();
+            cameras[2]->GetGameObject().AddComponent<bs::ScreenDimming>();
             view_ = &rig.AddComponent<bs::CameraRigView>();
             view_->Construct(configuration_, 0.0f, &bus_);
             view_->SetCameras(cameras[0], cameras[1], cameras[2], cameras);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/RackAnchors.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Transform.hpp"
 #include "platform/input/TouchInput.hpp"
@@ -127,6 +128,22 @@ void CameraRigManager::OnTransformUpdated(engine::Transform& rig) {
     currentCameraRow_ = row;
     const int step = row > from ? 1 : -1;
     for (int passed = from + step; passed != row + step; passed += step) RowUpdated.Invoke(passed);
+}
+
+IScreenDimming* CameraRigManager::ScreenDimming() {
+    if (dimming_ != nullptr && dimmingComponent_) return dimming_;
+    dimming_ = nullptr;
+    const CameraRigView* view = view_.Get();
+    render::Camera* platform = view != nullptr ? view->Platform() : nullptr;
+    if (platform == nullptr) return nullptr;
+    for (engine::Component* component : platform->GetGameObject().Components()) {
+        if (auto* dimming = dynamic_cast<IScreenDimming*>(component)) {
+            dimming_ = dimming;
+            dimmingComponent_ = engine::ObjectRef<engine::Component>(component);
+            break;
+        }
+    }
+    return dimming_;
 }
 
 }  // namespace kq::qb::bubbleshooter

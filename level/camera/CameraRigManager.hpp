@@ -7,6 +7,7 @@
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/grid/IGridManager.hpp"
 #include "level/camera/CameraRigView.hpp"
+#include "level/camera/IScreenDimming.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "platform/input/Event.hpp"
 #include "platform/input/TouchInput.hpp"
@@ -52,6 +53,10 @@ public:
     // Follows the rig and takes the platform camera's projection.
     void SetLinkedCanvasCamera(render::Camera* camera);
 
+    // The dimming on the rig's platform camera object, found on first ask and kept while it
+    // lives; null when there is none.
+    IScreenDimming* ScreenDimming();
+
     // Raised once for every row the camera passes, in the order it passes them.
     ::input::Event<int> RowUpdated;
 
@@ -69,6 +74,8 @@ private:
     float rackScrollSpeed_ = 0.0f;
     int currentCameraRow_ = 0;
     ::input::TouchInput* registeredProjector_ = nullptr;
+    engine::ObjectRef<engine::Component> dimmingComponent_;
+    IScreenDimming* dimming_ = nullptr;
 };
 
 }  // namespace kq::qb::bubbleshooter

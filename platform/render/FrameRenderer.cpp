@@ -149,8 +149,12 @@ void FrameRenderer::DrawCamera(Camera& camera) {
                         scratch_);
         Submit(camera, width, height, scratch_, material != nullptr ? material->Blend() : BlendMode::Alpha);
     }
+    Flush();
     Pass pass(*this, camera, width, height);
-    for (IPostEffect* effect : std::vector<IPostEffect*>(camera.PostEffects())) effect->OnRenderImage(camera, pass);
+    for (IPostEffect* effect : std::vector<IPostEffect*>(camera.PostEffects())) {
+        effect->OnRenderImage(camera, pass);
+        Flush();
+    }
     if (target != nullptr) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
@@ -161,14 +165,17 @@ void FrameRenderer::DrawCamera(Camera& camera) {
 
 void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
     if (geometry.indices.empty()) return;
-    vertices_.clear();
-    indices_.clear();
+    SDL_Texture* texture = geometry.texture ? Upload(geometry.texture) : nullptr;
+    if (texture != batchTexture_ || blend != batchBlend_) Flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    const int base = static_cast<int>(vertices_.size());
     const float nearPlane = camera.NearClipPlane();
-    std::vector<bool> behind(geometry.vertices.size());
+    behind_.assign(geometry.vertices.size(), false);
     for (std::size_t i = 0; i < geometry.vertices.size(); ++i) {
         const Vertex& v = geometry.vertices[i];
         const engine::Vector3 p = camera.WorldToViewportPoint(v.position);
-        behind[i] = p.z < nearPlane || p.z > camera.FarClipPlane();
+        behind_[i] = p.z < nearPlane || p.z > camera.FarClipPlane();
         const engine::Color c = RenderSettings::ApplyFog(v.color, p.z);
         SDL_Vertex out;
         out.position = {p.x * static_cast<float>(width), (1.0f - p.y) * static_cast<float>(height)};
@@ -178,18 +185,24 @@ void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry
     }
     for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
         const int a = geometry.indices[i], b = geometry.indices[i + 1], c = geometry.indices[i + 2];
-        if (behind[a] || behind[b] || behind[c]) continue;
-        indices_.push_back(a);
-        indices_.push_back(b);
-        indices_.push_back(c);
+        if (behind_[a] || behind_[b] || behind_[c]) continue;
+        indices_.push_back(base + a);
+        indices_.push_back(base + b);
+        indices_.push_back(base + c);
+        ++stats_.triangles;
     }
-    if (indices_.empty()) return;
-    stats_.triangles += static_cast<int>(indices_.size() / 3);
-    SDL_Texture* texture = geometry.texture ? Upload(geometry.texture) : nullptr;
-    if (texture != nullptr) SDL_SetTextureBlendMode(texture, ToSdl(blend));
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+}
+
+void FrameRenderer::Flush() {
+    if (!indices_.empty()) {
+        if (batchTexture_ != nullptr) SDL_SetTextureBlendMode(batchTexture_, ToSdl(batchBlend_));
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(batchBlend_));
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
 }
 
 SDL_Texture* FrameRenderer::Upload(const TextureHandle& texture) {

@@ -62,6 +62,9 @@ private:
     class Pass;
     void DrawCamera(Camera& camera);
     void Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend);
+    // Draws the triangles gathered so far (consecutive draws of one texture and blend mode go
+    // to SDL as one call).
+    void Flush();
     SDL_Texture* Upload(const TextureHandle& texture);
     SDL_Texture* TargetFor(const RenderTexture& texture);
 
@@ -72,6 +75,9 @@ private:
     Geometry scratch_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<bool> behind_;
+    SDL_Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
     struct Uploaded {
         std::weak_ptr<const Texture2D> alive;
         std::uint64_t revision = 0;

@@ -215,6 +215,7 @@ TEST(FrameRenderer, LinearFogBlendsTowardsTheFogColourByDistance) {
     for (const Case& c : cases) {
         RenderScene scene;
         render::RenderSettings::fog = true;
+        render::RenderSettings::fogMode = render::FogMode::Linear;
         render::RenderSettings::fogColor = kBlue;
         render::RenderSettings::fogStartDistance = 10.0f;
         render::RenderSettings::fogEndDistance = 20.0f;
