@@ -86,6 +86,11 @@ void BackendStore::Statement::Run() {
     }
 }
 
+void BackendStore::Statement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 std::int64_t BackendStore::Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 std::string BackendStore::Statement::Text(int column) const {

@@ -36,6 +36,8 @@ public:
         bool Step();
         // Runs to the end (for statements without rows).
         void Run();
+        // Ready to run again with new parameters.
+        void Reset();
         std::int64_t Int(int column) const;
         std::string Text(int column) const;
         bool IsNull(int column) const;
