@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PackedContent.hpp"
+#include "foundation/engine/LayerUtils.hpp"
 #include "board/components/BlastComponent.hpp"
 #include "board/components/BombComponent.hpp"
 #include "board/components/ClearScreenComponent.hpp"
@@ -138,6 +139,13 @@ TEST(ConfigurationAssets, BoardGeometryIsCoherent) {
     const auto mask = static_cast<std::uint32_t>(c->LayersToDetectCollisionsIn());
     EXPECT_TRUE(mask & (1u << c->BorderLayer())) << "casts must meet the walls";
     EXPECT_TRUE(mask & (1u << c->EntitiesInRackLayer())) << "casts must meet the board";
+    // The configured layers are engine layer indices: a landed bubble is moved into the board's
+    // layer, and only the named layers are drawn by the level's cameras.
+    kq::lib::utils::LayerUtils::RegisterProjectLayers();
+    kq::lib::utils::LayerUtils::ClearCache();
+    using Layers = kq::lib::utils::LayerUtils::Layers;
+    EXPECT_EQ(c->BorderLayer(), kq::lib::utils::LayerUtils::IndexOf(Layers::Borders));
+    EXPECT_EQ(c->EntitiesInRackLayer(), kq::lib::utils::LayerUtils::IndexOf(Layers::BubbleInRack));
     EXPECT_GE(c->MaxNumberVisibleCritterBabies(), 1);
 
     const auto escort = Config<kq::qb::bubbleshooter::EscortModeConfiguration>();
