@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/EmbeddedStore.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
+#include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "foundation/scenes/SceneService.hpp"
 #include "foundation/scenes/UnloadSceneStartSignal.hpp"
@@ -66,6 +68,10 @@ bool RunContextsDemo() {
     tween::TweenManager tweens(loop);
     kq::contexts::ProjectContext project(loop);
     auto& container = project.Container();
+    // The bootstrap's first step reads the bundle list from the embedded store, as the game does;
+    // without it the start-up would stop and the restart popup would load bootstrap mid-demo.
+    MountEmbeddedObjectStore(container.Resolve<net::WebClient>(),
+                             kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
     auto& bus = container.Bus();
     SwitchPrinter printer(loop, container.Resolve<kq::standins::InputManager>());
     bus.Subscribe<signals::LoadingScreenSignal>(&printer, &SwitchPrinter::OnLoadingScreen);
@@ -106,9 +112,16 @@ bool RunContextsDemo() {
     for (int round = 1; round <= 2; ++round) {
         switchTo(SceneIndex::bubbleshooter);
         di::Container* level = project.ContextOf(project.Scenes().GetActiveScene());
-        if (level == nullptr) return false;
-        const void* newScore = &level->Resolve<kq::standins::ScoreService>();
-        const void* newLives = &level->Resolve<kq::standins::LivesService>();
+        auto* scoreService = level == nullptr ? nullptr : level->TryResolve<kq::standins::ScoreService>();
+        auto* livesService = level == nullptr ? nullptr : level->TryResolve<kq::standins::LivesService>();
+        if (scoreService == nullptr || livesService == nullptr) {
+            std::cout << "the level scene is not active (active scene " << project.Scenes().GetActiveScene().Name()
+                      << ")\n";
+            kq::standins::StandInInitItem::ForgetScripts();
+            return false;
+        }
+        const void* newScore = scoreService;
+        const void* newLives = livesService;
         if (round == 2) {
             std::cout << "ScoreService is " << (newScore == score ? "the same object" : "a new object")
                       << "; LivesService is " << (newLives == lives ? "the same object" : "a new object") << "\n";
