@@ -21,6 +21,12 @@ struct LevelRunnerOptions {
     std::string objectStore;
     // The title data file; empty: "content/server/title-data.json" when it exists.
     std::string titleData;
+    // Worker processes the plays are spread over; 0: one per core; 1: every play in this process.
+    int jobs = 0;
+    // A worker process ("--worker K/N", started by the runner itself) plays only its share of the
+    // plays and writes their outcomes to its outcome descriptor; -1 for the runner itself.
+    int worker = -1;
+    int workers = 0;
 };
 
 // The name of the report file in the report folder.
@@ -28,6 +34,9 @@ inline constexpr const char* kAutoplayReportFile = "autoplay_report.json";
 
 // 0 when the jobs were played, 1 when there was nothing to play or the game could not start.
 int RunLevelRunner(const LevelRunnerOptions& options);
+
+// The command line a worker of this run gets (without the program name and "--worker").
+std::vector<std::string> WorkerArguments(const LevelRunnerOptions& options);
 
 // Reads the runner's command line (everything after the program name); none with the reason in
 // error for a flag it does not know.
