@@ -2,7 +2,7 @@
 // The contract of every board-entity component, and the base that gives a component its copy.
 #include <memory>
 
-#include "board/entities/BlockPool.hpp"
+#include "board/entities/PoolAllocator.hpp"
 
 namespace kq::lib::rack::components {
 
@@ -14,8 +14,8 @@ public:
 };
 
 // Base of the concrete components: Clone copies the whole object (every field), in a block of the
-// board's pool. A component whose copy must differ (or a subclass of a concrete component) overrides
-// Clone.
+// thread's recycling store (PoolAllocator). A component whose copy must differ (or a subclass of a
+// concrete component) overrides Clone.
 template <class Self, class... Groups>
 class Component : public IComponent, public Groups... {
 public:

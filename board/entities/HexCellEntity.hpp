@@ -15,7 +15,7 @@
 #include "board/components/ITagComponent.hpp"
 #include "board/components/PositionComponent.hpp"
 #include "board/components/RackResolutionComponent.hpp"
-#include "board/entities/BlockPool.hpp"
+#include "board/entities/PoolAllocator.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/engine/Math.hpp"
 
@@ -154,7 +154,7 @@ public:
 
     ComponentView GetAllcomponents() const { return ComponentView(*this); }
 
-    // A new entity holding a copy of every component, in iteration order (in blocks of the board's pool).
+    // A new entity holding a copy of every component, in iteration order (in blocks of the thread's recycling store).
     std::shared_ptr<HexCellEntity> Clone() const;
 
     // The cached position component (the last PositionComponent or subclass added), or null.

@@ -1,6 +1,8 @@
-// The board's block pool: blocks of every size class are aligned, never overlap while held, are
-// given out again once returned, and may be returned by another thread than the one that took them.
-#include "board/entities/BlockPool.hpp"
+// The recycling store of small blocks that board entities and their components share with lazy
+// sequences: blocks of every size class are aligned, never overlap while held, are given out again
+// once returned, may be returned by another thread than the one that took them, and serve the
+// board's allocator.
+#include "board/entities/PoolAllocator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-using kq::lib::rack::BlockPool;
+using BlockPool = kq::lib::utils::GeneratorFramePool;
 using kq::lib::rack::PoolAllocator;
 
 struct Held {
@@ -21,8 +23,8 @@ struct Held {
     std::size_t bytes;
 };
 
-TEST(BlockPool, HeldBlocksAreAlignedAndApartAndReturnedOnesComeBack) {
-    // Enough blocks of every size to need more than one chunk.
+TEST(RecyclingStore, HeldBlocksAreAlignedAndApartAndReturnedOnesComeBack) {
+    // Many blocks of sizes across several classes.
     std::vector<Held> held;
     for (int round = 0; round < 40; ++round) {
         for (std::size_t bytes : {1u, 8u, 16u, 17u, 24u, 48u, 100u, 128u, 200u, 255u, 256u}) {
@@ -53,7 +55,7 @@ TEST(BlockPool, HeldBlocksAreAlignedAndApartAndReturnedOnesComeBack) {
     for (const Held& h : held) BlockPool::Release(h.block, h.bytes);
 }
 
-TEST(BlockPool, ABlockTakenOnOneThreadMayBeReturnedOnAnother) {
+TEST(RecyclingStore, ABlockTakenOnOneThreadMayBeReturnedOnAnother) {
     std::vector<void*> taken;
     std::thread maker([&taken] {
         for (int i = 0; i < 500; ++i) taken.push_back(BlockPool::Allocate(64));
@@ -69,7 +71,7 @@ TEST(BlockPool, ABlockTakenOnOneThreadMayBeReturnedOnAnother) {
     for (void* block : again) BlockPool::Release(block, 64);
 }
 
-TEST(BlockPool, TheAllocatorServesSharedObjectsAndContainersOfAnySize) {
+TEST(RecyclingStore, TheAllocatorServesSharedObjectsAndContainersOfAnySize) {
     struct Counted {
         explicit Counted(int& count) : live(count) { ++live; }
         ~Counted() { --live; }
@@ -81,10 +83,11 @@ TEST(BlockPool, TheAllocatorServesSharedObjectsAndContainersOfAnySize) {
         std::vector<std::shared_ptr<Counted>> objects;
         for (int i = 0; i < 300; ++i) objects.push_back(std::allocate_shared<Counted>(PoolAllocator<Counted>(), live));
         EXPECT_EQ(live, 300);
-        // A container grows past the pool's largest block and back to operator new.
+        // A container grows past the store's largest block and on to operator new.
         std::vector<int, PoolAllocator<int>> numbers;
         for (int i = 0; i < 1000; ++i) numbers.push_back(i);
         EXPECT_EQ(numbers[999], 999);
+        EXPECT_EQ(numbers[0], 0);
         EXPECT_EQ(objects[299]->payload[3], 4.0);
     }
     EXPECT_EQ(live, 0) << "every object was destroyed";
@@ -96,7 +99,7 @@ namespace {
 
 // Under the address sanitizer a block on a free list is poisoned: a stale pointer into it is caught
 // like one into freed heap memory.
-TEST(BlockPoolDeathTest, TouchingAReturnedBlockIsCaughtUnderTheAddressSanitizer) {
+TEST(RecyclingStoreDeathTest, TouchingAReturnedBlockIsCaughtUnderTheAddressSanitizer) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "only the sanitizer build poisons returned blocks";
 #else
