@@ -1,7 +1,10 @@
 #include "apps/runner/LevelRunner.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +17,7 @@
 #include "apps/runner/AutoplayJobRunner.hpp"
 #include "apps/runner/BubbleShooterStandaloneManager.hpp"
 #include "apps/runner/LevelPlaySession.hpp"
+#include "apps/runner/RunnerWorkers.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetBundleService.hpp"
 #include "foundation/audio/AudioManager.hpp"
@@ -80,6 +84,48 @@ bool EnsureFolder(const fs::path& folder, std::string& error) {
     return false;
 }
 
+// One worker per core.
+int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// The plays the jobs make: the calls the job runner makes to play a level, counted without playing
+// (and without the log of the jobs that cannot be played, which the real walk writes).
+int CountPlays(const autoplay::AutoplayConfiguration& configuration, const std::vector<autoplay::AutoplayLevelConfig>& jobs,
+               qb::bubbleshooter::BubbleShooterStandaloneManager& manager) {
+    const engine::CaptureLogSink quiet(true);
+    int plays = 0;
+    autoplay::AutoplayJobRunner counter(configuration, [&plays](const autoplay::AutoplayPlayRequest&) {
+        ++plays;
+        return autoplay::AutoplayPlayOutcome{};
+    });
+    counter.Run(jobs, manager);
+    return plays;
+}
+
+// A worker's part of the run: the same walk over the jobs, playing only its share, each outcome
+// written as a line to the outcome descriptor as soon as the play ends.
+int PlayWorkerShare(const LevelRunnerOptions& options, const autoplay::AutoplayConfiguration& configuration,
+                    const std::vector<autoplay::AutoplayLevelConfig>& jobs, contexts::ProjectContext& project,
+                    engine::FrameLoop& loop, qb::bubbleshooter::BubbleShooterStandaloneManager& manager) {
+    FILE* out = fdopen(kWorkerOutcomeDescriptor, "w");
+    if (out == nullptr) {
+        std::cerr << "--worker is started by the level runner itself, with its outcome pipe\n";
+        return 1;
+    }
+    autoplay::LevelPlaySession session(project, loop, manager);
+    int number = 0;
+    bool written = true;
+    autoplay::AutoplayJobRunner runner(configuration, [&](const autoplay::AutoplayPlayRequest& request) {
+        const int play = number++;
+        if (!WorkerPlays(options.worker, options.workers, play)) return autoplay::AutoplayPlayOutcome{};
+        const autoplay::AutoplayPlayOutcome outcome = session.Play(request);
+        const std::string line = WorkerOutcomeLine(play, outcome);
+        written = written && std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0;
+        return outcome;
+    });
+    runner.Run(jobs, manager);
+    return std::fclose(out) == 0 && written ? 0 : 1;
+}
+
 int Play(const LevelRunnerOptions& options) {
     engine::FrameLoop loop(engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
@@ -137,17 +183,38 @@ int Play(const LevelRunnerOptions& options) {
         return 1;
     }
 
-    autoplay::LevelPlaySession session(project, loop, manager);
+    if (options.workers > 0) return PlayWorkerShare(options, *configuration, jobs, project, loop, manager);
+
     std::string lastProgress;
-    autoplay::AutoplayJobRunner runner(
-        *configuration, [&session](const autoplay::AutoplayPlayRequest& request) { return session.Play(request); },
-        [&lastProgress](float share) {
-            const std::string text = autoplay::AutoplayJobRunner::ProgressText(share);
-            if (text == lastProgress) return;
-            lastProgress = text;
-            std::cout << text << "\n" << std::flush;
-        });
-    const auto reports = runner.Run(jobs, manager);
+    const auto progress = [&lastProgress](float share) {
+        const std::string text = autoplay::AutoplayJobRunner::ProgressText(share);
+        if (text == lastProgress) return;
+        lastProgress = text;
+        std::cout << text << "\n" << std::flush;
+    };
+    std::vector<autoplay::AutoplayJobReport> reports;
+    const int plays = CountPlays(*configuration, jobs, manager);
+    // A traced run plays in this process, so the trace holds every play in order.
+    const int wanted = trace ? 1 : (options.jobs > 0 ? options.jobs : DefaultJobs());
+    const int workers = std::min(wanted, plays);
+    if (workers > 1) {
+        const auto outcomes = PlayOnWorkers(WorkerArguments(options), workers, plays, progress, error);
+        if (!outcomes) {
+            std::cout << "the level runner's workers failed: " << error << "\n";
+            return 1;
+        }
+        // The same walk over the jobs as one process makes, with each play's outcome from its worker.
+        std::size_t next = 0;
+        autoplay::AutoplayJobRunner merge(*configuration,
+                                          [&outcomes, &next](const autoplay::AutoplayPlayRequest&) { return (*outcomes)[next++]; });
+        reports = merge.Run(jobs, manager);
+    } else {
+        autoplay::LevelPlaySession session(project, loop, manager);
+        autoplay::AutoplayJobRunner runner(
+            *configuration, [&session](const autoplay::AutoplayPlayRequest& request) { return session.Play(request); },
+            progress);
+        reports = runner.Run(jobs, manager);
+    }
     std::cout << autoplay::AutoplayJobRunner::SummaryTable(reports);
     int code = LevelRunnerExitCode(reports);
     if (code != 0) std::cout << "not every play ended: see the failures above and in the report\n";
@@ -182,6 +249,26 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
                 return std::nullopt;
             }
             options.times = *times;
+        } else if (arg == "--jobs" && hasValue) {
+            const std::optional<int> jobs = ParseWholeNumber(arguments[++i], 1, kMaxJobs);
+            if (!jobs) {
+                error = "--jobs takes a number of worker processes of 1 or more";
+                return std::nullopt;
+            }
+            options.jobs = *jobs;
+        } else if (arg == "--worker" && hasValue) {
+            const std::string& share = arguments[++i];
+            const std::size_t slash = share.find('/');
+            const std::optional<int> workers =
+                slash == std::string::npos ? std::nullopt : ParseWholeNumber(std::string_view(share).substr(slash + 1), 1, kMaxJobs);
+            const std::optional<int> worker =
+                workers ? ParseWholeNumber(std::string_view(share).substr(0, slash), 0, *workers - 1) : std::nullopt;
+            if (!worker) {
+                error = "--worker takes K/N with 0 <= K < N";
+                return std::nullopt;
+            }
+            options.worker = *worker;
+            options.workers = *workers;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = arguments[++i];
         } else if (arg == "--object-store" && hasValue) {
@@ -235,7 +322,18 @@ std::optional<std::string> WriteAutoplayReport(const std::string& reportDir, con
     return file.string();
 }
 
+std::vector<std::string> WorkerArguments(const LevelRunnerOptions& options) {
+    std::vector<std::string> arguments = {"--level-runner", "--headless"};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+    arguments.insert(arguments.end(), {"--times", std::to_string(options.times)});
+    if (!options.objectStore.empty()) arguments.insert(arguments.end(), {"--object-store", options.objectStore});
+    if (!options.titleData.empty()) arguments.insert(arguments.end(), {"--title-data", options.titleData});
+    return arguments;
+}
+
 int RunLevelRunner(const LevelRunnerOptions& options) {
+    // A worker's console stays quiet: its runner reports what went wrong.
+    if (options.workers > 0) engine::Log::SetConsoleEnabled(false);
     // Plays and their level results never touch a player's progress: the runner has its own folder.
     const bool temporary = options.dataDir.empty();
     std::string error;

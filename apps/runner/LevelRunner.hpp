@@ -26,6 +26,12 @@ struct LevelRunnerOptions {
     std::string titleData;
     // The view trace's file; empty for no trace.
     std::string traceFile;
+    // Worker processes the plays are spread over; 0: one per core; 1: every play in this process.
+    int jobs = 0;
+    // A worker process ("--worker K/N", started by the runner itself) plays only its share of the
+    // plays and writes their outcomes to its outcome descriptor; -1 for the runner itself.
+    int worker = -1;
+    int workers = 0;
 };
 
 // The name of the report file in the report folder.
@@ -33,6 +39,8 @@ inline constexpr const char* kAutoplayReportFile = "autoplay_report.json";
 
 // The most plays --times takes.
 inline constexpr int kMaxTimes = 1000000;
+// The most worker processes --jobs and --worker take.
+inline constexpr int kMaxJobs = 4096;
 
 // 0 when every play of every job ended (won or lost); 1 when there was nothing to play, the game
 // could not start, a job could not be played, a play did not end, or the report could not be
@@ -50,6 +58,8 @@ std::optional<std::string> WriteAutoplayReport(const std::string& reportDir, con
 // The whole text as a decimal integer within min..max; none for anything else ("3x", "", a
 // number out of range).
 std::optional<int> ParseWholeNumber(std::string_view text, long long min, long long max);
+// The command line a worker of this run gets (without the program name and "--worker").
+std::vector<std::string> WorkerArguments(const LevelRunnerOptions& options);
 
 // Reads the runner's command line (everything after the program name); none with the reason in
 // error for a flag it does not know.

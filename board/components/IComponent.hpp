@@ -2,6 +2,8 @@
 // The contract of every board-entity component, and the base that gives a component its copy.
 #include <memory>
 
+#include "board/entities/PoolAllocator.hpp"
+
 namespace kq::lib::rack::components {
 
 // Marker of every component; a component can give an independent copy of its data.
@@ -11,13 +13,14 @@ public:
     virtual std::shared_ptr<IComponent> Clone() const = 0;
 };
 
-// Base of the concrete components: Clone copies the whole object (every field). A component whose
-// copy must differ (or a subclass of a concrete component) overrides Clone.
+// Base of the concrete components: Clone copies the whole object (every field), in a block of the
+// thread's recycling store (PoolAllocator). A component whose copy must differ (or a subclass of a
+// concrete component) overrides Clone.
 template <class Self, class... Groups>
 class Component : public IComponent, public Groups... {
 public:
     std::shared_ptr<IComponent> Clone() const override {
-        return std::make_shared<Self>(static_cast<const Self&>(*this));
+        return std::allocate_shared<Self>(PoolAllocator<Self>(), static_cast<const Self&>(*this));
     }
 };
 

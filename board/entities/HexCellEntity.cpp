@@ -1,6 +1,7 @@
 #include "board/entities/HexCellEntity.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace kq::lib::rack {
 
@@ -30,6 +31,7 @@ bool HexCellEntity::AddSlot(registry::TypeId type, std::size_t typeHash, Compone
         return false;
     }
     components_.push_back(Slot{type, typeHash, std::move(component)});
+    resolved_ = resolved_ || IsResolutionMark(type, typeHash);
     ++revision_;
     return true;
 }
@@ -51,18 +53,27 @@ bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
     if (it->component == position_) {
         position_.reset();
     }
+    if (IsResolutionMark(type, typeHash)) resolved_ = false;
     components_.erase(it);
     ++revision_;
     return true;
 }
 
 std::shared_ptr<HexCellEntity> HexCellEntity::Clone() const {
-    auto copy = std::make_shared<HexCellEntity>();
+    auto copy = std::allocate_shared<HexCellEntity>(PoolAllocator<HexCellEntity>());
     // Copies are what predicted passes run on; the spare slot takes the resolved mark without growing.
     copy->components_.reserve(components_.size() + 1);
+    // Slot by slot: the classes, their hashes and which component is the position are known already, so
+    // nothing is looked up or cast again.
     for (const Slot& slot : components_) {
-        copy->AddComponent(slot.component->Clone());
+        ComponentPtr component = slot.component->Clone();
+        assert(registry::TypeIdOfObject(*component) == slot.type && "a component's copy is of its own class");
+        if (slot.component == position_) {
+            copy->position_ = std::static_pointer_cast<components::PositionComponent>(component);
+        }
+        copy->components_.push_back(Slot{slot.type, slot.typeHash, std::move(component)});
     }
+    copy->resolved_ = resolved_;
     return copy;
 }
 

@@ -14,6 +14,8 @@
 #include "board/components/IComponent.hpp"
 #include "board/components/ITagComponent.hpp"
 #include "board/components/PositionComponent.hpp"
+#include "board/components/RackResolutionComponent.hpp"
+#include "board/entities/PoolAllocator.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/engine/Math.hpp"
 
@@ -113,7 +115,12 @@ public:
 
     template <class T>
     bool HasComponent() const {
-        return Find(registry::TypeIdOf<T>(), TypeHashOf<T>()) != nullptr;
+        // The resolution mark is asked of every entity of the board on every pass: it is kept as a flag.
+        if constexpr (std::is_same_v<T, components::RackResolutionComponent>) {
+            return resolved_;
+        } else {
+            return Find(registry::TypeIdOf<T>(), TypeHashOf<T>()) != nullptr;
+        }
     }
     // Whether a component of the object's exact class is present; false for null.
     bool HasComponent(const ComponentPtr& component) const;
@@ -147,7 +154,7 @@ public:
 
     ComponentView GetAllcomponents() const { return ComponentView(*this); }
 
-    // A new entity holding a copy of every component, in iteration order.
+    // A new entity holding a copy of every component, in iteration order (in blocks of the thread's recycling store).
     std::shared_ptr<HexCellEntity> Clone() const;
 
     // The cached position component (the last PositionComponent or subclass added), or null.
@@ -182,9 +189,16 @@ private:
     // Appends the slot unless a component of that exact class is present; false then.
     bool AddSlot(registry::TypeId type, std::size_t typeHash, ComponentPtr component);
 
-    std::vector<Slot> components_;
+    // Whether a RackResolutionComponent is among the components.
+    static bool IsResolutionMark(registry::TypeId type, std::size_t typeHash) {
+        return typeHash == TypeHashOf<components::RackResolutionComponent>() &&
+               type == registry::TypeIdOf<components::RackResolutionComponent>();
+    }
+
+    std::vector<Slot, PoolAllocator<Slot>> components_;
     std::shared_ptr<components::PositionComponent> position_;
     std::uint64_t revision_ = 0;
+    bool resolved_ = false;
 };
 
 using HexCellEntityPtr = std::shared_ptr<HexCellEntity>;

@@ -3,6 +3,15 @@
 #include <array>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QB_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define QB_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define QB_POISON(block, bytes) ((void)(block), (void)(bytes))
+#define QB_UNPOISON(block, bytes) ((void)(block), (void)(bytes))
+#endif
+
 namespace kq::lib::utils {
 namespace {
 
@@ -19,9 +28,11 @@ struct Store {
     std::uint64_t heapAllocations = 0;
 
     ~Store() {
-        for (FreeBlock*& head : heads) {
+        for (std::size_t cls = 0; cls < kClassCount; ++cls) {
+            FreeBlock*& head = heads[cls];
             while (head != nullptr) {
                 FreeBlock* next = head->next;
+                QB_UNPOISON(head, (cls + 1) * kClassSize);
                 ::operator delete(head);
                 head = next;
             }
@@ -43,6 +54,7 @@ void* GeneratorFramePool::Allocate(std::size_t size) {
     const std::size_t cls = ClassOf(size == 0 ? 1 : size);
     if (cls < kClassCount) {
         if (FreeBlock* block = store.heads[cls]) {
+            QB_UNPOISON(block, (cls + 1) * kClassSize);
             store.heads[cls] = block->next;
             return block;
         }
@@ -66,6 +78,8 @@ void GeneratorFramePool::Release(void* block, std::size_t size) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = store.heads[cls];
     store.heads[cls] = free;
+    // Only the store reads the link; the rest of the block is out of bounds until it is handed out.
+    QB_POISON(static_cast<char*>(block) + sizeof(FreeBlock), (cls + 1) * kClassSize - sizeof(FreeBlock));
 }
 
 std::uint64_t GeneratorFramePool::HeapAllocations() noexcept { return ThisThreadStore().heapAllocations; }

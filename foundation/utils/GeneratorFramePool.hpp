@@ -1,7 +1,9 @@
 #pragma once
 // Recycling store for the frames of lazy sequences. Frames are handed out in size classes; a freed
 // frame goes onto its class's free list and is reused by the next frame of that class, so a loop that
-// keeps making the same queries allocates nothing once it has run once.
+// keeps making the same queries allocates nothing once it has run once. Board entities and their
+// components take their blocks from the same store (rack::PoolAllocator). Under the address sanitizer
+// a block on a free list is poisoned, so a stale pointer into it is caught as for freed memory.
 #include <cstddef>
 #include <cstdint>
 

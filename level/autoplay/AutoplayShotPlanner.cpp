@@ -78,8 +78,9 @@ std::vector<AutoplayCandidate> AutoplayShotPlanner::FindCandidates(engine::Vecto
     if (secondary) Sweep(shootingPoint, secondary, true, candidates);
     if (candidates.empty()) return candidates;
     const std::unique_ptr<lib::rack::HexGridModel> snapshot = deps_.grid.GetSnapshot();
+    const systems::PassiveSystemsFilter filter = CopyFilter();
     for (AutoplayCandidate& candidate : candidates) {
-        candidate.Shot.Score = ScoreOnCopy(candidate.Shot.ShotModel, *snapshot);
+        candidate.Shot.Score = ScoreOnCopy(candidate.Shot.ShotModel, *snapshot, filter);
     }
     return candidates;
 }
@@ -111,10 +112,11 @@ void AutoplayShotPlanner::Sweep(engine::Vector3 shootingPoint, const HexCellEnti
 
 std::int32_t AutoplayShotPlanner::ScoreShot(const EntityShotModel& shot) {
     if (deps_.grid.GetHexGridModel() == nullptr) return 0;
-    return ScoreOnCopy(shot, *deps_.grid.GetSnapshot());
+    return ScoreOnCopy(shot, *deps_.grid.GetSnapshot(), CopyFilter());
 }
 
-std::int32_t AutoplayShotPlanner::ScoreOnCopy(const EntityShotModel& shot, const lib::rack::HexGridModel& snapshot) {
+std::int32_t AutoplayShotPlanner::ScoreOnCopy(const EntityShotModel& shot, const lib::rack::HexGridModel& snapshot,
+                                              const systems::PassiveSystemsFilter& filter) {
     if (!shot.ShotEntity) return 0;
     const int copySlot = 1 - deps_.grid.ActiveHexGridModelIndex();
     ActiveSlotScope slot(deps_.grid, copySlot);
@@ -124,7 +126,7 @@ std::int32_t AutoplayShotPlanner::ScoreOnCopy(const EntityShotModel& shot, const
     if (affected) {
         const systems::ResolutionSystemsManager::EmulationModeScope emulation;
         deps_.resolution.SystemResolved().Subscribe(&calculator_, &BaseScoreCalculator::SystemResolved);
-        deps_.resolution.TriggerRackResolution(affected, CopyFilter());
+        deps_.resolution.TriggerRackResolution(affected, filter);
         deps_.resolution.SystemResolved().Unsubscribe(&calculator_, &BaseScoreCalculator::SystemResolved);
     }
     // The copy is emptied so none of its entities outlive the evaluation in the spare slot.

@@ -67,8 +67,10 @@ private:
     // The sweep for one entity, appended to candidates.
     void Sweep(engine::Vector3 shootingPoint, const lib::rack::HexCellEntityPtr& entity, bool swap,
                std::vector<AutoplayCandidate>& candidates);
-    // The score of the shot on a fresh copy of snapshot in the other model slot.
-    std::int32_t ScoreOnCopy(const lib::bubbleshooter::EntityShotModel& shot, const lib::rack::HexGridModel& snapshot);
+    // The score of the shot on a fresh copy of snapshot in the other model slot, running the passive
+    // and cleanup rules the filter (CopyFilter, made once per turn) lets through.
+    std::int32_t ScoreOnCopy(const lib::bubbleshooter::EntityShotModel& shot, const lib::rack::HexGridModel& snapshot,
+                             const lib::rack::systems::PassiveSystemsFilter& filter);
     // Places a clone of the shot entity on the active (copied) model as the launcher would; the
     // entity the pass starts on, or null.
     lib::rack::HexCellEntityPtr PlaceOnCopy(const lib::bubbleshooter::EntityShotModel& shot);

@@ -1,6 +1,7 @@
 #pragma once
 // Readable compile-time names of types, for the messages of programming errors
-// (which signal class, which contract, which requester). Needs no RTTI.
+// (which signal class, which contract, which requester) and for observers of what a bus fires.
+// Needs no RTTI.
 #include <string_view>
 
 namespace di {
@@ -22,10 +23,14 @@ constexpr std::string_view ExtractTypeName(std::string_view pretty) {
 }
 }  // namespace detail
 
-// The fully qualified name of T as the compiler spells it, e.g. "kq::qb::ShotSignal".
+// The fully qualified name of T as the compiler spells it, e.g. "kq::qb::ShotSignal". A constant:
+// the search through the compiler's function signature happens once, while compiling.
+template <class T>
+inline constexpr std::string_view kTypeName = detail::ExtractTypeName(detail::RawTypeName<T>());
+
 template <class T>
 constexpr std::string_view TypeName() {
-    return detail::ExtractTypeName(detail::RawTypeName<T>());
+    return kTypeName<T>;
 }
 
 }  // namespace di

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "board/components/BlastComponent.hpp"
 #include "board/components/BombComponent.hpp"
 #include "board/components/BubbleColorComponent.hpp"
@@ -139,6 +142,87 @@ TEST(HexCellEntity, CloneCopiesEveryComponentByItsOwnRule) {
     EXPECT_TRUE(rotatorCopy->HeadRotator.expired());
 
     EXPECT_EQ(copy->GetComponent<BlastComponent>()->Offsets, blast->Offsets) << "blast offsets are shared";
+}
+
+TEST(HexCellEntity, TheResolvedMarkIsSeenHoweverItWasAddedAndGoneOnceRemoved) {
+    const auto viaTemplate = [](HexCellEntity& e) { e.AddComponent<RackResolutionComponent>(); };
+    const auto viaComponentPointer = [](HexCellEntity& e) {
+        e.AddComponent(std::shared_ptr<IComponent>(RackResolutionComponent::SharedInstance()));
+    };
+    const struct {
+        const char* way;
+        std::function<std::shared_ptr<HexCellEntity>()> make;
+    } cases[] = {
+        {"AddComponent<T>()", [&] {
+             auto e = std::make_shared<HexCellEntity>();
+             e->AddComponent<BubbleColorComponent>();
+             viaTemplate(*e);
+             return e;
+         }},
+        {"AddComponent(component)", [&] {
+             auto e = std::make_shared<HexCellEntity>();
+             viaComponentPointer(*e);
+             e->AddComponent<BubbleColorComponent>();
+             return e;
+         }},
+        {"the constructor's list", [] {
+             return std::make_shared<HexCellEntity>(std::vector<HexCellEntity::ComponentPtr>{
+                 std::make_shared<BubbleColorComponent>(), RackResolutionComponent::SharedInstance()});
+         }},
+        {"a clone of a marked entity", [&] {
+             HexCellEntity marked;
+             marked.AddComponent<BubbleColorComponent>();
+             viaTemplate(marked);
+             return marked.Clone();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        const auto entity = c.make();
+        EXPECT_TRUE(entity->HasComponent<RackResolutionComponent>());
+        EXPECT_NE(entity->GetComponent<RackResolutionComponent>(), nullptr);
+        EXPECT_TRUE(entity->HasComponent<BubbleColorComponent>());
+        EXPECT_TRUE(entity->RemoveComponent<RackResolutionComponent>());
+        EXPECT_FALSE(entity->HasComponent<RackResolutionComponent>());
+        EXPECT_TRUE(entity->HasComponent<BubbleColorComponent>()) << "removing the mark leaves the rest";
+        EXPECT_FALSE(entity->RemoveComponent<RackResolutionComponent>());
+        viaComponentPointer(*entity);
+        EXPECT_TRUE(entity->HasComponent<RackResolutionComponent>()) << "marked again";
+    }
+    HexCellEntity unmarked({std::make_shared<BubbleColorComponent>()});
+    EXPECT_FALSE(unmarked.HasComponent<RackResolutionComponent>());
+    EXPECT_FALSE(unmarked.Clone()->HasComponent<RackResolutionComponent>());
+}
+
+TEST(HexCellEntity, ACloneKeepsEachComponentUnderItsOwnClassAndItsPosition) {
+    HexCellEntity entity;
+    entity.AddComponent<BubbleColorComponent>()->Color = BubbleColor::Color3;
+    entity.AddComponent<SpecialPositionComponent>()->Offset = {4, 7};
+    entity.AddComponent<HealthComponent>();
+    entity.AddComponent<RackResolutionComponent>();
+    const auto copy = entity.Clone();
+
+    EXPECT_EQ(copy->OffsetPosition(), Vector2Int(4, 7)) << "the subclass is the copy's position";
+    EXPECT_NE(dynamic_cast<SpecialPositionComponent*>(copy->Position().get()), nullptr);
+    EXPECT_NE(copy->Position(), entity.Position());
+    EXPECT_EQ(copy->GetComponent<PositionComponent>(), nullptr) << "still not found under its base class";
+    // Every exact class is known to the copy: a second one is refused, removing it works.
+    EXPECT_EQ(copy->AddComponent<BubbleColorComponent>(), nullptr);
+    EXPECT_EQ(copy->AddComponent(std::shared_ptr<IComponent>(std::make_shared<HealthComponent>())), nullptr);
+    EXPECT_EQ(copy->GetComponent<BubbleColorComponent>()->Color, BubbleColor::Color3);
+    EXPECT_TRUE(copy->RemoveComponent<SpecialPositionComponent>());
+    EXPECT_EQ(copy->Position(), nullptr);
+    EXPECT_EQ(entity.OffsetPosition(), Vector2Int(4, 7)) << "the original keeps its own";
+    EXPECT_TRUE(copy->RemoveComponent<RackResolutionComponent>());
+    EXPECT_TRUE(entity.HasComponent<RackResolutionComponent>()) << "unmarking the copy leaves the original";
+    EXPECT_NE(copy->AddComponent<RecolorComponent>(), nullptr) << "the copy takes new classes";
+    EXPECT_EQ(copy->GetAllcomponents().size(), 3u) << "colour, health and the new recolour";
+
+    // A copy of an entity whose position was removed has none either.
+    HexCellEntity placeless;
+    placeless.AddComponent<PositionComponent>()->Offset = {1, 1};
+    placeless.RemoveComponent<PositionComponent>();
+    EXPECT_EQ(placeless.Clone()->Position(), nullptr);
 }
 
 TEST(HexCellEntityUtils, CopyComponentsSharesAndNeverReplacesOrAddsASecondTag) {

@@ -5,17 +5,23 @@
 // the rules keep their report lists between passes and resolved entities share one mark, so what is
 // left is the shot, made fresh for every pass, growing its component list when it is marked.
 //
+// Beside each pass the bench times a textbook pass (tests/board/bench/TextbookPass.hpp) on the same
+// cells and shot, the same way, and reports "ratio_to_reference", the pass's time over the textbook's;
+// BM_TextbookPass gives the textbook's own times.
+//
 // The moving board adds rotator conveyors (three touching rotators and a lone one) and two spawners
 // with the rotator and spawner rules configured; they sit on screen, so their work per pass is the
 // same on every board and the time per pass should still grow linearly with the number of cells.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/colors/IColorProvider.hpp"
+#include "board/components/BubbleColorComponent.hpp"
 #include "board/components/CounterComponent.hpp"
 #include "board/components/RotatorComponent.hpp"
 #include "board/components/SpawnerComponent.hpp"
@@ -30,6 +36,7 @@
 #include "foundation/utils/RandomExtensions.hpp"
 #include "tests/board/BoardFixture.hpp"
 #include "tests/board/LevelBoardFixture.hpp"
+#include "tests/board/bench/TextbookPass.hpp"
 #include "tests/common/AllocationCounter.hpp"
 
 namespace {
@@ -71,10 +78,11 @@ BubbleColor ThreeColouring(engine::Vector2Int cell) {
 // rows (even) rows: rows 0 to rows - 3 full; in row rows - 2 a neck of two Color4 bubbles at columns
 // 5 and 6; in row rows - 1 bubbles at columns 3, 4, 6, 7, 8 that hang only from the neck. The shot
 // (Color4) lands at (5, rows - 1) under the neck. Returns the number of cells.
-int FillBoard(HexGridService& grid, int rows) {
+template <class Place>
+int FillCells(int rows, Place placeCell) {
     int cells = 0;
     auto place = [&](int column, int row, BubbleColor color) {
-        grid.SetEntity(engine::Vector2Int{column, row}, Bubble(color));
+        placeCell(column, row, color);
         ++cells;
     };
     for (int row = 0; row <= rows - 3; ++row) {
@@ -85,6 +93,49 @@ int FillBoard(HexGridService& grid, int rows) {
     for (int column : {3, 4, 6, 7, 8}) place(column, rows - 1, ThreeColouring({column, rows - 1}));
     return cells;
 }
+
+int FillBoard(HexGridService& grid, int rows) {
+    return FillCells(rows, [&](int column, int row, BubbleColor color) {
+        grid.SetEntity(engine::Vector2Int{column, row}, Bubble(color));
+    });
+}
+
+// Cells popped and dropped by the shot on the filled board: the neck and the shot, and the five below.
+constexpr int kShotClears = 8;
+constexpr std::uint8_t kNoColor = 0xff;  // a standing entity that matches no colour (rotator, spawner)
+
+// The six neighbour steps (column, row) of a cell in an even and an odd row, from the board's own
+// coordinate conversion.
+void NeighbourSteps(int (&steps)[2][6][2]) {
+    for (int parity = 0; parity < 2; ++parity) {
+        const engine::Vector2Int origin{0, 2 + parity};
+        const engine::Vector3Int cube = rack::HexGridUtils::ConvertToCubeCoordinates(origin);
+        for (std::size_t i = 0; i < 6; ++i) {
+            const engine::Vector2Int cell =
+                rack::HexGridUtils::ConvertToOffsetCoordinates(cube + rack::HexGridUtils::NEIGHBOUR_OFFSETS[i]);
+            steps[parity][i][0] = cell.x - origin.x;
+            steps[parity][i][1] = cell.y - origin.y;
+        }
+    }
+}
+
+// The textbook board holding the grid's cells: each bubble's colour, kNoColor for other entities.
+benchsupport::TextbookPass TextbookBoard(const HexGridService& grid) {
+    int steps[2][6][2];
+    NeighbourSteps(steps);
+    benchsupport::TextbookPass board(kColumns, grid.Rows(), steps);
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int column = 0; column < kColumns - row % 2; ++column) {
+            const HexCellEntityPtr entity = grid.GetEntity(engine::Vector2Int{column, row});
+            if (!entity) continue;
+            const auto color = entity->GetComponent<rack::components::BubbleColorComponent>();
+            board.Set(column, row, color ? static_cast<std::uint8_t>(color->Color) : kNoColor);
+        }
+    }
+    return board;
+}
+
+using Clock = std::chrono::steady_clock;
 
 HexCellEntityPtr Rotator(kq::lib::utils::enums::Rotation rotation) {
     auto entity = std::make_shared<rack::HexCellEntity>();
@@ -155,9 +206,14 @@ void RunPasses(benchmark::State& state, bool moving) {
     if (moving) AddMovingParts(grid, rows);
     container.Bus().Fire(rack::signals::LevelLoadedSignal{});
     const auto snapshot = grid.GetSnapshot();
+    const benchsupport::TextbookPass textbookStart = TextbookBoard(grid);
+    benchsupport::TextbookPass textbook = textbookStart;
 
     std::int64_t allocations = 0;
     std::int64_t popped = 0;
+    std::int64_t textbookRight = 0;
+    Clock::duration passTime{};
+    Clock::duration textbookTime{};
     for (auto _ : state) {
         state.PauseTiming();
         grid.RestoreSnapshot(*snapshot);
@@ -167,17 +223,31 @@ void RunPasses(benchmark::State& state, bool moving) {
         const std::int64_t before = benchsupport::Allocations();
         state.ResumeTiming();
 
+        const Clock::time_point passStart = Clock::now();
         manager->TriggerRackResolution(shot);
+        passTime += Clock::now() - passStart;
 
         state.PauseTiming();
         allocations += benchsupport::Allocations() - before;
         popped += grid.GetEntity(engine::Vector2Int{5, rows - 2}) == nullptr &&
                   grid.GetEntity(engine::Vector2Int{3, rows - 1}) == nullptr;
+        // The textbook pass on the same cells, timed the same way.
+        textbook.CopyCells(textbookStart);
+        textbook.Set(5, rows - 1, static_cast<std::uint8_t>(BubbleColor::Color4));
+        const Clock::time_point textbookStartTime = Clock::now();
+        const int cleared = textbook.Shoot(5, rows - 1);
+        textbookTime += Clock::now() - textbookStartTime;
+        textbookRight += cleared == kShotClears;
         state.ResumeTiming();
     }
     if (popped != static_cast<std::int64_t>(state.iterations())) {
         state.SkipWithError("the shot did not pop the neck and drop the cluster");
     }
+    if (textbookRight != static_cast<std::int64_t>(state.iterations())) {
+        state.SkipWithError("the textbook pass did not pop the neck and drop the cluster");
+    }
+    state.counters["ratio_to_reference"] =
+        textbookTime.count() > 0 ? static_cast<double>(passTime.count()) / static_cast<double>(textbookTime.count()) : 0.0;
     state.SetComplexityN(cells);
     state.counters["cells"] = static_cast<double>(cells);
     state.counters["cell_time"] =
@@ -187,10 +257,38 @@ void RunPasses(benchmark::State& state, bool moving) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
+// The textbook pass alone on the plain board, restored while the timer is paused.
+void BM_TextbookPass(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    int steps[2][6][2];
+    NeighbourSteps(steps);
+    benchsupport::TextbookPass start(kColumns, rows + 1, steps);
+    const int cells = FillCells(rows, [&](int column, int row, BubbleColor color) {
+        start.Set(column, row, static_cast<std::uint8_t>(color));
+    });
+    start.Set(5, rows - 1, static_cast<std::uint8_t>(BubbleColor::Color4));
+    benchsupport::TextbookPass board = start;
+    std::int64_t right = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.CopyCells(start);
+        state.ResumeTiming();
+        right += board.Shoot(5, rows - 1) == kShotClears;
+    }
+    if (right != static_cast<std::int64_t>(state.iterations())) {
+        state.SkipWithError("the textbook pass did not pop the neck and drop the cluster");
+    }
+    state.SetComplexityN(cells);
+    state.counters["cell_time"] =
+        benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
 void BM_ShotPopsAGroupAndDropsACluster(benchmark::State& state) { RunPasses(state, false); }
 void BM_ShotOnABoardWithRotatorsAndSpawners(benchmark::State& state) { RunPasses(state, true); }
 
 BENCHMARK(BM_ShotPopsAGroupAndDropsACluster)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
+BENCHMARK(BM_TextbookPass)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
 BENCHMARK(BM_ShotOnABoardWithRotatorsAndSpawners)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Complexity(benchmark::oN);
 
 }  // namespace
