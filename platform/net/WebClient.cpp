@@ -58,7 +58,10 @@ std::pair<std::string, std::string> SplitHttpAddress(const std::string& url) {
 
 Response RunHttp(Method method, const std::string& url, const Headers& headers, const std::string& body,
                  WebRequest& request, int connectSeconds, int readSeconds) {
-    const auto [origin, target] = SplitHttpAddress(url);
+    // Named copies, not structured bindings: the request lambda below captures the target.
+    const auto address = SplitHttpAddress(url);
+    const std::string& origin = address.first;
+    const std::string& target = address.second;
     httplib::Client client(origin);
     if (!client.is_valid()) {
         Response response;
