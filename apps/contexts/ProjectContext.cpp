@@ -7,6 +7,7 @@
 #include "apps/adapters/TextAssetSource.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
 #include "presentation/art/ArtComponents.hpp"
+#include "presentation/effects/SetColors.hpp"
 #include "platform/animation/AnimatorController.hpp"
 #include "platform/render/RenderComponents.hpp"
 #include "platform/ui/UiComponents.hpp"
@@ -49,6 +50,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     render::RegisterComponents(components_);
     // The rig solvers and art tools that art attaches to characters and effects.
     art::RegisterArtComponents(components_);
+    // The effect templates' components (bubble-colour tinting of their particle systems).
+    qb::bubbleshooter::RegisterEffectComponents(components_);
     // The level's views in templates; a template's animator may name its controller, an asset of
     // the bundles read when the template is built.
     qb::bubbleshooter::RegisterLevelTemplateComponents(components_, [this](const std::string& name)
