@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/EmbeddedStore.hpp"
 #include "foundation/backend/ScriptedBackendTime.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/backend/UserABTestDataReceivedSignal.hpp"
@@ -115,6 +116,7 @@ void RunConfigDemo(const std::string& titleDataPath, int frames) {
     backend::ScriptedBackendTime backend;
     loop.AddTickable(backend);
 
+    FindAppFiles();  // the clock file's key is a setting in the app files
     timeprovider::TimeProviderService clock(coroutines, backend, FrameClocks());
     const bool hadFile = std::filesystem::exists(clock.SaveFilePath());
     clock.StartLoading([] {}, [](const std::string&) {});

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "foundation/files/FileHelper.hpp"
+#include "foundation/timeprovider/ClockFileKey.hpp"
 #include "foundation/text/Format.hpp"
 #include "foundation/timeprovider/TimeProviderServiceConfig.hpp"
 #include "platform/engine/Application.hpp"
@@ -15,7 +16,7 @@ using Config = TimeProviderServiceConfig;
 
 TimeProviderService::TimeProviderService(coroutines::ICoroutineService& coroutineService,
                                          backend::IBackendTimeService& playFabService, TimeProviderClocks clocks,
-                                         std::string saveFolder)
+                                         std::string saveFolder, std::optional<std::string> saveFileKey)
     : coroutineService_(coroutineService),
       playFabService_(playFabService),
       clocks_(std::move(clocks)),
@@ -23,6 +24,8 @@ TimeProviderService::TimeProviderService(coroutines::ICoroutineService& coroutin
       syncCoroutineYeldTimeError_(Config::SYNC_FETCH_WAIT_ERROR_SEC) {
     if (saveFolder.empty()) saveFolder = engine::Application::PersistentDataPath();
     saveFilePath_ = saveFolder + "/" + std::string(Config::SAVE_FILE_NAME);
+    saveFileKey_ = saveFileKey ? std::move(*saveFileKey) : ClockFileKey::ReadFromAppFiles();
+    if (saveFileKey_.empty()) engine::Log::Error(MissingKeyError);
 }
 
 TimeProviderService::~TimeProviderService() {
@@ -62,7 +65,7 @@ void TimeProviderService::StartLoading(startup::OnSuccess onSuccess, startup::On
 }
 
 models::TimeModel TimeProviderService::LoadState() {
-    const auto text = FileHelper::ReadEncryptedJsonFile(saveFilePath_, Config::SAVE_FILE_ENCRYPT_PWD);
+    const auto text = saveFileKey_.empty() ? std::nullopt : FileHelper::ReadEncryptedJsonFile(saveFilePath_, saveFileKey_);
     if (text && !text->empty()) {
         if (auto model = serialization::JsonRecord::FromJson<models::TimeModel>(*text)) return *model;
     }
@@ -90,8 +93,9 @@ void TimeProviderService::ApplyReboot(std::int64_t spanMillis) {
 
 bool TimeProviderService::Save() {
     const std::string json = serialization::JsonRecord::ToJson(timeModel_);
-    if (json.empty()) return false;
-    if (FileHelper::WriteEncryptedJsonFile(json, Config::SAVE_FILE_ENCRYPT_PWD, saveFilePath_)) return true;
+    // Without its key the clock keeps its state in memory only.
+    if (json.empty() || saveFileKey_.empty()) return false;
+    if (FileHelper::WriteEncryptedJsonFile(json, saveFileKey_, saveFilePath_)) return true;
     engine::Log::Error(Format(SaveFailedError, json, saveFilePath_));
     return false;
 }

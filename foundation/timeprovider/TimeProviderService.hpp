@@ -52,9 +52,15 @@ public:
     static constexpr const char* LoadingMessageText = "Syncronizing time...";
     static constexpr const char* SaveFailedError = "Unable to Save Encrypted file to disk | Json: '{0}' | Path: '{1}'";
 
-    // `saveFolder` empty: the application's persistent data folder.
+    static constexpr const char* MissingKeyError =
+        "The clock file key is not set (QB_CLOCK_FILE_KEY or \"ClockFileKey\" in clockfile.json of the app files): "
+        "the clock runs without its saved state";
+
+    // `saveFolder` empty: the application's persistent data folder. `saveFileKey` absent: the
+    // setting (ClockFileKey::ReadFromAppFiles); empty: the clock neither reads nor writes its file.
     TimeProviderService(coroutines::ICoroutineService& coroutineService, backend::IBackendTimeService& playFabService,
-                        TimeProviderClocks clocks = TimeProviderClocks::Device(), std::string saveFolder = {});
+                        TimeProviderClocks clocks = TimeProviderClocks::Device(), std::string saveFolder = {},
+                        std::optional<std::string> saveFileKey = std::nullopt);
     ~TimeProviderService() override;
     TimeProviderService(const TimeProviderService&) = delete;
     TimeProviderService& operator=(const TimeProviderService&) = delete;
@@ -116,6 +122,7 @@ private:
     bool isTimeSyncCoroutineStopped_ = false;
     engine::RoutineHandle timeSyncCoroutine_;
     std::string saveFilePath_;
+    std::string saveFileKey_;
     double syncCoroutineYeldTimeSuccess_;
     double syncCoroutineYeldTimeError_;
     std::unique_ptr<TimeProviderServiceEventsListener> listener_;

@@ -5,7 +5,7 @@
 
 namespace kq::lib::timeprovider {
 
-// The constants of the game clock.
+// The constants of the game clock (the key of its file is a setting: ClockFileKey).
 struct TimeProviderServiceConfig {
     static constexpr int SYNC_FETCH_WAIT_SUCCESS_SEC = 3600;
     static constexpr int SYNC_FETCH_WAIT_ERROR_SEC = 60;
@@ -13,11 +13,8 @@ struct TimeProviderServiceConfig {
     // gateway never answers, and the clock must still try again later.
     static constexpr int SYNC_ANSWER_TIMEOUT_SEC = 60;
     static constexpr std::string_view SAVE_FILE_NAME = "tpsvc.dat";
-    static constexpr std::string_view SAVE_FILE_ENCRYPT_PWD = "t9#Kq!v2Lm$7Rw&pX4@zN8^cJ0e*Hs5";
     static constexpr std::string_view LISTENER_OBJECT_NAME = "TimeProviderServiceEventsListener";
     static constexpr UtcTime START_OF_TIME_UTC{};
-
-    static_assert(SAVE_FILE_ENCRYPT_PWD.size() == 31);
 };
 
 }  // namespace kq::lib::timeprovider

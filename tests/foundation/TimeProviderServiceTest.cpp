@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "TempFolder.hpp"
@@ -11,7 +16,7 @@
 #include "foundation/coroutines/CoroutineService.hpp"
 #include "foundation/files/FileHelper.hpp"
 #include "foundation/text/Date.hpp"
-#include "foundation/timeprovider/TimeProviderServiceConfig.hpp"
+#include "foundation/timeprovider/ClockFileKey.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
@@ -22,15 +27,47 @@ namespace {
 using kq::lib::backend::GetTimeResult;
 using kq::lib::backend::IBackendTimeService;
 using kq::lib::backend::ScriptedBackendTime;
+using kq::lib::timeprovider::ClockFileKey;
 using kq::lib::timeprovider::TimeProviderClocks;
 using kq::lib::timeprovider::TimeProviderService;
-using kq::lib::timeprovider::TimeProviderServiceConfig;
 using kq::lib::timeprovider::UtcTime;
 using Step = ScriptedBackendTime::Step;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 UtcTime At(const char* date) { return UtcTime(*kq::lib::Date::Parse(date)); }
+
+// The app files settings the game ships, and a clock file written by the game before its key
+// became a setting (BaseServerTimeUtcMillis 1709280000000, 2000 ms elapsed since that sync).
+const std::string kShippedSettings = QB_SOURCE_DIR "/apps/appfiles";
+const std::string kFileWrittenBefore = QB_SOURCE_DIR "/tests/foundation/fixtures/tpsvc-written-before.dat";
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets (or with null, clears) the key's environment variable and restores it afterwards.
+class KeyVariable {
+public:
+    explicit KeyVariable(const char* value) {
+        if (const char* old = std::getenv(ClockFileKey::EnvironmentVariable)) saved_ = old;
+        Set(value);
+    }
+    ~KeyVariable() { Set(saved_ ? saved_->c_str() : nullptr); }
+    KeyVariable(const KeyVariable&) = delete;
+    KeyVariable& operator=(const KeyVariable&) = delete;
+
+private:
+    static void Set(const char* value) {
+        if (value) {
+            setenv(ClockFileKey::EnvironmentVariable, value, 1);
+        } else {
+            unsetenv(ClockFileKey::EnvironmentVariable);
+        }
+    }
+    std::optional<std::string> saved_;
+};
 
 // Forwards to the scripted backend and notes the real time of every request.
 class RecordingBackend final : public IBackendTimeService {
@@ -49,6 +86,11 @@ private:
 class TimeProviderServiceTest : public ::testing::Test {
 protected:
     TimeProviderServiceTest() { loop.AddTickable(scripted); }
+    // Whatever a test did, the key it used never reached the log.
+    ~TimeProviderServiceTest() override {
+        if (key.empty()) return;
+        for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find(key), std::string::npos) << "key logged";
+    }
 
     TimeProviderClocks Clocks() {
         TimeProviderClocks clocks;
@@ -61,7 +103,7 @@ protected:
     // A new run of the app: a new service that starts loading.
     TimeProviderService& Start() {
         service.reset();
-        service = std::make_unique<TimeProviderService>(coroutines, backend, Clocks(), folder.Path());
+        service = std::make_unique<TimeProviderService>(coroutines, backend, Clocks(), folder.Path(), key);
         bool succeeded = false;
         service->StartLoading([&] { succeeded = true; }, [](const std::string&) { ADD_FAILURE() << "never fails"; });
         EXPECT_TRUE(succeeded);
@@ -100,6 +142,8 @@ protected:
     std::int64_t uptimeMs = 5'000'000;  // booted 5000 s before the first start
     UtcTime deviceUtc = At("10.01.2024 12:00:00");
     bool reachable = true;
+    // The key the clock file is written with: the shipped setting unless a test sets another.
+    std::string key = ClockFileKey::Read(kShippedSettings);
     std::unique_ptr<TimeProviderService> service;
     const UtcTime serverTime = At("01.03.2024 08:00:00");
 };
@@ -234,7 +278,7 @@ TEST_F(TimeProviderServiceTest, ADamagedFileGivesAFreshSavedState) {
         const char* name;
         std::function<void(const std::string& path)> damage;
     };
-    const auto pwd = TimeProviderServiceConfig::SAVE_FILE_ENCRYPT_PWD;
+    const std::string pwd = key;
     const Case cases[] = {
         {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
         {"empty", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }},
@@ -267,8 +311,7 @@ TEST_F(TimeProviderServiceTest, TheFileHoldsTheFieldsInDeclarationOrder) {
     SucceedWith(serverTime);
     Start();
     loop.RunFrame(0.0);
-    const auto saved = kq::lib::FileHelper::ReadEncryptedJsonFile(folder.File("tpsvc.dat"),
-                                                                  TimeProviderServiceConfig::SAVE_FILE_ENCRYPT_PWD);
+    const auto saved = kq::lib::FileHelper::ReadEncryptedJsonFile(folder.File("tpsvc.dat"), key);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, "{\"IsSyncSuccessAtleastOnce\":true,\"SystemUptimeOffsetMillis\":5000000,"
                       "\"ElapsedUptimeSinceLastSyncMillis\":0,\"LastSystemRebootTimeMillis\":0,"
@@ -280,7 +323,7 @@ TEST_F(TimeProviderServiceTest, AFailedSaveIsLoggedWithTheJsonAndThePath) {
     const std::string blocker = folder.File("not-a-folder");
     std::ofstream(blocker) << "file";
     scripted.SetFallback(Step::Locked());
-    service = std::make_unique<TimeProviderService>(coroutines, backend, Clocks(), blocker);
+    service = std::make_unique<TimeProviderService>(coroutines, backend, Clocks(), blocker, key);
     service->StartLoading([] {}, [](const std::string&) {});
     const std::string json = kq::lib::serialization::JsonRecord::ToJson(service->Model());
     EXPECT_TRUE(log.Contains("Unable to Save Encrypted file to disk | Json: '" + json + "' | Path: '" + blocker +
@@ -340,6 +383,99 @@ TEST_F(TimeProviderServiceTest, TheBackgroundStopsTheRoutineAndTheForegroundRequ
     engine::Application::NotifyQuit();
     EXPECT_FALSE(clock.IsSyncRunning());
     EXPECT_EQ(clock.EventOnServerSyncDone.Count(), 0u);
+}
+
+TEST(ClockFileKeyTest, TheEnvironmentThenTheSettingsFileGiveTheKey) {
+    struct Case {
+        const char* name;
+        const char* environment;             // null: not set
+        std::optional<std::string> settings;  // clockfile.json's text; absent: no file
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"settings file", nullptr, R"({"ClockFileKey": "from-file"})", "from-file"},
+        {"environment wins", "from-env", R"({"ClockFileKey": "from-file"})", "from-env"},
+        {"empty environment falls back to the file", "", R"({"ClockFileKey": "from-file"})", "from-file"},
+        {"environment without a file", "from-env", std::nullopt, "from-env"},
+        {"no file", nullptr, std::nullopt, ""},
+        {"empty setting", nullptr, R"({"ClockFileKey": ""})", ""},
+        {"no setting", nullptr, R"({"OtherKey": "x"})", ""},
+        {"setting not a text", nullptr, R"({"ClockFileKey": 42})", ""},
+        {"not JSON", nullptr, R"({"ClockFileKey": "from-file")", ""},
+        {"not an object", nullptr, R"(["from-file"])", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder appFiles;
+        if (c.settings) std::ofstream(appFiles.File(ClockFileKey::SettingsFileName)) << *c.settings;
+        const KeyVariable variable(c.environment);
+        EXPECT_EQ(ClockFileKey::Read(appFiles.Path()), c.expected);
+    }
+}
+
+TEST_F(TimeProviderServiceTest, AFileWrittenBeforeReadsWithTheShippedSetting) {
+    const KeyVariable noVariable(nullptr);
+    // The settings file in the source and the copy the build ships beside the game.
+    for (const std::string& settings : {kShippedSettings, std::string(QB_BINARY_DIR "/appfiles")}) {
+        SCOPED_TRACE(settings);
+        key = ClockFileKey::Read(settings);
+        std::filesystem::copy_file(kFileWrittenBefore, folder.File("tpsvc.dat"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        scripted.SetFallback(Step::Locked());
+        Start();
+        EXPECT_EQ(service->Model().BaseServerTimeUtcMillis, 1709280000000);
+        EXPECT_EQ(service->Model().ElapsedUptimeSinceLastSyncMillis, 2000);
+        EXPECT_TRUE(service->Model().IsSyncSuccessAtleastOnce);
+        service.reset();
+    }
+}
+
+TEST_F(TimeProviderServiceTest, AFileWrittenWithTheSettingsKeyReadsBackOnlyWithThatKey) {
+    testing_support::TempFolder appFiles;
+    std::ofstream(appFiles.File(ClockFileKey::SettingsFileName)) << R"({"ClockFileKey": "an-operator-key-1"})";
+    const KeyVariable noVariable(nullptr);
+    key = ClockFileKey::Read(appFiles.Path());
+    ASSERT_EQ(key, "an-operator-key-1");
+    SucceedWith(serverTime);
+    Start();
+    loop.RunFrame(0.0);
+    Quit();
+    const std::string written = ReadBytes(folder.File("tpsvc.dat"));
+    ASSERT_FALSE(written.empty());
+
+    scripted.SetFallback(Step::Locked());
+    EXPECT_EQ(Start().Model().BaseServerTimeUtc(), serverTime) << "read back with the setting's key";
+    service.reset();
+    std::ofstream(folder.File("tpsvc.dat"), std::ios::binary | std::ios::trunc) << written;
+
+    // Another key (the shipped one) cannot read it: the damaged-file path, a fresh state.
+    key = ClockFileKey::Read(kShippedSettings);
+    ASSERT_NE(key, "an-operator-key-1");
+    Start();
+    EXPECT_EQ(service->ServerTimeUtc(), deviceUtc);
+    EXPECT_FALSE(service->Model().IsSyncSuccessAtleastOnce);
+    const auto entries = log.Entries();
+    EXPECT_TRUE(std::none_of(entries.begin(), entries.end(), [](const auto& e) {
+        return e.message.find("an-operator-key-1") != std::string::npos;
+    })) << "the first key never reached the log";
+}
+
+TEST_F(TimeProviderServiceTest, WithoutAKeyTheClockRunsWithoutItsFileAndSaysSo) {
+    std::filesystem::copy_file(kFileWrittenBefore, folder.File("tpsvc.dat"));
+    testing_support::TempFolder noSettings;
+    const KeyVariable noVariable(nullptr);
+    key = ClockFileKey::Read(noSettings.Path());
+    ASSERT_TRUE(key.empty());
+    SucceedWith(serverTime);
+    auto& clock = Start();
+    EXPECT_TRUE(log.Contains(TimeProviderService::MissingKeyError, engine::LogLevel::Error));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(clock.Model().BaseServerTimeUtcMillis, kq::lib::timeprovider::UnixMillisOf(deviceUtc))
+        << "the saved state is not read";
+    loop.RunFrame(0.0);
+    EXPECT_EQ(clock.ServerTimeUtc(), serverTime) << "the clock still synchronises";
+    Quit();
+    EXPECT_EQ(ReadBytes(folder.File("tpsvc.dat")), ReadBytes(kFileWrittenBefore)) << "the file is left as it was";
 }
 
 }  // namespace

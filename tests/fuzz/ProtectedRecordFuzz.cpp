@@ -13,7 +13,7 @@
 #include "foundation/files/FileHelper.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 #include "foundation/timeprovider/TimeModel.hpp"
-#include "foundation/timeprovider/TimeProviderServiceConfig.hpp"
+#include "foundation/timeprovider/ClockFileKey.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 namespace {
@@ -28,6 +28,12 @@ struct RecordFile {
         std::filesystem::remove(path, ignored);
     }
 };
+
+// The key the game ships in its app files settings (or QB_CLOCK_FILE_KEY), read once.
+const std::string& ClockKey() {
+    static const std::string key = kq::lib::timeprovider::ClockFileKey::Read(QB_SOURCE_DIR "/apps/appfiles");
+    return key;
+}
 
 const std::string& RecordPath() {
     static const RecordFile file;
@@ -49,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using kq::lib::FileHelper;
     std::ofstream(RecordPath(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    ReadAsClockState(
-        FileHelper::ReadEncryptedJsonFile(RecordPath(), kq::lib::timeprovider::TimeProviderServiceConfig::SAVE_FILE_ENCRYPT_PWD));
+    ReadAsClockState(FileHelper::ReadEncryptedJsonFile(RecordPath(), ClockKey()));
     ReadAsClockState(FileHelper::ReadSaltedBase64JsonFile(RecordPath(), "0123456789abcdefg"));
     return 0;
 }
