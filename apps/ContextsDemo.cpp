@@ -11,6 +11,7 @@
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
+#include "apps/standins/MetagameLevelReturn.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
@@ -83,8 +84,10 @@ bool RunContextsDemo() {
         for (int i = 0; i < 64; ++i) busy.blocks.push_back(::operator new(sizeof(kq::standins::ScoreService)));
     });
 
-    // The start-up waits at its first step: the switches below are the demo's own.
+    // The start-up waits at its first step, and entering the metagame does not start a level by
+    // itself: the switches below are the demo's own.
     kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::Never());
+    kq::standins::MetagameLevelReturn::Off stayInMetagame;
     project.Scenes().LoadScene("bootstrap");
     loop.RunFrames(2);
     std::cout << "entered " << project.Scenes().GetActiveScene().Name() << "\n";

@@ -24,6 +24,13 @@ public:
 
     // Off for runs that use the metagame scene as a plain scene to switch to.
     static inline bool enabled = true;
+    // Turns it off for a scope.
+    struct Off {
+        Off() { enabled = false; }
+        ~Off() { enabled = true; }
+        Off(const Off&) = delete;
+        Off& operator=(const Off&) = delete;
+    };
 
     void Tick() override {
         if (!enabled || requested_ || loadingScreen_.IsShown()) return;

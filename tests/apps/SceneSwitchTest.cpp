@@ -79,10 +79,7 @@ protected:
     engine::CaptureLogSink log;
     appstest::LevelRestartRecorder restarts;
     // The metagame scene is a plain target here, not the placeholder that plays the level again.
-    struct StayInMetagame {
-        StayInMetagame() { kq::standins::MetagameLevelReturn::enabled = false; }
-        ~StayInMetagame() { kq::standins::MetagameLevelReturn::enabled = true; }
-    } stayInMetagame;
+    kq::standins::MetagameLevelReturn::Off stayInMetagame;
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};
