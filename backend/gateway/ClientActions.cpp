@@ -23,6 +23,15 @@ BaseLogin::BaseLogin(backendclient::IBackendTransport& transport, std::string ca
       customId_(std::move(customId)),
       infoRequestParameters_(std::move(infoRequestParameters)) {}
 
+void BaseLogin::DeclareSignals(di::SignalBus& signalBus) {
+    signalBus.DeclareSignal<lb::TitleDataReceivedSignal>();
+    signalBus.DeclareSignal<lb::UserDataReceivedSignal>();
+    signalBus.DeclareSignal<lb::UserReadOnlyDataReceivedSignal>();
+    signalBus.DeclareSignal<lb::UpdateInventorySignal>();
+    signalBus.DeclareSignal<lb::PlayerProfileReceivedSignal>();
+    signalBus.DeclareSignal<lb::PlayerStatisticsReceivedSignal>();
+}
+
 void BaseLogin::OnSuccess(const Json& result) {
     const auto login = JsonRecord::FromJsonValue<lb::LoginResult>(result);
     if (!login) {

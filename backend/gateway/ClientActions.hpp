@@ -32,6 +32,9 @@ public:
     void OnFail(const BackendError& error) override;
     virtual std::string ERROR_MESSAGE() const = 0;
 
+    // Declares on the bus the six signals a login fires.
+    static void DeclareSignals(di::SignalBus& signalBus);
+
 protected:
     BaseLogin(backendclient::IBackendTransport& transport, std::string callName, std::string name, di::SignalBus& signalBus,
               OnLoggedIn onSuccess, OnError onError, bool createAccount, std::string customId,

@@ -105,12 +105,7 @@ protected:
         prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
         backendclient::BackendClientSettings::Reset();
         coroutines_.Initialize();
-        bus_.DeclareSignal<lb::TitleDataReceivedSignal>();
-        bus_.DeclareSignal<lb::UserDataReceivedSignal>();
-        bus_.DeclareSignal<lb::UserReadOnlyDataReceivedSignal>();
-        bus_.DeclareSignal<lb::UpdateInventorySignal>();
-        bus_.DeclareSignal<lb::PlayerProfileReceivedSignal>();
-        bus_.DeclareSignal<lb::PlayerStatisticsReceivedSignal>();
+        BaseLogin::DeclareSignals(bus_);
         bus_.DeclareSignal<lb::InventoryUpdatedSignal>();
         // Delayed scripted answers run on the loop's time.
         loop_.AddHook([this] { transport_.Advance(engine::Time::FixedStep); });

@@ -178,25 +178,30 @@ private:
                 Reset(connection);
                 return;
             case Fault::Answer500:
-                Answer(connection, 500, ErrorBody(500, 9000, "injected"));
-                return;
             case Fault::Answer503:
-                Answer(connection, 503, ErrorBody(503, 9000, "injected"));
-                return;
             case Fault::Forward500:
-                Forward(head, body);
-                Answer(connection, 500, ErrorBody(500, 9000, "injected after forwarding"));
-                return;
             case Fault::Forward503:
-                Forward(head, body);
-                Answer(connection, 503, ErrorBody(503, 9000, "injected after forwarding"));
-                return;
             case Fault::Busy409:
-                Answer(connection, 409, ErrorBody(409, 9006, "injected busy"));
+            case Fault::Answer400: {
+                // The injected answer, and whether the backend sees the request first.
+                struct Injected {
+                    Fault fault;
+                    bool forwarded;
+                    int http;
+                    int code;
+                };
+                static constexpr Injected kAnswers[] = {
+                    {Fault::Answer500, false, 500, 9000}, {Fault::Answer503, false, 503, 9000},
+                    {Fault::Forward500, true, 500, 9000}, {Fault::Forward503, true, 503, 9000},
+                    {Fault::Busy409, false, 409, 9006},   {Fault::Answer400, false, 400, 1000},
+                };
+                for (const auto& injected : kAnswers) {
+                    if (injected.fault != fault) continue;
+                    if (injected.forwarded) Forward(head, body);
+                    Answer(connection, injected.http, ErrorBody(injected.http, injected.code, FaultName(fault)));
+                }
                 return;
-            case Fault::Answer400:
-                Answer(connection, 400, ErrorBody(400, 1000, "injected refusal"));
-                return;
+            }
             case Fault::Delay:
                 std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(delaySeconds_ * 1000)));
                 Reset(connection);

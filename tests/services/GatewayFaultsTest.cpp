@@ -59,12 +59,7 @@ public:
           web_(loop_.Queue()),
           transport_(web_, backendclient::BackendSettings{"QBLOCAL", "http://127.0.0.1:" + std::to_string(proxyPort), 1}) {
         coroutines_.Initialize();
-        bus_.DeclareSignal<lb::TitleDataReceivedSignal>();
-        bus_.DeclareSignal<lb::UserDataReceivedSignal>();
-        bus_.DeclareSignal<lb::UserReadOnlyDataReceivedSignal>();
-        bus_.DeclareSignal<lb::UpdateInventorySignal>();
-        bus_.DeclareSignal<lb::PlayerProfileReceivedSignal>();
-        bus_.DeclareSignal<lb::PlayerStatisticsReceivedSignal>();
+        BaseLogin::DeclareSignals(bus_);
         auto configuration = std::make_shared<PlayFabConfiguration>();
         configuration->networkErrorRetryDelay = 1;
         configuration->apiSafeRetryErrorDelay = 1;
