@@ -189,5 +189,20 @@ TEST_F(CloudScriptCallsTest, AwaitableCallsCompleteWithTheResultOrWithNoneWhenDr
     EXPECT_TRUE(first.IsCompleted() && second.IsCompleted() && third.IsCompleted());
 }
 
+TEST_F(CloudScriptCallsTest, DisposalCompletesThePendingAwaitableCallsWithNone) {
+    Start();
+    transport_.Script("ExecuteCloudScript", ScriptedStep::Answer(FunctionAnswer(Json{{"n", 2}}), 0.5));
+    std::vector<std::string> results;
+    auto pending = Await(service_->ExecuteCloudScriptAsync(CloudScriptAction::GetGroupData, std::nullopt, true, std::nullopt,
+                                                           std::nullopt, false, ActionExecutionType::Queued),
+                         results);
+    service_->Dispose();
+    EXPECT_EQ(results, std::vector<std::string>{"null"});
+    EXPECT_EQ(service_->PendingAsyncCount(), 0u);
+    Seconds(1);
+    EXPECT_EQ(results, std::vector<std::string>{"null"}) << "the late answer completes nothing twice";
+    EXPECT_TRUE(pending.IsCompleted());
+}
+
 }  // namespace
 }  // namespace gateway_test
