@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "backend/gateway/PlayFabConfiguration.hpp"
 #include "backend/protocol/BackendConfigurations.hpp"
 #include "board/components/RackComponentRegistration.hpp"
 #include "board/config/BoardConfigurationRegistration.hpp"
@@ -34,6 +35,7 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::bubbleshooter::RegisterLevelStates(registry);
     qb::bubbleshooter::RegisterGameModes(registry);
     qb::playfab::RegisterBackendConfigurations(registry);
+    qb::playfab::PlayFabConfiguration::Register(registry);
 }
 
 }  // namespace kq::contexts

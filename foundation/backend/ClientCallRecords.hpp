@@ -29,7 +29,7 @@ struct GetPlayerCombinedInfoRequestParams {
     bool GetTitleData = false;
     std::vector<std::string> TitleDataKeys;
     bool GetPlayerStatistics = false;
-    std::vector<std::string> PlayerStatisticNames;
+    std::optional<std::vector<std::string>> PlayerStatisticNames;  // absent: every statistic; empty: none
     bool GetPlayerProfile = false;
     std::optional<PlayerProfileViewConstraints> ProfileConstraints;
 

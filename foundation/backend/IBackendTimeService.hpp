@@ -14,7 +14,7 @@ public:
 
     // Sends the time request at once, outside the queue of ordered actions. The callback gets the
     // result, or none after a failure that is not retried. While the gateway is locked nothing is
-    // sent and the callback is never called.
+    // sent and the callback gets none at once.
     virtual void GetTime(Callback callback) = 0;
 };
 

@@ -24,8 +24,9 @@ public:
 
     // Calls the server function named after action with the parameter (or none). Queued calls wait
     // behind earlier queued calls. callback (may be empty) gets the answer, or nothing when the call
-    // failed for good; it runs on the main thread, never inside this call. With storeRequestLocally
-    // the request is kept in the prefs store under its type name until an answer arrives.
+    // failed for good or was dropped (a locked gateway drops it at once, inside this call); it runs
+    // on the main thread. With storeRequestLocally the request is kept in the prefs store under its
+    // type name from this call until an answer with a function result arrives.
     virtual void ExecuteCloudScript(CloudScriptAction action, std::optional<CloudScriptParameter> parameter,
                                     std::optional<bool> generatePlayStreamEvent,
                                     std::optional<CloudScriptRevisionOption> revision,

@@ -1,5 +1,6 @@
 #include "foundation/backend/StoredCloudScriptRequest.hpp"
 
+#include "foundation/environment/BuildSettings.hpp"
 #include "foundation/files/CryptoHelper.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
@@ -7,9 +8,11 @@ namespace kq::lib::backend {
 
 namespace {
 std::string Prefix(std::string_view typeName) {
-    return std::string(typeName) + std::string(StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT);
+    return std::string(typeName) + StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT();
 }
 }  // namespace
+
+std::string StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT() { return BuildSettings::RequestRecordPrefix(); }
 
 std::string StoredCloudScriptRequest::Encode(std::string_view typeName, std::string_view json) {
     return CryptoHelper::Base64EncodeAndSaltText(json, Prefix(typeName));

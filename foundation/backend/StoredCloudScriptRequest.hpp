@@ -11,8 +11,8 @@ namespace kq::lib::backend {
 
 class StoredCloudScriptRequest {
 public:
-    // The fixed 17-character text between the type name and the Base64.
-    static constexpr std::string_view CLOUDSCRIPT_REQUESTS_STORE_SALT = "QbCloudScriptSalt";
+    // The fixed 17-character text between the type name and the Base64 (a build setting).
+    static std::string CLOUDSCRIPT_REQUESTS_STORE_SALT();
 
     // The stored value of a request of that type with that JSON.
     static std::string Encode(std::string_view typeName, std::string_view json);

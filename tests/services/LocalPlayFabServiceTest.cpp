@@ -237,8 +237,8 @@ TEST_F(LocalPlayFabServiceTest, TheStoredCopyHasTheSaltedBase64FormAndStaysUntil
     Send(request);
     ASSERT_TRUE(prefs::PlayerPrefs::HasKey(kStoredKey));
     const std::string stored = prefs::PlayerPrefs::GetString(kStoredKey);
-    const std::string prefix = std::string(kStoredKey) + std::string(lb::StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT);
-    EXPECT_EQ(lb::StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT.size(), 17u);
+    const std::string prefix = std::string(kStoredKey) + lb::StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT();
+    EXPECT_EQ(lb::StoredCloudScriptRequest::CLOUDSCRIPT_REQUESTS_STORE_SALT().size(), 17u);
     ASSERT_EQ(stored.substr(0, prefix.size()), prefix);
     const auto bytes = crypto::Base64::Decode(stored.substr(prefix.size()));
     ASSERT_TRUE(bytes);
