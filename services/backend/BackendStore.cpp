@@ -46,6 +46,21 @@ constexpr const char* kMigrations[] = {
            code TEXT NOT NULL,
            balance INTEGER NOT NULL,
            PRIMARY KEY (player_id, code));)",
+    R"(ALTER TABLE accounts ADD COLUMN initialized INTEGER NOT NULL DEFAULT 0;
+       CREATE TABLE lives (
+           player_id TEXT PRIMARY KEY,
+           amount INTEGER NOT NULL,
+           recharge_start_ms INTEGER NOT NULL,
+           unlimited_until_ms INTEGER NOT NULL,
+           ad_day INTEGER NOT NULL,
+           ads_today INTEGER NOT NULL);
+       CREATE TABLE inventory (
+           instance_id TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL,
+           item_id TEXT NOT NULL,
+           item_class TEXT NOT NULL,
+           remaining_uses INTEGER);
+       CREATE INDEX inventory_by_player ON inventory(player_id, item_id);)",
 };
 static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
 

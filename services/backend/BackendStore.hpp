@@ -19,7 +19,7 @@ namespace kq::qb::services {
 
 class BackendStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // One prepared statement; parameters are numbered from 1.
     class Statement {

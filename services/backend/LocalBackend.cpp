@@ -47,7 +47,7 @@ std::string TicketHash(const std::string& ticket) {
     return crypto::Hash::Sha256Hex(crypto::Bytes(ticket.begin(), ticket.end()));
 }
 
-std::string NewPlayerId() {
+std::string NewRandomId() {
     const auto bytes = crypto::SecureRandom::GetBytes(8);
     std::string id = crypto::Hash::ToHex(bytes);
     for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -55,6 +55,17 @@ std::string NewPlayerId() {
 }
 
 backendclient::Json ToJson(const auto& record) { return ser::JsonRecord::ToJsonValue(record); }
+
+// The entries whose keys are asked for; every entry when none is named.
+template <class Map>
+Map OnlyKeys(Map entries, const std::vector<std::string>& keys) {
+    if (keys.empty()) return entries;
+    Map kept;
+    for (const auto& key : keys) {
+        if (auto found = entries.find(key); found != entries.end()) kept.insert(*found);
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -67,7 +78,7 @@ bool IsGuidForm(std::string_view id) {
     return true;
 }
 
-std::optional<std::string> AcceptablePlayerName(std::string_view name) {
+std::optional<std::string> AcceptablePlayerName(std::string_view name, const NameRules& rules) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
     while (!name.empty() && isSpace(name.front())) name.remove_prefix(1);
     while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
@@ -77,16 +88,35 @@ std::optional<std::string> AcceptablePlayerName(std::string_view name) {
         if (byte < 0x20 || byte == 0x7f || c == '<' || c == '>') return std::nullopt;
         if ((byte & 0xC0) != 0x80) ++characters;  // count UTF-8 lead bytes, not continuation bytes
     }
-    if (characters < 2 || characters > 20) return std::nullopt;
+    if (characters < static_cast<size_t>(rules.minLength) || characters > static_cast<size_t>(rules.maxLength)) {
+        return std::nullopt;
+    }
     return std::string(name);
 }
 
+namespace {
+BackendContent ContentWithLevels(std::vector<std::string> standardLevels) {
+    BackendContent content;
+    content.standardLevels = std::move(standardLevels);
+    return content;
+}
+
+const BackendContent& Checked(const BackendContent& content) {
+    if (auto fault = CheckBackendContent(content); !fault.empty()) throw std::invalid_argument(fault);
+    return content;
+}
+}  // namespace
+
 LocalBackend::LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData,
                            std::vector<std::string> standardLevels, Clock clock)
+    : LocalBackend(store, std::move(titleData), ContentWithLevels(std::move(standardLevels)), std::move(clock)) {}
+
+LocalBackend::LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData, BackendContent content,
+                           Clock clock)
     : store_(store),
-      ledger_(store),
+      ledger_(store, std::int64_t{Checked(content).rules.retentionHours} * 60 * 60 * 1000),
       titleData_(std::move(titleData)),
-      standardLevels_(std::move(standardLevels)),
+      content_(std::move(content)),
       clock_(std::move(clock)) {
     if (!clock_) {
         clock_ = [] {
@@ -136,6 +166,16 @@ LocalBackend::Json LocalBackend::Dispatch(const std::string& call, const Json& b
     if (call == "LoginWithCustomID") return LoginWithCustomID(body);
     if (call == "GetTime") return ToJson(lb::GetTimeAnswer{clock_()});
     if (call == "ExecuteCloudScript") return ExecuteCloudScript(body, playerId, requestId);
+    if (call == "GetUserReadOnlyData") {
+        const auto request = ReadRequest<lb::GetUserDataRequest>(body);
+        if (!request.PlayFabId.empty() && request.PlayFabId != playerId) {
+            Refuse(400, BackendErrorCode::InvalidParams, "Only the signed-in player's data can be read");
+        }
+        auto data = ReadOnlyData(playerId);
+        data.Data = OnlyKeys(std::move(data.Data), request.Keys);
+        return ToJson(data);
+    }
+    if (call == "GetUserInventory") return ToJson(Inventory(playerId));
     Refuse(404, BackendErrorCode::UnknownCall, "The call " + call + " is not served");
 }
 
@@ -155,7 +195,7 @@ LocalBackend::Json LocalBackend::LoginWithCustomID(const Json& body) {
     }
     if (playerId.empty()) {
         if (!request.CreateAccount) Refuse(400, BackendErrorCode::AccountNotFound, "No account has this custom id");
-        playerId = NewPlayerId();
+        playerId = NewRandomId();
         auto insert = store_.Prepare(
             "INSERT INTO accounts (player_id, custom_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)");
         insert.Bind(1, playerId).Bind(2, request.CustomId).Bind(3, now).Run();
@@ -180,18 +220,29 @@ LocalBackend::Json LocalBackend::LoginWithCustomID(const Json& body) {
     if (request.InfoRequestParameters) {
         const auto& asked = *request.InfoRequestParameters;
         lb::GetPlayerCombinedInfoResultPayload payload;
-        if (asked.GetTitleData) {
-            payload.TitleData.emplace();
-            for (const auto& [key, value] : titleData_) {
-                const auto& keys = asked.TitleDataKeys;
-                if (keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end()) (*payload.TitleData)[key] = value;
+        if (asked.GetTitleData) payload.TitleData = OnlyKeys(titleData_, asked.TitleDataKeys);
+        if (asked.GetUserInventory || asked.GetUserVirtualCurrency) {
+            auto inventory = Inventory(playerId);
+            if (asked.GetUserInventory) payload.UserInventory = std::move(inventory.Inventory);
+            if (asked.GetUserVirtualCurrency) {
+                payload.UserVirtualCurrency = std::move(inventory.VirtualCurrency);
+                payload.UserVirtualCurrencyRechargeTimes = std::move(inventory.VirtualCurrencyRechargeTimes);
+            }
+        }
+        // No call writes player data, so the player-data part is always empty.
+        if (asked.GetUserData) payload.UserData.emplace();
+        if (asked.GetPlayerStatistics) {
+            const auto all = ser::JsonRecord::FromJsonValue<std::vector<lb::StatisticValue>>(AllStatistics(playerId));
+            payload.PlayerStatistics.emplace();
+            for (const auto& statistic : all.value_or(std::vector<lb::StatisticValue>{})) {
+                const auto& names = asked.PlayerStatisticNames;
+                if (names.empty() || std::find(names.begin(), names.end(), statistic.StatisticName) != names.end()) {
+                    payload.PlayerStatistics->push_back(statistic);
+                }
             }
         }
         if (asked.GetUserReadOnlyData) {
-            payload.UserReadOnlyData.emplace();
-            auto read = store_.Prepare("SELECT key, value, last_updated_ms FROM read_only_data WHERE player_id = ?1");
-            read.Bind(1, playerId);
-            while (read.Step()) (*payload.UserReadOnlyData)[read.Text(0)] = lb::UserDataRecord{read.Text(1), read.Int(2), std::nullopt};
+            payload.UserReadOnlyData = OnlyKeys(ReadOnlyData(playerId).Data, asked.UserReadOnlyDataKeys);
         }
         if (asked.GetPlayerProfile) {
             lb::PlayerProfileModel profile;
@@ -265,6 +316,11 @@ std::pair<LocalBackend::Json, bool> LocalBackend::RunFunction(const std::string&
     const Json given = argument.is_null() ? Json::object() : argument;
     if (function == "LevelCompleted") return LevelCompleted(given, playerId);
     if (function == "LevelFailed") return LevelFailed(playerId);
+    if (function == "GetLivesData") return {ToJson(LoadLives(playerId).Data(content_.rules.lives, clock_())), false};
+    if (function == "ConsumeLives") return ConsumeLives(given, playerId);
+    if (function == "AdVideoWatchedAddLives") return AdVideoWatchedAddLives(given, playerId);
+    if (function == "InitializePlayer") return InitializePlayer(given, playerId);
+    if (function == "MigrateUserData") return MigrateUserData(playerId);
     if (function == "SetAgeGroup") {
         const auto request = ReadRequest<playfab::SetAgeGroupRequest>(given);
         if (request.ageGroup != "Unknown" && request.ageGroup != "A" && request.ageGroup != "B") {
@@ -275,7 +331,7 @@ std::pair<LocalBackend::Json, bool> LocalBackend::RunFunction(const std::string&
     }
     if (function == "SetPlayerName") {
         const auto request = ReadRequest<playfab::SetPlayerNameRequest>(given);
-        const auto name = AcceptablePlayerName(request.playerName);
+        const auto name = AcceptablePlayerName(request.playerName, content_.rules.names);
         if (!name) return {ToJson(playfab::SimpleActionResult{false, "InvalidName"}), false};
         WriteReadOnly(playerId, playfab::UserReadOnlyData::PLAYER_NAME, *name);
         auto update = store_.Prepare("UPDATE accounts SET display_name = ?2 WHERE player_id = ?1");
@@ -292,9 +348,9 @@ std::pair<LocalBackend::Json, bool> LocalBackend::LevelCompleted(const Json& arg
     const std::int64_t level = Statistic(playerId, name(PlayerStatistic::TitleLevelNumber));
     // The standard funnel's level at the player's number, wrapped past the end.
     std::string expected;
-    if (!standardLevels_.empty()) {
-        const auto count = static_cast<std::int64_t>(standardLevels_.size());
-        expected = standardLevels_[static_cast<size_t>(level >= 0 && level < count ? level : std::abs(level % count))];
+    if (!content_.standardLevels.empty()) {
+        const auto count = static_cast<std::int64_t>(content_.standardLevels.size());
+        expected = content_.standardLevels[static_cast<size_t>(level >= 0 && level < count ? level : std::abs(level % count))];
     }
     const bool accepted = request.operationUid.starts_with("levelCompleted_") && request.starsEarned >= 0 &&
                           request.starsEarned <= kMaxStarsEarned && !request.eventId.has_value() &&
@@ -307,7 +363,7 @@ std::pair<LocalBackend::Json, bool> LocalBackend::LevelCompleted(const Json& arg
         SetStatistic(playerId, name(PlayerStatistic::LastWinDate), clock_() / 1000);
     }
     Json result = {{"actionResult", accepted},
-                   {"livesData", ToJson(lb::GetLivesDataResult{kMaxLives, kMaxLives, 0, 0, 0})},
+                   {"livesData", ToJson(LoadLives(playerId).Data(content_.rules.lives, clock_()))},
                    {"playerStatistics", AllStatistics(playerId)},
                    {"starsTotal", Balance(playerId, "ST")}};
     return {result, accepted};
@@ -364,6 +420,181 @@ void LocalBackend::WriteReadOnly(const std::string& playerId, const std::string&
         "INSERT INTO read_only_data (player_id, key, value, last_updated_ms) VALUES (?1, ?2, ?3, ?4) "
         "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, last_updated_ms = excluded.last_updated_ms");
     write.Bind(1, playerId).Bind(2, key).Bind(3, value).Bind(4, stamp).Run();
+}
+
+std::pair<LocalBackend::Json, bool> LocalBackend::ConsumeLives(const Json& argument, const std::string& playerId) {
+    const auto request = ReadRequest<playfab::ConsumeLivesRequest>(argument);
+    const auto& rules = content_.rules.lives;
+    const std::int64_t now = clock_();
+    PlayerLives lives = LoadLives(playerId);
+    bool accepted = false;
+    bool changed = false;
+    if (request.amount >= 1) {
+        if (lives.IsUnlimited(now)) {
+            accepted = true;  // unlimited lives: a level costs nothing
+        } else if (lives.Take(request.amount, rules, now)) {
+            accepted = changed = true;
+            SaveLives(playerId, lives);
+        }
+    }
+    // An accepted call under unlimited lives is stored too, so its retry answers the same.
+    return {ToJson(playfab::ConsumeLifesResult{accepted, lives.Data(rules, now)}), accepted || changed};
+}
+
+std::pair<LocalBackend::Json, bool> LocalBackend::AdVideoWatchedAddLives(const Json& argument, const std::string& playerId) {
+    const auto request = ReadRequest<playfab::AdVideoWatchedAddLivesRequest>(argument);
+    const auto& rules = content_.rules;
+    const std::int64_t now = clock_();
+    PlayerLives lives = LoadLives(playerId);
+    // The reward cannot be verified, so the placement and the daily cap bound it, and it never
+    // fills lives past the cap.
+    const bool accepted = request.adPlacement == rules.ads.placement && lives.AdsOn(now) < rules.ads.adsPerDay &&
+                          lives.amount < rules.lives.maxLives;
+    if (accepted) {
+        lives.Add(std::min(rules.ads.livesPerAd, rules.lives.maxLives - lives.amount), rules.lives, now);
+        lives.CountAd(now);
+        SaveLives(playerId, lives);
+    } else {
+        engine::Log::Info("Backend: an ad reward for player " + playerId + " was refused (placement, daily cap or full lives)");
+    }
+    return {ToJson(lives.Data(rules.lives, now)), accepted};
+}
+
+std::pair<LocalBackend::Json, bool> LocalBackend::InitializePlayer(const Json& argument, const std::string& playerId) {
+    const auto request = ReadRequest<playfab::InitializePlayerRequest>(argument);
+    playfab::InitializePlayerResult result;
+    result.initializationData.secondsToDailyBonus = kSecondsToDailyBonus;
+    if (request.clientVersion < content_.rules.lowestClientVersion) {
+        result.clientNeedToBeUpgraded = true;
+        return {ToJson(result), false};
+    }
+    bool granted = false;
+    {
+        auto mark = store_.Prepare("UPDATE accounts SET initialized = 1 WHERE player_id = ?1 AND initialized = 0");
+        mark.Bind(1, playerId).Run();
+        auto changes = store_.Prepare("SELECT changes()");
+        granted = changes.Step() && changes.Int(0) > 0;
+    }
+    if (granted) {
+        const auto& grants = content_.rules.startingGrants;
+        for (const auto& [code, amount] : grants.currencies) SetBalance(playerId, code, Balance(playerId, code) + amount);
+        for (const auto& [itemId, count] : grants.items) {
+            // The content check made sure every starting item is in the catalogue.
+            if (const auto* item = CatalogItemOf(itemId)) GrantItem(playerId, *item, count);
+        }
+        engine::Log::Info("Backend: player " + playerId + " received the starting grants");
+    }
+    result.dataProcessed = true;
+    result.inventoryEncoded = ToJson(Inventory(playerId)).dump();
+    result.userDataEncoded = ToJson(lb::GetUserDataResult{}).dump();
+    result.userDataReadOnlyEncoded = ToJson(ReadOnlyData(playerId)).dump();
+    return {ToJson(result), granted};
+}
+
+std::pair<LocalBackend::Json, bool> LocalBackend::MigrateUserData(const std::string& playerId) {
+    // Nothing here was ever kept in an older form, so every migration is complete at once.
+    playfab::MigrateUserDataResult result;
+    result.migrationComplete = true;
+    result.inventoryEncoded = ToJson(Inventory(playerId)).dump();
+    result.userDataReadOnlyEncoded = ToJson(ReadOnlyData(playerId)).dump();
+    Json answer = ToJson(result);
+    answer["playerStatistics"] = AllStatistics(playerId);
+    return {answer, false};
+}
+
+PlayerLives LocalBackend::LoadLives(const std::string& playerId) const {
+    const auto& rules = content_.rules.lives;
+    const std::int64_t now = clock_();
+    auto read = store_.Prepare(
+        "SELECT amount, recharge_start_ms, unlimited_until_ms, ad_day, ads_today FROM lives WHERE player_id = ?1");
+    read.Bind(1, playerId);
+    PlayerLives lives = PlayerLives::Full(rules, now);
+    if (read.Step()) {
+        lives.amount = static_cast<int>(read.Int(0));
+        lives.rechargeStartMs = read.Int(1);
+        lives.unlimitedUntilMs = read.Int(2);
+        lives.adDay = read.Int(3);
+        lives.adsToday = static_cast<int>(read.Int(4));
+    }
+    lives.Regenerate(rules, now);
+    return lives;
+}
+
+void LocalBackend::SaveLives(const std::string& playerId, const PlayerLives& lives) {
+    auto write = store_.Prepare(
+        "INSERT INTO lives (player_id, amount, recharge_start_ms, unlimited_until_ms, ad_day, ads_today) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (player_id) DO UPDATE SET amount = excluded.amount, "
+        "recharge_start_ms = excluded.recharge_start_ms, unlimited_until_ms = excluded.unlimited_until_ms, "
+        "ad_day = excluded.ad_day, ads_today = excluded.ads_today");
+    write.Bind(1, playerId).Bind(2, std::int64_t{lives.amount}).Bind(3, lives.rechargeStartMs);
+    write.Bind(4, lives.unlimitedUntilMs).Bind(5, lives.adDay).Bind(6, std::int64_t{lives.adsToday}).Run();
+}
+
+const lb::CatalogItem* LocalBackend::CatalogItemOf(const std::string& itemId) const {
+    const auto found = std::find_if(content_.catalog.begin(), content_.catalog.end(),
+                                    [&](const lb::CatalogItem& item) { return item.ItemId == itemId; });
+    return found == content_.catalog.end() ? nullptr : &*found;
+}
+
+void LocalBackend::GrantItem(const std::string& playerId, const lb::CatalogItem& item, int count) {
+    const bool consumable = item.Consumable && item.Consumable->UsageCount;
+    if (consumable) {
+        const std::int64_t uses = std::int64_t{count} * *item.Consumable->UsageCount;
+        auto stack = store_.Prepare(
+            "UPDATE inventory SET remaining_uses = remaining_uses + ?3 WHERE player_id = ?1 AND item_id = ?2 "
+            "AND remaining_uses IS NOT NULL");
+        stack.Bind(1, playerId).Bind(2, item.ItemId).Bind(3, uses).Run();
+        auto changes = store_.Prepare("SELECT changes()");
+        if (changes.Step() && changes.Int(0) > 0) return;
+    }
+    for (int i = 0; i < (consumable ? 1 : count); ++i) {
+        auto insert = store_.Prepare(
+            "INSERT INTO inventory (instance_id, player_id, item_id, item_class, remaining_uses) VALUES (?1, ?2, ?3, ?4, ?5)");
+        insert.Bind(1, NewRandomId()).Bind(2, playerId).Bind(3, item.ItemId).Bind(4, item.ItemClass);
+        if (consumable) {
+            insert.Bind(5, std::int64_t{count} * *item.Consumable->UsageCount);
+        } else {
+            insert.BindNull(5);
+        }
+        insert.Run();
+    }
+}
+
+lb::GetUserInventoryResult LocalBackend::Inventory(const std::string& playerId) const {
+    lb::GetUserInventoryResult result;
+    auto items = store_.Prepare(
+        "SELECT item_id, instance_id, item_class, remaining_uses FROM inventory WHERE player_id = ?1 ORDER BY rowid");
+    items.Bind(1, playerId);
+    while (items.Step()) {
+        lb::ItemInstance instance;
+        instance.ItemId = items.Text(0);
+        instance.ItemInstanceId = items.Text(1);
+        instance.ItemClass = items.Text(2);
+        if (!items.IsNull(3)) {
+            instance.RemainingUses = static_cast<std::int32_t>(std::clamp<std::int64_t>(items.Int(3), 0, INT32_MAX));
+        }
+        result.Inventory.push_back(std::move(instance));
+    }
+    const std::int64_t now = clock_();
+    const auto& rules = content_.rules.lives;
+    const PlayerLives lives = LoadLives(playerId);
+    const auto clampToInt = [](std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); };
+    result.VirtualCurrency["GE"] = clampToInt(Balance(playerId, "GE"));
+    result.VirtualCurrency["LV"] = lives.amount;
+    result.VirtualCurrency["ST"] = clampToInt(Balance(playerId, "ST"));
+    // The lives' recharge, as the lives record gives it.
+    const auto data = lives.Data(rules, now);
+    result.VirtualCurrencyRechargeTimes["LV"] = lb::VirtualCurrencyRechargeTime{
+        data.secondsToNextLife, now + std::int64_t{data.secondsToNextLife} * 1000, rules.maxLives};
+    return result;
+}
+
+lb::GetUserDataResult LocalBackend::ReadOnlyData(const std::string& playerId) const {
+    lb::GetUserDataResult result;
+    auto read = store_.Prepare("SELECT key, value, last_updated_ms FROM read_only_data WHERE player_id = ?1");
+    read.Bind(1, playerId);
+    while (read.Step()) result.Data[read.Text(0)] = lb::UserDataRecord{read.Text(1), read.Int(2), std::nullopt};
+    return result;
 }
 
 }  // namespace kq::qb::services

@@ -5,9 +5,10 @@
 // every call runs as one transaction that is committed before the answer leaves.
 //
 // Served so far: LoginWithCustomID (an account is made only when CreateAccount asks for it; custom
-// ids in GUID form only), GetTime (no session needed) and ExecuteCloudScript with LevelCompleted,
-// LevelFailed, SetAgeGroup and SetPlayerName. Any other call is 404 UnknownCall; any other function answers the unknown-call
-// script error. A refused call is 400 with its code, a missing or unknown session 401, an internal
+// ids in GUID form only), GetTime (no session needed), GetUserReadOnlyData, GetUserInventory and
+// ExecuteCloudScript with GetLivesData, LevelCompleted, LevelFailed, ConsumeLives,
+// InitializePlayer, AdVideoWatchedAddLives, SetAgeGroup, SetPlayerName and MigrateUserData. Any
+// other call is 404 UnknownCall; any other function answers the unknown-call script error. A refused call is 400 with its code, a missing or unknown session 401, an internal
 // failure 500. Logs carry no tickets.
 #include <cstdint>
 #include <functional>
@@ -18,10 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/backend/GetUserInventoryResult.hpp"
+#include "foundation/backend/UserDataRecord.hpp"
 #include "platform/backendclient/IBackendTransport.hpp"
 #include "platform/net/IRequestHandler.hpp"
+#include "services/backend/BackendContent.hpp"
 #include "services/backend/BackendLedger.hpp"
 #include "services/backend/BackendStore.hpp"
+#include "services/backend/PlayerLives.hpp"
 
 namespace kq::qb::services {
 
@@ -32,10 +37,15 @@ public:
     static constexpr std::int64_t kSessionLifetimeMs = 30LL * 24 * 60 * 60 * 1000;
 
     static constexpr int kMaxStarsEarned = 3;
-    static constexpr int kMaxLives = 5;
+    // Seconds to the next daily bonus, as long as no daily chest is served: no screen offers one.
+    static constexpr int kSecondsToDailyBonus = 86400;
 
-    // The store must outlive the backend; `titleData` is handed out at login when asked for;
-    // `standardLevels` are the level ids of the standard funnel, in order, which wins advance along.
+    // The store must outlive the backend; `titleData` is handed out at login when asked for; the
+    // content's rules, catalogue and standard funnel (whose levels wins advance along) must be sound
+    // (CheckBackendContent), else std::invalid_argument.
+    LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData, BackendContent content,
+                 Clock clock = {});
+    // The authored rules, an empty catalogue and the given standard funnel.
     LocalBackend(BackendStore& store, std::map<std::string, std::string> titleData,
                  std::vector<std::string> standardLevels, Clock clock = {});
 
@@ -56,6 +66,18 @@ private:
     void WriteReadOnly(const std::string& playerId, const std::string& key, const std::string& value);
     std::pair<Json, bool> LevelCompleted(const Json& argument, const std::string& playerId);
     std::pair<Json, bool> LevelFailed(const std::string& playerId);
+    std::pair<Json, bool> ConsumeLives(const Json& argument, const std::string& playerId);
+    std::pair<Json, bool> AdVideoWatchedAddLives(const Json& argument, const std::string& playerId);
+    std::pair<Json, bool> InitializePlayer(const Json& argument, const std::string& playerId);
+    std::pair<Json, bool> MigrateUserData(const std::string& playerId);
+    // The player's lives brought up to now (full for a player without a record yet).
+    PlayerLives LoadLives(const std::string& playerId) const;
+    void SaveLives(const std::string& playerId, const PlayerLives& lives);
+    // Adds `count` of a catalogue item: a consumable joins its one stacked instance.
+    void GrantItem(const std::string& playerId, const lib::backend::CatalogItem& item, int count);
+    const lib::backend::CatalogItem* CatalogItemOf(const std::string& itemId) const;
+    lib::backend::GetUserInventoryResult Inventory(const std::string& playerId) const;
+    lib::backend::GetUserDataResult ReadOnlyData(const std::string& playerId) const;
     std::int64_t Statistic(const std::string& playerId, const std::string& name) const;
     void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value);
     Json AllStatistics(const std::string& playerId) const;
@@ -65,7 +87,7 @@ private:
     BackendStore& store_;
     BackendLedger ledger_;
     std::map<std::string, std::string> titleData_;
-    std::vector<std::string> standardLevels_;
+    BackendContent content_;
     Clock clock_;
     std::mutex mutex_;
     std::int64_t lastStampMs_ = 0;
@@ -73,7 +95,8 @@ private:
 
 // True for a custom id of the form 8-4-4-4-12 hexadecimal digits.
 bool IsGuidForm(std::string_view id);
-// The trimmed name when it is acceptable: 2 to 20 characters, no control characters, no "<" or ">".
-std::optional<std::string> AcceptablePlayerName(std::string_view name);
+// The trimmed name when it is acceptable: within the rules' length (2 to 20 characters as
+// authored), no control characters, no "<" or ">" (names reach rich-text labels).
+std::optional<std::string> AcceptablePlayerName(std::string_view name, const NameRules& rules = {});
 
 }  // namespace kq::qb::services
