@@ -1,5 +1,9 @@
 #include "services/backend/BackendContent.hpp"
 
+#include "backend/protocol/BackendData.hpp"
+#include "foundation/backend/ConsumableItem.hpp"
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -7,6 +11,8 @@
 namespace kq::qb::services {
 namespace {
 namespace ser = lib::serialization;
+
+constexpr const char* kPowerUpStickers[] = {"ColorBomb", "ColorRemover", "ClearVisibleRack", "MultiMatcher"};
 using Json = ser::Json;
 
 std::optional<Json> ReadJsonFile(const std::string& path, std::string& error) {
@@ -38,8 +44,51 @@ std::string UnknownMember(const Json& given, const Json& known, const std::strin
 }
 
 bool IsCurrencyCode(const std::string& code) { return code == "GE" || code == "LV" || code == "ST"; }
+// Prices are paid in coins or stars; lives are not spent on items.
+bool IsPriceCurrency(const std::string& code) { return code == "GE" || code == "ST"; }
+
+template <class T>
+bool ReadRecordFile(const std::string& path, T& record, std::string& error) {
+    const auto json = ReadJsonFile(path, error);
+    if (!json) return false;
+    if (!json->is_object()) {
+        error = "the content file " + path + " is not a JSON object";
+        return false;
+    }
+    try {
+        ser::JsonCodec<T>::Read(*json, record);
+    } catch (const std::exception& e) {
+        error = "the content file " + path + " does not read: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+// The ids of a comma-separated list, trimmed, without empty entries.
+std::vector<std::string> SplitIds(const std::string& list) {
+    std::vector<std::string> ids;
+    std::stringstream in(list);
+    std::string id;
+    while (std::getline(in, id, ',')) {
+        const auto first = id.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        ids.push_back(id.substr(first, id.find_last_not_of(" \t") - first + 1));
+    }
+    return ids;
+}
 
 }  // namespace
+
+std::vector<std::string> ItemIdsTheGameNames() {
+    std::vector<std::string> ids;
+    for (const auto item : engine::EnumNames<lib::backend::ConsumableItem>::Values()) {
+        ids.emplace_back(engine::EnumNames<lib::backend::ConsumableItem>::Name(item));
+    }
+    for (const char* sticker : kPowerUpStickers) ids.push_back(std::string("buypowerupitems_") + sticker);
+    ids.emplace_back("outoflives_ExtraLives");
+    ids.emplace_back("grulkpower_ExtraCharge");
+    return ids;
+}
 
 std::string CheckBackendContent(const BackendContent& content) {
     const auto& rules = content.rules;
@@ -54,7 +103,32 @@ std::string CheckBackendContent(const BackendContent& content) {
         if (item.ItemId.empty()) return "catalog: an item has no ItemId";
         if (!ids.insert(item.ItemId).second) return "catalog: the item " + item.ItemId + " is listed twice";
         for (const auto& [code, price] : item.VirtualCurrencyPrices) {
-            if (!IsCurrencyCode(code)) return "catalog: the item " + item.ItemId + " has a price in the unknown currency " + code;
+            if (!IsPriceCurrency(code)) return "catalog: the item " + item.ItemId + " has a price in " + code + ", which is not GE or ST";
+            if (price < 1) return "catalog: the item " + item.ItemId + " has a price of 0";
+        }
+        if (std::find(item.Tags.begin(), item.Tags.end(), "UnlimitedLives") != item.Tags.end()) {
+            const auto data = ser::JsonRecord::FromJson<playfab::UnlimitedLivesItemData>(item.CustomData);
+            if (!data || data->unlimitedLivesDuration < 1) {
+                return "catalog: the unlimited-lives item " + item.ItemId + " has no duration in its custom data";
+            }
+        }
+    }
+    for (const char* sticker : kPowerUpStickers) {
+        if (ids.count(sticker) && !ids.count(std::string(sticker) + "Item")) {
+            return std::string("catalog: the sticker ") + sticker + " has no power-up " + sticker + "Item to become";
+        }
+    }
+    for (const auto& id : content.requiredItems) {
+        if (!ids.count(id)) return "catalog: the item " + id + ", which the game names, is missing";
+    }
+    std::set<std::string> storeIds;
+    for (const auto& store : content.stores) {
+        if (store.StoreId.empty() || !storeIds.insert(store.StoreId).second) return "stores: a store id is empty or listed twice";
+        for (const auto& entry : store.Store) {
+            if (!ids.count(entry.ItemId)) return "stores: the store " + store.StoreId + " names the unknown item " + entry.ItemId;
+            for (const auto& [code, price] : entry.VirtualCurrencyPrices) {
+                if (!IsPriceCurrency(code) || price < 1) return "stores: the store " + store.StoreId + " has a bad price for " + entry.ItemId;
+            }
         }
     }
     for (const auto& item : content.catalog) {
@@ -95,15 +169,26 @@ std::optional<BackendContent> LoadBackendContent(const std::string& dir, std::st
         return std::nullopt;
     }
 
-    const std::string catalogPath = dir + "/server/catalog.json";
-    const auto catalog = ReadJsonFile(catalogPath, error);
-    if (!catalog) return std::nullopt;
-    try {
-        if (!catalog->is_array()) throw std::runtime_error("expected a list of items");
-        ser::JsonCodec<std::vector<lib::backend::CatalogItem>>::Read(*catalog, content.catalog);
-    } catch (const std::exception& e) {
-        error = "the content file " + catalogPath + " does not read: " + e.what();
-        return std::nullopt;
+    CatalogFile catalog;
+    if (!ReadRecordFile(dir + "/server/catalog.json", catalog, error)) return std::nullopt;
+    content.catalogVersion = catalog.CatalogVersion;
+    content.catalog = std::move(catalog.Catalog);
+    StoresFile stores;
+    if (!ReadRecordFile(dir + "/server/stores.json", stores, error)) return std::nullopt;
+    content.stores = std::move(stores.Stores);
+
+    // The continue offers name their catalogue items in the game's configuration.
+    content.requiredItems = ItemIdsTheGameNames();
+    const std::string continuePath = dir + "/commons_config/DesperateBuyConfiguration.json";
+    const auto continueItems = ReadJsonFile(continuePath, error);
+    if (!continueItems) return std::nullopt;
+    for (const char* member : {"extraBubblesItems", "timeExtenderItems"}) {
+        const auto found = continueItems->is_object() ? continueItems->find(member) : continueItems->end();
+        if (found == continueItems->end() || !found->is_string()) {
+            error = "the content file " + continuePath + " has no list " + member;
+            return std::nullopt;
+        }
+        for (auto& id : SplitIds(found->get<std::string>())) content.requiredItems.push_back(std::move(id));
     }
 
     const std::string funnelPath = dir + "/commons_levels/" + kStandardFunnelId + ".json";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/backend/CatalogItem.hpp"
+#include "foundation/backend/StoreItem.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 
 namespace kq::qb::services {
@@ -50,16 +51,43 @@ struct BackendRules {
 };
 QB_JSON_RECORD(BackendRules, lives, ads, startingGrants, lowestClientVersion, retentionHours, names)
 
+// The file forms of the catalogue and the stores.
+struct CatalogFile {
+    std::string CatalogVersion;
+    std::vector<lib::backend::CatalogItem> Catalog;
+};
+QB_JSON_RECORD(CatalogFile, CatalogVersion, Catalog)
+
+struct StoreFileEntry {
+    std::string StoreId;
+    std::vector<lib::backend::StoreItem> Store;
+};
+QB_JSON_RECORD(StoreFileEntry, StoreId, Store)
+
+struct StoresFile {
+    std::vector<StoreFileEntry> Stores;
+};
+QB_JSON_RECORD(StoresFile, Stores)
+
 struct BackendContent {
     BackendRules rules;
+    std::string catalogVersion;
     std::vector<lib::backend::CatalogItem> catalog;
+    std::vector<StoreFileEntry> stores;
     std::vector<std::string> standardLevels;  // the standard funnel's level ids, in order
+    // Item ids the game asks for by name (consumables, power-up bundles, the lives refill, the
+    // character-power charge, the continue offers); each must be in the catalogue.
+    std::vector<std::string> requiredItems;
 };
+
+// The item ids the game names in code.
+std::vector<std::string> ItemIdsTheGameNames();
 
 // The standard funnel the backend advances wins along.
 inline constexpr const char* kStandardFunnelId = "main";
 
-// Reads {dir}/server/rules.json, {dir}/server/catalog.json and {dir}/commons_levels/main.json;
+// Reads {dir}/server/rules.json, catalog.json and stores.json, {dir}/commons_levels/main.json and
+// the continue offers' items in {dir}/commons_config/DesperateBuyConfiguration.json;
 // none, with the reason in `error`, when a file is missing, does not read or fails the cross-check.
 std::optional<BackendContent> LoadBackendContent(const std::string& dir, std::string& error);
 // The first fault of content made in code or read from files, or "" when it is sound.

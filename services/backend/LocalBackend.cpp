@@ -118,6 +118,21 @@ LocalBackend::LocalBackend(BackendStore& store, std::map<std::string, std::strin
       titleData_(std::move(titleData)),
       content_(std::move(content)),
       clock_(std::move(clock)) {
+    // Sticker numbers come from the title data the client is served, so both sides agree.
+    if (const auto lives = titleData_.find(playfab::LivesConfiguration::FullName); lives != titleData_.end()) {
+        if (const auto read = ser::JsonRecord::FromJson<playfab::LivesConfiguration>(lives->second)) {
+            stickersToUse_["LifeSticker"] = read->stickersToUse;
+        }
+    }
+    if (const auto powerUps = titleData_.find(playfab::PowerUpsConfiguration::FullName); powerUps != titleData_.end()) {
+        if (const auto read = ser::JsonRecord::FromJson<playfab::PowerUpsConfiguration>(powerUps->second)) {
+            const auto& numbers = read->stickersToUse;
+            stickersToUse_["ColorBomb"] = numbers.ColorBomb;
+            stickersToUse_["ColorRemover"] = numbers.ColorRemover;
+            stickersToUse_["ClearVisibleRack"] = numbers.ClearVisibleRack;
+            stickersToUse_["MultiMatcher"] = numbers.MultiMatcher;
+        }
+    }
     if (!clock_) {
         clock_ = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -176,6 +191,33 @@ LocalBackend::Json LocalBackend::Dispatch(const std::string& call, const Json& b
         return ToJson(data);
     }
     if (call == "GetUserInventory") return ToJson(Inventory(playerId));
+    if (call == "GetCatalogItems") {
+        const auto request = ReadRequest<lb::GetCatalogItemsRequest>(body);
+        if (!request.CatalogVersion.empty() && request.CatalogVersion != content_.catalogVersion) {
+            Refuse(400, BackendErrorCode::InvalidParams, "No catalogue of version " + request.CatalogVersion);
+        }
+        return ToJson(lb::GetCatalogItemsResult{content_.catalog});
+    }
+    if (call == "GetStoreItems") {
+        const auto request = ReadRequest<lb::GetStoreItemsRequest>(body);
+        if (!request.CatalogVersion.empty() && request.CatalogVersion != content_.catalogVersion) {
+            Refuse(400, BackendErrorCode::InvalidParams, "No catalogue of version " + request.CatalogVersion);
+        }
+        for (const auto& store : content_.stores) {
+            if (store.StoreId == request.StoreId) {
+                return ToJson(lb::GetStoreItemsResult{store.StoreId, content_.catalogVersion, store.Store});
+            }
+        }
+        Refuse(400, BackendErrorCode::ItemNotFound, "No store " + request.StoreId);
+    }
+    if (call == "PurchaseItem" || call == "ConsumeItem") {
+        // A mutating call is answered once per request id.
+        std::optional<BackendLedger::Key> key;
+        if (!requestId.empty()) key = BackendLedger::Key{playerId, "call", call, requestId};
+        return Answered(key, body.dump(), false, [&] {
+            return std::pair<Json, bool>{call == "PurchaseItem" ? PurchaseItem(body, playerId) : ConsumeItem(body, playerId), true};
+        });
+    }
     Refuse(404, BackendErrorCode::UnknownCall, "The call " + call + " is not served");
 }
 
@@ -278,8 +320,6 @@ LocalBackend::Json LocalBackend::ExecuteCloudScript(const Json& body, const std:
         Refuse(400, BackendErrorCode::InvalidParams, "FunctionParameter is not an object");
     }
     const std::string argumentText = argument.is_null() ? std::string() : argument.dump();
-    const std::int64_t now = clock_();
-    ledger_.Prune(now);
 
     // A function's operation id keys its answer; without one the call's request id does.
     std::optional<BackendLedger::Key> key;
@@ -288,26 +328,35 @@ LocalBackend::Json LocalBackend::ExecuteCloudScript(const Json& body, const std:
     } else if (!requestId.empty()) {
         key = BackendLedger::Key{playerId, "call", "ExecuteCloudScript/" + request.FunctionName, requestId};
     }
+    return Answered(key, argumentText, request.FunctionName == "LevelCompleted", [&] {
+        lb::ExecuteCloudScriptResult result;
+        result.FunctionName = request.FunctionName;
+        const auto [functionResult, changed] = RunFunction(request.FunctionName, argument, playerId);
+        if (functionResult.is_null()) {
+            result.Error = lb::ScriptExecutionError{"UnknownCall", "The function " + request.FunctionName + " is not served", ""};
+            engine::Log::Warning("Backend: the function " + request.FunctionName + " is not served");
+        } else {
+            result.FunctionResult = functionResult.dump();
+        }
+        return std::pair<Json, bool>{ToJson(result), changed};
+    });
+}
+
+LocalBackend::Json LocalBackend::Answered(const std::optional<BackendLedger::Key>& key, const std::string& body,
+                                          bool permanent, const std::function<std::pair<Json, bool>()>& run) {
+    const std::int64_t now = clock_();
+    ledger_.Prune(now);
     if (key) {
-        if (const auto entry = ledger_.Find(*key, argumentText)) {
+        if (const auto entry = ledger_.Find(*key, body)) {
             if (!entry->SameBody) {
-                engine::Log::Warning("Backend: " + request.FunctionName + " " + key->Operation +
+                engine::Log::Warning("Backend: " + key->Name + " " + key->Operation +
                                      " was asked again with another body; the first answer stands");
             }
             return Json::parse(entry->Answer);
         }
     }
-    lb::ExecuteCloudScriptResult result;
-    result.FunctionName = request.FunctionName;
-    const auto [functionResult, changed] = RunFunction(request.FunctionName, argument, playerId);
-    if (functionResult.is_null()) {
-        result.Error = lb::ScriptExecutionError{"UnknownCall", "The function " + request.FunctionName + " is not served", ""};
-        engine::Log::Warning("Backend: the function " + request.FunctionName + " is not served");
-    } else {
-        result.FunctionResult = functionResult.dump();
-    }
-    Json answer = ToJson(result);
-    if (key && changed) ledger_.Store(*key, argumentText, answer.dump(), request.FunctionName == "LevelCompleted", now);
+    auto [answer, keep] = run();  // a refusal throws, or answers keep = false: it is not kept
+    if (key && keep) ledger_.Store(*key, body, answer.dump(), permanent, now);
     return answer;
 }
 
@@ -477,10 +526,10 @@ std::pair<LocalBackend::Json, bool> LocalBackend::InitializePlayer(const Json& a
     }
     if (granted) {
         const auto& grants = content_.rules.startingGrants;
-        for (const auto& [code, amount] : grants.currencies) SetBalance(playerId, code, Balance(playerId, code) + amount);
+        for (const auto& [code, amount] : grants.currencies) AddCurrency(playerId, code, amount);
         for (const auto& [itemId, count] : grants.items) {
             // The content check made sure every starting item is in the catalogue.
-            if (const auto* item = CatalogItemOf(itemId)) GrantItem(playerId, *item, count);
+            if (const auto* item = CatalogItemOf(itemId)) Grant(playerId, *item, count);
         }
         engine::Log::Info("Backend: player " + playerId + " received the starting grants");
     }
@@ -536,28 +585,175 @@ const lb::CatalogItem* LocalBackend::CatalogItemOf(const std::string& itemId) co
     return found == content_.catalog.end() ? nullptr : &*found;
 }
 
-void LocalBackend::GrantItem(const std::string& playerId, const lb::CatalogItem& item, int count) {
-    const bool consumable = item.Consumable && item.Consumable->UsageCount;
-    if (consumable) {
-        const std::int64_t uses = std::int64_t{count} * *item.Consumable->UsageCount;
-        auto stack = store_.Prepare(
-            "UPDATE inventory SET remaining_uses = remaining_uses + ?3 WHERE player_id = ?1 AND item_id = ?2 "
-            "AND remaining_uses IS NOT NULL");
-        stack.Bind(1, playerId).Bind(2, item.ItemId).Bind(3, uses).Run();
-        auto changes = store_.Prepare("SELECT changes()");
-        if (changes.Step() && changes.Int(0) > 0) return;
+LocalBackend::Instances LocalBackend::Grant(const std::string& playerId, const lb::CatalogItem& item, int count) {
+    Instances delivered;
+    if (count < 1) return delivered;
+    const std::int64_t now = clock_();
+    // An item that acts at once and is not kept still shows in the answer, with an id of its own.
+    const auto transient = [&] {
+        return lb::ItemInstance{item.ItemId, NewRandomId(), item.ItemClass, std::nullopt, "", 0};
+    };
+    const auto tagged = [&](const char* tag) { return std::find(item.Tags.begin(), item.Tags.end(), tag) != item.Tags.end(); };
+
+    if (item.Bundle) {
+        delivered.push_back(transient());
+        for (const auto& [code, amount] : item.Bundle->BundledVirtualCurrencies) {
+            AddCurrency(playerId, code, std::int64_t{amount} * count);
+        }
+        // An id listed n times is granted n times, in the order of its first listing.
+        std::vector<std::pair<std::string, int>> contents;
+        for (const auto& id : item.Bundle->BundledItems) {
+            auto found = std::find_if(contents.begin(), contents.end(), [&](const auto& entry) { return entry.first == id; });
+            if (found == contents.end()) {
+                contents.emplace_back(id, count);
+            } else {
+                found->second += count;
+            }
+        }
+        for (const auto& [id, times] : contents) {
+            // The content check made sure every bundled id is in the catalogue.
+            if (const auto* bundled = CatalogItemOf(id)) {
+                for (auto& instance : Grant(playerId, *bundled, times)) delivered.push_back(std::move(instance));
+            }
+        }
+        return delivered;
     }
-    for (int i = 0; i < (consumable ? 1 : count); ++i) {
+    if (tagged("UnlimitedLives")) {
+        const auto data = ser::JsonRecord::FromJson<playfab::UnlimitedLivesItemData>(item.CustomData);
+        PlayerLives lives = LoadLives(playerId);
+        lives.ExtendUnlimited(std::int64_t{data ? data->unlimitedLivesDuration : 0} * count, now);
+        SaveLives(playerId, lives);
+        delivered.push_back(transient());
+        return delivered;
+    }
+    if (item.ItemId == "outoflives_ExtraLives") {
+        PlayerLives lives = LoadLives(playerId);
+        lives.Refill(content_.rules.lives, now);
+        SaveLives(playerId, lives);
+        delivered.push_back(transient());
+        return delivered;
+    }
+    if (item.ItemClass == "DesperateBuy" || item.ItemId == "grulkpower_ExtraCharge") {
+        delivered.push_back(transient());  // the level applies it; nothing is kept
+        return delivered;
+    }
+    const bool consumable = item.Consumable && item.Consumable->UsageCount;
+    if (!consumable) {
+        for (int i = 0; i < count; ++i) {
+            lb::ItemInstance instance{item.ItemId, NewRandomId(), item.ItemClass, std::nullopt, "", 0};
+            auto insert = store_.Prepare(
+                "INSERT INTO inventory (instance_id, player_id, item_id, item_class, remaining_uses) VALUES (?1, ?2, ?3, ?4, NULL)");
+            insert.Bind(1, instance.ItemInstanceId).Bind(2, playerId).Bind(3, item.ItemId).Bind(4, item.ItemClass).Run();
+            delivered.push_back(std::move(instance));
+        }
+        return delivered;
+    }
+    lb::ItemInstance stack = AddUses(playerId, item, std::int64_t{count} * *item.Consumable->UsageCount);
+    const auto sticker = stickersToUse_.find(item.ItemId);
+    const int perItem = sticker == stickersToUse_.end() ? 0 : sticker->second;
+    if (perItem > 0 && stack.RemainingUses.value_or(0) >= perItem) {
+        const int made = *stack.RemainingUses / perItem;
+        stack = AddUses(playerId, item, -std::int64_t{made} * perItem);
+        delivered.push_back(stack);
+        if (item.ItemId == "LifeSticker") {
+            AddCurrency(playerId, "LV", made);
+        } else if (const auto* powerUp = CatalogItemOf(item.ItemId + "Item")) {
+            for (auto& instance : Grant(playerId, *powerUp, made)) delivered.push_back(std::move(instance));
+        }
+        return delivered;
+    }
+    delivered.push_back(stack);
+    return delivered;
+}
+
+lb::ItemInstance LocalBackend::AddUses(const std::string& playerId, const lb::CatalogItem& item, std::int64_t uses) {
+    lb::ItemInstance stack{item.ItemId, "", item.ItemClass, 0, "", 0};
+    {
+        auto find = store_.Prepare(
+            "SELECT instance_id, remaining_uses FROM inventory WHERE player_id = ?1 AND item_id = ?2 "
+            "AND remaining_uses IS NOT NULL");
+        find.Bind(1, playerId).Bind(2, item.ItemId);
+        if (find.Step()) {
+            stack.ItemInstanceId = find.Text(0);
+            stack.RemainingUses = static_cast<std::int32_t>(std::clamp<std::int64_t>(find.Int(1), 0, INT32_MAX));
+        }
+    }
+    const std::int64_t total = std::clamp<std::int64_t>(std::int64_t{*stack.RemainingUses} + uses, 0, INT32_MAX);
+    stack.RemainingUses = static_cast<std::int32_t>(total);
+    if (stack.ItemInstanceId.empty()) {
+        stack.ItemInstanceId = NewRandomId();
+        if (total == 0) return stack;
         auto insert = store_.Prepare(
             "INSERT INTO inventory (instance_id, player_id, item_id, item_class, remaining_uses) VALUES (?1, ?2, ?3, ?4, ?5)");
-        insert.Bind(1, NewRandomId()).Bind(2, playerId).Bind(3, item.ItemId).Bind(4, item.ItemClass);
-        if (consumable) {
-            insert.Bind(5, std::int64_t{count} * *item.Consumable->UsageCount);
-        } else {
-            insert.BindNull(5);
-        }
-        insert.Run();
+        insert.Bind(1, stack.ItemInstanceId).Bind(2, playerId).Bind(3, item.ItemId).Bind(4, item.ItemClass).Bind(5, total).Run();
+    } else if (total == 0) {
+        auto remove = store_.Prepare("DELETE FROM inventory WHERE instance_id = ?1");
+        remove.Bind(1, stack.ItemInstanceId).Run();
+    } else {
+        auto update = store_.Prepare("UPDATE inventory SET remaining_uses = ?2 WHERE instance_id = ?1");
+        update.Bind(1, stack.ItemInstanceId).Bind(2, total).Run();
     }
+    return stack;
+}
+
+void LocalBackend::AddCurrency(const std::string& playerId, const std::string& code, std::int64_t amount) {
+    if (code == "LV") {
+        PlayerLives lives = LoadLives(playerId);
+        if (amount >= 0) {
+            lives.Add(static_cast<int>(std::min<std::int64_t>(amount, INT32_MAX)), content_.rules.lives, clock_());
+        } else {
+            lives.Take(static_cast<int>(std::min<std::int64_t>(-amount, lives.amount)), content_.rules.lives, clock_());
+        }
+        SaveLives(playerId, lives);
+        return;
+    }
+    SetBalance(playerId, code, std::max<std::int64_t>(0, Balance(playerId, code) + amount));
+}
+
+LocalBackend::Json LocalBackend::PurchaseItem(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::PurchaseItemRequest>(body);
+    const auto* item = CatalogItemOf(request.ItemId);
+    if (!item) Refuse(400, BackendErrorCode::ItemNotFound, "No catalogue item " + request.ItemId);
+    const auto price = item->VirtualCurrencyPrices.find(request.VirtualCurrency);
+    if (price == item->VirtualCurrencyPrices.end()) {
+        Refuse(400, BackendErrorCode::WrongPrice, request.ItemId + " is not sold for " + request.VirtualCurrency);
+    }
+    // The client names the price; the catalogue's price is the one that counts.
+    if (request.Price < 0 || static_cast<std::uint32_t>(request.Price) != price->second) {
+        Refuse(400, BackendErrorCode::WrongPrice, "The price of " + request.ItemId + " is " + std::to_string(price->second));
+    }
+    if (Balance(playerId, request.VirtualCurrency) < price->second) {
+        Refuse(400, BackendErrorCode::InsufficientFunds, "Not enough " + request.VirtualCurrency);
+    }
+    AddCurrency(playerId, request.VirtualCurrency, -std::int64_t{price->second});
+    Instances delivered = Grant(playerId, *item, 1);
+    // Only the bought item carries its price: the client subtracts it once per stamped instance.
+    delivered.front().UnitCurrency = request.VirtualCurrency;
+    delivered.front().UnitPrice = price->second;
+    engine::Log::Info("Backend: player " + playerId + " bought " + request.ItemId);
+    return ToJson(lb::PurchaseItemResult{std::move(delivered)});
+}
+
+LocalBackend::Json LocalBackend::ConsumeItem(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::ConsumeItemRequest>(body);
+    auto find = store_.Prepare(
+        "SELECT item_id, remaining_uses FROM inventory WHERE instance_id = ?1 AND player_id = ?2");
+    find.Bind(1, request.ItemInstanceId).Bind(2, playerId);
+    if (!find.Step()) Refuse(400, BackendErrorCode::ItemNotFound, "The player holds no such item instance");
+    if (find.IsNull(1)) Refuse(400, BackendErrorCode::InvalidParams, "The item is not consumable");
+    const std::int64_t left = find.Int(1);
+    if (request.ConsumeCount < 1 || request.ConsumeCount > left) {
+        Refuse(400, BackendErrorCode::InvalidParams, "The item has " + std::to_string(left) + " uses left");
+    }
+    const std::int64_t remaining = left - request.ConsumeCount;
+    if (remaining == 0) {
+        auto remove = store_.Prepare("DELETE FROM inventory WHERE instance_id = ?1");
+        remove.Bind(1, request.ItemInstanceId).Run();
+    } else {
+        auto update = store_.Prepare("UPDATE inventory SET remaining_uses = ?2 WHERE instance_id = ?1");
+        update.Bind(1, request.ItemInstanceId).Bind(2, remaining).Run();
+    }
+    return ToJson(lb::ConsumeItemResult{request.ItemInstanceId, static_cast<std::int32_t>(remaining)});
 }
 
 lb::GetUserInventoryResult LocalBackend::Inventory(const std::string& playerId) const {

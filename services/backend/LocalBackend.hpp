@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/backend/CatalogItem.hpp"
 #include "foundation/backend/GetUserInventoryResult.hpp"
 #include "foundation/backend/UserDataRecord.hpp"
 #include "platform/backendclient/IBackendTransport.hpp"
@@ -73,8 +74,23 @@ private:
     // The player's lives brought up to now (full for a player without a record yet).
     PlayerLives LoadLives(const std::string& playerId) const;
     void SaveLives(const std::string& playerId, const PlayerLives& lives);
-    // Adds `count` of a catalogue item: a consumable joins its one stacked instance.
-    void GrantItem(const std::string& playerId, const lib::backend::CatalogItem& item, int count);
+    using Instances = std::vector<lib::backend::ItemInstance>;
+    // The one grant routine (purchases, starting grants, rewards): adds `count` of a catalogue item
+    // and answers what was delivered, the item itself first. Bundles expand, currencies first;
+    // every `stickersToUse` stickers become one power-up or life; unlimited-lives items extend the
+    // unlimited period; continue offers, the lives refill and the character-power charge act when
+    // sold and are not kept; any other consumable joins its one stacked instance.
+    Instances Grant(const std::string& playerId, const lib::backend::CatalogItem& item, int count);
+    // Adds (or with a negative amount takes) coins, stars or lives.
+    void AddCurrency(const std::string& playerId, const std::string& code, std::int64_t amount);
+    // Adds uses to the player's stacked instance of a consumable; the instance after the change.
+    lib::backend::ItemInstance AddUses(const std::string& playerId, const lib::backend::CatalogItem& item, std::int64_t uses);
+    Json PurchaseItem(const Json& body, const std::string& playerId);
+    Json ConsumeItem(const Json& body, const std::string& playerId);
+    // The stored answer of `key` when there is one; else runs the request and keeps its answer
+    // under `key` when it asks to be kept (refusals are not).
+    Json Answered(const std::optional<BackendLedger::Key>& key, const std::string& body, bool permanent,
+                  const std::function<std::pair<Json, bool>()>& run);
     const lib::backend::CatalogItem* CatalogItemOf(const std::string& itemId) const;
     lib::backend::GetUserInventoryResult Inventory(const std::string& playerId) const;
     lib::backend::GetUserDataResult ReadOnlyData(const std::string& playerId) const;
@@ -91,6 +107,8 @@ private:
     Clock clock_;
     std::mutex mutex_;
     std::int64_t lastStampMs_ = 0;
+    // Stickers that make one item, from the served title data: sticker id -> count (0: never).
+    std::map<std::string, int> stickersToUse_;
 };
 
 // True for a custom id of the form 8-4-4-4-12 hexadecimal digits.

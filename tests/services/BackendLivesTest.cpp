@@ -250,6 +250,11 @@ TEST(BackendContentTest, TheShippedContentIsSoundAndEachFaultIsNamed) {
         {"no lives", [](BackendContent& c) { c.rules.lives.maxLives = 0; }, "lives"},
         {"no levels", [](BackendContent& c) { c.standardLevels.clear(); }, "funnel"},
         {"empty name range", [](BackendContent& c) { c.rules.names.maxLength = 1; }, "name"},
+        {"a named item missing", [](BackendContent& c) {
+             std::erase_if(c.catalog, [](const auto& item) { return item.ItemId == "outoflives_ExtraLives"; });
+         }, "outoflives_ExtraLives"},
+        {"a store of nothing", [](BackendContent& c) { c.stores.push_back({"Extra", {lib::backend::StoreItem{"Ghost", {}, "", 0}}}); },
+         "Ghost"},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -263,14 +268,17 @@ TEST(BackendContentTest, TheShippedContentIsSoundAndEachFaultIsNamed) {
     }
 }
 
-TEST(BackendContentTest, AMistypedRuleOrAMissingFileStopsTheStartNamingIt) {
+TEST(BackendContentTest, AMistypedRuleAMissingFileOrAnUnknownNamedItemStopsTheStartNamingIt) {
     const auto folder = std::filesystem::temp_directory_path() / ("qb_backend_content_" + std::to_string(::getpid()));
+    const std::filesystem::path shipped = std::string(QB_SOURCE_DIR) + "/content";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "server");
-    std::filesystem::create_directories(folder / "commons_levels");
-    std::filesystem::copy_file(std::string(QB_SOURCE_DIR) + "/content/commons_levels/main.json", folder / "commons_levels/main.json");
-    std::ofstream(folder / "server/catalog.json") << "[]";
+    for (const char* file : {"server/rules.json", "server/catalog.json", "server/stores.json", "commons_levels/main.json",
+                             "commons_config/DesperateBuyConfiguration.json"}) {
+        std::filesystem::create_directories((folder / file).parent_path());
+        std::filesystem::copy_file(shipped / file, folder / file);
+    }
     std::string error;
+    ASSERT_TRUE(LoadBackendContent(folder.string(), error)) << error;
 
     std::ofstream(folder / "server/rules.json") << R"({"lives": {"maxLife": 9}})";
     EXPECT_FALSE(LoadBackendContent(folder.string(), error));
@@ -286,9 +294,14 @@ TEST(BackendContentTest, AMistypedRuleOrAMissingFileStopsTheStartNamingIt) {
     EXPECT_EQ(sound->rules.lives.maxLives, 3);
     EXPECT_EQ(sound->rules.lives.secondsPerLife, 1800) << "an absent rule keeps its authored value";
 
-    std::filesystem::remove(folder / "server/catalog.json");
+    std::ofstream(folder / "commons_config/DesperateBuyConfiguration.json")
+        << R"({"extraBubblesItems": "continue_bubbles_1, continue_bubbles_9", "timeExtenderItems": ""})";
     EXPECT_FALSE(LoadBackendContent(folder.string(), error));
-    EXPECT_NE(error.find("catalog.json is missing"), std::string::npos) << error;
+    EXPECT_NE(error.find("continue_bubbles_9"), std::string::npos) << error;
+
+    std::filesystem::remove(folder / "server/stores.json");
+    EXPECT_FALSE(LoadBackendContent(folder.string(), error));
+    EXPECT_NE(error.find("stores.json is missing"), std::string::npos) << error;
     std::filesystem::remove_all(folder);
 }
 

@@ -31,13 +31,25 @@ lib::backend::CatalogItem CatalogEntry(const std::string& id, const std::string&
     return item;
 }
 
-// Three levels, the authored lives and ads, a small catalogue, 100 coins and two bombs to start.
+// Three levels, the authored lives and ads, a small catalogue (a power-up, its sticker, the life
+// sticker, a bundle, an unlimited-lives hour, the lives refill, a continue offer and a durable
+// item), 100 coins and two bombs to start.
 BackendContent SmallContent() {
     BackendContent content;
     content.standardLevels = {"L1", "L2", "L3"};
-    content.catalog = {CatalogEntry("ColorBombItem", "Powerup", {{"GE", 300}}, 1),
+    content.catalogVersion = "1";
+    content.catalog = {CatalogEntry("ColorBombItem", "Powerup", {{"GE", 30}}, 1),
                        CatalogEntry("ColorBomb", "PowerupSticker", {}, 1),
-                       CatalogEntry("LifeSticker", "PowerupSticker", {}, 1)};
+                       CatalogEntry("LifeSticker", "PowerupSticker", {}, 1),
+                       CatalogEntry("bombs_pack", "Bundle", {{"GE", 50}}, std::nullopt),
+                       CatalogEntry("unlimitedLives_short", "OutOfLives", {{"GE", 40}}, std::nullopt),
+                       CatalogEntry("outoflives_ExtraLives", "OutOfLives", {{"GE", 20}, {"ST", 2}}, std::nullopt),
+                       CatalogEntry("continue_bubbles_1", "DesperateBuy", {{"GE", 25}}, std::nullopt),
+                       CatalogEntry("Hat", "Cosmetic", {{"ST", 5}}, std::nullopt)};
+    content.catalog[3].Bundle = lib::backend::CatalogItemBundleInfo{{"ColorBombItem", "ColorBomb", "ColorBombItem"}, {{"ST", 2}}};
+    content.catalog[4].Tags = {"UnlimitedLives"};
+    content.catalog[4].CustomData = R"({"unlimitedLivesDuration":3600})";
+    content.stores = {{"Shop", {lib::backend::StoreItem{"bombs_pack", {{"GE", 45}}, "", 0}}}};
     content.rules.startingGrants.currencies = {{"GE", 100}};
     content.rules.startingGrants.items = {{"ColorBombItem", 2}};
     content.rules.lowestClientVersion = 1700000;
@@ -55,7 +67,9 @@ protected:
         store_ = BackendStore::Open(path, error);
         ASSERT_TRUE(store_) << error;
         backend_ = std::make_unique<LocalBackend>(
-            *store_, std::map<std::string, std::string>{{"KQ.QB.PlayFab.LivesConfiguration", R"({"stickersToUse":3})"}},
+            *store_,
+            std::map<std::string, std::string>{{"KQ.QB.PlayFab.LivesConfiguration", R"({"stickersToUse":3})"},
+                                               {"KQ.QB.PlayFab.PowerUpsConfiguration", R"({"stickersToUse":{"ColorBomb":4}})"}},
             content_, [this] { return now_; });
     }
 
