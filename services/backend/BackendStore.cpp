@@ -60,7 +60,14 @@ constexpr const char* kMigrations[] = {
            item_id TEXT NOT NULL,
            item_class TEXT NOT NULL,
            remaining_uses INTEGER);
-       CREATE INDEX inventory_by_player ON inventory(player_id, item_id);)",
+       CREATE INDEX inventory_by_player ON inventory(player_id, item_id);
+       CREATE TABLE events (
+           event_id TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL,
+           name TEXT NOT NULL,
+           body TEXT NOT NULL,
+           at_ms INTEGER NOT NULL);
+       CREATE INDEX events_by_player ON events(player_id);)",
 };
 static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
 

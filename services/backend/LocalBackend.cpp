@@ -157,7 +157,7 @@ net::Response LocalBackend::Handle(const net::Request& request) {
                                           ? request.headers.at(std::string(backendclient::kRequestIdHeader))
                                           : std::string();
         std::string playerId;
-        if (call != "LoginWithCustomID" && call != "GetTime") {
+        if (call != "LoginWithCustomID" && call != "LoginWithFacebook" && call != "GetTime") {
             const auto ticket = request.headers.find(std::string(backendclient::kSessionHeader));
             playerId = ticket == request.headers.end() ? std::string() : PlayerOfSession(ticket->second);
             if (playerId.empty()) Refuse(401, BackendErrorCode::NotAuthenticated, "No valid session");
@@ -179,6 +179,11 @@ net::Response LocalBackend::Handle(const net::Request& request) {
 LocalBackend::Json LocalBackend::Dispatch(const std::string& call, const Json& body, const std::string& playerId,
                                           const std::string& requestId) {
     if (call == "LoginWithCustomID") return LoginWithCustomID(body);
+    if (call == "LoginWithFacebook") return LoginWithFacebook(body);
+    if (call == "LinkCustomID") return LinkCustomID(body, playerId);
+    if (call == "LinkFacebookAccount") return LinkFacebookAccount(body, playerId);
+    if (call == "UnlinkFacebookAccount") return UnlinkFacebookAccount(playerId);
+    if (call == "GetPlayerProfile") return GetPlayerProfile(body, playerId);
     if (call == "GetTime") return ToJson(lb::GetTimeAnswer{clock_()});
     if (call == "ExecuteCloudScript") return ExecuteCloudScript(body, playerId, requestId);
     if (call == "GetUserReadOnlyData") {
@@ -210,12 +215,14 @@ LocalBackend::Json LocalBackend::Dispatch(const std::string& call, const Json& b
         }
         Refuse(400, BackendErrorCode::ItemNotFound, "No store " + request.StoreId);
     }
-    if (call == "PurchaseItem" || call == "ConsumeItem") {
+    if (call == "PurchaseItem" || call == "ConsumeItem" || call == "WritePlayerEvent") {
         // A mutating call is answered once per request id.
         std::optional<BackendLedger::Key> key;
         if (!requestId.empty()) key = BackendLedger::Key{playerId, "call", call, requestId};
         return Answered(key, body.dump(), false, [&] {
-            return std::pair<Json, bool>{call == "PurchaseItem" ? PurchaseItem(body, playerId) : ConsumeItem(body, playerId), true};
+            if (call == "PurchaseItem") return std::pair<Json, bool>{PurchaseItem(body, playerId), true};
+            if (call == "ConsumeItem") return std::pair<Json, bool>{ConsumeItem(body, playerId), true};
+            return std::pair<Json, bool>{WritePlayerEvent(body, playerId), true};
         });
     }
     Refuse(404, BackendErrorCode::UnknownCall, "The call " + call + " is not served");
@@ -227,22 +234,52 @@ LocalBackend::Json LocalBackend::LoginWithCustomID(const Json& body) {
         Refuse(400, BackendErrorCode::InvalidParams, "Custom ids of another sign-in provider are not accepted");
     }
     if (!IsGuidForm(request.CustomId)) Refuse(400, BackendErrorCode::InvalidParams, "The custom id is not a GUID");
-    const std::int64_t now = clock_();
-    std::string playerId;
-    bool created = false;
-    {
-        auto find = store_.Prepare("SELECT player_id FROM accounts WHERE custom_id = ?1");
-        find.Bind(1, request.CustomId);
-        if (find.Step()) playerId = find.Text(0);
-    }
-    if (playerId.empty()) {
-        if (!request.CreateAccount) Refuse(400, BackendErrorCode::AccountNotFound, "No account has this custom id");
+    return SignInOrCreate(Identity::CustomId, request.CustomId, request.CreateAccount, request.InfoRequestParameters);
+}
+
+LocalBackend::Json LocalBackend::LoginWithFacebook(const Json& body) {
+    const auto request = ReadRequest<lb::LoginWithFacebookRequest>(body);
+    return SignInOrCreate(Identity::Facebook, VerifiedFacebookId(request.AccessToken), request.CreateAccount,
+                          request.InfoRequestParameters);
+}
+
+std::string LocalBackend::AccountWith(Identity identity, const std::string& value) const {
+    auto find = store_.Prepare(identity == Identity::CustomId ? "SELECT player_id FROM accounts WHERE custom_id = ?1"
+                                                              : "SELECT player_id FROM accounts WHERE facebook_id = ?1");
+    find.Bind(1, value);
+    return find.Step() ? find.Text(0) : std::string();
+}
+
+LocalBackend::Json LocalBackend::SignInOrCreate(Identity identity, const std::string& value, bool create,
+                                                const std::optional<lb::GetPlayerCombinedInfoRequestParams>& info) {
+    std::string playerId = AccountWith(identity, value);
+    const bool created = playerId.empty();
+    if (created) {
+        if (!create) Refuse(400, BackendErrorCode::AccountNotFound, "No account has this sign-in");
         playerId = NewRandomId();
         auto insert = store_.Prepare(
-            "INSERT INTO accounts (player_id, custom_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)");
-        insert.Bind(1, playerId).Bind(2, request.CustomId).Bind(3, now).Run();
-        created = true;
+            identity == Identity::CustomId
+                ? "INSERT INTO accounts (player_id, custom_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)"
+                : "INSERT INTO accounts (player_id, facebook_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)");
+        insert.Bind(1, playerId).Bind(2, value).Bind(3, clock_()).Run();
     }
+    return SignedIn(playerId, created, info);
+}
+
+std::string LocalBackend::VerifiedFacebookId(const std::string& accessToken) const {
+    const auto id = facebookVerifier_ && !accessToken.empty() ? facebookVerifier_(accessToken) : std::nullopt;
+    if (!id || id->empty()) Refuse(400, BackendErrorCode::InvalidFacebookToken, "The Facebook token was not accepted");
+    return *id;
+}
+
+void LocalBackend::SetFacebookTokenVerifier(FacebookTokenVerifier verifier) {
+    std::lock_guard lock(mutex_);
+    facebookVerifier_ = std::move(verifier);
+}
+
+LocalBackend::Json LocalBackend::SignedIn(const std::string& playerId, bool created,
+                                          const std::optional<lb::GetPlayerCombinedInfoRequestParams>& info) {
+    const std::int64_t now = clock_();
     std::optional<std::int64_t> lastLogin;
     {
         auto last = store_.Prepare("SELECT last_login_ms FROM accounts WHERE player_id = ?1");
@@ -259,8 +296,8 @@ LocalBackend::Json LocalBackend::LoginWithCustomID(const Json& body) {
     result.PlayFabId = playerId;
     result.NewlyCreated = created;
     result.LastLoginTime = lastLogin;
-    if (request.InfoRequestParameters) {
-        const auto& asked = *request.InfoRequestParameters;
+    if (info) {
+        const auto& asked = *info;
         lb::GetPlayerCombinedInfoResultPayload payload;
         if (asked.GetTitleData) payload.TitleData = OnlyKeys(titleData_, asked.TitleDataKeys);
         if (asked.GetUserInventory || asked.GetUserVirtualCurrency) {
@@ -287,16 +324,7 @@ LocalBackend::Json LocalBackend::LoginWithCustomID(const Json& body) {
             payload.UserReadOnlyData = OnlyKeys(ReadOnlyData(playerId).Data, asked.UserReadOnlyDataKeys);
         }
         if (asked.GetPlayerProfile) {
-            lb::PlayerProfileModel profile;
-            profile.PlayerId = playerId;
-            auto name = store_.Prepare("SELECT display_name, created_ms FROM accounts WHERE player_id = ?1");
-            name.Bind(1, playerId);
-            if (name.Step()) {
-                const auto shown = asked.ProfileConstraints.value_or(lb::PlayerProfileViewConstraints{});
-                if (shown.ShowDisplayName) profile.DisplayName = name.Text(0);
-                if (shown.ShowCreated) profile.Created = name.Int(1);
-            }
-            payload.PlayerProfile = profile;
+            payload.PlayerProfile = Profile(playerId, asked.ProfileConstraints.value_or(lb::PlayerProfileViewConstraints{}));
         }
         result.InfoResultPayload = payload;
     }
@@ -304,6 +332,94 @@ LocalBackend::Json LocalBackend::LoginWithCustomID(const Json& body) {
     answer["SessionTicket"] = ticket;
     engine::Log::Info("Backend: player " + playerId + (created ? " created and signed in" : " signed in"));
     return answer;
+}
+
+LocalBackend::Json LocalBackend::LinkCustomID(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::LinkCustomIDRequest>(body);
+    if (request.CustomId.starts_with("apple_")) {
+        Refuse(400, BackendErrorCode::InvalidParams, "Custom ids of another sign-in provider are not accepted");
+    }
+    if (!IsGuidForm(request.CustomId)) Refuse(400, BackendErrorCode::InvalidParams, "The custom id is not a GUID");
+    // Another account's id is never taken over, whatever ForceLink says: that would hand its
+    // sign-in to this player.
+    if (const auto holder = AccountWith(Identity::CustomId, request.CustomId); !holder.empty() && holder != playerId) {
+        Refuse(400, BackendErrorCode::LinkedIdentifierAlreadyClaimed, "Another account holds this custom id");
+    }
+    // An account holds one custom id: the new one replaces the old.
+    auto link = store_.Prepare("UPDATE accounts SET custom_id = ?2 WHERE player_id = ?1");
+    link.Bind(1, playerId).Bind(2, request.CustomId).Run();
+    return Json::object();
+}
+
+LocalBackend::Json LocalBackend::LinkFacebookAccount(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::LinkFacebookAccountRequest>(body);
+    const std::string facebookId = VerifiedFacebookId(request.AccessToken);
+    if (const auto holder = AccountWith(Identity::Facebook, facebookId); !holder.empty() && holder != playerId) {
+        Refuse(400, BackendErrorCode::LinkedAccountAlreadyClaimed, "Another account is linked to this Facebook user");
+    }
+    auto link = store_.Prepare("UPDATE accounts SET facebook_id = ?2 WHERE player_id = ?1");
+    link.Bind(1, playerId).Bind(2, facebookId).Run();
+    return Json::object();
+}
+
+LocalBackend::Json LocalBackend::UnlinkFacebookAccount(const std::string& playerId) {
+    auto linked = store_.Prepare("SELECT custom_id IS NOT NULL, facebook_id IS NOT NULL FROM accounts WHERE player_id = ?1");
+    linked.Bind(1, playerId);
+    if (!linked.Step() || linked.Int(1) == 0) Refuse(400, BackendErrorCode::InvalidParams, "No Facebook account is linked");
+    // The last way to sign in stays, or the account could never be reached again.
+    if (linked.Int(0) == 0) Refuse(400, BackendErrorCode::InvalidParams, "The account has no other way to sign in");
+    auto unlink = store_.Prepare("UPDATE accounts SET facebook_id = NULL WHERE player_id = ?1");
+    unlink.Bind(1, playerId).Run();
+    return Json::object();
+}
+
+lb::PlayerProfileModel LocalBackend::Profile(const std::string& playerId, const lb::PlayerProfileViewConstraints& shown) const {
+    lb::PlayerProfileModel profile;
+    profile.PlayerId = playerId;
+    auto read = store_.Prepare(
+        "SELECT display_name, created_ms, last_login_ms, custom_id, facebook_id FROM accounts WHERE player_id = ?1");
+    read.Bind(1, playerId);
+    if (!read.Step()) return profile;
+    if (shown.ShowDisplayName) profile.DisplayName = read.Text(0);
+    if (shown.ShowCreated) profile.Created = read.Int(1);
+    if (shown.ShowLastLogin) profile.LastLogin = read.Int(2);
+    if (shown.ShowLinkedAccounts) {
+        profile.LinkedAccounts.emplace();
+        if (!read.IsNull(3)) profile.LinkedAccounts->push_back({"Custom", read.Text(3)});
+        if (!read.IsNull(4)) profile.LinkedAccounts->push_back({"Facebook", read.Text(4)});
+    }
+    return profile;
+}
+
+LocalBackend::Json LocalBackend::GetPlayerProfile(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::GetPlayerProfileRequest>(body);
+    if (!request.PlayFabId.empty() && request.PlayFabId != playerId) {
+        Refuse(400, BackendErrorCode::InvalidParams, "Only the signed-in player's profile can be read");
+    }
+    return ToJson(lb::GetPlayerProfileResult{Profile(playerId, request.ProfileConstraints.value_or(lb::PlayerProfileViewConstraints{}))});
+}
+
+LocalBackend::Json LocalBackend::WritePlayerEvent(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::WritePlayerEventRequest>(body);
+    const auto& name = request.EventName;
+    const bool nameFits = !name.empty() && name.size() <= kMaxEventNameLength &&
+                          std::all_of(name.begin(), name.end(), [](char c) {
+                              return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                          });
+    if (!nameFits) Refuse(400, BackendErrorCode::InvalidParams, "An event name is 1 to 64 letters, digits or '_'");
+    const Json& eventBody = request.Body.Value;
+    if (!eventBody.is_null() && !eventBody.is_object()) Refuse(400, BackendErrorCode::InvalidParams, "An event's body is an object");
+    const std::string text = eventBody.is_null() ? std::string("{}") : eventBody.dump();
+    if (text.size() > kMaxEventBodyBytes) Refuse(400, BackendErrorCode::InvalidParams, "The event's body is too large");
+    const std::string eventId = NewRandomId();
+    auto insert = store_.Prepare(
+        "INSERT INTO events (event_id, player_id, name, body, at_ms) VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, eventId).Bind(2, playerId).Bind(3, name).Bind(4, text).Bind(5, clock_()).Run();
+    auto trim = store_.Prepare(
+        "DELETE FROM events WHERE player_id = ?1 AND rowid NOT IN "
+        "(SELECT rowid FROM events WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?2)");
+    trim.Bind(1, playerId).Bind(2, std::int64_t{kMaxEventsPerPlayer}).Run();
+    return ToJson(lb::WriteEventResponse{eventId});
 }
 
 std::string LocalBackend::PlayerOfSession(const std::string& ticket) const {

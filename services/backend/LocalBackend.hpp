@@ -5,8 +5,10 @@
 // every call runs as one transaction that is committed before the answer leaves.
 //
 // Served so far: LoginWithCustomID (an account is made only when CreateAccount asks for it; custom
-// ids in GUID form only), GetTime (no session needed), GetUserReadOnlyData, GetUserInventory and
-// ExecuteCloudScript with GetLivesData, LevelCompleted, LevelFailed, ConsumeLives,
+// ids in GUID form only), LoginWithFacebook, LinkCustomID, LinkFacebookAccount,
+// UnlinkFacebookAccount, GetTime (no session needed), GetUserReadOnlyData, GetUserInventory,
+// GetCatalogItems, GetStoreItems, PurchaseItem, ConsumeItem, GetPlayerProfile (the player's own),
+// WritePlayerEvent and ExecuteCloudScript with GetLivesData, LevelCompleted, LevelFailed, ConsumeLives,
 // InitializePlayer, AdVideoWatchedAddLives, SetAgeGroup, SetPlayerName and MigrateUserData. Any
 // other call is 404 UnknownCall; any other function answers the unknown-call script error. A refused call is 400 with its code, a missing or unknown session 401, an internal
 // failure 500. Logs carry no tickets.
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "foundation/backend/CatalogItem.hpp"
+#include "foundation/backend/ClientCallRecords.hpp"
 #include "foundation/backend/GetUserInventoryResult.hpp"
 #include "foundation/backend/UserDataRecord.hpp"
 #include "platform/backendclient/IBackendTransport.hpp"
@@ -34,6 +37,12 @@ namespace kq::qb::services {
 class LocalBackend final : public net::IRequestHandler {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix milliseconds
+    // Checks a Facebook access token: the Facebook user id it proves, or none. No verifier can
+    // reach Facebook here, so the default refuses every token.
+    using FacebookTokenVerifier = std::function<std::optional<std::string>(const std::string& accessToken)>;
+    static constexpr size_t kMaxEventNameLength = 64;
+    static constexpr size_t kMaxEventBodyBytes = 4 * 1024;
+    static constexpr int kMaxEventsPerPlayer = 1000;  // older events give way to newer ones
     static constexpr size_t kMaxBodyBytes = 64 * 1024;
     static constexpr std::int64_t kSessionLifetimeMs = 30LL * 24 * 60 * 60 * 1000;
 
@@ -51,6 +60,7 @@ public:
                  std::vector<std::string> standardLevels, Clock clock = {});
 
     net::Response Handle(const net::Request& request) override;
+    void SetFacebookTokenVerifier(FacebookTokenVerifier verifier);
 
 private:
     struct Refusal {
@@ -60,6 +70,25 @@ private:
 
     Json Dispatch(const std::string& call, const Json& body, const std::string& playerId, const std::string& requestId);
     Json LoginWithCustomID(const Json& body);
+    Json LoginWithFacebook(const Json& body);
+    enum class Identity { CustomId, Facebook };
+    // The account signed in with the identity, or "".
+    std::string AccountWith(Identity identity, const std::string& value) const;
+    // Signs in to the account with the identity, made first when `create` asks for it.
+    Json SignInOrCreate(Identity identity, const std::string& value, bool create,
+                        const std::optional<lib::backend::GetPlayerCombinedInfoRequestParams>& info);
+    // A new session for the account, with the combined info asked for.
+    Json SignedIn(const std::string& playerId, bool created,
+                  const std::optional<lib::backend::GetPlayerCombinedInfoRequestParams>& asked);
+    Json LinkCustomID(const Json& body, const std::string& playerId);
+    Json LinkFacebookAccount(const Json& body, const std::string& playerId);
+    Json UnlinkFacebookAccount(const std::string& playerId);
+    Json GetPlayerProfile(const Json& body, const std::string& playerId);
+    Json WritePlayerEvent(const Json& body, const std::string& playerId);
+    lib::backend::PlayerProfileModel Profile(const std::string& playerId,
+                                             const lib::backend::PlayerProfileViewConstraints& shown) const;
+    // The Facebook user id the token proves; else refused with InvalidFacebookToken.
+    std::string VerifiedFacebookId(const std::string& accessToken) const;
     Json ExecuteCloudScript(const Json& body, const std::string& playerId, const std::string& requestId);
     // The function's answer (FunctionResult JSON) and whether it changed anything worth storing.
     std::pair<Json, bool> RunFunction(const std::string& function, const Json& argument, const std::string& playerId);
@@ -105,6 +134,7 @@ private:
     std::map<std::string, std::string> titleData_;
     BackendContent content_;
     Clock clock_;
+    FacebookTokenVerifier facebookVerifier_;
     std::mutex mutex_;
     std::int64_t lastStampMs_ = 0;
     // Stickers that make one item, from the served title data: sticker id -> count (0: never).
