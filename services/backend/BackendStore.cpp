@@ -79,7 +79,36 @@ BackendStore::Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) 
     }
 }
 
-BackendStore::Statement::~Statement() { sqlite3_finalize(stmt_); }
+BackendStore::Statement::Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse)
+    : db_(db), stmt_(cached), cachedInUse_(inUse) {
+    *cachedInUse_ = true;
+}
+
+BackendStore::Statement::~Statement() {
+    if (cachedInUse_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *cachedInUse_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+BackendStore::Statement BackendStore::Prepare(std::string_view sql) const {
+    const auto found = cache_.find(std::string(sql));
+    if (found != cache_.end()) {
+        if (found->second.inUse) return Statement(db_, sql);
+        return Statement(db_, found->second.stmt, &found->second.inUse);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+        throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_));
+    }
+    auto& entry = cache_[std::string(sql)];
+    entry.stmt = stmt;
+    return Statement(db_, entry.stmt, &entry.inUse);
+}
 
 BackendStore::Statement& BackendStore::Statement::Bind(int index, std::int64_t value) {
     sqlite3_bind_int64(stmt_, index, value);
@@ -172,7 +201,10 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, std::s
     return store;
 }
 
-BackendStore::~BackendStore() { sqlite3_close_v2(db_); }
+BackendStore::~BackendStore() {
+    for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
+    sqlite3_close_v2(db_);
+}
 
 void BackendStore::Exec(const char* sql) {
     char* message = nullptr;
@@ -184,15 +216,15 @@ void BackendStore::Exec(const char* sql) {
 }
 
 bool BackendStore::InTransaction(const std::function<bool()>& work) {
-    Exec("BEGIN IMMEDIATE");
+    Prepare("BEGIN IMMEDIATE").Run();
     bool commit = false;
     try {
         commit = work();
     } catch (...) {
-        Exec("ROLLBACK");
+        Prepare("ROLLBACK").Run();
         throw;
     }
-    Exec(commit ? "COMMIT" : "ROLLBACK");
+    Prepare(commit ? "COMMIT" : "ROLLBACK").Run();
     return commit;
 }
 

@@ -555,10 +555,15 @@ void LocalBackend::SetStatistic(const std::string& playerId, const std::string& 
 }
 
 LocalBackend::Json LocalBackend::AllStatistics(const std::string& playerId) const {
+    std::map<std::string, std::int64_t> stored;
+    auto read = store_.Prepare("SELECT name, value FROM statistics WHERE player_id = ?1");
+    read.Bind(1, playerId);
+    while (read.Step()) stored[read.Text(0)] = read.Int(1);
     Json list = Json::array();
     for (const auto statistic : engine::EnumNames<lb::PlayerStatistic>::Values()) {
         const std::string name(engine::EnumNames<lb::PlayerStatistic>::Name(statistic));
-        const std::int64_t value = Statistic(playerId, name);
+        const auto found = stored.find(name);
+        const std::int64_t value = found == stored.end() ? 0 : found->second;
         list.push_back(ToJson(lb::StatisticValue{name, static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)), 0}));
     }
     return list;

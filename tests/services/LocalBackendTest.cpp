@@ -259,3 +259,42 @@ TEST_F(BackendStoreFileTest, DamagedAndNewerFilesAreRefusedByNameAndLeftAsTheyAr
 
 }  // namespace
 }  // namespace kq::qb::services
+
+namespace kq::qb::services {
+namespace {
+
+// Statements are kept compiled; one in use is never handed out twice, and one handed back starts
+// over with no parameters bound.
+TEST(BackendStoreTest, KeptStatementsAreNeverSharedWhileInUseAndStartOverWhenReused) {
+    std::string error;
+    auto store = BackendStore::Open(":memory:", error);
+    ASSERT_TRUE(store) << error;
+    for (int value : {1, 2, 3}) {
+        store->Prepare("INSERT INTO statistics (player_id, name, value) VALUES ('P', ?1, ?2)")
+            .Bind(1, "S" + std::to_string(value))
+            .Bind(2, std::int64_t{value})
+            .Run();
+    }
+    const char* sql = "SELECT value FROM statistics WHERE value >= ?1 ORDER BY value";
+    {
+        auto outer = store->Prepare(sql);
+        outer.Bind(1, std::int64_t{2});
+        ASSERT_TRUE(outer.Step());
+        EXPECT_EQ(outer.Int(0), 2);
+        auto inner = store->Prepare(sql);  // the same text while the first is in use
+        inner.Bind(1, std::int64_t{1});
+        ASSERT_TRUE(inner.Step());
+        EXPECT_EQ(inner.Int(0), 1);
+        ASSERT_TRUE(outer.Step());
+        EXPECT_EQ(outer.Int(0), 3) << "the outer statement went on where it was";
+    }
+    auto again = store->Prepare(sql);
+    EXPECT_FALSE(again.Step()) << "the old parameter is gone: NULL matches nothing";
+    again.Reset();
+    again.Bind(1, std::int64_t{1});
+    ASSERT_TRUE(again.Step());
+    EXPECT_EQ(again.Int(0), 1) << "a reused statement starts from the first row";
+}
+
+}  // namespace
+}  // namespace kq::qb::services
