@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/backend/BackendContent.hpp"
 #include "services/backend/BackendStore.hpp"
 #include "services/backend/LocalBackend.hpp"
 #include "services/backend/LocalBackendServer.hpp"
@@ -35,9 +36,6 @@ void RequestStop(int) { stopRequested = 1; }
 constexpr const char* kUsage =
     "usage: qb_services --store DIR [--port N]\n"
     "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n";
-
-// The standard funnel the backend advances wins along: its level ids, in order.
-constexpr const char* kStandardFunnelId = "main";
 
 void WaitForStop() {
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -57,29 +55,6 @@ bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& 
     return true;
 }
 
-// The level ids of {content}/commons_levels/{standard funnel}.json, or none (with the reason).
-std::optional<std::vector<std::string>> ReadStandardLevels(const std::string& content, std::string& error) {
-    const std::string path = content + "/commons_levels/" + kStandardFunnelId + ".json";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    const auto levels = json.is_object() ? json.find("Levels") : json.end();
-    if (!in || json.is_discarded() || levels == json.end() || !levels->is_array() || levels->empty()) {
-        error = "the funnel " + path + " is missing or has no levels";
-        return std::nullopt;
-    }
-    std::vector<std::string> ids;
-    for (const auto& id : *levels) {
-        if (!id.is_string() || id.get<std::string>().empty()) {
-            error = "the funnel " + path + " names a level that is not a text";
-            return std::nullopt;
-        }
-        ids.push_back(id.get<std::string>());
-    }
-    return ids;
-}
-
 int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port) {
     // One server per database: a second one would interleave its writes with the first's.
     const std::string lockPath = database + ".lock";
@@ -94,8 +69,8 @@ int RunBackend(const std::string& database, const std::string& content, const st
         return 1;
     }
     std::string error;
-    const auto levels = ReadStandardLevels(content, error);
-    if (!levels) {
+    auto served = kq::qb::services::LoadBackendContent(content, error);
+    if (!served) {
         std::cerr << "qb_services: " << error << "\n";
         return 1;
     }
@@ -104,7 +79,7 @@ int RunBackend(const std::string& database, const std::string& content, const st
         std::cerr << "qb_services: " << error << "\n";
         return 1;
     }
-    kq::qb::services::LocalBackend backend(*store, std::move(titleData), *levels);
+    kq::qb::services::LocalBackend backend(*store, std::move(titleData), std::move(*served));
     kq::qb::services::LocalBackendServer server(backend);
     const int bound = server.Start(port);
     if (bound < 0) {

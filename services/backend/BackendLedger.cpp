@@ -28,7 +28,7 @@ void BackendLedger::Store(const Key& key, const std::string& body, const std::st
 
 void BackendLedger::Prune(std::int64_t nowMs) {
     auto prune = store_.Prepare("DELETE FROM ledger WHERE permanent = 0 AND created_ms < ?1");
-    prune.Bind(1, nowMs - kRetentionMs).Run();
+    prune.Bind(1, nowMs - retentionMs_).Run();
 }
 
 std::int64_t BackendLedger::Count() const {

@@ -27,7 +27,8 @@ public:
         bool SameBody = true;  // false when the entry was made for another body
     };
 
-    explicit BackendLedger(BackendStore& store) : store_(store) {}
+    explicit BackendLedger(BackendStore& store, std::int64_t retentionMs = kRetentionMs)
+        : store_(store), retentionMs_(retentionMs) {}
 
     std::optional<Entry> Find(const Key& key, const std::string& body) const;
     void Store(const Key& key, const std::string& body, const std::string& answer, bool permanent, std::int64_t nowMs);
@@ -39,6 +40,7 @@ public:
 
 private:
     BackendStore& store_;
+    std::int64_t retentionMs_;
 };
 
 }  // namespace kq::qb::services

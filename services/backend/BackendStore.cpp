@@ -46,6 +46,28 @@ constexpr const char* kMigrations[] = {
            code TEXT NOT NULL,
            balance INTEGER NOT NULL,
            PRIMARY KEY (player_id, code));)",
+    R"(ALTER TABLE accounts ADD COLUMN initialized INTEGER NOT NULL DEFAULT 0;
+       CREATE TABLE lives (
+           player_id TEXT PRIMARY KEY,
+           amount INTEGER NOT NULL,
+           recharge_start_ms INTEGER NOT NULL,
+           unlimited_until_ms INTEGER NOT NULL,
+           ad_day INTEGER NOT NULL,
+           ads_today INTEGER NOT NULL);
+       CREATE TABLE inventory (
+           instance_id TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL,
+           item_id TEXT NOT NULL,
+           item_class TEXT NOT NULL,
+           remaining_uses INTEGER);
+       CREATE INDEX inventory_by_player ON inventory(player_id, item_id);
+       CREATE TABLE events (
+           event_id TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL,
+           name TEXT NOT NULL,
+           body TEXT NOT NULL,
+           at_ms INTEGER NOT NULL);
+       CREATE INDEX events_by_player ON events(player_id);)",
 };
 static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
 
@@ -57,7 +79,36 @@ BackendStore::Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) 
     }
 }
 
-BackendStore::Statement::~Statement() { sqlite3_finalize(stmt_); }
+BackendStore::Statement::Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse)
+    : db_(db), stmt_(cached), cachedInUse_(inUse) {
+    *cachedInUse_ = true;
+}
+
+BackendStore::Statement::~Statement() {
+    if (cachedInUse_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *cachedInUse_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+BackendStore::Statement BackendStore::Prepare(std::string_view sql) const {
+    const auto found = cache_.find(std::string(sql));
+    if (found != cache_.end()) {
+        if (found->second.inUse) return Statement(db_, sql);
+        return Statement(db_, found->second.stmt, &found->second.inUse);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+        throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_));
+    }
+    auto& entry = cache_[std::string(sql)];
+    entry.stmt = stmt;
+    return Statement(db_, entry.stmt, &entry.inUse);
+}
 
 BackendStore::Statement& BackendStore::Statement::Bind(int index, std::int64_t value) {
     sqlite3_bind_int64(stmt_, index, value);
@@ -150,7 +201,10 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, std::s
     return store;
 }
 
-BackendStore::~BackendStore() { sqlite3_close_v2(db_); }
+BackendStore::~BackendStore() {
+    for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
+    sqlite3_close_v2(db_);
+}
 
 void BackendStore::Exec(const char* sql) {
     char* message = nullptr;
@@ -162,15 +216,15 @@ void BackendStore::Exec(const char* sql) {
 }
 
 bool BackendStore::InTransaction(const std::function<bool()>& work) {
-    Exec("BEGIN IMMEDIATE");
+    Prepare("BEGIN IMMEDIATE").Run();
     bool commit = false;
     try {
         commit = work();
     } catch (...) {
-        Exec("ROLLBACK");
+        Prepare("ROLLBACK").Run();
         throw;
     }
-    Exec(commit ? "COMMIT" : "ROLLBACK");
+    Prepare(commit ? "COMMIT" : "ROLLBACK").Run();
     return commit;
 }
 

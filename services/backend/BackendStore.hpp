@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,12 +20,14 @@ namespace kq::qb::services {
 
 class BackendStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
-    // One prepared statement; parameters are numbered from 1.
+    // One prepared statement; parameters are numbered from 1. A statement from the store's cache
+    // is reset and handed back when this ends; any other is finalised.
     class Statement {
     public:
         Statement(sqlite3* db, std::string_view sql);
+        Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse);
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
@@ -45,6 +48,7 @@ public:
     private:
         sqlite3* db_;
         sqlite3_stmt* stmt_ = nullptr;
+        bool* cachedInUse_ = nullptr;  // the cache's flag of a borrowed statement
     };
 
     // Opens (creating when missing) the database; none with the reason in `error`.
@@ -53,7 +57,9 @@ public:
     BackendStore(const BackendStore&) = delete;
     BackendStore& operator=(const BackendStore&) = delete;
 
-    Statement Prepare(std::string_view sql) const { return Statement(db_, sql); }
+    // Compiling SQL costs far more than running it, so each text is compiled once and kept; a
+    // text whose statement is already in use (nested) gets a fresh one.
+    Statement Prepare(std::string_view sql) const;
     // Runs `work` as one transaction: committed when it returns true, rolled back when it returns
     // false or throws (the exception goes on to the caller).
     bool InTransaction(const std::function<bool()>& work);
@@ -61,11 +67,18 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+
     BackendStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     void Exec(const char* sql);
 
     sqlite3* db_;
     std::string path_;
+    // Node-based, so the flags the statements point at stay where they are.
+    mutable std::unordered_map<std::string, Cached> cache_;
 };
 
 // A database failure inside a request; the request's transaction is rolled back.

@@ -79,12 +79,14 @@ public:
     }
     // One call to the backend on `port`: its JSON answer with "status" added, or null when no
     // answer came (refused or cut connection).
-    static Json CallOn(int port, const std::string& call, const Json& body, const std::string& ticket = {}) {
+    static Json CallOn(int port, const std::string& call, const Json& body, const std::string& ticket = {},
+                       const std::string& requestId = {}) {
         httplib::Client client("127.0.0.1", port);
         client.set_connection_timeout(2);
         client.set_read_timeout(10);
         httplib::Headers headers;
         if (!ticket.empty()) headers.emplace("X-QB-Session", ticket);
+        if (!requestId.empty()) headers.emplace("X-QB-RequestId", requestId);
         const auto result = client.Post("/Client/" + call, headers, body.dump(), "application/json");
         if (!result) return Json();
         Json answer = Json::parse(result->body, nullptr, false);

@@ -7,71 +7,12 @@
 #include "platform/backendclient/BackendWire.hpp"
 #include "platform/engine/Log.hpp"
 #include "services/backend/LocalBackend.hpp"
+#include "tests/services/LocalBackendFixture.hpp"
 
 namespace kq::qb::services {
 namespace {
-using backendclient::BackendErrorCode;
-using backendclient::BackendResult;
-using backendclient::BackendWire;
-using backendclient::Json;
 
-constexpr const char* kGuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
-
-class LocalBackendTest : public ::testing::Test {
-protected:
-    LocalBackendTest() { Open(":memory:"); }
-
-    void Open(const std::string& path) {
-        backend_.reset();
-        store_.reset();
-        std::string error;
-        store_ = BackendStore::Open(path, error);
-        ASSERT_TRUE(store_) << error;
-        backend_ = std::make_unique<LocalBackend>(*store_, std::map<std::string, std::string>{{"KQ.QB.PlayFab.LivesConfiguration", R"({"stickersToUse":3})"}},
-                                                  std::vector<std::string>{"L1", "L2", "L3"}, [this] { return now_; });
-    }
-
-    BackendResult Call(const std::string& call, const std::string& body, const std::string& ticket = {},
-                       const std::string& requestId = {}) {
-        net::Request request;
-        request.method = net::Method::Post;
-        request.target = "/Client/" + call;
-        request.body = body;
-        if (!ticket.empty()) request.headers[std::string(backendclient::kSessionHeader)] = ticket;
-        if (!requestId.empty()) request.headers[std::string(backendclient::kRequestIdHeader)] = requestId;
-        return BackendWire::Decode(backend_->Handle(request));
-    }
-
-    // A signed-in new player's ticket.
-    std::string SignIn(const std::string& customId = kGuid) {
-        const auto login = Call("LoginWithCustomID", Json{{"CustomId", customId}, {"CreateAccount", true}}.dump());
-        EXPECT_TRUE(login.Succeeded());
-        return login.Succeeded() ? (*login.Data)["SessionTicket"].get<std::string>() : std::string();
-    }
-
-    BackendResult Function(const std::string& ticket, const std::string& name, const Json& argument,
-                           const std::string& requestId = {}) {
-        return Call("ExecuteCloudScript", Json{{"FunctionName", name}, {"FunctionParameter", argument}}.dump(), ticket,
-                    requestId);
-    }
-
-    static Json ResultOf(const BackendResult& answer) {
-        if (!answer.Succeeded() || !(*answer.Data)["FunctionResult"].is_object()) return Json();
-        return (*answer.Data)["FunctionResult"];
-    }
-
-    // The player's read-only data, as a login that asks for it sees it.
-    Json ReadOnlyData(const std::string& customId = kGuid) {
-        const auto login = Call("LoginWithCustomID",
-                                Json{{"CustomId", customId}, {"InfoRequestParameters", {{"GetUserReadOnlyData", true}}}}.dump());
-        return login.Succeeded() ? (*login.Data)["InfoResultPayload"]["UserReadOnlyData"] : Json();
-    }
-
-    engine::CaptureLogSink log_;
-    std::int64_t now_ = 1700000000000;
-    std::unique_ptr<BackendStore> store_;
-    std::unique_ptr<LocalBackend> backend_;
-};
+class LocalBackendTest : public LocalBackendFixture {};
 
 TEST_F(LocalBackendTest, AccountsAreMadeOnlyWhenAskedAndOnlyForGuidIds) {
     const auto missing = Call("LoginWithCustomID", Json{{"CustomId", kGuid}}.dump());
@@ -247,7 +188,7 @@ TEST_F(LocalBackendTest, AWinOfTheExpectedLevelAdvancesOnceAndEveryRefusalChange
     EXPECT_EQ(StatisticIn(won, "TitleConsecutiveWins"), 1);
     EXPECT_EQ(StatisticIn(won, "LastWinDate"), now_ / 1000);
     EXPECT_EQ(won["playerStatistics"].size(), 8u) << "every statistic";
-    EXPECT_EQ(won["livesData"]["amount"], LocalBackend::kMaxLives);
+    EXPECT_EQ(won["livesData"]["amount"], LivesRules{}.maxLives);
 
     // A retry of the same win gets the first answer and changes nothing, even a day later.
     now_ += BackendLedger::kRetentionMs * 3;
@@ -314,6 +255,45 @@ TEST_F(BackendStoreFileTest, DamagedAndNewerFilesAreRefusedByNameAndLeftAsTheyAr
     EXPECT_FALSE(BackendStore::Open(newer, error));
     EXPECT_NE(error.find("newer backend (schema 99"), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::file_size(newer), sizeBefore);
+}
+
+}  // namespace
+}  // namespace kq::qb::services
+
+namespace kq::qb::services {
+namespace {
+
+// Statements are kept compiled; one in use is never handed out twice, and one handed back starts
+// over with no parameters bound.
+TEST(BackendStoreTest, KeptStatementsAreNeverSharedWhileInUseAndStartOverWhenReused) {
+    std::string error;
+    auto store = BackendStore::Open(":memory:", error);
+    ASSERT_TRUE(store) << error;
+    for (int value : {1, 2, 3}) {
+        store->Prepare("INSERT INTO statistics (player_id, name, value) VALUES ('P', ?1, ?2)")
+            .Bind(1, "S" + std::to_string(value))
+            .Bind(2, std::int64_t{value})
+            .Run();
+    }
+    const char* sql = "SELECT value FROM statistics WHERE value >= ?1 ORDER BY value";
+    {
+        auto outer = store->Prepare(sql);
+        outer.Bind(1, std::int64_t{2});
+        ASSERT_TRUE(outer.Step());
+        EXPECT_EQ(outer.Int(0), 2);
+        auto inner = store->Prepare(sql);  // the same text while the first is in use
+        inner.Bind(1, std::int64_t{1});
+        ASSERT_TRUE(inner.Step());
+        EXPECT_EQ(inner.Int(0), 1);
+        ASSERT_TRUE(outer.Step());
+        EXPECT_EQ(outer.Int(0), 3) << "the outer statement went on where it was";
+    }
+    auto again = store->Prepare(sql);
+    EXPECT_FALSE(again.Step()) << "the old parameter is gone: NULL matches nothing";
+    again.Reset();
+    again.Bind(1, std::int64_t{1});
+    ASSERT_TRUE(again.Step());
+    EXPECT_EQ(again.Int(0), 1) << "a reused statement starts from the first row";
 }
 
 }  // namespace
