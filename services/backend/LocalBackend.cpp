@@ -314,8 +314,9 @@ LocalBackend::Json LocalBackend::SignedIn(const std::string& playerId, bool crea
             const auto all = ser::JsonRecord::FromJsonValue<std::vector<lb::StatisticValue>>(AllStatistics(playerId));
             payload.PlayerStatistics.emplace();
             for (const auto& statistic : all.value_or(std::vector<lb::StatisticValue>{})) {
+                // No list asks for every statistic; a list, only those it names.
                 const auto& names = asked.PlayerStatisticNames;
-                if (names.empty() || std::find(names.begin(), names.end(), statistic.StatisticName) != names.end()) {
+                if (!names || std::find(names->begin(), names->end(), statistic.StatisticName) != names->end()) {
                     payload.PlayerStatistics->push_back(statistic);
                 }
             }
