@@ -194,21 +194,6 @@ void BindLevelPresentation(di::Container& container) {
     });
     container.Bind<bs::PresentationRandom>().AsSingle().NonLazy().FromMethod(
         [](di::Container&) { return std::make_unique<bs::PresentationRandom>(PresentationSeed()); });
-    if (presentation == LevelPresentation::Full) {
-        // The drawn background, its pieces made from the bundles' templates, chosen by the
-        // presentation's generator.
-        BindAsset<bs::BackgroundManagerConfiguration>(container);
-        container.Bind<bs::IBackgroundSectionFactory>().To<bs::AssetBackgroundSectionFactory>().AsSingle();
-        container.Bind<bs::IShaderGlobals>().To<RenderShaderGlobals>().AsSingle();
-        container.BindInterfacesAndSelfTo<bs::BackgroundManager>().AsSingle().FromMethod([](di::Container& c) {
-            return std::make_unique<bs::BackgroundManager>(
-                c.Resolve<bs::BackgroundManagerConfiguration>(), c.Resolve<bs::GameModesConfiguration>(),
-                c.Resolve<qb::level::IFunnelProgressProvider>(), c.Resolve<bs::IBackgroundSectionFactory>(),
-                c.Resolve<bs::IShaderGlobals>(), c.Resolve<bs::PresentationRandom>());
-        });
-    } else {
-        container.BindInterfacesAndSelfTo<standins::BackgroundManager>().AsSingle();
-    }
     container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
         [](di::Container& c) {
             return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
@@ -238,6 +223,25 @@ void BindLevelPresentation(di::Container& container) {
         popup->SetOnShown([&c] { ShowRestart(c); });
         return popup;
     });
+}
+
+void BindLevelBackground(di::Container& container) {
+    const LevelPresentation presentation = LevelSceneSettings::presentation;
+    if (presentation == LevelPresentation::Full) {
+        // The drawn background, its pieces made from the bundles' templates, chosen by the
+        // presentation's generator.
+        BindAsset<bs::BackgroundManagerConfiguration>(container);
+        container.Bind<bs::IBackgroundSectionFactory>().To<bs::AssetBackgroundSectionFactory>().AsSingle();
+        container.Bind<bs::IShaderGlobals>().To<RenderShaderGlobals>().AsSingle();
+        container.BindInterfacesAndSelfTo<bs::BackgroundManager>().AsSingle().FromMethod([](di::Container& c) {
+            return std::make_unique<bs::BackgroundManager>(
+                c.Resolve<bs::BackgroundManagerConfiguration>(), c.Resolve<bs::GameModesConfiguration>(),
+                c.Resolve<qb::level::IFunnelProgressProvider>(), c.Resolve<bs::IBackgroundSectionFactory>(),
+                c.Resolve<bs::IShaderGlobals>(), c.Resolve<bs::PresentationRandom>());
+        });
+    } else {
+        container.BindInterfacesAndSelfTo<standins::BackgroundManager>().AsSingle();
+    }
 }
 
 void BindLevelBoot(di::Container& container) {

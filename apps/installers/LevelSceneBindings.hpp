@@ -51,9 +51,11 @@ private:
 // The board, mode, intro and launcher-view records, each read once (defaults, logged, when absent).
 void BindLevelConfigurations(di::Container& container);
 // Views of entities and templates, the launcher view, the shot flight, the mode badge, the continue
-// policy, the restart popup, the power-up counts, the character choice, the camera rig's view, the
-// presentation's generator and the background, by LevelSceneSettings::presentation.
+// policy, the restart popup, the power-up counts, the character choice, the camera rig's view and
+// the presentation's generator, by LevelSceneSettings::presentation.
 void BindLevelPresentation(di::Container& container);
+// The level background by LevelSceneSettings::presentation: the drawn one in full, none when instant.
+void BindLevelBackground(di::Container& container);
 // The boot's contracts, the set-up states' maker and the boot service.
 void BindLevelBoot(di::Container& container);
 
