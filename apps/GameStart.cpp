@@ -130,9 +130,9 @@ int RunGameStart(const GameStartOptions& options) {
     });
 
     std::cout << "== start-up ==\n";
-    // The run has no window: the level's views finish by the next frame, and a level that cannot
-    // start ends the run with its reason instead of waiting behind its restart popup.
-    kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Instant;
+    // The game's level scenes have the full presentation; a level that cannot start ends the run
+    // with its reason instead of waiting behind its restart popup.
+    kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
     std::string levelFailure;
     kq::installers::LevelSceneSettings::onRestartPopup = [&levelFailure](const std::string& reason) {
         levelFailure = reason.empty() ? "no reason given" : reason;

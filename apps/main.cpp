@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         if (seed) {
             kq::lib::RandomExtensions::SeedShared(*seed);
             kq::installers::LevelSceneSettings::seedTicks = *seed;
+            kq::installers::LevelSceneSettings::presentationSeed = *seed;
         }
         // The device is the frame the game draws: its cameras and touches use that size.
         auto facts = engine::Device::Facts();

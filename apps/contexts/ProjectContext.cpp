@@ -9,7 +9,9 @@
 #include "presentation/art/ArtComponents.hpp"
 #include "presentation/effects/SetColors.hpp"
 #include "platform/animation/AnimatorController.hpp"
+#include "foundation/assets/IAssetSource.hpp"
 #include "platform/render/RenderComponents.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
@@ -64,6 +66,12 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
         if (json.is_discarded()) return nullptr;
         return anim::AnimatorController::FromJson(json);
     });
+    // The textures and materials renderers name are assets of the bundles (through the context's
+    // asset factory), read when first named and kept by the texture library.
+    render::TextureLibrary::SetSource([this](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        const auto* assets = container_.TryResolve<lib::assetbundles::IAssetSource>();
+        return assets != nullptr ? assets->GetBytes(name) : std::nullopt;
+    });
     lib::utils::RegisterSceneComponent<standins::LoadingScreen>(components_, injectors_,
                                                                 standins::LoadingScreen::FullName);
     instantiator_ = std::make_unique<engine::TemplateInstantiator>(*scenes_, components_, [this](engine::Component& c) {
@@ -99,6 +107,8 @@ ProjectContext::~ProjectContext() {
     contextEnded_.clear();  // observers watch switches, not the shutdown
     scenes_.reset();  // ends every scene context, then the persistent objects
     container_.End();
+    // What was read from this context's bundles goes with it.
+    render::TextureLibrary::Reset();
 }
 
 di::Container* ProjectContext::ContextOf(engine::Scene scene) {

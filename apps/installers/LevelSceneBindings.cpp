@@ -1,6 +1,7 @@
 #include "apps/installers/LevelSceneBindings.hpp"
 
 #include <memory>
+#include <random>
 
 #include "apps/adapters/LevelBootAdapters.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
@@ -14,8 +15,12 @@
 #include "level/camera/CameraRigView.hpp"
 #include "platform/engine/Device.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ShaderGlobals.hpp"
 #include "level/config/GameModesConfiguration.hpp"
+#include "level/presentation/AssetBackgroundSectionFactory.hpp"
+#include "level/presentation/BackgroundManager.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
+#include "level/presentation/PresentationRandom.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
@@ -140,6 +145,22 @@ private:
     bs::CameraRigView* view_ = nullptr;
 };
 
+// The level's global shader values go to the render layer's globals, which every draw reads.
+class RenderShaderGlobals final : public bs::IShaderGlobals {
+public:
+    void SetGlobalFloat(int propertyId, float value) override { render::ShaderGlobals::SetGlobalFloat(propertyId, value); }
+    void SetGlobalTexture(int propertyId, const std::string& texture) override {
+        render::ShaderGlobals::SetGlobalTexture(propertyId, texture);
+    }
+};
+
+// The presentation generator's seed: the set one, or one from the system's entropy.
+int PresentationSeed() {
+    if (LevelSceneSettings::presentationSeed) return *LevelSceneSettings::presentationSeed;
+    std::random_device entropy;
+    return static_cast<int>(entropy() & 0x7fffffffu);
+}
+
 void ShowRestart(di::Container& level) {
     auto* sceneManager = level.TryResolve<bs::BubbleShooterSceneManager>();
     const std::string reason = sceneManager != nullptr ? sceneManager->BootError() : std::string();
@@ -162,9 +183,17 @@ void BindLevelConfigurations(di::Container& container) {
     BindRecord<bs::HopperViewConfiguration>(container);
 }
 
+bs::PresentationTiming TimingOf(LevelPresentation presentation) {
+    return presentation == LevelPresentation::Instant ? bs::PresentationTiming::Instant : bs::PresentationTiming::Timed;
+}
+
 void BindLevelPresentation(di::Container& container) {
-    container.Bind<bs::PresentationSettings>().AsSingle().FromMethod(
-        [](di::Container&) { return std::make_unique<bs::PresentationSettings>(LevelSceneSettings::timing); });
+    const LevelPresentation presentation = LevelSceneSettings::presentation;
+    container.Bind<bs::PresentationSettings>().AsSingle().FromMethod([presentation](di::Container&) {
+        return std::make_unique<bs::PresentationSettings>(TimingOf(presentation));
+    });
+    container.Bind<bs::PresentationRandom>().AsSingle().NonLazy().FromMethod(
+        [](di::Container&) { return std::make_unique<bs::PresentationRandom>(PresentationSeed()); });
     container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
         [](di::Container& c) {
             return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
@@ -194,6 +223,25 @@ void BindLevelPresentation(di::Container& container) {
         popup->SetOnShown([&c] { ShowRestart(c); });
         return popup;
     });
+}
+
+void BindLevelBackground(di::Container& container) {
+    const LevelPresentation presentation = LevelSceneSettings::presentation;
+    if (presentation == LevelPresentation::Full) {
+        // The drawn background, its pieces made from the bundles' templates, chosen by the
+        // presentation's generator.
+        BindAsset<bs::BackgroundManagerConfiguration>(container);
+        container.Bind<bs::IBackgroundSectionFactory>().To<bs::AssetBackgroundSectionFactory>().AsSingle();
+        container.Bind<bs::IShaderGlobals>().To<RenderShaderGlobals>().AsSingle();
+        container.BindInterfacesAndSelfTo<bs::BackgroundManager>().AsSingle().FromMethod([](di::Container& c) {
+            return std::make_unique<bs::BackgroundManager>(
+                c.Resolve<bs::BackgroundManagerConfiguration>(), c.Resolve<bs::GameModesConfiguration>(),
+                c.Resolve<qb::level::IFunnelProgressProvider>(), c.Resolve<bs::IBackgroundSectionFactory>(),
+                c.Resolve<bs::IShaderGlobals>(), c.Resolve<bs::PresentationRandom>());
+        });
+    } else {
+        container.BindInterfacesAndSelfTo<standins::BackgroundManager>().AsSingle();
+    }
 }
 
 void BindLevelBoot(di::Container& container) {

@@ -12,15 +12,26 @@
 
 namespace kq::installers {
 
+// The two ways a level scene is presented. Instant keeps the headless views, every view done by
+// the next frame (the level runner, the simulated player, the tests); Full is the game's, with the
+// drawn services that exist (the level background) and the other views timed on the game clock.
+enum class LevelPresentation { Full, Instant };
+
+// The view timing of a presentation.
+qb::bubbleshooter::PresentationTiming TimingOf(LevelPresentation presentation);
+
 struct LevelSceneSettings {
-    // How the headless views play in the level scenes of this process.
-    static inline qb::bubbleshooter::PresentationTiming timing = qb::bubbleshooter::PresentationTiming::Timed;
+    // How the level scenes of this process are presented.
+    static inline LevelPresentation presentation = LevelPresentation::Full;
     // What the level's restart popup does, with the failure that showed it; empty: reload the
     // bootstrap scene, as the popup's button does.
     static inline std::function<void(const std::string& reason)> onRestartPopup;
     // When set, the level's seed is picked from its list by a generator seeded with this instead
     // of the clock's ticks, so a seeded run plays the same board.
     static inline std::optional<std::int32_t> seedTicks;
+    // The seed of the level's presentation generator (what the screen draws at random); none: a
+    // seed from the system's entropy, so an unseeded game looks different each time.
+    static inline std::optional<std::int32_t> presentationSeed;
 };
 
 // Runs a level service's Initialize when the context starts, for a service that does not take part
@@ -40,8 +51,11 @@ private:
 // The board, mode, intro and launcher-view records, each read once (defaults, logged, when absent).
 void BindLevelConfigurations(di::Container& container);
 // Views of entities and templates, the launcher view, the shot flight, the mode badge, the continue
-// policy, the restart popup, the power-up counts, the character choice and the camera rig's view.
+// policy, the restart popup, the power-up counts, the character choice, the camera rig's view and
+// the presentation's generator, by LevelSceneSettings::presentation.
 void BindLevelPresentation(di::Container& container);
+// The level background by LevelSceneSettings::presentation: the drawn one in full, none when instant.
+void BindLevelBackground(di::Container& container);
 // The boot's contracts, the set-up states' maker and the boot service.
 void BindLevelBoot(di::Container& container);
 

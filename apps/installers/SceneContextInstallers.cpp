@@ -250,7 +250,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         return std::make_unique<CameraRigManager>(c.Resolve<qb::bubbleshooter::BubbleShooterConfiguration>(),
                                                   c.Resolve<lib::rack::HexGridService>());
     });
-    container.BindInterfacesAndSelfTo<BackgroundManager>().AsSingle();
+    BindLevelBackground(container);
     BindLevelBoot(container);
     container.BindInterfacesAndSelfTo<GrulkManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<GrulkManager>(c.Resolve<qb::bubbleshooter::IGrulkTemplateFactory>(), c.Resolve<ConfigsProvider>(),

@@ -1,11 +1,14 @@
 #include "apps/runner/LevelPlaySession.hpp"
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "board/grid/HexGridService.hpp"
+#include "board/signals/RackResolvedSignal.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
 #include "level/autoplay/AutoplayPlayer.hpp"
@@ -22,7 +25,11 @@
 #include "level/selection/LevelSelectionService.hpp"
 #include "level/states/StateMachineManager.hpp"
 #include "platform/input/ScriptedTouchSource.hpp"
+#include "platform/engine/Device.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/RenderTarget.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 
 namespace kq::qb::bubbleshooter::autoplay {
 
@@ -70,8 +77,30 @@ struct Bot {
 }  // namespace
 
 LevelPlaySession::LevelPlaySession(contexts::ProjectContext& project, engine::FrameLoop& loop,
-                                   BubbleShooterStandaloneManager& manager)
-    : project_(project), loop_(loop), manager_(manager) {}
+                                   BubbleShooterStandaloneManager& manager, LevelPlayOptions options)
+    : project_(project), loop_(loop), manager_(manager), options_(std::move(options)) {}
+
+void LevelPlaySession::SaveScreenshot(const std::string& name) {
+    if (options_.screenshotsDir.empty()) return;
+    if (!offscreen_) {
+        std::error_code code;
+        std::filesystem::create_directories(options_.screenshotsDir, code);
+        std::string error = code ? "cannot make " + options_.screenshotsDir + ": " + code.message() : std::string();
+        const auto& facts = engine::Device::Facts();
+        if (!code) offscreen_ = render::RenderTarget::Offscreen(facts.ScreenWidth, facts.ScreenHeight, error);
+        if (!offscreen_) {
+            // Logged once; the plays go on without pictures.
+            engine::Log::Error("The level runner saves no pictures: " + error);
+            options_.screenshotsDir.clear();
+            return;
+        }
+    }
+    offscreen_->DrawFrame();
+    const std::string path = (std::filesystem::path(options_.screenshotsDir) / name).string();
+    if (!offscreen_->SaveFrame(path)) return;
+    ++saved_;
+    qb::presentation::ViewTrace::RecordScreenshot(path);
+}
 
 LevelPlaySession::~LevelPlaySession() {
     auto& selection = project_.Container().Resolve<level::LevelSelectionService>();
@@ -101,9 +130,19 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     for (const ::input::Finger& finger : touch.Fingers()) touches.Up(0, finger.ScreenPosition, finger.Index);
 
     std::string bootFailure;
-    const auto previousTiming = installers::LevelSceneSettings::timing;
+    const auto previousPresentation = installers::LevelSceneSettings::presentation;
+    const auto previousPresentationSeed = installers::LevelSceneSettings::presentationSeed;
     auto previousPopup = installers::LevelSceneSettings::onRestartPopup;
-    installers::LevelSceneSettings::timing = PresentationTiming::Instant;
+    installers::LevelSceneSettings::presentation = options_.presentation;
+    installers::LevelSceneSettings::presentationSeed = PlaySeed(job.Seed, request.PlayIndex);
+    const int play = ++plays_;
+    const auto pictureName = [play](const std::string& what) {
+        char name[64];
+        std::snprintf(name, sizeof name, "play_%04d_%s.png", play, what.c_str());
+        return std::string(name);
+    };
+    int shots = 0;
+    bool shotResolved = false;
     installers::LevelSceneSettings::onRestartPopup = [&bootFailure](const std::string& reason) {
         bootFailure = reason.empty() ? "the level could not start" : reason;
     };
@@ -133,7 +172,18 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
                 }
             }
             bot = std::make_unique<Bot>(*level, request, touches);
+            if (!options_.screenshotsDir.empty()) {
+                level->Bus().Subscribe<lib::rack::signals::RackResolvedSignal>(
+                    &shotResolved, [&shotResolved] { shotResolved = true; });
+            }
             continue;
+        }
+        if (shotResolved) {
+            // Drawn after the frame, with the resolved board's views in place.
+            shotResolved = false;
+            char what[32];
+            std::snprintf(what, sizeof what, "shot_%03d", ++shots);
+            SaveScreenshot(pictureName(what));
         }
         if (!powerApplied && level->Resolve<BubbleShooterInitService>().LoadingProgress() >= 1.0f) {
             // The job's charge replaces the one the village level gives.
@@ -146,6 +196,12 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
         if (bot->player.HasEnded()) break;
     }
     loop_.RemoveHook(tick);
+    // The level's context still stands unless the play left its scene.
+    if (level != nullptr && level != project_.ContextOf(project_.Scenes().GetSceneByName(SCENE_NAME))) level = nullptr;
+    if (level != nullptr && !options_.screenshotsDir.empty()) {
+        level->Bus().TryUnsubscribe<lib::rack::signals::RackResolvedSignal>(&shotResolved);
+        if (bootFailure.empty()) SaveScreenshot(pictureName("end"));
+    }
 
     if (!bootFailure.empty()) {
         outcome.Failure = bootFailure;
@@ -171,7 +227,8 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     if (ended) loop_.RunFrames(SETTLE_FRAMES);
     touch.SetSource(previousSource);
     installers::LevelSceneSettings::onRestartPopup = std::move(previousPopup);
-    installers::LevelSceneSettings::timing = previousTiming;
+    installers::LevelSceneSettings::presentationSeed = previousPresentationSeed;
+    installers::LevelSceneSettings::presentation = previousPresentation;
     return outcome;
 }
 

@@ -101,6 +101,10 @@ int CountPlays(const autoplay::AutoplayConfiguration& configuration, const std::
     return plays;
 }
 
+autoplay::LevelPlayOptions PlayOptions(const LevelRunnerOptions& options) {
+    return {options.presentation, options.screenshotsDir};
+}
+
 // A worker's part of the run: the same walk over the jobs, playing only its share, each outcome
 // written as a line to the outcome descriptor as soon as the play ends.
 int PlayWorkerShare(const LevelRunnerOptions& options, const autoplay::AutoplayConfiguration& configuration,
@@ -111,7 +115,7 @@ int PlayWorkerShare(const LevelRunnerOptions& options, const autoplay::AutoplayC
         std::cerr << "--worker is started by the level runner itself, with its outcome pipe\n";
         return 1;
     }
-    autoplay::LevelPlaySession session(project, loop, manager);
+    autoplay::LevelPlaySession session(project, loop, manager, PlayOptions(options));
     int number = 0;
     bool written = true;
     autoplay::AutoplayJobRunner runner(configuration, [&](const autoplay::AutoplayPlayRequest& request) {
@@ -194,8 +198,9 @@ int Play(const LevelRunnerOptions& options) {
     };
     std::vector<autoplay::AutoplayJobReport> reports;
     const int plays = CountPlays(*configuration, jobs, manager);
-    // A traced run plays in this process, so the trace holds every play in order.
-    const int wanted = trace ? 1 : (options.jobs > 0 ? options.jobs : DefaultJobs());
+    // A traced run, and one that saves pictures, plays in this process, so the trace and the
+    // pictures hold every play in order.
+    const int wanted = trace || !options.screenshotsDir.empty() ? 1 : (options.jobs > 0 ? options.jobs : DefaultJobs());
     const int workers = std::min(wanted, plays);
     if (workers > 1) {
         const auto outcomes = PlayOnWorkers(WorkerArguments(options), workers, plays, progress, error);
@@ -209,7 +214,7 @@ int Play(const LevelRunnerOptions& options) {
                                           [&outcomes, &next](const autoplay::AutoplayPlayRequest&) { return (*outcomes)[next++]; });
         reports = merge.Run(jobs, manager);
     } else {
-        autoplay::LevelPlaySession session(project, loop, manager);
+        autoplay::LevelPlaySession session(project, loop, manager, PlayOptions(options));
         autoplay::AutoplayJobRunner runner(
             *configuration, [&session](const autoplay::AutoplayPlayRequest& request) { return session.Play(request); },
             progress);
@@ -277,6 +282,18 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
             options.titleData = arguments[++i];
         } else if (arg == "--trace" && hasValue) {
             options.traceFile = arguments[++i];
+        } else if (arg == "--presentation" && hasValue) {
+            const std::string& value = arguments[++i];
+            if (value == "full") {
+                options.presentation = installers::LevelPresentation::Full;
+            } else if (value == "instant") {
+                options.presentation = installers::LevelPresentation::Instant;
+            } else {
+                error = "--presentation takes full or instant, not \"" + value + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--screenshots" && hasValue) {
+            options.screenshotsDir = arguments[++i];
         } else if (arg.rfind("--", 0) != 0 && arg.find('=') != std::string::npos) {
             options.arguments.push_back(arg);
         } else {
@@ -328,6 +345,7 @@ std::vector<std::string> WorkerArguments(const LevelRunnerOptions& options) {
     arguments.insert(arguments.end(), {"--times", std::to_string(options.times)});
     if (!options.objectStore.empty()) arguments.insert(arguments.end(), {"--object-store", options.objectStore});
     if (!options.titleData.empty()) arguments.insert(arguments.end(), {"--title-data", options.titleData});
+    if (options.presentation == installers::LevelPresentation::Full) arguments.insert(arguments.end(), {"--presentation", "full"});
     return arguments;
 }
 

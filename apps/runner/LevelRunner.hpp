@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/runner/AutoplayJobRunner.hpp"
 
 namespace kq::apps {
@@ -26,6 +27,10 @@ struct LevelRunnerOptions {
     std::string titleData;
     // The view trace's file; empty for no trace.
     std::string traceFile;
+    // How the levels are presented: instantly (the default) or in full.
+    installers::LevelPresentation presentation = installers::LevelPresentation::Instant;
+    // Where the plays' pictures go (see LevelPlayOptions); empty: none.
+    std::string screenshotsDir;
     // Worker processes the plays are spread over; 0: one per core; 1: every play in this process.
     int jobs = 0;
     // A worker process ("--worker K/N", started by the runner itself) plays only its share of the

@@ -2,6 +2,7 @@
 
 #include "board/RackAnchors.hpp"
 #include "board/components/TargetComponent.hpp"
+#include "foundation/engine/LayerUtils.hpp"
 #include "level/signals/BubbleHitRackSignal.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/tween/Tweens.hpp"
@@ -10,6 +11,11 @@ namespace kq::qb::bubbleshooter {
 
 namespace signals = lib::bubbleshooter::signals;
 using engine::Vector3;
+
+int ShotFlightView::BoardViewLayer() {
+    const int layer = lib::utils::LayerUtils::IndexOf(lib::utils::LayerUtils::Layers::BubbleInRack);
+    return layer >= 0 ? layer : lib::utils::LayerUtils::IndexOf(lib::utils::LayerUtils::Layers::Default);
+}
 
 ShotFlightView::ShotFlightView(di::SignalBus& signalBus, IEntityViewManager& entityViews, lib::rack::IGridManager& grid,
                                const BubbleShooterConfiguration& configuration, const PresentationSettings& presentation)
@@ -75,7 +81,9 @@ void ShotFlightView::Land(const signals::EntityViewShotSignal& signal, engine::T
         if (signal.Entity->HasComponent<lib::rack::components::TargetComponent>()) {
             entityViews_.RemoveView(signal.Entity);
         } else {
-            view->GetGameObject().SetLayer(configuration_.EntitiesInRackLayer());
+            // The board's drawn layer, which the bubbles camera draws; the configuration's board
+            // layer is its colliders' physics layer, which no camera need draw.
+            view->GetGameObject().SetLayer(BoardViewLayer());
         }
     }
     lib::rack::RackAnchors::LastRackImpact = hitPosition;

@@ -36,6 +36,9 @@ public:
     int FlightsInProgress() const { return flying_; }
     // Seconds a timed flight along the points takes at FlightSpeed.
     static float FlightDuration(engine::Vector3 from, const std::vector<engine::Vector3>& waypoints);
+    // The layer a landed bubble's view goes to: the board's drawn layer (BubbleInRack), or Default
+    // where the game's layers are not registered.
+    static int BoardViewLayer();
 
     void Dispose() override;
 

@@ -2,6 +2,8 @@
 
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "foundation/engine/LayerUtils.hpp"
+#include "platform/render/Graphics.hpp"
+#include "platform/render/TextureLibrary.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -67,11 +69,25 @@ void VfxHighlights::Draw(const HighlightVfxConfiguration& config) {
 void VfxHighlights::Draw(const std::string& mesh, const std::string& material, const Matrices& list) {
     using Layers = lib::utils::LayerUtils::Layers;
     const int layer = lib::utils::LayerUtils::IndexOf(Layers::BubbleInRack);
+    // The billboards are drawn as unit quads through the named material; a material that cannot be
+    // loaded is logged once by the library, and its list is recorded but not drawn.
+    const render::MaterialHandle drawMaterial = render::TextureLibrary::FindMaterial(material);
+    const auto instance = [](const BillboardTransform& billboard) {
+        return render::InstanceTransform{billboard.Position, billboard.Rotation, billboard.Scale};
+    };
     if (supportsInstancing()) {
         drawCalls().push_back({mesh, material, layer, list, true, false});
+        if (drawMaterial == nullptr) return;
+        std::vector<render::InstanceTransform> instances;
+        instances.reserve(list.size());
+        for (const BillboardTransform& billboard : list) instances.push_back(instance(billboard));
+        render::Graphics::DrawMeshInstanced(render::Mesh::Quad(), drawMaterial, std::move(instances), layer);
         return;
     }
-    for (const BillboardTransform& billboard : list) drawCalls().push_back({mesh, material, layer, {billboard}, false, false});
+    for (const BillboardTransform& billboard : list) {
+        drawCalls().push_back({mesh, material, layer, {billboard}, false, false});
+        if (drawMaterial != nullptr) render::Graphics::DrawMeshInstanced(render::Mesh::Quad(), drawMaterial, {instance(billboard)}, layer);
+    }
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -1,8 +1,9 @@
 #pragma once
 // The aim-preview highlights: one billboard per previewed cell, sorted into five process-wide lists
 // by the kind of cell (empty, coloured bubble, anything else) and its role (regular, origin), and
-// drawn every frame with the material of its list. Until a render layer draws meshes, a Draw is
-// recorded (mesh, material, layer, billboards, one instanced call or one call per billboard).
+// drawn every frame with the material of its list: a Draw queues the render layer's instanced draws
+// of unit quads (one for each list, or one for each billboard without instancing) and records them
+// (mesh, material, layer, billboards, one instanced call or one call per billboard).
 #include <string>
 #include <vector>
 

@@ -9,10 +9,22 @@
 namespace render {
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+std::function<double()>& SceneSource() {
+    static std::function<double()> source;
+    return source;
 }
+}  // namespace
+
+void ParticleSystem::SetSceneRandomSource(std::function<double()> source) { SceneSource() = std::move(source); }
+
+bool ParticleSystem::HasSceneRandomSource() { return static_cast<bool>(SceneSource()); }
 
 float ParticleSystem::Random() {
-    if (source_) return static_cast<float>(source_());
+    // A double just below 1 rounds to 1.0f; draws stay below 1.
+    constexpr float kBelowOne = 0.99999994f;
+    if (source_) return std::min(static_cast<float>(source_()), kBelowOne);
+    if (const auto& scene = SceneSource()) return std::min(static_cast<float>(scene()), kBelowOne);
     // xorshift32: small, fast and the same on every machine.
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;

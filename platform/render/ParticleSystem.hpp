@@ -74,8 +74,13 @@ public:
     const ParticleSettings& Settings() const { return settings_; }
     // Restarts the generator with the seed.
     void SetSeed(std::uint32_t seed) { state_ = seed == 0 ? 0x9E3779B9u : seed; }
-    // A source of uniform values in [0, 1); empty: the seeded generator.
+    // A source of uniform values in [0, 1); empty: the scene's source when one is set, else the
+    // seeded generator.
     void SetRandomSource(std::function<double()> source) { source_ = std::move(source); }
+    // The source every emitter without its own draws from (a level's presentation generator);
+    // empty: each emitter's seeded generator.
+    static void SetSceneRandomSource(std::function<double()> source);
+    static bool HasSceneRandomSource();
 
     bool IsEmitting() const { return emitting_; }
     bool IsPlaying() const { return emitting_ || !particles_.empty(); }

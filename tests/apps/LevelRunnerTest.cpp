@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,50 @@ TEST(RunnerArguments, TraceTakesAFileAndNeedsOne) {
     EXPECT_EQ(untraced->traceFile, "");
     EXPECT_FALSE(kq::apps::ParseLevelRunnerArguments({"--level-runner", "--trace"}, error));
     EXPECT_EQ(error, "unknown argument for the level runner: --trace");
+}
+
+TEST(RunnerArguments, PresentationIsInstantUnlessFullIsAskedForAndOtherValuesAreRefused) {
+    using kq::installers::LevelPresentation;
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<LevelPresentation> presentation;  // none: refused
+        const char* message;
+    } cases[] = {
+        {{"--level-runner", "autoplayTask=t.json"}, LevelPresentation::Instant, ""},
+        {{"--level-runner", "--presentation", "instant", "autoplayTask=t.json"}, LevelPresentation::Instant, ""},
+        {{"--level-runner", "--presentation", "full", "autoplayTask=t.json"}, LevelPresentation::Full, ""},
+        {{"--level-runner", "--presentation", "Full"}, std::nullopt, "--presentation takes full or instant, not \"Full\""},
+        {{"--level-runner", "--presentation", ""}, std::nullopt, "--presentation takes full or instant, not \"\""},
+        {{"--level-runner", "--presentation"}, std::nullopt, "unknown argument for the level runner: --presentation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        std::string error;
+        const auto options = kq::apps::ParseLevelRunnerArguments(c.arguments, error);
+        ASSERT_EQ(options.has_value(), c.presentation.has_value()) << error;
+        EXPECT_EQ(error, c.message);
+        if (options) {
+            EXPECT_EQ(options->presentation, *c.presentation);
+        }
+    }
+}
+
+TEST(RunnerArguments, ScreenshotsTakeAFolderAndWorkersKeepThePresentation) {
+    std::string error;
+    const auto options = kq::apps::ParseLevelRunnerArguments(
+        {"--level-runner", "--presentation", "full", "--screenshots", "out/shots", "autoplayTask=t.json"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->screenshotsDir, "out/shots");
+    const auto worker = kq::apps::ParseLevelRunnerArguments(kq::apps::WorkerArguments(*options), error);
+    ASSERT_TRUE(worker) << error;
+    EXPECT_EQ(worker->presentation, kq::installers::LevelPresentation::Full);
+    const auto instant = kq::apps::ParseLevelRunnerArguments({"--level-runner", "autoplayTask=t.json"}, error);
+    ASSERT_TRUE(instant) << error;
+    EXPECT_EQ(instant->screenshotsDir, "");
+    const auto instantWorker = kq::apps::ParseLevelRunnerArguments(kq::apps::WorkerArguments(*instant), error);
+    ASSERT_TRUE(instantWorker) << error;
+    EXPECT_EQ(instantWorker->presentation, kq::installers::LevelPresentation::Instant);
+    EXPECT_FALSE(kq::apps::ParseLevelRunnerArguments({"--level-runner", "--screenshots"}, error));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ public:
         FindAppFiles();
         engine::Application::SetPersistentDataPath(data_.Path());
         prefs::PlayerPrefs::OpenInPersistentDataFolder();
-        kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Instant;
+        kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Instant;
         kq::installers::LevelSceneSettings::onRestartPopup = [this](const std::string& reason) {
             bootFailure = reason.empty() ? "the level could not start" : reason;
         };
@@ -88,7 +88,7 @@ public:
         project->Container().Resolve<level::LevelSelectionService>().ProgressProvider(nullptr);
         project.reset();
         kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
-        kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Timed;
+        kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
     }
 
     // Enters the level at `index` behind the loading screen and runs frames until it waits for

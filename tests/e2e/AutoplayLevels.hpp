@@ -83,11 +83,12 @@ inline kq::qb::bubbleshooter::autoplay::AutoplayConfiguration BotConfiguration()
 }
 
 // Writes the task (its levels inline) into the process's folder and plays its jobs as the runner
-// does; `afterPlay` (when set) sees each play's outcome as it ends.
+// does (with the session's options); `afterPlay` (when set) sees each play's outcome as it ends.
 inline std::vector<kq::qb::bubbleshooter::autoplay::AutoplayJobReport> PlayTask(
     GameProcess& game, const kq::qb::bubbleshooter::autoplay::AutoplayConfiguration& configuration,
     const std::vector<std::string>& levels, const std::string& jobs,
-    const std::function<void(const kq::qb::bubbleshooter::autoplay::AutoplayPlayOutcome&)>& afterPlay = {}) {
+    const std::function<void(const kq::qb::bubbleshooter::autoplay::AutoplayPlayOutcome&)>& afterPlay = {},
+    const kq::qb::bubbleshooter::autoplay::LevelPlayOptions& playOptions = {}) {
     namespace bs = kq::qb::bubbleshooter;
     namespace autoplay = bs::autoplay;
     std::string models;
@@ -99,7 +100,7 @@ inline std::vector<kq::qb::bubbleshooter::autoplay::AutoplayJobReport> PlayTask(
     std::string error;
     const auto toPlay = manager.Jobs(autoplay::AutoplaySkillLevel::Normal, 1, error);
     if (toPlay.empty()) engine::Log::Error("nothing to play: " + error);
-    autoplay::LevelPlaySession session(*game.project, game.loop, manager);
+    autoplay::LevelPlaySession session(*game.project, game.loop, manager, playOptions);
     autoplay::AutoplayJobRunner runner(configuration, [&](const autoplay::AutoplayPlayRequest& request) {
         auto outcome = session.Play(request);
         if (afterPlay) afterPlay(outcome);

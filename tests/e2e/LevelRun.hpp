@@ -193,7 +193,7 @@ public:
         engine::Application::SetPersistentDataPath(
             options.dataFolder.empty() ? (fs::path(folder.Path()) / "data").string() : options.dataFolder);
         prefs::PlayerPrefs::OpenInPersistentDataFolder();
-        kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Instant;
+        kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Instant;
         kq::installers::LevelSceneSettings::onRestartPopup = [this](const std::string& reason) {
             restartReasons.push_back(reason);
         };
@@ -210,7 +210,7 @@ public:
     ~GameProcess() {
         project.reset();
         kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
-        kq::installers::LevelSceneSettings::timing = kq::qb::bubbleshooter::PresentationTiming::Timed;
+        kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
     }
 
     // Enters the level scene with the test's funnel provider, as a screen that starts a level does.

@@ -88,7 +88,9 @@ TEST_P(ShotFlight, FliesTheWaypointsAtFiftyUnitsPerSecondToTheLandingCellsCentre
     } else {
         ASSERT_NE(views.GetView(shot), nullptr);
         EXPECT_EQ(views.GetView(shot)->Position(), centre);
-        EXPECT_EQ(views.GetView(shot)->GetGameObject().Layer(), leveltest::kEntitiesLayer);
+        // The board's drawn layer, not the colliders' physics layer of the configuration.
+        EXPECT_EQ(views.GetView(shot)->GetGameObject().Layer(), ShotFlightView::BoardViewLayer());
+        EXPECT_NE(views.GetView(shot)->GetGameObject().Layer(), leveltest::kEntitiesLayer);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "level/vfx/VfxGrulkPowers.hpp"
 #include "level/vfx/VfxHighlights.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/render/Graphics.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "tests/level/HeadlessFixture.hpp"
 #include "tests/level/LevelFixture.hpp"
 
@@ -156,6 +160,36 @@ TEST(VfxHighlights, RequestsGoToTheListOfTheirCellKindAndRoleAndDrawInOrder) {
     }
     EXPECT_EQ(materials, (std::vector<std::string>{"empty", "bubble", "bubble_origin", "hazard", "hazard_origin"}));
 
+    // The queued draws: one instanced quad draw per list, except the material no one can load.
+    std::map<const render::Material*, std::string> names;
+    const auto pending = [&names] {
+        std::vector<std::pair<std::string, std::vector<float>>> draws;
+        for (const auto& draw : render::Graphics::Pending()) {
+            std::vector<float> x;
+            for (const auto& instance : draw.instances) x.push_back(instance.position.x);
+            EXPECT_EQ(draw.mesh, render::Mesh::Quad());
+            EXPECT_EQ(draw.layer, LayerUtils::IndexOf(LayerUtils::Layers::BubbleInRack));
+            draws.emplace_back(names[draw.material.get()], x);
+        }
+        return draws;
+    };
+    render::Graphics::ClearPending();
+    render::TextureLibrary::Reset();
+    for (const char* name : {"empty", "bubble", "bubble_origin", "hazard"}) {
+        auto material = std::make_shared<render::Material>(render::ProgramId::Highlight);
+        names[material.get()] = name;
+        render::TextureLibrary::AddMaterial(name, material);
+    }
+    VfxHighlights::Setup({{nullptr, {0, 0, 0}, T::Highlighted}, {nullptr, {1, 0, 0}, T::Origin},
+                          {bubble, {3, 0, 0}, T::Highlighted}, {bubble, {4, 0, 0}, T::Origin},
+                          {hazard, {6, 0, 0}, T::Origin}});
+    VfxHighlights::Draw(config);
+    using Draws = std::vector<std::pair<std::string, std::vector<float>>>;
+    EXPECT_EQ(pending(), (Draws{{"empty", {0, 1}}, {"bubble", {3}}, {"bubble_origin", {4}}}))
+        << "hazard_origin names no material: recorded, not drawn";
+    EXPECT_EQ(VfxHighlights::RecordedDrawCalls().size(), 4u);
+    render::Graphics::ClearPending();
+
     // Without instancing: one call per billboard; an empty list draws nothing.
     VfxHighlights::SetSupportsInstancing(false);
     VfxHighlights::Setup({{nullptr, {0, 0, 0}, T::Origin}, {nullptr, {1, 0, 0}, T::Origin}});
@@ -165,6 +199,9 @@ TEST(VfxHighlights, RequestsGoToTheListOfTheirCellKindAndRoleAndDrawInOrder) {
         EXPECT_EQ(call.Material, "empty");
         EXPECT_EQ(call.Transforms.size(), 1u);
     }
+    EXPECT_EQ(pending(), (Draws{{"empty", {0}}, {"empty", {1}}}));
+    render::Graphics::ClearPending();
+    render::TextureLibrary::Reset();
     VfxHighlights::SetSupportsInstancing(true);
     VfxHighlights::ClearEntitiesHighlight();
 }

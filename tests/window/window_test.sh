@@ -43,8 +43,9 @@ export DISPLAY=":$display"
 # until the process ends, with stacks LeakSanitizer cannot name; the game's own leaks are checked
 # by the headless runs and the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# A seeded board: the first shot straight up pops a group, which the pictures must show.
-"$game" --data-dir "$out/data" --size 540x960 --seed 7 --audio silent >"$out/game.log" 2>&1 &
+# A seeded board: the first shot straight up lands without popping, so the pictures must show the
+# landed bubble itself.
+"$game" --data-dir "$out/data" --size 540x960 --seed 2 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
 
 # Waits until the game has its level and `still`+1 grabs half a second apart are the same
