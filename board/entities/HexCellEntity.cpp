@@ -59,21 +59,60 @@ bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
     return true;
 }
 
-std::shared_ptr<HexCellEntity> HexCellEntity::Clone() const {
-    auto copy = std::allocate_shared<HexCellEntity>(PoolAllocator<HexCellEntity>());
+void HexCellEntity::TakeOwnership(Slot& slot) const {
+    ComponentPtr own = slot.component->Clone();
+    assert(registry::TypeIdOfObject(*own) == slot.type && "a component's copy is of its own class");
+    if (slot.component == position_) position_ = std::static_pointer_cast<components::PositionComponent>(own);
+    slot.component = std::move(own);
+    slot.borrowed = false;
+}
+
+void HexCellEntity::OwnAll() const {
+    for (Slot& slot : components_) Owned(slot);
+}
+
+const std::shared_ptr<components::PositionComponent>& HexCellEntity::Position() const {
+    if (position_ != nullptr) {
+        for (Slot& slot : components_) {
+            if (slot.component == position_) {
+                Owned(slot);
+                break;
+            }
+        }
+    }
+    return position_;
+}
+
+void HexCellEntity::PlaceAt(engine::Vector2Int offset, engine::Vector3Int cube) {
+    using components::PositionComponent;
+    Slot* slot = Find(registry::TypeIdOf<PositionComponent>(), TypeHashOf<PositionComponent>());
+    if (slot != nullptr && slot->borrowed) {
+        const auto& borrowed = static_cast<const PositionComponent&>(*slot->component);
+        if (borrowed.Offset == offset && borrowed.Cube == cube) return;
+    }
+    const std::shared_ptr<PositionComponent> position =
+        slot != nullptr ? ComponentCast<PositionComponent>(Owned(*slot)) : AddComponent<PositionComponent>();
+    position->Offset = offset;
+    position->Cube = cube;
+}
+
+std::shared_ptr<HexCellEntity> HexCellEntity::CloneOnWrite() const {
     // Copies are what predicted passes run on; the spare slot takes the resolved mark without growing.
+    auto copy = std::allocate_shared<HexCellEntity>(PoolAllocator<HexCellEntity>());
     copy->components_.reserve(components_.size() + 1);
+    for (const Slot& slot : components_) {
+        copy->components_.push_back(Slot{slot.type, slot.typeHash, slot.component, true});
+    }
+    copy->position_ = position_;
+    copy->resolved_ = resolved_;
+    return copy;
+}
+
+std::shared_ptr<HexCellEntity> HexCellEntity::Clone() const {
     // Slot by slot: the classes, their hashes and which component is the position are known already, so
     // nothing is looked up or cast again.
-    for (const Slot& slot : components_) {
-        ComponentPtr component = slot.component->Clone();
-        assert(registry::TypeIdOfObject(*component) == slot.type && "a component's copy is of its own class");
-        if (slot.component == position_) {
-            copy->position_ = std::static_pointer_cast<components::PositionComponent>(component);
-        }
-        copy->components_.push_back(Slot{slot.type, slot.typeHash, std::move(component)});
-    }
-    copy->resolved_ = resolved_;
+    std::shared_ptr<HexCellEntity> copy = CloneOnWrite();
+    copy->OwnAll();
     return copy;
 }
 

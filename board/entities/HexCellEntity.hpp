@@ -4,6 +4,10 @@
 // Components are kept in the order they were added. Exact-class operations (Add, Get, Has, Remove)
 // compare the registry's class identity; group operations (HasComponentGroup, GetComponentByGroup,
 // GetTagComponent) ask whether a component is an instance of an interface or base class.
+//
+// A copy made by CloneOnWrite starts out reading its source's components and copies each one the first
+// time it hands that component out (GetComponent, GetComponentByGroup, GetTagComponent,
+// GetAllcomponents, Position), so a copy that is only asked what it has allocates no components.
 #include <cassert>
 #include <cstdint>
 #include <concepts>
@@ -30,6 +34,7 @@ public:
         std::size_t typeHash;  // type.hash_code(), compared first: most probes miss, and a miss of two
                                // type identities compares their names character by character
         ComponentPtr component;
+        bool borrowed = false;  // still the source's object (CloneOnWrite): copied before it is handed out
     };
 
     // The components in iteration order. The entity must not gain or lose components while a view is
@@ -109,8 +114,8 @@ public:
     // The component stored under exactly class T (not a subclass), or null.
     template <class T>
     std::shared_ptr<T> GetComponent() const {
-        const Slot* slot = Find(registry::TypeIdOf<T>(), TypeHashOf<T>());
-        return slot ? ComponentCast<T>(slot->component) : nullptr;
+        Slot* slot = Find(registry::TypeIdOf<T>(), TypeHashOf<T>());
+        return slot ? ComponentCast<T>(Owned(*slot)) : nullptr;
     }
 
     template <class T>
@@ -134,14 +139,17 @@ public:
     // Whether any component is an instance of T (an interface or base class).
     template <class T>
     bool HasComponentGroup() const {
-        return GetComponentByGroup<T>() != nullptr;
+        for (const Slot& slot : components_) {
+            if (dynamic_cast<const T*>(slot.component.get()) != nullptr) return true;
+        }
+        return false;
     }
     // The first component, in iteration order, that is an instance of T, or null.
     template <class T>
     std::shared_ptr<T> GetComponentByGroup() const {
-        for (const Slot& slot : components_) {
-            if (auto member = std::dynamic_pointer_cast<T>(slot.component)) {
-                return member;
+        for (Slot& slot : components_) {
+            if (dynamic_cast<const T*>(slot.component.get()) != nullptr) {
+                return std::dynamic_pointer_cast<T>(Owned(slot));
             }
         }
         return nullptr;
@@ -152,13 +160,24 @@ public:
         return GetComponentByGroup<components::ITagComponent>();
     }
 
-    ComponentView GetAllcomponents() const { return ComponentView(*this); }
+    ComponentView GetAllcomponents() const {
+        OwnAll();
+        return ComponentView(*this);
+    }
 
     // A new entity holding a copy of every component, in iteration order (in blocks of the thread's recycling store).
     std::shared_ptr<HexCellEntity> Clone() const;
+    // The same copy, except that each component is copied only when the copy first hands it out. Until
+    // then the copy reads this entity's objects, so this entity's components must not change while
+    // the copy lives (a frozen snapshot's entities, for example).
+    std::shared_ptr<HexCellEntity> CloneOnWrite() const;
+
+    // The component stored under exactly PositionComponent (one is added when there is none) is given
+    // offset and cube. A borrowed one that names them already stays borrowed.
+    void PlaceAt(engine::Vector2Int offset, engine::Vector3Int cube);
 
     // The cached position component (the last PositionComponent or subclass added), or null.
-    const std::shared_ptr<components::PositionComponent>& Position() const { return position_; }
+    const std::shared_ptr<components::PositionComponent>& Position() const;
     engine::Vector2Int OffsetPosition() const { return position_ ? position_->Offset : engine::Vector2Int{}; }
     engine::Vector3Int CubePosition() const { return position_ ? position_->Cube : engine::Vector3Int{}; }
 
@@ -177,14 +196,21 @@ private:
         static const std::size_t hash = registry::TypeIdOf<T>().hash_code();
         return hash;
     }
-    const Slot* Find(registry::TypeId type, std::size_t typeHash) const {
-        for (const Slot& slot : components_) {
+    Slot* Find(registry::TypeId type, std::size_t typeHash) const {
+        for (Slot& slot : components_) {
             if (slot.typeHash == typeHash && slot.type == type) {
                 return &slot;
             }
         }
         return nullptr;
     }
+    // The slot's component, made this entity's own first when it is still borrowed.
+    const ComponentPtr& Owned(Slot& slot) const {
+        if (slot.borrowed) TakeOwnership(slot);
+        return slot.component;
+    }
+    void TakeOwnership(Slot& slot) const;
+    void OwnAll() const;
     bool Remove(registry::TypeId type, std::size_t typeHash);
     // Appends the slot unless a component of that exact class is present; false then.
     bool AddSlot(registry::TypeId type, std::size_t typeHash, ComponentPtr component);
@@ -195,8 +221,9 @@ private:
                type == registry::TypeIdOf<components::RackResolutionComponent>();
     }
 
-    std::vector<Slot, PoolAllocator<Slot>> components_;
-    std::shared_ptr<components::PositionComponent> position_;
+    // Mutable: a borrowed component is replaced by this entity's own copy when a const reader takes it.
+    mutable std::vector<Slot, PoolAllocator<Slot>> components_;
+    mutable std::shared_ptr<components::PositionComponent> position_;
     std::uint64_t revision_ = 0;
     bool resolved_ = false;
 };

@@ -33,12 +33,7 @@ HexCellEntityPtr HexGridModel::Set(int column, int row, HexCellEntityPtr entity)
     HexCellEntity& placed = *entity;
     HexCellEntityPtr previous = std::exchange(Slot(column, row), std::move(entity));
     MarkChanged();
-    auto position = placed.GetComponent<components::PositionComponent>();
-    if (position == nullptr) {
-        position = placed.AddComponent<components::PositionComponent>();
-    }
-    position->Offset = {column, row};
-    position->Cube = HexGridUtils::ConvertToCubeCoordinates({column, row});
+    placed.PlaceAt({column, row}, HexGridUtils::ConvertToCubeCoordinates({column, row}));
     if (row > currentLowestRow_) {
         currentLowestRow_ = row;
     }
@@ -106,13 +101,13 @@ utils::Generator<HexCellEntityPtr> HexGridModel::GetEntities(int minRow) const {
     }
 }
 
-std::unique_ptr<HexGridModel> HexGridModel::Clone() const {
+std::unique_ptr<HexGridModel> HexGridModel::Clone(EntityCopy entityCopy) const {
     auto copy = std::make_unique<HexGridModel>(rows_, columns_);
     const int last = std::min(currentLowestRow_, rows_ - 1);
     for (int row = 0; row <= last; ++row) {
         for (int column = 0; column < columns_ - (row % 2); ++column) {
             if (const HexCellEntityPtr& entity = Slot(column, row)) {
-                copy->Set(column, row, entity->Clone());
+                copy->Set(column, row, entityCopy == EntityCopy::OnWrite ? entity->CloneOnWrite() : entity->Clone());
             }
         }
     }

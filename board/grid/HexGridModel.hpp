@@ -75,9 +75,13 @@ public:
     // CurrentLowestRow (read again before each row), each row left to right.
     utils::Generator<HexCellEntityPtr> GetEntities(int minRow) const;
 
-    // A new model of the same size holding a deep copy of each entity of rows 0 to CurrentLowestRow,
-    // placed through Set so the copies carry their own positions.
-    std::unique_ptr<HexGridModel> Clone() const;
+    // How a copy of the model copies its entities: each component at once, or each component when the
+    // copy first hands it out (HexCellEntity::CloneOnWrite; this model must then stay unchanged while
+    // the copy lives).
+    enum class EntityCopy { Deep, OnWrite };
+    // A new model of the same size holding a copy of each entity of rows 0 to CurrentLowestRow, placed
+    // through Set so the copies carry their own positions.
+    std::unique_ptr<HexGridModel> Clone(EntityCopy copy = EntityCopy::Deep) const;
 
 private:
     bool RowHasEntity(int row) const;

@@ -36,11 +36,11 @@ std::unique_ptr<HexGridModel> HexGridService::GetSnapshot() const {
     return model ? model->Clone() : nullptr;
 }
 
-void HexGridService::RestoreSnapshot(const HexGridModel& snapshot) {
+void HexGridService::RestoreSnapshot(const HexGridModel& snapshot, HexGridModel::EntityCopy entityCopy) {
     if (!hexGridModels_) {
         hexGridModels_ = std::make_unique<Models>();
     }
-    (*hexGridModels_)[static_cast<std::size_t>(activeHexGrid_)] = snapshot.Clone();
+    (*hexGridModels_)[static_cast<std::size_t>(activeHexGrid_)] = snapshot.Clone(entityCopy);
 }
 
 void HexGridService::ClearGrid() {

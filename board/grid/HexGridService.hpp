@@ -30,8 +30,11 @@ public:
     int ActiveHexGridModelIndex() const { return activeHexGrid_; }
     // A deep copy of the active model.
     std::unique_ptr<HexGridModel> GetSnapshot() const;
-    // The active slot receives a deep copy of snapshot, so a snapshot can be restored again and again.
-    void RestoreSnapshot(const HexGridModel& snapshot);
+    // The active slot receives a copy of snapshot, so a snapshot can be restored again and again. With
+    // EntityCopy::OnWrite the copy's entities copy each component when first handed out, and snapshot
+    // must stay unchanged while the copy lives.
+    void RestoreSnapshot(const HexGridModel& snapshot,
+                         HexGridModel::EntityCopy entityCopy = HexGridModel::EntityCopy::Deep);
     // Empties the active model, if there is one.
     void ClearGrid();
 

@@ -120,7 +120,9 @@ std::int32_t AutoplayShotPlanner::ScoreOnCopy(const EntityShotModel& shot, const
     if (!shot.ShotEntity) return 0;
     const int copySlot = 1 - deps_.grid.ActiveHexGridModelIndex();
     ActiveSlotScope slot(deps_.grid, copySlot);
-    deps_.grid.RestoreSnapshot(snapshot);
+    // The snapshot is this turn's own copy and nothing changes it, so the tried copy copies only the
+    // components the pass takes.
+    deps_.grid.RestoreSnapshot(snapshot, lib::rack::HexGridModel::EntityCopy::OnWrite);
     const HexCellEntityPtr affected = PlaceOnCopy(shot);
     calculator_.ResetScore();
     if (affected) {

@@ -225,6 +225,86 @@ TEST(HexCellEntity, ACloneKeepsEachComponentUnderItsOwnClassAndItsPosition) {
     EXPECT_EQ(placeless.Clone()->Position(), nullptr);
 }
 
+TEST(HexCellEntity, ACopyOnWriteTakesItsOwnComponentTheFirstTimeItHandsItOut) {
+    // Each way of handing a component out, with what it hands out from the copy.
+    using Taken = std::function<std::shared_ptr<IComponent>(const HexCellEntity&)>;
+    const struct {
+        const char* way;
+        Taken take;
+        std::function<std::shared_ptr<IComponent>(const HexCellEntity&)> sourceOf;
+    } cases[] = {
+        {"GetComponent", [](const HexCellEntity& e) { return e.GetComponent<BubbleColorComponent>(); },
+         [](const HexCellEntity& e) { return e.GetComponent<BubbleColorComponent>(); }},
+        {"GetComponentByGroup",
+         [](const HexCellEntity& e) {
+             return std::dynamic_pointer_cast<IComponent>(e.GetComponentByGroup<IPowerUpGroupComponent>());
+         },
+         [](const HexCellEntity& e) { return e.GetComponent<ClearScreenComponent>(); }},
+        {"GetTagComponent", [](const HexCellEntity& e) { return std::dynamic_pointer_cast<IComponent>(e.GetTagComponent()); },
+         [](const HexCellEntity& e) { return e.GetComponent<tags::ColoredBubbleTag>(); }},
+        {"Position", [](const HexCellEntity& e) { return e.Position(); },
+         [](const HexCellEntity& e) { return e.GetComponent<PositionComponent>(); }},
+        {"GetAllcomponents", [](const HexCellEntity& e) { return *e.GetAllcomponents().begin(); },
+         [](const HexCellEntity& e) { return e.GetComponent<BubbleColorComponent>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        auto source = std::make_shared<HexCellEntity>();
+        source->AddComponent<BubbleColorComponent>()->Color = BubbleColor::Color2;
+        source->AddComponent<PositionComponent>()->Offset = {3, 5};
+        source->AddComponent<ClearScreenComponent>();
+        source->AddComponent<tags::ColoredBubbleTag>();
+        source->AddComponent<RackResolutionComponent>();
+        const std::shared_ptr<IComponent> original = c.sourceOf(*source);
+        const long sourceUses = original.use_count();
+
+        const auto copy = source->CloneOnWrite();
+        // Asking what the copy has reads the source's objects without taking them.
+        EXPECT_TRUE(copy->HasComponent<BubbleColorComponent>());
+        EXPECT_TRUE(copy->HasComponentGroup<IPowerUpGroupComponent>());
+        EXPECT_TRUE(copy->HasComponent<RackResolutionComponent>());
+        EXPECT_EQ(copy->OffsetPosition(), Vector2Int(3, 5));
+        EXPECT_GT(original.use_count(), sourceUses) << "borrowed until handed out";
+
+        const std::shared_ptr<IComponent> taken = c.take(*copy);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_NE(taken, original) << "handed out as the copy's own object";
+        EXPECT_EQ(typeid(*taken), typeid(*original));
+        EXPECT_EQ(c.take(*copy), taken) << "taken once: the second hand-out is the same object";
+        EXPECT_EQ(original.use_count(), sourceUses) << "the source's object is no longer borrowed";
+        EXPECT_EQ(c.sourceOf(*source), original) << "the source keeps its own";
+        EXPECT_EQ(copy->GetAllcomponents().size(), 5u);
+    }
+}
+
+TEST(HexCellEntity, ChangesThroughACopyOnWriteLeaveTheSourceAsItWas) {
+    auto source = std::make_shared<HexCellEntity>();
+    source->AddComponent<BubbleColorComponent>()->Color = BubbleColor::Color2;
+    source->AddComponent<PositionComponent>()->Offset = {3, 5};
+    source->AddComponent<HealthComponent>();
+
+    const auto copy = source->CloneOnWrite();
+    copy->GetComponent<BubbleColorComponent>()->Color = BubbleColor::Color5;
+    copy->GetComponent<PositionComponent>()->Offset = {1, 2};
+    EXPECT_EQ(copy->OffsetPosition(), Vector2Int(1, 2)) << "the cached position follows the copy's own";
+    EXPECT_TRUE(copy->RemoveComponent<HealthComponent>());
+    copy->AddComponent<RackResolutionComponent>();
+
+    EXPECT_EQ(source->GetComponent<BubbleColorComponent>()->Color, BubbleColor::Color2);
+    EXPECT_EQ(source->OffsetPosition(), Vector2Int(3, 5));
+    EXPECT_TRUE(source->HasComponent<HealthComponent>());
+    EXPECT_FALSE(source->HasComponent<RackResolutionComponent>());
+
+    // A copy of a copy that never took anything reads the first source; a deep copy of it owns all.
+    const auto second = source->CloneOnWrite()->CloneOnWrite();
+    EXPECT_EQ(second->GetComponent<BubbleColorComponent>()->Color, BubbleColor::Color2);
+    const auto sourceColor = source->GetComponent<BubbleColorComponent>();
+    const long uses = sourceColor.use_count();
+    const auto deep = source->CloneOnWrite()->Clone();
+    EXPECT_NE(deep->GetComponent<BubbleColorComponent>(), sourceColor);
+    EXPECT_EQ(sourceColor.use_count(), uses) << "a deep copy borrows nothing";
+}
+
 TEST(HexCellEntityUtils, CopyComponentsSharesAndNeverReplacesOrAddsASecondTag) {
     HexCellEntity bubble({std::make_shared<tags::ColoredBubbleTag>(), std::make_shared<BubbleColorComponent>()});
     const auto ownColor = bubble.GetComponent<BubbleColorComponent>();

@@ -122,25 +122,37 @@ TEST(HexGridModel, LowestRowFollowsClearsOfTheLowestRowOnly) {
 }
 
 TEST(HexGridModel, CloneCopiesRowsUpToTheLowestRowDeeply) {
-    HexGridModel model(6, 5);
-    const auto top = Bubble();
-    model.Set(1, 0, top);
-    model.Set(2, 3, Bubble());
-    model.Set(0, 5, Bubble());
-    model.SetCurrentLowestRow(3);  // lowered by hand: row 5 falls out of the copy
+    for (const HexGridModel::EntityCopy mode : {HexGridModel::EntityCopy::Deep, HexGridModel::EntityCopy::OnWrite}) {
+        SCOPED_TRACE(mode == HexGridModel::EntityCopy::Deep ? "deep" : "on write");
+        HexGridModel model(6, 5);
+        const auto top = Bubble();
+        model.Set(1, 0, top);
+        const auto middle = Bubble();
+        model.Set(2, 3, middle);
+        model.Set(0, 5, Bubble());
+        model.SetCurrentLowestRow(3);  // lowered by hand: row 5 falls out of the copy
 
-    const auto copy = model.Clone();
-    EXPECT_EQ(copy->Rows(), 6);
-    EXPECT_EQ(copy->Columns(), 5);
-    EXPECT_EQ(copy->CurrentLowestRow(), 3);
-    EXPECT_EQ(copy->Get(0, 5), nullptr);
-    ASSERT_NE(copy->Get(1, 0), nullptr);
-    EXPECT_NE(copy->Get(1, 0), top);
-    EXPECT_NE(copy->Get(1, 0)->Position(), top->Position());
-    EXPECT_EQ(copy->Get(1, 0)->OffsetPosition(), Vector2Int(1, 0));
+        const auto copy = model.Clone(mode);
+        EXPECT_EQ(copy->Rows(), 6);
+        EXPECT_EQ(copy->Columns(), 5);
+        EXPECT_EQ(copy->CurrentLowestRow(), 3);
+        EXPECT_EQ(copy->Get(0, 5), nullptr);
+        ASSERT_NE(copy->Get(1, 0), nullptr);
+        EXPECT_NE(copy->Get(1, 0), top);
+        EXPECT_EQ(copy->Get(1, 0)->OffsetPosition(), Vector2Int(1, 0));
+        EXPECT_NE(copy->Get(1, 0)->Position(), top->Position());
 
-    copy->Clear(1, 0);
-    EXPECT_EQ(model.Get(1, 0), top);
+        // The copy's entity moved to another cell names that cell; the original keeps its own.
+        const auto moved = copy->Get(2, 3);
+        ASSERT_NE(moved, nullptr);
+        copy->Set(3, 2, moved);
+        EXPECT_EQ(moved->OffsetPosition(), Vector2Int(3, 2));
+        EXPECT_EQ(moved->CubePosition(), HexGridUtils::ConvertToCubeCoordinates({3, 2}));
+        EXPECT_EQ(middle->OffsetPosition(), Vector2Int(2, 3));
+
+        copy->Clear(1, 0);
+        EXPECT_EQ(model.Get(1, 0), top);
+    }
 }
 
 TEST(HexGridModel, GetEntitiesRereadsTheLowestRowBeforeEachRow) {
