@@ -120,7 +120,10 @@ void GameView::Save(long long frame) {
     offscreen_->DrawFrame();
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
-    if (offscreen_->SaveFrame((std::filesystem::path(options_.screenshotsDir) / name).string())) ++saved_;
+    const std::string path = (std::filesystem::path(options_.screenshotsDir) / name).string();
+    if (!offscreen_->SaveFrame(path)) return;
+    ++saved_;
+    if (afterSave) afterSave(path);
 }
 
 void GameView::StartGameFrames(long long frame, double gameSeconds) {

@@ -3,6 +3,7 @@
 // when no display opens). The window is drawn after every frame of the loop, its events are read
 // (closing it ends the run) and its mouse and touches are the game's finger; saved frames are
 // drawn offscreen at the frame size, so a window run and a headless run save the same pictures.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ public:
     // The window was closed.
     bool QuitRequested() const { return quit_; }
     int SavedFrames() const { return saved_; }
+    // Called with the path of every frame saved.
+    std::function<void(const std::string& path)> afterSave;
 
 private:
     bool Due(long long frame, double gameSeconds);

@@ -1,6 +1,8 @@
 // The game's executable: starts the game through the bootstrap scene. With --demos it runs the
 // subsystem demos instead.
 #include <algorithm>
+#include <array>
+#include <sstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
 #include "apps/GameView.hpp"
+#include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
 #include "platform/engine/Device.hpp"
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     std::string titleData;
     audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     bool demos = false;
+    bool uiDemo = false;
+    std::optional<std::array<int, 4>> safeArea;
     bool framesGiven = false;
     GameStartOptions game;
     kq::apps::GameViewOptions view;
@@ -105,6 +110,31 @@ int main(int argc, char** argv) {
             }
             frames = *value;
             framesGiven = true;
+            continue;
+        }
+        if (arg == "--ui-demo") {
+            uiDemo = true;
+            continue;
+        }
+        if (arg == "--safe-area" && i + 1 < argc) {
+            // Insets in pixels: left, bottom, right, top.
+            std::array<int, 4> insets{};
+            std::istringstream in(argv[++i]);
+            std::string part;
+            int n = 0;
+            bool ok = true;
+            while (std::getline(in, part, ',')) {
+                if (n >= 4 || part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 6) {
+                    ok = false;
+                    break;
+                }
+                insets[static_cast<std::size_t>(n++)] = std::stoi(part);
+            }
+            if (!ok || n != 4) {
+                std::cerr << "--safe-area needs four whole numbers of pixels: left,bottom,right,top\n";
+                return 2;
+            }
+            safeArea = insets;
             continue;
         }
         if (arg == "--demos") {
@@ -173,7 +203,20 @@ int main(int argc, char** argv) {
         auto facts = engine::Device::Facts();
         facts.ScreenWidth = view.width;
         facts.ScreenHeight = view.height;
+        if (safeArea) {
+            facts.SafeInsetLeft = (*safeArea)[0];
+            facts.SafeInsetBottom = (*safeArea)[1];
+            facts.SafeInsetRight = (*safeArea)[2];
+            facts.SafeInsetTop = (*safeArea)[3];
+        }
         engine::Device::SetFacts(facts);
+        if (uiDemo) {
+            kq::apps::UiGalleryOptions gallery;
+            gallery.view = view;
+            gallery.frames = framesGiven ? frames : 0;
+            gallery.tracePath = game.traceFile;
+            return kq::apps::RunUiGallery(gallery);
+        }
         kq::apps::GameView gameView(view);
         if (!gameView.Open()) return 2;
         game.view = &gameView;

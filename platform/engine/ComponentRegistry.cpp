@@ -12,7 +12,17 @@ std::string_view Trim(std::string_view text) {
 void ComponentRegistry::Register(std::string fullName, Creator create, Binder bind) {
     if (Find(fullName) != nullptr) throw std::logic_error("Component class \"" + fullName + "\" is registered twice");
     if (!create) throw std::logic_error("Component class \"" + fullName + "\" needs a creator");
-    entries_.push_back({std::move(fullName), std::move(create), std::move(bind)});
+    entries_.push_back({std::move(fullName), std::move(create), std::move(bind), {}});
+}
+
+void ComponentRegistry::SetLinker(std::string_view fullName, Linker link) {
+    for (auto& entry : entries_) {
+        if (entry.fullName == fullName) {
+            entry.link = std::move(link);
+            return;
+        }
+    }
+    throw std::logic_error("Component class \"" + std::string(fullName) + "\" is not registered");
 }
 
 std::string_view ComponentRegistry::ClassNameOf(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "platform/engine/Device.hpp"
 
+#include <algorithm>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -81,5 +83,12 @@ NetworkReachability Device::InternetReachability() {
 }
 
 void Device::SetReachability(std::optional<NetworkReachability> reachability) { Get().reachability = reachability; }
+
+Rect Device::SafeArea() {
+    const DeviceFacts& f = Facts();
+    const float w = static_cast<float>(std::max(0, f.ScreenWidth - f.SafeInsetLeft - f.SafeInsetRight));
+    const float h = static_cast<float>(std::max(0, f.ScreenHeight - f.SafeInsetBottom - f.SafeInsetTop));
+    return {static_cast<float>(f.SafeInsetLeft), static_cast<float>(f.SafeInsetBottom), w, h};
+}
 
 }  // namespace engine

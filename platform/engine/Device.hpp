@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/Rect.hpp"
+
 namespace engine {
 
 // Where the player runs, as the engine names it.
@@ -34,6 +36,11 @@ struct DeviceFacts {
     RuntimePlatform Platform = RuntimePlatform::LinuxPlayer;
     std::string OperatingSystemVersion;
     bool IsDebugBuild = false;
+    // Unsafe borders of the screen in pixels (notches, rounded corners); none on a desktop.
+    int SafeInsetLeft = 0;
+    int SafeInsetBottom = 0;
+    int SafeInsetRight = 0;
+    int SafeInsetTop = 0;
 };
 
 class Device {
@@ -43,6 +50,8 @@ public:
     static void SetFacts(const DeviceFacts& facts);
     // Forgets injected facts; the next ask detects again.
     static void ResetFacts();
+    // The safe area of the screen in pixels from its lower left corner: the screen less the insets.
+    static engine::Rect SafeArea();
     // Reads the machine: memory, OS version (/etc/os-release, else the kernel release), build kind.
     static DeviceFacts Detect();
 

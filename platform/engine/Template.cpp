@@ -1,6 +1,8 @@
 #include "platform/engine/Template.hpp"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Log.hpp"
 
@@ -42,8 +44,86 @@ Quaternion ReadRotation(const json& object, const std::string& path) {
             Number(*v, "w", 1.0f, at)};
 }
 
-TemplateNode ReadNode(const json& node, const std::string& path) {
+Template::Library& LibraryOf() {
+    static Template::Library library;
+    return library;
+}
+
+TemplateNode ReadNode(const json& node, const std::string& path, std::vector<std::string>& nesting);
+
+TemplateNode* NodeAt(TemplateNode& root, std::string_view path) {
+    TemplateNode* node = &root;
+    while (node != nullptr && !path.empty() && path != ".") {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        TemplateNode* next = nullptr;
+        for (auto& child : node->children) {
+            if (child.name == part) {
+                next = &child;
+                break;
+            }
+        }
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
+// A node that nests another template: that template's tree with the node's changes.
+TemplateNode ReadNested(const json& node, const std::string& path, std::vector<std::string>& nesting) {
+    const std::string name = node["template"].get<std::string>();
+    for (const std::string& open : nesting) {
+        if (open == name) {
+            std::string chain;
+            for (const std::string& n : nesting) chain += n + " > ";
+            throw TemplateError(path + " nests \"" + name + "\" inside itself (" + chain + name + ")");
+        }
+    }
+    const Template::Library& library = LibraryOf();
+    const std::optional<json> nested = library ? library(name) : std::nullopt;
+    if (!nested) throw TemplateError(path + " nests \"" + name + "\", which is not in the template library");
+    nesting.push_back(name);
+    TemplateNode result = ReadNode(*nested, path + "<" + name + ">", nesting);
+    nesting.pop_back();
+    json own = node;
+    own.erase("template");
+    const json fields = own.contains("fields") ? own["fields"] : json::object();
+    own.erase("fields");
+    if (!fields.is_object()) throw TemplateError(path + ".fields has the wrong kind");
+    const TemplateNode changes = ReadNode(own, path, nesting);
+    if (own.contains("name")) result.name = changes.name;
+    if (own.contains("layer")) result.layer = changes.layer;
+    if (own.contains("active")) result.active = changes.active;
+    if (own.contains("transform")) {
+        result.position = changes.position;
+        result.rotation = changes.rotation;
+        result.scale = changes.scale;
+    }
+    for (const auto& [at, classes] : fields.items()) {
+        TemplateNode* target = NodeAt(result, at);
+        if (target == nullptr) throw TemplateError(path + ".fields names \"" + at + "\", which is not in \"" + name + "\"");
+        if (!classes.is_object()) throw TemplateError(path + ".fields." + at + " has the wrong kind");
+        for (const auto& [className, values] : classes.items()) {
+            auto it = std::find_if(target->components.begin(), target->components.end(),
+                                   [&](const TemplateComponent& c) { return c.className == className; });
+            if (it == target->components.end()) {
+                throw TemplateError(path + ".fields." + at + " names the class \"" + className + "\", which is not there");
+            }
+            if (!values.is_object()) throw TemplateError(path + ".fields." + at + "." + className + " has the wrong kind");
+            it->fields.merge_patch(values);
+        }
+    }
+    for (const auto& c : changes.components) result.components.push_back(c);
+    for (const auto& c : changes.children) result.children.push_back(c);
+    return result;
+}
+
+TemplateNode ReadNode(const json& node, const std::string& path, std::vector<std::string>& nesting) {
     if (!node.is_object()) throw TemplateError(path + " is not an object");
+    if (const json* nested = Member(node, "template", json::value_t::string, path)) {
+        (void)nested;
+        return ReadNested(node, path, nesting);
+    }
     TemplateNode result;
     if (const json* name = Member(node, "name", json::value_t::string, path)) result.name = name->get<std::string>();
     if (const json* layer = Member(node, "layer", json::value_t::number_float, path)) {
@@ -71,12 +151,14 @@ TemplateNode ReadNode(const json& node, const std::string& path) {
     }
     if (const json* children = Member(node, "children", json::value_t::array, path)) {
         for (size_t i = 0; i < children->size(); ++i) {
-            result.children.push_back(ReadNode((*children)[i], path + ".children[" + std::to_string(i) + "]"));
+            result.children.push_back(ReadNode((*children)[i], path + ".children[" + std::to_string(i) + "]", nesting));
         }
     }
     return result;
 }
 }  // namespace
+
+void Template::SetLibrary(Library library) { LibraryOf() = std::move(library); }
 
 std::optional<Template> Template::Parse(std::string_view text, std::string name) {
     json parsed = json::parse(text.begin(), text.end(), nullptr, false);
@@ -90,7 +172,8 @@ std::optional<Template> Template::Parse(std::string_view text, std::string name)
 std::optional<Template> Template::FromJson(const json& json, std::string name) {
     try {
         Template result;
-        result.root_ = ReadNode(json, "root");
+        std::vector<std::string> nesting{name};
+        result.root_ = ReadNode(json, "root", nesting);
         result.name_ = std::move(name);
         return result;
     } catch (const std::exception& e) {  // TemplateError, or a number out of range

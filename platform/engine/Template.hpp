@@ -8,6 +8,16 @@
 //     "children": [ { "name": "Muzzle", ... } ] }
 // Every member may be missing and keeps its default; a member of the wrong kind makes the whole
 // template unreadable (a logged error, no template).
+//
+// A node may instead nest another template, expanded when it is read:
+//   { "template": "CommonButton", "name": "Accept",
+//     "fields": { ".": {"UI.Button": {"interactable": false}}, "Caption": {"UI.Label": {"text": "OK"}} } }
+// The nested template's tree takes the node's place; the node's name, layer, active flag and
+// transform (when given) replace its root's; "fields" maps paths inside it ("." its root) to
+// class names and fields merged over that component's; the node's own components and children
+// are added. A template that nests itself, directly or through others, is refused, as is a name
+// the template library does not have.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +51,10 @@ public:
     // template and gives none.
     static std::optional<Template> Parse(std::string_view json, std::string name);
     static std::optional<Template> FromJson(const nlohmann::json& json, std::string name);
+
+    // Where nested templates are found by name (the JSON of each); none: nesting is refused.
+    using Library = std::function<std::optional<nlohmann::json>(const std::string& name)>;
+    static void SetLibrary(Library library);
 
     const std::string& Name() const { return name_; }
     const TemplateNode& Root() const { return root_; }

@@ -3,6 +3,38 @@
 #include "platform/engine/Log.hpp"
 
 namespace engine {
+namespace {
+
+class Refs final : public TemplateRefs {
+public:
+    Refs(GameObject& root, const ComponentMethods* methods, const std::string& name) : root_(root), methods_(methods), name_(name) {}
+    GameObject* Find(std::string_view path) const override {
+        GameObject* object = &root_;
+        while (object != nullptr && !path.empty() && path != ".") {
+            const std::size_t slash = path.find('/');
+            const std::string_view part = path.substr(0, slash);
+            GameObject* next = nullptr;
+            for (const auto& child : object->Children()) {
+                if (child->Name() == part) {
+                    next = child.get();
+                    break;
+                }
+            }
+            object = next;
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return object;
+    }
+    const ComponentMethods* Methods() const override { return methods_; }
+    void Error(const std::string& message) const override { Log::Error("Template \"" + name_ + "\": " + message); }
+
+private:
+    GameObject& root_;
+    const ComponentMethods* methods_;
+    const std::string& name_;
+};
+
+}  // namespace
 
 TemplateInstantiator::TemplateInstantiator(SceneManager& scenes, const ComponentRegistry& registry,
                                            ComponentInjector injector)
@@ -30,8 +62,19 @@ GameObject& TemplateInstantiator::Build(const Template& source, GameObject& root
     // Inactive while it is built and injected, so that nothing wakes half-made.
     root.SetActive(false);
     std::vector<ObjectRef<Component>> created;
-    BuildNode(source, source.Root(), root, created);
+    std::vector<Pending> links;
+    BuildNode(source, source.Root(), root, created, links);
     place(root);
+    const Refs refs(root, methods_, source.Name());
+    for (const Pending& link : links) {
+        Component* c = link.component.Get();
+        if (c == nullptr) continue;
+        try {
+            link.entry->link(*c, *link.fields, refs);
+        } catch (const std::exception& e) {
+            refs.Error("the references of \"" + link.entry->fullName + "\" cannot be read (" + e.what() + ")");
+        }
+    }
     if (injector_) {
         for (const auto& ref : created) {
             if (Component* c = ref.Get()) injector_(*c);
@@ -42,7 +85,7 @@ GameObject& TemplateInstantiator::Build(const Template& source, GameObject& root
 }
 
 void TemplateInstantiator::BuildNode(const Template& source, const TemplateNode& node, GameObject& object,
-                                     std::vector<ObjectRef<Component>>& created) {
+                                     std::vector<ObjectRef<Component>>& created, std::vector<Pending>& links) {
     object.SetLayer(node.layer);
     Transform& transform = object.GetTransform();
     transform.SetLocalPosition(node.position);
@@ -59,6 +102,7 @@ void TemplateInstantiator::BuildNode(const Template& source, const TemplateNode&
         }
         Component& component = entry->create(object);
         created.emplace_back(&component);
+        if (entry->link && !description.fields.empty()) links.push_back({ObjectRef<Component>(&component), entry, &description.fields});
         if (!entry->bind || description.fields.empty()) continue;
         try {
             entry->bind(component, description.fields);
@@ -68,7 +112,7 @@ void TemplateInstantiator::BuildNode(const Template& source, const TemplateNode&
         }
     }
     for (const auto& childNode : node.children) {
-        BuildNode(source, childNode, scenes_->CreateObject(childNode.name, transform), created);
+        BuildNode(source, childNode, scenes_->CreateObject(childNode.name, transform), created, links);
     }
 }
 

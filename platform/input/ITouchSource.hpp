@@ -1,6 +1,9 @@
 #pragma once
 // Where touches come from: a source reports, once per frame, what its pointers did since the
 // previous frame. The window's SDL events and a scripted timeline are the two sources.
+#include <string>
+#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Math.hpp"
@@ -16,11 +19,23 @@ struct TouchEvent {
     engine::Vector2 Position;
 };
 
+// Editing keys a focused text field takes.
+enum class Key { Backspace = 0, Return = 1, Delete = 2, Left = 3, Right = 4, Home = 5, End = 6 };
+
+// The key of a name as scripts write it ("Backspace", "Return", ...), or none; and back.
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
 // What a source gathered for one frame.
 struct TouchFrame {
     std::vector<TouchEvent> Events;
     // The device back button (Escape on a desktop) was released during the frame.
     bool BackReleased = false;
+    // Text typed during the frame (UTF-8) and editing keys pressed, in order.
+    std::string Text;
+    std::vector<Key> Keys;
+    // Paths of interface objects a script taps (the event system taps their centres).
+    std::vector<std::string> Taps;
 };
 
 class ITouchSource {

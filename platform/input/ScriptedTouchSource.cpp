@@ -9,14 +9,14 @@
 namespace input {
 
 void ScriptedTouchSource::Add(int frame, TouchEventKind kind, engine::Vector2 position, int finger) {
-    Step step{frame, false, TouchEvent{kind, finger, position}};
+    Step step = At(frame, false, TouchEvent{kind, finger, position});
     auto at = std::upper_bound(steps_.begin(), steps_.end(), frame, [](int f, const Step& s) { return f < s.frame; });
     steps_.insert(at, step);
 }
 
 engine::Vector2 ScriptedTouchSource::LastPosition(int finger) const {
     for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-        if (!it->back && it->event.FingerId == finger) return it->event.Position;
+        if (!it->back && it->extra == Step::Extra::None && it->event.FingerId == finger) return it->event.Position;
     }
     return engine::Vector2::Zero();
 }
@@ -51,8 +51,36 @@ ScriptedTouchSource& ScriptedTouchSource::Drag(int frame, int frames, engine::Ve
 }
 
 ScriptedTouchSource& ScriptedTouchSource::Back(int frame) {
-    auto at = std::upper_bound(steps_.begin(), steps_.end(), frame, [](int f, const Step& s) { return f < s.frame; });
-    steps_.insert(at, Step{frame, true, {}});
+    Insert(At(frame, true));
+    return *this;
+}
+
+void ScriptedTouchSource::Insert(Step step) {
+    auto at = std::upper_bound(steps_.begin(), steps_.end(), step.frame, [](int f, const Step& s) { return f < s.frame; });
+    steps_.insert(at, std::move(step));
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Type(int frame, std::string text) {
+    Step step = At(frame);
+    step.extra = Step::Extra::Text;
+    step.text = std::move(text);
+    Insert(std::move(step));
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Press(int frame, Key key) {
+    Step step = At(frame);
+    step.extra = Step::Extra::Key;
+    step.key = key;
+    Insert(std::move(step));
+    return *this;
+}
+
+ScriptedTouchSource& ScriptedTouchSource::Tap(int frame, std::string path) {
+    Step step = At(frame);
+    step.extra = Step::Extra::Tap;
+    step.text = std::move(path);
+    Insert(std::move(step));
     return *this;
 }
 
@@ -81,6 +109,18 @@ std::optional<ScriptedTouchSource> ScriptedTouchSource::Parse(const std::string&
             hasPosition ? engine::Vector2{e["x"].get<float>(), e["y"].get<float>()} : engine::Vector2::Zero();
         if (type == "back") {
             script.Back(frame);
+        } else if (type == "text") {
+            if (!e.contains("text") || !e["text"].is_string()) return fail("of type \"text\" needs a text");
+            script.Type(frame, e["text"].get<std::string>());
+        } else if (type == "key") {
+            const auto key = e.contains("key") && e["key"].is_string() ? KeyFromName(e["key"].get<std::string>()) : std::nullopt;
+            if (!key) return fail("of type \"key\" needs a key of Backspace, Return, Delete, Left, Right, Home or End");
+            script.Press(frame, *key);
+        } else if (type == "tap") {
+            if (!e.contains("path") || !e["path"].is_string() || e["path"].get<std::string>().empty()) {
+                return fail("of type \"tap\" needs a path");
+            }
+            script.Tap(frame, e["path"].get<std::string>());
         } else if (type == "up") {
             hasPosition ? script.Up(frame, position, finger) : script.Up(frame, finger);
         } else if (type == "down" || type == "move") {
@@ -105,6 +145,12 @@ TouchFrame ScriptedTouchSource::Poll() {
         if (step.frame != nextFrame_) continue;
         if (step.back) {
             frame.BackReleased = true;
+        } else if (step.extra == Step::Extra::Text) {
+            frame.Text += step.text;
+        } else if (step.extra == Step::Extra::Key) {
+            frame.Keys.push_back(step.key);
+        } else if (step.extra == Step::Extra::Tap) {
+            frame.Taps.push_back(step.text);
         } else {
             frame.Events.push_back(step.event);
         }

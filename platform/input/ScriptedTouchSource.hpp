@@ -9,8 +9,14 @@
 //     {"frame": 10, "type": "back"}
 //   ]}
 //
-// "type" is "down", "move", "up" or "back"; "finger" (default 0) names the finger; x and y are
-// pixels from the lower left corner (an "up" without them lifts where the finger is).
+//     {"frame": 12, "type": "text", "text": "Anna"},
+//     {"frame": 13, "type": "key", "key": "Backspace"},
+//     {"frame": 14, "type": "tap", "path": "Gallery/Buttons/Ok"}
+//
+// "type" is "down", "move", "up", "back", "text" (typed UTF-8 text), "key" (an editing key:
+// Backspace, Return, Delete, Left, Right, Home, End) or "tap" (the centre of the interface
+// object at the path, tapped by the event system); "finger" (default 0) names the finger; x and
+// y are pixels from the lower left corner (an "up" without them lifts where the finger is).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +37,9 @@ public:
     // last step landing on it at frame + frames - 1.
     ScriptedTouchSource& Drag(int frame, int frames, engine::Vector2 to, int finger = 0);
     ScriptedTouchSource& Back(int frame);
+    ScriptedTouchSource& Type(int frame, std::string text);
+    ScriptedTouchSource& Press(int frame, Key key);
+    ScriptedTouchSource& Tap(int frame, std::string path);
 
     // Reads the JSON form; a text that is not a valid script logs an error and gives none.
     // (A script file is read through lib::LoadTouchScriptFile, foundation/files/TouchScriptFile.hpp.)
@@ -44,10 +53,21 @@ public:
 
 private:
     struct Step {
-        int frame;
-        bool back;
-        TouchEvent event;
+        int frame = 0;
+        bool back = false;
+        TouchEvent event{};
+        enum class Extra { None, Text, Key, Tap } extra = Extra::None;
+        std::string text;  // typed text or tapped path
+        Key key = Key::Backspace;
     };
+    void Insert(Step step);
+    static Step At(int frame, bool back = false, TouchEvent event = {}) {
+        Step step;
+        step.frame = frame;
+        step.back = back;
+        step.event = event;
+        return step;
+    }
     void Add(int frame, TouchEventKind kind, engine::Vector2 position, int finger);
     engine::Vector2 LastPosition(int finger) const;
 

@@ -47,6 +47,26 @@ bool SdlTouchSource::HandleEvent(const SDL_Event& event) {
             if (touchFinger_ != event.tfinger.fingerId) return false;
             touchFinger_.reset();
             return add(TouchEventKind::Up, TouchFinger, FromTouch(event.tfinger.x, event.tfinger.y));
+        case SDL_TEXTINPUT:
+            pending_.Text += event.text.text;
+            return true;
+        case SDL_KEYDOWN: {
+            std::optional<Key> key;
+            switch (event.key.keysym.sym) {
+                case SDLK_BACKSPACE: key = Key::Backspace; break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: key = Key::Return; break;
+                case SDLK_DELETE: key = Key::Delete; break;
+                case SDLK_LEFT: key = Key::Left; break;
+                case SDLK_RIGHT: key = Key::Right; break;
+                case SDLK_HOME: key = Key::Home; break;
+                case SDLK_END: key = Key::End; break;
+                default: break;
+            }
+            if (!key) return false;
+            pending_.Keys.push_back(*key);
+            return true;
+        }
         case SDL_KEYUP:
             if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK) return false;
             pending_.BackReleased = true;

@@ -5,6 +5,20 @@
 #include "platform/engine/Device.hpp"
 
 namespace input {
+
+namespace {
+constexpr std::string_view kKeyNames[] = {"Backspace", "Return", "Delete", "Left", "Right", "Home", "End"};
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
 namespace {
 std::vector<TouchInput*>& LiveLayers() {
     static std::vector<TouchInput*> layers;
@@ -19,6 +33,11 @@ TouchInput::TouchInput() {
 }
 
 TouchInput::~TouchInput() { std::erase(LiveLayers(), this); }
+
+bool TouchInput::IsAlive(const TouchInput* layer) {
+    const auto& live = LiveLayers();
+    return std::find(live.begin(), live.end(), layer) != live.end();
+}
 
 TouchInput* TouchInput::Instance() { return LiveLayers().empty() ? nullptr : LiveLayers().back(); }
 
@@ -59,6 +78,9 @@ void TouchInput::Update(float deltaTime) {
     }
     TouchFrame frame = source_ != nullptr ? source_->Poll() : TouchFrame{};
     backReleased_ = frame.BackReleased;
+    typed_ = std::move(frame.Text);
+    keys_ = std::move(frame.Keys);
+    taps_ = std::move(frame.Taps);
     std::vector<int> downs;
     std::vector<Finger> ups;
     for (const TouchEvent& event : frame.Events) Apply(event, downs, ups);

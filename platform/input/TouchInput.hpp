@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/input/Event.hpp"
@@ -32,6 +33,8 @@ public:
 
     // The layer constructed last and still alive, or null.
     static TouchInput* Instance();
+    // Whether the layer is still alive (a holder that may outlive it asks before it lets go).
+    static bool IsAlive(const TouchInput* layer);
 
     // The source is not owned; null means no input.
     void SetSource(ITouchSource* source) { source_ = source; }
@@ -55,6 +58,10 @@ public:
     const std::vector<Finger>& Fingers() const { return fingers_; }
     // The back button was released during the last update.
     bool BackReleased() const { return backReleased_; }
+    // Text typed, editing keys pressed and interface paths tapped by a script during the last update.
+    const std::string& TypedText() const { return typed_; }
+    const std::vector<Key>& KeysPressed() const { return keys_; }
+    const std::vector<std::string>& Taps() const { return taps_; }
 
     void SetUiHitTest(std::function<bool(engine::Vector2)> hitTest) { uiHitTest_ = std::move(hitTest); }
     bool IsOverUi(engine::Vector2 screen) const { return uiHitTest_ ? uiHitTest_(screen) : false; }
@@ -69,6 +76,9 @@ private:
     float swipeThreshold_ = DefaultSwipeThreshold;
     float scalingFactor_ = 1.0f;
     bool backReleased_ = false;
+    std::string typed_;
+    std::vector<Key> keys_;
+    std::vector<std::string> taps_;
     std::function<bool(engine::Vector2)> uiHitTest_;
     WorldProjector projector_;
 };

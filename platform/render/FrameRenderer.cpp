@@ -13,6 +13,7 @@
 #include "platform/render/RenderTexture.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/ShaderGlobals.hpp"
+#include "platform/render/UiLayer.hpp"
 
 namespace render {
 namespace {
@@ -68,6 +69,39 @@ private:
     int height_;
 };
 
+// The interface layers' view of one place of drawing: a camera's view or the whole frame.
+class FrameRenderer::InterfacePass final : public UiPass {
+public:
+    InterfacePass(FrameRenderer& frame, const Camera* camera, int width, int height)
+        : frame_(frame), camera_(camera), width_(width), height_(height) {}
+    void Draw(Geometry& geometry, BlendMode blend, const engine::Rect* clip) override {
+        if (clip != nullptr && (clip->width <= 0.0f || clip->height <= 0.0f)) return;  // wholly masked
+        if (clip != nullptr || clipped_) frame_.SetClip(clip, height_);
+        clipped_ = clip != nullptr;
+        const bool fog = RenderSettings::fog;
+        RenderSettings::fog = false;  // the interface is never fogged
+        if (camera_ != nullptr) {
+            frame_.Submit(*camera_, width_, height_, geometry, blend);
+        } else {
+            frame_.SubmitPixels(height_, geometry, blend);
+        }
+        RenderSettings::fog = fog;
+    }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void End() {
+        if (clipped_) frame_.SetClip(nullptr, height_);
+        frame_.Flush();
+    }
+
+private:
+    FrameRenderer& frame_;
+    const Camera* camera_;
+    int width_;
+    int height_;
+    bool clipped_ = false;
+};
+
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, int width, int height)
     : renderer_(renderer), width_(width), height_(height) {}
 
@@ -110,6 +144,7 @@ void FrameRenderer::DrawFrame() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (Camera* camera : CameraOrder()) DrawCamera(*camera);
+    DrawUiLayers(nullptr, width_, height_);
     Graphics::ClearPending();
 }
 
@@ -150,6 +185,7 @@ void FrameRenderer::DrawCamera(Camera& camera) {
         Submit(camera, width, height, scratch_, material != nullptr ? material->Blend() : BlendMode::Alpha);
     }
     Flush();
+    DrawUiLayers(&camera, width, height);
     Pass pass(*this, camera, width, height);
     for (IPostEffect* effect : std::vector<IPostEffect*>(camera.PostEffects())) {
         effect->OnRenderImage(camera, pass);
@@ -163,13 +199,17 @@ void FrameRenderer::DrawCamera(Camera& camera) {
     }
 }
 
-void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
-    if (geometry.indices.empty()) return;
+int FrameRenderer::BeginBatch(const Geometry& geometry, BlendMode blend) {
     SDL_Texture* texture = geometry.texture ? Upload(geometry.texture) : nullptr;
     if (texture != batchTexture_ || blend != batchBlend_) Flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    const int base = static_cast<int>(vertices_.size());
+    return static_cast<int>(vertices_.size());
+}
+
+void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
+    if (geometry.indices.empty()) return;
+    const int base = BeginBatch(geometry, blend);
     const float nearPlane = camera.NearClipPlane();
     behind_.assign(geometry.vertices.size(), false);
     for (std::size_t i = 0; i < geometry.vertices.size(); ++i) {
@@ -191,6 +231,43 @@ void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry
         indices_.push_back(base + c);
         ++stats_.triangles;
     }
+}
+
+void FrameRenderer::DrawUiLayers(const Camera* camera, int width, int height) {
+    const std::vector<IUiLayer*> layers = UiLayers::For(camera);
+    if (layers.empty()) return;
+    Flush();
+    InterfacePass pass(*this, camera, width, height);
+    for (IUiLayer* layer : layers) layer->DrawUi(pass);
+    pass.End();
+}
+
+void FrameRenderer::SubmitPixels(int height, Geometry& geometry, BlendMode blend) {
+    if (geometry.indices.empty()) return;
+    const int base = BeginBatch(geometry, blend);
+    for (const Vertex& v : geometry.vertices) {
+        SDL_Vertex out;
+        out.position = {v.position.x, static_cast<float>(height) - v.position.y};
+        out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        out.tex_coord = {v.uv.x, 1.0f - v.uv.y};
+        vertices_.push_back(out);
+    }
+    for (int index : geometry.indices) indices_.push_back(base + index);
+    stats_.triangles += static_cast<int>(geometry.indices.size() / 3);
+}
+
+void FrameRenderer::SetClip(const engine::Rect* clip, int height) {
+    Flush();
+    if (clip == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(clip->XMin()));
+    const int x1 = static_cast<int>(std::ceil(clip->XMax()));
+    const int top = static_cast<int>(std::floor(static_cast<float>(height) - clip->YMax()));
+    const int bottom = static_cast<int>(std::ceil(static_cast<float>(height) - clip->YMin()));
+    const SDL_Rect rect{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void FrameRenderer::Flush() {

@@ -60,8 +60,18 @@ public:
 
 private:
     class Pass;
+    class InterfacePass;
     void DrawCamera(Camera& camera);
+    // Draws the interface layers of the camera (null: the overlay ones over the frame).
+    void DrawUiLayers(const Camera* camera, int width, int height);
+    // Appends triangles given in output pixels from the lower left corner.
+    void SubmitPixels(int height, Geometry& geometry, BlendMode blend);
+    // Flushes and clips what follows to the rectangle (output pixels from the lower left), or
+    // to nothing when null.
+    void SetClip(const engine::Rect* clip, int height);
     void Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend);
+    // Starts or continues the batch of the geometry's texture and blend; the index of its first vertex.
+    int BeginBatch(const Geometry& geometry, BlendMode blend);
     // Draws the triangles gathered so far (consecutive draws of one texture and blend mode go
     // to SDL as one call).
     void Flush();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/render/Material.hpp"
@@ -15,8 +16,8 @@
 namespace render {
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames{"Sprite", "Unlit",   "Line",    "Particle",
-                                                 "Text",   "Highlight", "Dimming", "Bubble"};
+constexpr std::array<std::string_view, 10> kNames{"Sprite",    "Unlit",   "Line",   "Particle",  "Text",
+                                                  "Highlight", "Dimming", "Bubble", "UiDefault", "UiSaturation"};
 
 struct Ids {
     int color = Shader::PropertyToID("_Color");
@@ -51,6 +52,31 @@ void Tint(Geometry& geometry, engine::Color tint) {
 
 void UseMainTexture(const PropertyLookup& values, Geometry& geometry) {
     if (!geometry.texture) geometry.texture = values.Texture(Id().mainTex);
+}
+
+// A picture with its saturation, value and whitening changed; kept per texture, revision and
+// the three values in steps of 1/64.
+TextureHandle Saturate(const TextureHandle& source, float saturation, float value, float white) {
+    using Key = std::tuple<const Texture2D*, std::uint64_t, int, int, int>;
+    static std::map<Key, std::pair<std::weak_ptr<const Texture2D>, TextureHandle>> cache;
+    const auto step = [](float v) { return static_cast<int>(std::lround(v * 64.0f)); };
+    const Key key{source.get(), source->Revision(), step(saturation), step(value), step(white)};
+    if (const auto it = cache.find(key); it != cache.end() && it->second.first.lock() == source) return it->second.second;
+    if (cache.size() > 256) cache.clear();
+    auto out = std::make_shared<Texture2D>(source->Width(), source->Height());
+    for (int y = 0; y < source->Height(); ++y) {
+        for (int x = 0; x < source->Width(); ++x) {
+            const engine::Color c = source->GetPixel(x, y);
+            const float grey = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+            const auto channel = [&](float v) {
+                const float saturated = (grey + (v - grey) * saturation) * value;
+                return std::clamp(saturated + (1.0f - saturated) * white, 0.0f, 1.0f);
+            };
+            out->SetPixel(x, y, {channel(c.r), channel(c.g), channel(c.b), c.a});
+        }
+    }
+    cache[key] = {source, out};
+    return out;
 }
 
 // The bubble's picture: its four layer masks (red base, green alternative, blue caustic, alpha
@@ -203,6 +229,7 @@ void Programs::Apply(ProgramId program, const PropertyLookup& values, Geometry& 
         case ProgramId::Sprite:
         case ProgramId::Line:
         case ProgramId::Text:
+        case ProgramId::UiDefault:
             Tint(geometry, values.ColorOr(id.color, engine::Color::White()));
             UseMainTexture(values, geometry);
             break;
@@ -233,6 +260,20 @@ void Programs::Apply(ProgramId program, const PropertyLookup& values, Geometry& 
         case ProgramId::Bubble:
             Bubble(values, geometry);
             break;
+        case ProgramId::UiSaturation: {
+            UseMainTexture(values, geometry);
+            if (geometry.vertices.empty()) break;
+            // The graphic's colour carries the parameters; one value set per graphic.
+            const engine::Color p = geometry.vertices.front().color;
+            if (geometry.texture) {
+                geometry.texture = Saturate(geometry.texture, p.r, p.g * 2.0f, p.b);
+                for (Vertex& v : geometry.vertices) v.color = {1.0f, 1.0f, 1.0f, v.color.a};
+            } else {
+                const float c = std::clamp(p.g * 2.0f + (1.0f - p.g * 2.0f) * p.b, 0.0f, 1.0f);
+                for (Vertex& v : geometry.vertices) v.color = {c, c, c, v.color.a};
+            }
+            break;
+        }
     }
 }
 

@@ -16,7 +16,22 @@ namespace render {
 
 class Material;
 
-enum class ProgramId { Sprite = 0, Unlit = 1, Line = 2, Particle = 3, Text = 4, Highlight = 5, Dimming = 6, Bubble = 7 };
+enum class ProgramId {
+    Sprite = 0,
+    Unlit = 1,
+    Line = 2,
+    Particle = 3,
+    Text = 4,
+    Highlight = 5,
+    Dimming = 6,
+    Bubble = 7,
+    // Interface graphics: the vertex colour (graphic colour, group alpha) tinted by _Color, over
+    // the graphic's own texture or _MainTex.
+    UiDefault = 8,
+    // Saturation, value and whitening driven by the vertex colour: red is the saturation (0 grey,
+    // 1 as drawn), green the value times 0.5 (0.5 as drawn), blue the amount of white; alpha fades.
+    UiSaturation = 9,
+};
 
 // One vertex as a renderer hands it in: world position, colour, texture coordinate (v from the
 // bottom of the texture).

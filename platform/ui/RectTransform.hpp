@@ -10,6 +10,10 @@
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Rect.hpp"
 
+namespace engine {
+class GameObject;
+}
+
 namespace ui {
 
 class RectTransform : public engine::Component {
@@ -40,8 +44,21 @@ public:
     // Places the transform from the parent's rectangle (after the parent's own size changed).
     void Refresh() const;
 
+    // Changed since the last layout pass.
+    bool IsDirty() const { return dirty_; }
+    void SetDirty() { dirty_ = true; }
+    // The layout pass over this rectangle and those below it: a rectangle that changed, or whose
+    // parent's rectangle changed, is placed again; the others are left as they are. Says how many
+    // were placed.
+    int LayoutTree(bool parentChanged = false);
+
 private:
     void RefreshChain() const;
+    void Place(const engine::Rect& parentRect) const;
+    int LayoutNode(engine::GameObject& object, const engine::Rect* parentRect, bool parentChanged);
+
+    mutable bool dirty_ = true;
+    engine::Rect laidOut_{};
 
     engine::Vector2 anchorMin_{0.5f, 0.5f};
     engine::Vector2 anchorMax_{0.5f, 0.5f};

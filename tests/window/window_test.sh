@@ -10,39 +10,7 @@ set -euo pipefail
 game=$1
 probe=$2
 out=$3
-title=QB
-rm -rf "$out"
-mkdir -p "$out"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/packages.txt lists it)"; exit 1; }
-done
-
-# Xvfb picks a free display number itself and writes it to the descriptor, so runs side by side
-# (and other programs' displays) never collide.
-exec 5>"$out/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-exec 5>&-
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-display=""
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$out/display")
-  [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-[ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] || { echo "FAIL: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-
-# The window's GL driver (Mesa's llvmpipe under Xvfb) keeps allocations of its generated code
-# until the process ends, with stacks LeakSanitizer cannot name; the game's own leaks are checked
-# by the headless runs and the unit tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/xvfb_session.sh"
 # A seeded board: the first shot straight up lands without popping, so the pictures must show the
 # landed bubble itself.
 "$game" --data-dir "$out/data" --size 540x960 --seed 2 --audio silent >"$out/game.log" 2>&1 &

@@ -1,0 +1,196 @@
+#include "apps/demo/ui/UiGallery.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ComponentMethods.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/TemplateInstantiator.hpp"
+#include "platform/engine/TemplateLinks.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiComponents.hpp"
+#include "platform/ui/UiQuery.hpp"
+
+namespace kq::apps {
+namespace {
+
+constexpr int kRows = 200;
+constexpr float kRowStep = 62.0f;
+
+// One JSON line per interface event: {"frame", "t", "kind", "name", ...}.
+class GalleryTrace {
+public:
+    bool Open(const std::string& path) {
+        if (path.empty()) return true;
+        const std::filesystem::path p(path);
+        std::error_code ec;
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+        out_.open(path, std::ios::binary | std::ios::trunc);
+        return out_.good();
+    }
+    void Line(std::string_view kind, std::string_view name, nlohmann::json extra = nlohmann::json::object()) {
+        if (!out_.is_open()) return;
+        nlohmann::ordered_json line;
+        line["frame"] = engine::Time::FrameCount() - startFrame_;
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", engine::Time::GameTime() - startTime_);
+        line["t"] = nlohmann::ordered_json::parse(t);
+        line["kind"] = kind;
+        line["name"] = name;
+        for (auto& [key, value] : extra.items()) line[key] = value;
+        out_ << line.dump() << "\n";
+        out_.flush();
+    }
+    void Start() {
+        startFrame_ = engine::Time::FrameCount();
+        startTime_ = engine::Time::GameTime();
+    }
+
+private:
+    std::ofstream out_;
+    std::int64_t startFrame_ = 0;
+    double startTime_ = 0.0;
+};
+
+// The gallery's own behaviour: counts clicks, shows the slider's value, fills the list.
+class UiGallery : public engine::Component {
+public:
+    engine::ObjectRef<ui::Label> status, sliderValue;
+    engine::ObjectRef<ui::RectTransform> content;
+    engine::ObjectRef<ui::Slider> slider;
+    engine::ObjectRef<ui::InputField> field;
+    engine::ObjectRef<ui::ToggleGroup> toggles;
+    const engine::Template* row = nullptr;
+    engine::TemplateInstantiator* instantiator = nullptr;
+    GalleryTrace* trace = nullptr;
+    int clicks = 0;
+
+    void CountClick() {
+        ++clicks;
+        if (auto* s = status.Get()) s->SetText("Clicks: " + std::to_string(clicks));
+    }
+
+protected:
+    void Start() override {
+        if (auto* s = slider.Get()) {
+            s->onValueChanged.AddListener([this](float v) {
+                if (auto* l = sliderValue.Get()) l->SetText(std::to_string(static_cast<int>(v)));
+                if (trace) trace->Line("slider", ui::UiQuery::PathOf(slider.Get()->GetGameObject()), {{"value", v}});
+            });
+        }
+        if (auto* f = field.Get()) {
+            f->onSubmit.AddListener([this](const std::string& text) {
+                // The length only: what a player types is theirs.
+                if (trace) trace->Line("submit", ui::UiQuery::PathOf(field.Get()->GetGameObject()), {{"length", ui::CodePointCount(text)}});
+                if (auto* s = status.Get()) s->SetText("Hello, " + text);
+            });
+        }
+        if (auto* group = toggles.Get()) {
+            for (ui::Toggle* t : group->Toggles()) {
+                t->onValueChanged.AddListener([this, t](bool on) {
+                    if (trace) trace->Line("toggle", ui::UiQuery::PathOf(t->GetGameObject()), {{"on", on}});
+                });
+            }
+        }
+        if (auto* c = content.Get(); c != nullptr && row != nullptr && instantiator != nullptr) {
+            for (int i = 0; i < kRows; ++i) {
+                engine::GameObject& r = instantiator->Instantiate(*row, &c->GetTransform());
+                r.SetName("Row" + std::to_string(i));
+                r.GetComponent<ui::RectTransform>()->SetAnchoredPosition({0.0f, -kRowStep * static_cast<float>(i)});
+                if (auto* l = r.GetComponentInChildren<ui::Label>(true)) l->SetText("Row " + std::to_string(i + 1) + " of " + std::to_string(kRows));
+            }
+            c->SetSizeDelta({0.0f, kRowStep * kRows});
+        }
+    }
+};
+
+void Register(engine::ComponentRegistry& registry, engine::ComponentMethods& methods) {
+    ui::RegisterComponents(registry);
+    registry.Register<UiGallery>("Demo.UiGallery");
+    registry.SetLinker<UiGallery>("Demo.UiGallery", [](UiGallery& g, const nlohmann::json& f, const engine::TemplateRefs& refs) {
+        g.status = engine::ObjectRef<ui::Label>(engine::ReadRef<ui::Label>(f, "status", refs));
+        g.sliderValue = engine::ObjectRef<ui::Label>(engine::ReadRef<ui::Label>(f, "sliderValue", refs));
+        g.content = engine::ObjectRef<ui::RectTransform>(engine::ReadRef<ui::RectTransform>(f, "content", refs));
+        g.slider = engine::ObjectRef<ui::Slider>(engine::ReadRef<ui::Slider>(f, "slider", refs));
+        g.field = engine::ObjectRef<ui::InputField>(engine::ReadRef<ui::InputField>(f, "field", refs));
+        g.toggles = engine::ObjectRef<ui::ToggleGroup>(engine::ReadRef<ui::ToggleGroup>(f, "toggles", refs));
+    });
+    methods.Register<UiGallery>("Demo.UiGallery", "CountClick", &UiGallery::CountClick);
+}
+
+}  // namespace
+
+int RunUiGallery(const UiGalleryOptions& options) {
+    GalleryTrace trace;
+    if (!trace.Open(options.tracePath)) {
+        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
+        return 1;
+    }
+    engine::FrameLoop loop;
+    engine::SceneManager scenes{loop};
+    scenes.RegisterScene("gallery", 0, {});
+    scenes.LoadScene("gallery", engine::LoadSceneMode::Additive);
+    loop.RunFrame();
+
+    engine::ComponentRegistry registry;
+    engine::ComponentMethods methods;
+    Register(registry, methods);
+    engine::TemplateInstantiator instantiator(scenes, registry);
+    instantiator.SetMethods(&methods);
+    const auto row = engine::Template::Parse(UiGalleryRowTemplate(), "GalleryRow");
+    const auto gallery = engine::Template::Parse(UiGalleryTemplate(), "UiGallery");
+    if (!row || !gallery) return 1;
+
+    GameView view(options.view);
+    if (!view.Open()) return 2;
+    input::TouchInput touch;
+    touch.SetSource(view.TouchSource());
+    ui::EventSystem events;
+    events.Attach(touch);
+    events.onClick = [&trace](ui::Selectable& control) { trace.Line("click", ui::UiQuery::PathOf(control.GetGameObject())); };
+    view.afterSave = [&trace](const std::string& png) {
+        // The shown nodes beside each picture, for tests that read what a player sees.
+        std::ofstream dump(std::filesystem::path(png).replace_extension(".ui.json"), std::ios::binary | std::ios::trunc);
+        dump << ui::UiQuery::Dump().dump(1) << "\n";
+        trace.Line("screenshot", std::filesystem::path(png).filename().string(), {{"path", png}});
+    };
+
+    engine::GameObject& root = instantiator.Instantiate(*gallery);
+    if (auto* g = root.GetComponent<UiGallery>()) {
+        g->row = &*row;
+        g->instantiator = &instantiator;
+        g->trace = &trace;
+    }
+    loop.RunFrame();
+    std::printf("gallery ready\n");
+    std::fflush(stdout);
+    trace.Start();
+    view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
+    const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 240);
+    for (int i = 0; frames == 0 || i < frames; ++i) {
+        touch.Update(static_cast<float>(engine::Time::FixedStep));
+        events.Update(touch);
+        loop.RunFrame();
+        view.AfterFrame(loop.FramesRun(), engine::Time::GameTime());
+        if (view.QuitRequested()) break;
+    }
+    events.Detach();
+    if (!options.view.screenshotsDir.empty()) std::printf("saved frames: %d\n", view.SavedFrames());
+    return 0;
+}
+
+}  // namespace kq::apps

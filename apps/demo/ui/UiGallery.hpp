@@ -1,0 +1,26 @@
+#pragma once
+// `./play --ui-demo`: a gallery of the interface controls (buttons, a toggle group, a slider, a
+// text field, a 200-row list, labels in seven languages) in a window or headless, driven by the
+// mouse or a scripted finger. Its templates are built into the executable.
+#include <string>
+
+#include "apps/GameView.hpp"
+
+namespace kq::apps {
+
+struct UiGalleryOptions {
+    GameViewOptions view;
+    // Frames to run; 0: until the window is closed (headless: 240).
+    int frames = 0;
+    // The trace of clicks, toggles, slider moves, submits and screenshots; empty for none.
+    std::string tracePath;
+};
+
+// 0 when it ran, 1 when the trace cannot be written or the gallery cannot be made, 2 when the
+// view does not open.
+int RunUiGallery(const UiGalleryOptions& options);
+
+const char* UiGalleryTemplate();
+const char* UiGalleryRowTemplate();
+
+}  // namespace kq::apps

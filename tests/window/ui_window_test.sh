@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The interface gallery in a real SDL window on a virtual X display, used as a person uses it:
+# the test starts Xvfb on a free display number and the gallery in a 540x960 window (half the
+# reference size, so every click lands through the canvas scaler), clicks the button, drags the
+# slider and drags the list through the X server's XTEST input (xdotool), grabs the window from
+# the X server after each step and checks that the picture changed where the click count, the
+# slider and the list are drawn, and that closing the window ends the run with exit code 0.
+#   ui_window_test.sh GAME PROBE OUTDIR
+set -euo pipefail
+game=$1
+probe=$2
+out=$3
+source "$(dirname "$0")/xvfb_session.sh"
+"$game" --ui-demo --size 540x960 --audio silent >"$out/game.log" 2>&1 &
+game_pid=$!
+
+# Grabs the window once it is up and two grabs half a second apart agree.
+settle() {
+  local name=$1 previous="" same=0
+  for i in $(seq 120); do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the gallery ended early"; tail -30 "$out/game.log"; exit 1; }
+    if grep -q "gallery ready" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
+      if [ -n "$previous" ] && cmp -s "$previous" "$out/$name-$i.png"; then same=$((same + 1)); else same=0; fi
+      if [ "$same" -ge 1 ]; then
+        cp "$out/$name-$i.png" "$out/$name.png"
+        rm -f "$out/$name"-*.png
+        return 0
+      fi
+      previous="$out/$name-$i.png"
+    fi
+    sleep 0.5
+  done
+  echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
+}
+
+settle before
+read -r wx wy ww wh < <("$probe" geometry "$title")
+echo "window at $wx,$wy size ${ww}x$wh"
+# Canvas units (1080x1920, origin lower left) to screen pixels of the window.
+sx() { echo $((wx + $1 * ww / 1080)); }
+sy() { echo $((wy + (1920 - $1) * wh / 1920)); }
+# Window pixels of a canvas rectangle, for the probe's diff: x0 y0 x1 y1 (rows from the top).
+region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 1080)) $(((1920 - $2) * wh / 1920)); }
+
+# Changed pixels inside and outside a canvas rectangle between two grabs: "inside N outside M".
+changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
+inside() { set -- $1; echo "$2"; }
+outside() { set -- $1; echo "$4"; }
+
+xdotool mousemove "$(sx 280)" "$(sy 1260)" click 1
+settle clicked
+d=$(changed "$out/before.png" "$out/clicked.png" 60 1120 1020 1190)
+echo "click: $d"
+[ "$(inside "$d")" -gt 0 ] || { echo "FAIL: the click count did not change where it is drawn"; exit 1; }
+
+xdotool mousemove "$(sx 120)" "$(sy 890)" mousedown 1
+for x in 250 400 550 700; do xdotool mousemove "$(sx $x)" "$(sy 890)"; sleep 0.05; done
+xdotool mouseup 1
+settle slid
+d=$(changed "$out/clicked.png" "$out/slid.png" 60 860 820 920)
+echo "slider: $d"
+[ "$(inside "$d")" -gt 0 ] || { echo "FAIL: the slider did not move"; exit 1; }
+
+xdotool mousemove "$(sx 540)" "$(sy 150)" mousedown 1
+for y in 200 280 380 500; do xdotool mousemove "$(sx 540)" "$(sy $y)"; sleep 0.03; done
+xdotool mouseup 1
+settle scrolled
+d=$(changed "$out/slid.png" "$out/scrolled.png" 60 60 1020 680)
+echo "list: $d"
+[ "$(inside "$d")" -gt 0 ] || { echo "FAIL: the list did not scroll"; exit 1; }
+[ "$(outside "$d")" -eq 0 ] || { echo "FAIL: the list drew outside its viewport"; exit 1; }
+
+"$probe" close "$title"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the gallery"; exit 1; fi
+wait "$game_pid" && code=0 || code=$?
+game_pid=""
+[ "$code" -eq 0 ] || { echo "FAIL: the gallery ended with $code"; tail -20 "$out/game.log"; exit 1; }
+echo "PASS"
