@@ -7,7 +7,9 @@
 #include "apps/adapters/TextAssetSource.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
 #include "presentation/art/ArtComponents.hpp"
+#include "presentation/effects/EffectComponentMethods.hpp"
 #include "presentation/effects/SetColors.hpp"
+#include "presentation/scene/AnimatorStateBehaviours.hpp"
 #include "platform/animation/AnimatorController.hpp"
 #include "foundation/assets/IAssetSource.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -54,6 +56,9 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     art::RegisterArtComponents(components_);
     // The effect templates' components (bubble-colour tinting of their particle systems).
     qb::bubbleshooter::RegisterEffectComponents(components_);
+    // Clip events call these by name; the animators' behaviours are made by class name.
+    qb::bubbleshooter::RegisterEffectComponentMethods(componentMethods_);
+    qb::bubbleshooter::RegisterAnimatorStateBehaviours();
     // The level's views in templates; a template's animator may name its controller, an asset of
     // the bundles read when the template is built.
     qb::bubbleshooter::RegisterLevelTemplateComponents(components_, [this](const std::string& name)
@@ -85,6 +90,7 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     container_.Bind<engine::RoutineScheduler>().FromInstance(loop.Routines());
     container_.Bind<engine::SceneManager>().FromInstance(*scenes_);
     container_.Bind<engine::ComponentRegistry>().FromInstance(components_);
+    container_.Bind<engine::ComponentMethods>().FromInstance(componentMethods_);
     container_.Bind<engine::TemplateInstantiator>().FromInstance(*instantiator_);
     container_.Bind<net::WebClient>().FromInstance(web_);
     container_.Bind<lib::assetbundles::AssetBundleCache>().FromInstance(bundleCache_);

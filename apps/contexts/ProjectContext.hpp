@@ -19,6 +19,7 @@
 #include "foundation/engine/ComponentInjectors.hpp"
 #include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Container.hpp"
+#include "platform/engine/ComponentMethods.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -54,6 +55,8 @@ private:
     engine::FrameLoop& loop_;
     std::unique_ptr<engine::SceneManager> scenes_;
     engine::ComponentRegistry components_;
+    // The component methods clip events and wired events may call by name.
+    engine::ComponentMethods componentMethods_;
     lib::utils::ComponentInjectors injectors_;
     std::unique_ptr<engine::TemplateInstantiator> instantiator_;
     engine::Template loadingScreenPrefab_;

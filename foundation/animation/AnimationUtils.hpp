@@ -1,6 +1,7 @@
 #pragma once
 // Animator parameter hashes computed once: for a list of names, or for every value of an enum
 // (addressed by the value's name), kept in declaration order.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,16 @@
 #include "platform/engine/EnumNames.hpp"
 
 namespace kq::lib::animation {
+
+// The equality comparer of an enumeration of animator parameters or tags for hash maps:
+// GetHashCode is the value's number itself, Equals is plain equality.
+template <class E>
+struct EnumValueComparer {
+    std::size_t operator()(E value) const { return static_cast<std::size_t>(value); }
+    bool operator()(E a, E b) const { return a == b; }
+    bool Equals(E a, E b) const { return a == b; }
+    int GetHashCode(E value) const { return static_cast<int>(value); }
+};
 
 class AnimationUtils {
 public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Hermite.hpp"
+
 namespace kq::lib::curves {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
@@ -20,23 +22,7 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
 }
 
 float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
-    if (t <= keys_.front().time) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
-    // The first key after t; the segment runs from the key before it.
-    const auto after = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                        [](float time, const Keyframe& key) { return time < key.time; });
-    const Keyframe& k0 = *(after - 1);
-    const Keyframe& k1 = *after;
-    const float dt = k1.time - k0.time;
-    const float s = (t - k0.time) / dt;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    const float h10 = s3 - 2.0f * s2 + s;
-    const float h01 = -2.0f * s3 + 3.0f * s2;
-    const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+    return engine::EvaluateHermite(std::span<const Keyframe>(keys_), t);
 }
 
 }  // namespace kq::lib::curves

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/animation/AnimationUtils.hpp"
 #include "platform/engine/EnumNames.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -15,10 +16,7 @@ enum class CritterBabyAnimationParameters : std::int32_t { None = 0, BabyIntro =
 QB_ENUM_NAMES(CritterBabyAnimationParameters, None, BabyIntro, CritterWin, CritterFail, Idle)
 
 template <class E>
-struct CritterAnimationParametersComparer {
-    std::size_t operator()(E value) const { return static_cast<std::size_t>(value); }
-    bool operator()(E a, E b) const { return a == b; }
-};
+using CritterAnimationParametersComparer = lib::animation::EnumValueComparer<E>;
 using CritterMotherAnimationParametersComparer = CritterAnimationParametersComparer<CritterMotherAnimationParameters>;
 using CritterBabyAnimationParametersComparer = CritterAnimationParametersComparer<CritterBabyAnimationParameters>;
 

@@ -42,6 +42,9 @@ void RegisterLevelTemplateComponents(engine::ComponentRegistry& registry, Animat
             }
             if (controller) animator.SetController(std::move(controller));
         });
+    // The animator makes its controller's behaviours through the context and finds the
+    // component methods its clips' events call there.
+    di::MemberInjectors::Register<anim::AnimatorComponent>();
     registry.Register<AnimatorStateSignals>(
         "KQ.Lib.Animation.AnimatorStatesSignalsSender", [](AnimatorStateSignals& s, const nlohmann::json& fields) {
             engine::ReadField(fields, "onStateEnter", s.onStateEnter);

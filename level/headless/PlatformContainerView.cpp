@@ -40,7 +40,7 @@ void PlatformContainerView::DropTransformConnection() {
     targetAlive_ = {};
 }
 
-void PlatformContainerView::Update() {
+void PlatformContainerView::LateUpdate() {
     if (!IsConnected()) return;
     GetTransform().SetPosition(target_->Position() - offset_);
 }

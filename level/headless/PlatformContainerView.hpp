@@ -23,7 +23,8 @@ public:
     const std::vector<engine::Transform*>& CritterBabySpawnPoints();
     engine::Transform& EndLevelCelebrationContainer();
 
-    // From now on, every frame, the platform stands at target's position minus today's offset.
+    // From now on, every frame (in the late hook, after the animation and the tweens have moved
+    // the target), the platform stands at target's position minus today's offset.
     void ConnectPositionToTransform(engine::Transform& target);
     // Stops following; the platform stays where it is.
     void DropTransformConnection();
@@ -38,7 +39,7 @@ public:
     int ShadowRefreshes() const { return shadowRefreshes_; }
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override { DropTransformConnection(); }
 
 private:

@@ -20,6 +20,7 @@
 #include "level/signals/EntityViewShotSignal.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
+#include "level/signals/EscortObjectMovementCompleteSignal.hpp"
 #include "level/signals/EscortObjectMovementSignal.hpp"
 #include "level/signals/EscortObjectWaypointChangedSignal.hpp"
 #include "level/signals/GameModeSwipeSignal.hpp"
@@ -76,6 +77,7 @@ inline void DeclareLevelPlaySignals(di::SignalBus& levelBus) {
     levelBus.DeclareSignal<EscortModeWinSequenceStartedSignal>();
     levelBus.DeclareSignal<EscortObjectMovementSignal>();
     levelBus.DeclareSignal<EscortObjectWaypointChangedSignal>();
+    levelBus.DeclareSignal<EscortObjectMovementCompleteSignal>();
     levelBus.DeclareSignal<LevelTimeChangedSignal>();
     levelBus.DeclareSignal<LevelTimeUpSignal>();
     levelBus.DeclareSignal<GamePausedSignal>();

@@ -32,12 +32,18 @@ struct AnimatorStateInfo {
     bool operator==(const AnimatorStateInfo&) const = default;
 };
 
-// Attached to animator states: the animator calls it as it enters and leaves them.
+class Animator;
+
+// Attached to animator states or sub-state machines: the animator calls it as it enters and
+// leaves them. A behaviour on a machine hears the states inside it too. When a transition
+// enters a machine, OnStateMachineEnter runs before the machine picks its state, so it may set
+// the parameters its entry transitions read.
 class IStateMachineBehaviour {
 public:
     virtual ~IStateMachineBehaviour() = default;
     virtual void OnStateEnter(AnimatorHandle animator, const AnimatorStateInfo& stateInfo, int layerIndex) = 0;
     virtual void OnStateExit(AnimatorHandle animator, const AnimatorStateInfo& stateInfo, int layerIndex) = 0;
+    virtual void OnStateMachineEnter(Animator& /*animator*/, int32_t /*stateMachinePathHash*/) {}
 };
 
 }  // namespace anim

@@ -84,4 +84,10 @@ void Component::RunUpdate() {
     Update();
 }
 
+void Component::RunLateUpdate() {
+    // A component whose first Update has not run yet (made during this frame) waits for it.
+    if (!live_ || destroyed_ || !started_) return;
+    LateUpdate();
+}
+
 }  // namespace engine

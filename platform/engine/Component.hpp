@@ -5,6 +5,9 @@
 //   OnEnable   each time the component becomes enabled on an active object (after Awake);
 //   Start      once, before the component's first Update;
 //   Update     once per frame while enabled on an active object;
+//   LateUpdate once per frame while enabled on an active object, after the tweens and the
+//              animation sampling of the frame (so it corrects the animated pose), before the
+//              end-of-frame routines and drawing;
 //   OnDisable  each time it stops being enabled on an active object (also before destruction);
 //   OnDestroy  once, when the component or its object is destroyed, if Awake ran.
 // Routines started by a component end when its object is deactivated or destroyed.
@@ -52,6 +55,7 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -64,6 +68,7 @@ private:
     void RunDisable();
     void RunDestroy();
     void RunUpdate();
+    void RunLateUpdate();
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -66,18 +66,20 @@ void FrameLoop::Step() {
     routines_.BeginFrame();
     queue_.RunPending();
 
-    RunHooks(false);
+    RunHooks(Phase::Update);
     routines_.ResumeWaiting();
     if (tweenStep_) tweenStep_();
+    if (animationStep_) animationStep_();
+    RunHooks(Phase::Late);
     routines_.ResumeEndOfFrame();
-    RunHooks(true);
+    RunHooks(Phase::EndOfFrame);
     TimeState::EndFrame();
 }
 
-void FrameLoop::RunHooks(bool endOfFrame) {
+void FrameLoop::RunHooks(Phase phase) {
     const size_t hookCount = hooks_.size();  // hooks added now run from the next frame
     for (size_t i = 0; i < hookCount; ++i) {
-        if (hooks_[i].removed || hooks_[i].endOfFrame != endOfFrame) continue;
+        if (hooks_[i].removed || hooks_[i].phase != phase) continue;
         if (hooks_[i].tickable != nullptr) {
             hooks_[i].tickable->Tick();
         } else {
@@ -100,8 +102,13 @@ FrameLoop::HookId FrameLoop::AddHook(std::function<void()> hook) {
     return nextHook_++;
 }
 
+FrameLoop::HookId FrameLoop::AddLateHook(std::function<void()> hook) {
+    hooks_.push_back(Hook{nextHook_, nullptr, std::move(hook), false, Phase::Late});
+    return nextHook_++;
+}
+
 FrameLoop::HookId FrameLoop::AddEndOfFrameHook(std::function<void()> hook) {
-    hooks_.push_back(Hook{nextHook_, nullptr, std::move(hook), false, true});
+    hooks_.push_back(Hook{nextHook_, nullptr, std::move(hook), false, Phase::EndOfFrame});
     return nextHook_++;
 }
 

@@ -29,6 +29,7 @@ SceneManager::SceneManager(FrameLoop& loop) : loop_(&loop) {
     persistent_->loaded = true;
     persistent_->activated = true;
     stepHook_ = loop.AddHook([this] { Step(); });
+    lateHook_ = loop.AddLateHook([this] { LateUpdateComponents(); });
     endHook_ = loop.AddEndOfFrameHook([this] { EndOfFrame(); });
     previous_ = currentManager;
     currentManager = this;
@@ -36,6 +37,7 @@ SceneManager::SceneManager(FrameLoop& loop) : loop_(&loop) {
 
 SceneManager::~SceneManager() {
     loop_->RemoveHook(stepHook_);
+    loop_->RemoveHook(lateHook_);
     loop_->RemoveHook(endHook_);
     while (!scenes_.empty()) EndScene(scenes_.back()->handle);
     EndObjects(*persistent_);
@@ -346,7 +348,7 @@ void SceneManager::Step() {
     UpdateComponents();
 }
 
-void SceneManager::UpdateComponents() {
+void SceneManager::CollectLiveComponents() {
     updateList_.clear();
     auto collect = [this](const auto& self, const GameObject& o) -> void {
         if (!o.ActiveInHierarchy()) return;
@@ -359,10 +361,22 @@ void SceneManager::UpdateComponents() {
     for (const auto& scene : scenes_) {
         for (const auto& root : scene->roots) collect(collect, *root);
     }
+}
+
+void SceneManager::UpdateComponents() {
+    CollectLiveComponents();
     // A copy: an Update may destroy, create or reparent objects.
     const auto list = updateList_;
     for (const auto& ref : list) {
         if (Component* c = ref.Get()) c->RunUpdate();
+    }
+}
+
+void SceneManager::LateUpdateComponents() {
+    CollectLiveComponents();
+    const auto list = updateList_;
+    for (const auto& ref : list) {
+        if (Component* c = ref.Get()) c->RunLateUpdate();
     }
 }
 

@@ -163,10 +163,14 @@ private:
     void EndScene(int handle);
     static void EndObjects(detail::SceneData& scene);
     void UpdateComponents();
+    void LateUpdateComponents();
+    // The live components of every active object, persistent scene first, in hierarchy order.
+    void CollectLiveComponents();
 
     FrameLoop* loop_;
     uint32_t stepHook_ = 0;
     uint32_t endHook_ = 0;
+    uint32_t lateHook_ = 0;
     std::vector<Registration> registrations_;
     std::vector<std::unique_ptr<detail::SceneData>> scenes_;
     std::unique_ptr<detail::SceneData> persistent_;

@@ -2,6 +2,7 @@
 // Per-object material values keyed by shader property id: floats, colours, four-float vectors,
 // float arrays, textures by asset name and textures by handle. A renderer takes a copy of a
 // block; its values win over the material's, which win over the program's defaults.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,19 @@ using TextureHandle = std::shared_ptr<const Texture2D>;
 
 class MaterialPropertyBlock {
 public:
+    MaterialPropertyBlock() = default;
+    // A copy has the values and generation of the original but a generation cell of its own, so
+    // work pending on the original never acts on the copy.
+    MaterialPropertyBlock(const MaterialPropertyBlock& other)
+        : values_(other.values_), generation_(std::make_shared<uint64_t>(*other.generation_)) {}
+    MaterialPropertyBlock& operator=(const MaterialPropertyBlock& other) {
+        if (this != &other) {
+            values_ = other.values_;
+            *generation_ = *other.generation_ + 1;  // what was pending on this block is stale now
+        }
+        return *this;
+    }
+
     void SetFloat(int propertyId, float value) { values_[propertyId] = value; }
     void SetColor(int propertyId, engine::Color value) { values_[propertyId] = value; }
     void SetVector(int propertyId, Vector4 value) { values_[propertyId] = value; }
@@ -45,7 +59,18 @@ public:
     std::optional<TextureHandle> GetTextureHandle(int propertyId) const { return Get<TextureHandle>(propertyId); }
     bool Has(int propertyId) const { return values_.contains(propertyId); }
     bool IsEmpty() const { return values_.empty(); }
-    void Clear() { values_.clear(); }
+    // Drops every value; work pending on the block (a clip completion) goes stale.
+    void Clear() {
+        values_.clear();
+        ++*generation_;
+    }
+
+    // The block's generation: starting something that later work must be able to tell apart
+    // (a clip whose completion is pending) bumps it, and so does Clear. A watch reads the
+    // generation of a block as long as the block lives, and nothing once it is gone.
+    uint64_t Generation() const { return *generation_; }
+    uint64_t BumpGeneration() { return ++*generation_; }
+    std::weak_ptr<const uint64_t> WatchGeneration() const { return generation_; }
 
 private:
     template <class T>
@@ -57,6 +82,7 @@ private:
     }
 
     std::map<int, std::variant<float, engine::Color, Vector4, std::vector<float>, std::string, TextureHandle>> values_;
+    std::shared_ptr<uint64_t> generation_ = std::make_shared<uint64_t>(0);
 };
 
 // A renderer that draws with the values of a property block.

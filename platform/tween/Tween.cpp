@@ -2,6 +2,7 @@
 #include "platform/tween/Tween.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/tween/TweenManager.hpp"
 
@@ -41,6 +42,17 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
     QB_TWEEN_CORE(core) return *this;
     core->ignoreTimeScale = ignoreTimeScale;
     return *this;
+}
+
+Tween& Tween::SetTimeScale(float factor) {
+    QB_TWEEN_CORE(core) return *this;
+    if (std::isfinite(factor) && factor > 0.0f) core->timeScale = factor;
+    return *this;
+}
+
+float Tween::TimeScale() const {
+    const auto* core = manager_ ? manager_->Find(index_, revision_) : nullptr;
+    return core == nullptr ? 1.0f : static_cast<float>(core->timeScale);
 }
 
 Tween& Tween::SetLink(engine::LifetimeToken owner) {

@@ -32,6 +32,10 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Real time instead of game time: the tween runs while the time scale is 0.
     Tween& SetUpdate(bool ignoreTimeScale);
+    // The tween's own speed factor on top of its clock (2 plays twice as fast); a factor that is
+    // not a positive finite number is ignored. May be changed while the tween plays.
+    Tween& SetTimeScale(float factor);
+    float TimeScale() const;
     // The tween is killed silently, running nothing, once this owner has ended.
     Tween& SetLink(engine::LifetimeToken owner);
     Tween& OnUpdate(std::function<void()> callback);

@@ -200,7 +200,7 @@ void TweenManager::Step() {
         }
         // Made during this frame, after the clocks advanced: none of this frame's time is its own.
         if (core.createdFrame == frame) continue;
-        Advance(index, core.ignoreTimeScale ? realDelta : gameDelta);
+        Advance(index, (core.ignoreTimeScale ? realDelta : gameDelta) * core.timeScale);
     }
     --depth_;
     std::erase_if(active_, [this](const ActiveEntry& entry) {

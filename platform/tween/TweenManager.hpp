@@ -95,6 +95,7 @@ private:
         int loops = 1;
         int lastLoop = 0;
         bool ignoreTimeScale = false;
+        double timeScale = 1.0;  // the tween's own speed factor
         int parent = -1;  // sequence slot that drives this tween
         double delay = 0.0;
         double duration = 0.0;

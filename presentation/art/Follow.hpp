@@ -28,7 +28,7 @@ public:
 
     // Copies the flagged position axes, then the flagged rotation components (the result
     // normalised back to a rotation; a result of no length keeps the own rotation).
-    void LateUpdate();
+    void LateUpdate() override;
 
 protected:
     void Awake() override { references.Resolve(GetTransform()); }

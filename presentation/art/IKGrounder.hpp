@@ -25,7 +25,7 @@ public:
     void setIK(SimpleTwoBoneIK& ik);
     // Computes the weight from the chain's end and hands it to the chain.
     void UpdateGrounder();
-    void LateUpdate() { UpdateGrounder(); }
+    void LateUpdate() override { UpdateGrounder(); }
     // The origin-to-target distance inversely interpolated between |outerBound| (0) and
     // |innerBound| (1), clamped to 0..1. Bounds of one length give 1 up to that length, else 0.
     static float DBF(engine::Vector3 origin, engine::Vector3 target, engine::Vector3 outerBound,

@@ -19,7 +19,7 @@ public:
 
     // Moves the object; a chain that is not three live transforms, or has collapsed to a
     // point, leaves it where it is.
-    void LateUpdate();
+    void LateUpdate() override;
 
 protected:
     void Awake() override { references.Resolve(GetTransform()); }

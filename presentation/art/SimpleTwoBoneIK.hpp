@@ -51,7 +51,7 @@ public:
     // Aims the solver chain at the handle (the chain must exist).
     void SolveIK();
     // Once per frame after animation: follow the animated start, solve, blend.
-    void LateUpdate();
+    void LateUpdate() override;
 
     // Creates the solver chain "ikStart" > "ikMid" > "ikEnd" under this object.
     void Reset();

@@ -52,7 +52,7 @@ public:
     // The seven frames of the solution; handle is not used.
     std::vector<engine::Matrix4x4> hierarchical_solve(const Triangle& solution, const engine::Matrix4x4& basis,
                                                       const engine::Transform* handle) const;
-    void LateUpdate();
+    void LateUpdate() override;
 
     // Creates the children "endEffector" and "upVector" and keeps the up vector beside the
     // middle joint with an IKUpVecPosition.

@@ -269,4 +269,26 @@ TEST_F(TweenFixture, ADelayedCallMadeDuringAFrameCountsOnlyTheFramesAfterIt) {
     EXPECT_EQ(firedAt - madeAt, 30);
 }
 
+TEST_F(TweenFixture, ASequencesSpeedFactorScalesItsWholeTimeline) {
+    struct Case {
+        float factor;
+        int framesToFinish;  // the timeline is 1 s of interval, then a 1 s value tween
+    };
+    for (const auto& c : std::vector<Case>{{1.0f, 120}, {2.0f, 60}, {0.5f, 240}, {0.0f, 120}, {-3.0f, 120}}) {
+        value = 0.0f;
+        bool finished = false;
+        auto sequence = tween::NewSequence();
+        sequence.AppendInterval(1.0f).Append(ValueTo(10.0f, 1.0f));
+        sequence.SetTimeScale(c.factor).OnComplete([&finished] { finished = true; });
+        EXPECT_FLOAT_EQ(sequence.TimeScale(), c.factor > 0.0f ? c.factor : 1.0f);
+        const int64_t start = loop.FramesRun();
+        loop.RunFrames(c.framesToFinish * 3 / 4);  // half-way through the value tween
+        EXPECT_NEAR(value, 5.0f, 0.2f) << c.factor;
+        EXPECT_FALSE(finished) << c.factor;
+        const int64_t at = FrameWhen(finished, c.framesToFinish);
+        ASSERT_NE(at, -1) << c.factor;
+        EXPECT_NEAR(static_cast<double>(at - start), c.framesToFinish, 1.0) << c.factor;
+    }
+}
+
 }  // namespace

@@ -97,10 +97,8 @@ TEST_F(ArtComponentsTest, ATemplateLinksTheRigByPathAndTheChainReachesWithItsGro
     EXPECT_EQ(grounder->_ik.Get(), arm);
     EXPECT_FLOAT_EQ(grounder->outerRadius, 1.0f);
 
+    // The frame's late hook runs both: the grounder weights the chain, then the chain reaches.
     loop.RunFrame();
-    // The late hook, in creation order: the grounder weights the chain, the chain reaches.
-    grounder->LateUpdate();
-    arm->LateUpdate();
     // The hand is 0.5 from the grounding point (0, 0, 1.5): (1 - 0.5) / (1 - 0.2).
     EXPECT_NEAR(arm->Weight(), 0.625f, 1e-5f);
     EXPECT_LT(Vector3::Distance(hand->Position(), {0, 0, 1.5f}), 0.5f - 1e-3f);

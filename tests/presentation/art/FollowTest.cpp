@@ -26,6 +26,10 @@ protected:
         follow = &follower->GetGameObject().AddComponent<Follow>();
         if (withParent) follow->parent = engine::ObjectRef<engine::Transform>(leader);
         loop.RunFrame();
+        // That frame's late hook already ran Follow once, with its default axes: put the follower
+        // back where every case starts from, so each case sees only the call it makes.
+        follower->SetPosition({-4, -5, -6});
+        follower->SetLocalRotation(Quaternion::Euler({30, 0, 0}));
     }
 };
 
