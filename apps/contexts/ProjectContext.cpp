@@ -15,6 +15,7 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/render/TextureLibrary.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "apps/standins/LoadingScreen.hpp"
@@ -113,8 +114,10 @@ ProjectContext::~ProjectContext() {
     contextEnded_.clear();  // observers watch switches, not the shutdown
     scenes_.reset();  // ends every scene context, then the persistent objects
     container_.End();
-    // What was read from this context's bundles goes with it.
+    // What was read from this context's bundles goes with it, and so do the start-up steps still
+    // to run: they are this context's objects.
     render::TextureLibrary::Reset();
+    qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
 }
 
 di::Container* ProjectContext::ContextOf(engine::Scene scene) {

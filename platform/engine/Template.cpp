@@ -104,8 +104,9 @@ TemplateNode ReadNested(const json& node, const std::string& path, std::vector<s
         if (target == nullptr) throw TemplateError(path + ".fields names \"" + at + "\", which is not in \"" + name + "\"");
         if (!classes.is_object()) throw TemplateError(path + ".fields." + at + " has the wrong kind");
         for (const auto& [className, values] : classes.items()) {
+            const std::string& wanted = className;  // a lambda may not capture a structured binding (clang 14)
             auto it = std::find_if(target->components.begin(), target->components.end(),
-                                   [&](const TemplateComponent& c) { return c.className == className; });
+                                   [&wanted](const TemplateComponent& c) { return c.className == wanted; });
             if (it == target->components.end()) {
                 throw TemplateError(path + ".fields." + at + " names the class \"" + className + "\", which is not there");
             }
