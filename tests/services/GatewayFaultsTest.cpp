@@ -127,6 +127,37 @@ std::map<std::string, int> PlaySequence(Client& client) {
             if (!r) ++outcomes[name + " failed"];
         };
     };
+    // The first start: the starting grants, then two power-up uses, two coin purchases and a life.
+    service.ExecuteCloudScript(
+        lb::CloudScriptAction::InitializePlayer,
+        lb::CloudScriptParameter{"KQ.QB.PlayFab.InitializePlayerRequest", R"({"clientVersion":1700000,"catalogVersion":"1"})"},
+        true, std::nullopt, std::nullopt, count("initialize"), false, ActionExecutionType::Queued);
+    service.GetUserInventory([&](const std::optional<lb::GetUserInventoryResult>& inventory) {
+        ++outcomes["inventory"];
+        if (!inventory) {
+            ++outcomes["inventory failed"];
+            return;
+        }
+        for (const auto& item : inventory->Inventory) {
+            if (item.ItemId != "ColorBombItem") continue;
+            for (const char* use : {"use 1", "use 2"}) {
+                service.ConsumeItem(1, item.ItemInstanceId, [&outcomes, name = std::string(use)](const auto& r) {
+                    ++outcomes[name];
+                    if (!r) ++outcomes[name + " failed"];
+                });
+            }
+        }
+    });
+    for (const char* purchase : {"purchase 1", "purchase 2"}) {
+        service.PurchaseItem("MultiMatcherItem", 200, "GE", [&outcomes, name = std::string(purchase)](const auto& r) {
+            ++outcomes[name];
+            if (!r) ++outcomes[name + " failed"];
+        });
+    }
+    service.ExecuteCloudScript(
+        lb::CloudScriptAction::ConsumeLives,
+        lb::CloudScriptParameter{"KQ.QB.PlayFab.ConsumeLivesRequest", R"({"amount":1,"operationUid":"ConsumeLives_1"})"},
+        true, std::nullopt, std::nullopt, count("life"), false, ActionExecutionType::Queued);
     const std::vector<std::pair<std::string, lb::CloudScriptParameter>> wins = {
         {"win 1", Win(1, 3)}, {"win 2", Win(2, 2)}, {"win 3", Win(3, 1)}};
     for (const auto& [name, parameter] : wins) {
@@ -143,7 +174,7 @@ std::map<std::string, int> PlaySequence(Client& client) {
         ++outcomes["time"];
         if (!time) ++outcomes["time failed"];
     });
-    client.RunUntil([&] { return outcomes.size() >= 7 && outcomes["loss"] >= 1 && outcomes["time"] >= 1; }, 40);
+    client.RunUntil([&] { return outcomes.size() >= 14 && outcomes["loss"] >= 1 && outcomes["time"] >= 1; }, 40);
     client.Run(0.3);  // nothing more may arrive
     return outcomes;
 }
@@ -157,6 +188,8 @@ std::vector<std::string> StateOf(const std::string& database) {
          {"SELECT 'accounts', COUNT(*), MIN(display_name) FROM accounts",
           "SELECT 'statistic', name, value FROM statistics WHERE name NOT LIKE '%Date' ORDER BY name",
           "SELECT 'currency', code, balance FROM currencies ORDER BY code",
+          "SELECT 'item', item_id, item_class, COALESCE(remaining_uses, -1) FROM inventory ORDER BY item_id",
+          "SELECT 'lives', amount, unlimited_until_ms, ads_today FROM lives",
           "SELECT 'read-only', key, value FROM read_only_data ORDER BY key",
           "SELECT 'applied', kind || ' ' || name, COUNT(*) FROM ledger GROUP BY kind, name ORDER BY kind, name"}) {
         sqlite3_stmt* statement = nullptr;
@@ -223,13 +256,24 @@ TEST_F(GatewayFaultsTest, TheSequenceEndsInTheSameStateUnderTheFaultPlanAndEvery
     for (const Fault fault : faults) {
         EXPECT_NE(std::find(injected.begin(), injected.end(), fault), injected.end()) << testsupport::FaultName(fault);
     }
-    const std::map<std::string, int> once = {{"login", 1}, {"win 1", 1}, {"win 2", 1}, {"win 3", 1},
-                                             {"name", 1},  {"loss", 1},  {"time", 1}};
+    const std::map<std::string, int> once = {{"login", 1},      {"initialize", 1}, {"inventory", 1}, {"use 1", 1},
+                                             {"use 2", 1},      {"purchase 1", 1}, {"purchase 2", 1}, {"life", 1},
+                                             {"win 1", 1},      {"win 2", 1},      {"win 3", 1},      {"name", 1},
+                                             {"loss", 1},       {"time", 1}};
     EXPECT_EQ(clean, once);
     EXPECT_EQ(faulty, once) << "one outcome each, none of them a failure";
     const auto expected = StateOf(Database("clean.sqlite"));
     EXPECT_EQ(StateOf(Database("faulty.sqlite")), expected);
-    EXPECT_NE(std::find(expected.begin(), expected.end(), "statistic TitleLevelNumber 3"), expected.end())
+    // The sequence did what it says: three wins, two bombs used of the two granted, two matchers
+    // bought at 200 of the 500 coins granted (on top of the two granted), one life spent.
+    for (const char* row : {"statistic TitleLevelNumber 3", "currency GE 100", "item MultiMatcherItem Powerup 4"}) {
+        EXPECT_NE(std::find(expected.begin(), expected.end(), row), expected.end())
+            << row << " in " << ::testing::PrintToString(expected);
+    }
+    EXPECT_EQ(std::find(expected.begin(), expected.end(), "item ColorBombItem Powerup 2"), expected.end())
+        << ::testing::PrintToString(expected);
+    EXPECT_NE(std::find_if(expected.begin(), expected.end(), [](const std::string& row) { return row.rfind("lives 4 ", 0) == 0; }),
+              expected.end())
         << ::testing::PrintToString(expected);
 }
 
