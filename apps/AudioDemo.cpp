@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "apps/standins/FrameworkStandIns.hpp"
 #include "foundation/assets/AssetBundleFile.hpp"
 #include "foundation/assets/IAssetSource.hpp"
 #include "foundation/audio/AudioManager.hpp"
@@ -99,7 +100,7 @@ void RunAudioDemo(audio::AudioOutputKind outputKind) {
         },
         [](const std::string& message) { std::cout << "Localisation failed: " << message << "\n"; });
 
-    struct StandInAds final : kq::lib::ads::IAdsService {} ads;
+    kq::standins::VxfAdsService ads;
     const auto output = audio::CreateAudioOutput(outputKind);
     std::cout << "Audio output: " << output->Name() << "\n";
     AudioManager manager(bus, assets, ads, *output);

@@ -1,5 +1,6 @@
 #pragma once
-// Power-up counts held in memory, set by tests or the app, until the inventory service serves them.
+// Power-up counts held in memory and set by their owner: the level tests' fixtures, and the app's
+// inventory stand-in in apps/standins/.
 #include <map>
 #include <set>
 

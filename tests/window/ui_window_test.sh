@@ -14,26 +14,10 @@ source "$(dirname "$0")/xvfb_session.sh"
 "$game" --ui-demo --size 540x960 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
 
-# Grabs the window once it is up and two grabs half a second apart agree.
-settle() {
-  local name=$1 previous="" same=0
-  for i in $(seq 120); do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the gallery ended early"; tail -30 "$out/game.log"; exit 1; }
-    if grep -q "gallery ready" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
-      if [ -n "$previous" ] && cmp -s "$previous" "$out/$name-$i.png"; then same=$((same + 1)); else same=0; fi
-      if [ "$same" -ge 1 ]; then
-        cp "$out/$name-$i.png" "$out/$name.png"
-        rm -f "$out/$name"-*.png
-        return 0
-      fi
-      previous="$out/$name-$i.png"
-    fi
-    sleep 0.5
-  done
-  echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
-}
+# Each grab waits until the gallery is up and two grabs half a second apart agree.
+ready="gallery ready"
 
-settle before
+settle before 120 1
 read -r wx wy ww wh < <("$probe" geometry "$title")
 echo "window at $wx,$wy size ${ww}x$wh"
 # Canvas units (1080x1920, origin lower left) to screen pixels of the window.
@@ -48,7 +32,7 @@ inside() { set -- $1; echo "$2"; }
 outside() { set -- $1; echo "$4"; }
 
 xdotool mousemove "$(sx 280)" "$(sy 1260)" click 1
-settle clicked
+settle clicked 120 1
 d=$(changed "$out/before.png" "$out/clicked.png" 60 1120 1020 1190)
 echo "click: $d"
 [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: the click count did not change where it is drawn"; exit 1; }
@@ -56,7 +40,7 @@ echo "click: $d"
 xdotool mousemove "$(sx 120)" "$(sy 890)" mousedown 1
 for x in 250 400 550 700; do xdotool mousemove "$(sx $x)" "$(sy 890)"; sleep 0.05; done
 xdotool mouseup 1
-settle slid
+settle slid 120 1
 d=$(changed "$out/clicked.png" "$out/slid.png" 60 860 820 920)
 echo "slider: $d"
 [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: the slider did not move"; exit 1; }
@@ -64,7 +48,7 @@ echo "slider: $d"
 xdotool mousemove "$(sx 540)" "$(sy 150)" mousedown 1
 for y in 200 280 380 500; do xdotool mousemove "$(sx 540)" "$(sy $y)"; sleep 0.03; done
 xdotool mouseup 1
-settle scrolled
+settle scrolled 120 1
 d=$(changed "$out/slid.png" "$out/scrolled.png" 60 60 1020 680)
 echo "list: $d"
 [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: the list did not scroll"; exit 1; }

@@ -16,29 +16,8 @@ source "$(dirname "$0")/xvfb_session.sh"
 "$game" --data-dir "$out/data" --size 540x960 --seed 2 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
 
-# Waits until the game has its level and `still`+1 grabs half a second apart are the same
-# picture (the intro has played and the launcher is loaded).
-settle() {
-  local name=$1 previous="" limit=$2 still=$3 same=0
-  for i in $(seq "$limit"); do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
-    if grep -q "scene loaded: bubbleshooter" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
-      if [ -n "$previous" ] && cmp -s "$previous" "$out/$name-$i.png"; then
-        same=$((same + 1))
-      else
-        same=0
-      fi
-      if [ "$same" -ge "$still" ]; then
-        cp "$out/$name-$i.png" "$out/$name.png"
-        rm -f "$out/$name"-*.png
-        return 0
-      fi
-      previous="$out/$name-$i.png"
-    fi
-    sleep 0.5
-  done
-  echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
-}
+# The picture settles once the game has its level (the intro has played and the launcher is loaded).
+ready="scene loaded: bubbleshooter"
 
 settle before 240 4
 read -r wx wy ww wh < <("$probe" geometry "$title")

@@ -34,3 +34,24 @@ export DISPLAY=":$display"
 # until the process ends, with stacks LeakSanitizer cannot name; the game's own leaks are checked
 # by the headless runs and the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# settle NAME TRIES STILL: once the game's log has the line `$ready`, grabs the window (title
+# `$title`) every half second until STILL+1 grabs in a row are the same picture, and keeps it as
+# $out/NAME.png; fails after TRIES grabs, or when `game_pid` ends first. Needs `probe`.
+settle() {
+  local name=$1 limit=$2 still=$3 previous="" same=0
+  for i in $(seq "$limit"); do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+    if grep -q "$ready" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
+      if [ -n "$previous" ] && cmp -s "$previous" "$out/$name-$i.png"; then same=$((same + 1)); else same=0; fi
+      if [ "$same" -ge "$still" ]; then
+        cp "$out/$name-$i.png" "$out/$name.png"
+        rm -f "$out/$name"-*.png
+        return 0
+      fi
+      previous="$out/$name-$i.png"
+    fi
+    sleep 0.5
+  done
+  echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
+}
