@@ -211,7 +211,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<PlayerInitializationService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerDataService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<PlayerStatisticsService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
-        auto statistics = std::make_unique<PlayerStatisticsService>();
+        auto statistics = std::make_unique<PlayerStatisticsService>(c.Bus());
         statistics->UpdateStatistics(c.Resolve<LocalPlayFabService>().PlayerStatistics());
         return statistics;
     });

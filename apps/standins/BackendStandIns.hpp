@@ -10,9 +10,9 @@
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/backend/IBackendTimeService.hpp"
 #include "platform/di/Factory.hpp"
-#include "services/backend/CurrencyInventory.hpp"
+#include "backend/inventory/CurrencyInventory.hpp"
+#include "backend/inventory/PlayerStatisticsService.hpp"
 #include "services/backend/LocalPlayFabService.hpp"
-#include "services/backend/PlayerStatisticsService.hpp"
 
 namespace kq::standins {
 
@@ -78,7 +78,7 @@ public:
 };
 
 // The player statistics cache, in-process until the backend client exists.
-using PlayerStatisticsService = kq::services::backend::PlayerStatisticsService;
+using PlayerStatisticsService = kq::qb::playfab::PlayerStatisticsService;
 // The local stand-in of the backend's server functions, behind the gateway's interface.
 using LocalPlayFabService = kq::services::backend::LocalPlayFabService;
 
@@ -95,7 +95,7 @@ public:
 };
 
 // The cached currency balances, in-process until the inventory exists.
-using CurrencyInventory = kq::services::backend::CurrencyInventory;
+using CurrencyInventory = kq::qb::playfab::CurrencyInventory;
 
 // Stands in for the consumable items.
 class ConsumableItemsInventory final : public StandIn<ConsumableItemsInventory> {

@@ -3,6 +3,7 @@
 // stand-ins of those that later parts build (each logs once, when first fired; each gets its
 // payload with its own part).
 #include "apps/standins/StandIn.hpp"
+#include "backend/inventory/InitializationDataSignal.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
@@ -30,6 +31,7 @@
 #include "level/signals/RemovePowerupFromHopperSignal.hpp"
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
 #include "level/signals/RetryPopupOpenedSignal.hpp"
+#include "level/signals/UnlimitedPowerupsSignal.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
 
@@ -98,10 +100,7 @@ public:
     StarsCollectedSignal() : StandIn("a project signal") {}
 };
 
-class UnlimitedPowerupsSignal final : public StandIn<UnlimitedPowerupsSignal> {
-public:
-    UnlimitedPowerupsSignal() : StandIn("a project signal") {}
-};
+using UnlimitedPowerupsSignal = kq::lib::bubbleshooter::signals::UnlimitedPowerupsSignal;
 
 class PlayerNameUpdatedSignal final : public StandIn<PlayerNameUpdatedSignal> {
 public:
@@ -158,10 +157,7 @@ public:
     StoreReloadedSignal() : StandIn("a project signal") {}
 };
 
-class InitializationDataSignal final : public StandIn<InitializationDataSignal> {
-public:
-    InitializationDataSignal() : StandIn("a project signal") {}
-};
+using InitializationDataSignal = kq::qb::playfab::InitializationDataSignal;
 
 using RetryPopupOpenedSignal = kq::lib::bubbleshooter::signals::RetryPopupOpenedSignal;
 

@@ -2,6 +2,8 @@
 // Stand-ins of the screen framework and the metagame shell: the device back button, storyboards,
 // toasters, the metagame scene's services and its state machine with its states.
 #include "apps/standins/StandIn.hpp"
+#include "foundation/spinner/ISpinner.hpp"
+#include "platform/engine/Log.hpp"
 
 namespace kq::standins {
 
@@ -129,6 +131,15 @@ class MetagameRefreshService final : public StandIn<MetagameRefreshService>, pub
 public:
     using Interfaces = di::Interfaces<di::IDisposable>;
     MetagameRefreshService() : StandIn("the reload of the game after a long time in the background") {}
+};
+
+// Stands in for the busy spinner overlay: logs every show and hide.
+class SpinnerCanvasController final : public StandIn<SpinnerCanvasController>, public lib::spinner::ISpinner {
+public:
+    using Interfaces = di::Interfaces<lib::spinner::ISpinner>;
+    SpinnerCanvasController() : StandIn("the busy spinner overlay") {}
+    void ShowSpinner() override { engine::Log::Info("Spinner: shown"); }
+    void HideSpinner() override { engine::Log::Info("Spinner: hidden"); }
 };
 
 }  // namespace kq::standins

@@ -22,7 +22,7 @@
 #include "foundation/backend/StoredCloudScriptRequest.hpp"
 #include "level/progress/PlayerProgressService.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
-#include "services/backend/PlayerStatisticsService.hpp"
+#include "backend/inventory/PlayerStatisticsService.hpp"
 #include "tests/e2e/LevelRun.hpp"
 #include "tests/foundation/TempFolder.hpp"
 
@@ -31,7 +31,7 @@ namespace {
 namespace lb = kq::lib::backend;
 using kq::qb::level::LevelCompleteSignal;
 using kq::qb::level::PlayerProgressService;
-using kq::services::backend::PlayerStatisticsService;
+using kq::qb::playfab::PlayerStatisticsService;
 
 TEST(LevelFlowE2E, AWonMainSequenceLevelIsRecordedAdvancesProgressAndTheNextBootPlaysTheNextLevel) {
     testing_support::TempFolder data;

@@ -8,20 +8,29 @@
 #include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
 #include "foundation/backend/UpdatedLivesSignal.hpp"
 #include "platform/di/SignalBus.hpp"
-#include "services/backend/CurrencyInventory.hpp"
+#include "backend/inventory/CurrencyInventory.hpp"
+#include "backend/inventory/PlayerStatisticsService.hpp"
+#include "foundation/backend/ItemPurchasedSignal.hpp"
+#include "foundation/backend/PlayerStatisticsReceivedSignal.hpp"
 #include "services/backend/LivesService.hpp"
-#include "services/backend/PlayerStatisticsService.hpp"
 
 namespace {
 
 namespace lb = kq::lib::backend;
-using kq::services::backend::CurrencyInventory;
+using kq::qb::playfab::CurrencyInventory;
 using kq::services::backend::LivesService;
-using kq::services::backend::PlayerStatisticsService;
+using kq::qb::playfab::PlayerStatisticsService;
 using Stat = lb::PlayerStatistic;
 
+// A bus carrying the statistics lists the cache listens to.
+struct StatisticsBus {
+    StatisticsBus() { bus.DeclareSignal<lb::PlayerStatisticsReceivedSignal>(); }
+    di::SignalBus bus;
+};
+
 TEST(PlayerStatisticsService, NamesMatchWithoutRegardToCaseAndTheLaterEntryWins) {
-    PlayerStatisticsService statistics;
+    StatisticsBus b;
+    PlayerStatisticsService statistics(b.bus);
     statistics.UpdateStatistics(std::vector<lb::StatisticValue>{{"titlelevelnumber", 7, 0},
                                                                 {"EVENTLEVELNUMBER", 2, 1},
                                                                 {"TitleLevelNumbers", 99, 0},  // no such statistic
@@ -37,7 +46,8 @@ TEST(PlayerStatisticsService, NamesMatchWithoutRegardToCaseAndTheLaterEntryWins)
 }
 
 TEST(PlayerStatisticsService, EachUpdateReplacesTheWholeCacheAndNoListLeavesItEmpty) {
-    PlayerStatisticsService statistics;
+    StatisticsBus b;
+    PlayerStatisticsService statistics(b.bus);
     statistics.UpdateStatistics(std::vector<lb::StatisticValue>{{"TitleLevelNumber", 3, 0}, {"EventLevelNumber", 4, 0}});
     statistics.UpdateStatistics(std::vector<lb::StatisticValue>{{"EventLevelNumber", 5, 0}});
     EXPECT_EQ(statistics.GetStatisticValue(Stat::TitleLevelNumber), 0) << "not kept from the earlier list";
@@ -53,6 +63,7 @@ struct Bus {
     Bus() {
         bus.DeclareSignal<lb::UpdatedCurrencyBalanceSignal>();
         bus.DeclareSignal<lb::UpdatedLivesSignal>();
+        bus.DeclareSignal<lb::ItemPurchasedSignal>();
         bus.Subscribe<lb::UpdatedCurrencyBalanceSignal>(this, [this](const lb::UpdatedCurrencyBalanceSignal& s) {
             balances.push_back({s.Currency(), s.Balance(), s.BalanceChange()});
         });

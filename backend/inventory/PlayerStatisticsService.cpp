@@ -1,11 +1,11 @@
-#include "services/backend/PlayerStatisticsService.hpp"
+#include "backend/inventory/PlayerStatisticsService.hpp"
 
 #include <algorithm>
 #include <cctype>
 
 #include "platform/engine/EnumNames.hpp"
 
-namespace kq::services::backend {
+namespace kq::qb::playfab {
 
 namespace {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -22,6 +22,25 @@ std::optional<lb::PlayerStatistic> PlayerStatisticsService::StatisticNamed(std::
     return std::nullopt;
 }
 
+PlayerStatisticsService::PlayerStatisticsService(di::SignalBus& signalBus) : signalBus_(signalBus) {
+    signalBus_.Subscribe<lb::PlayerStatisticsReceivedSignal>(this, &PlayerStatisticsService::OnPlayerStatisticsReceived);
+}
+
+PlayerStatisticsService::~PlayerStatisticsService() {
+    if (!signalBus_.IsEnded()) {
+        signalBus_.TryUnsubscribe<lb::PlayerStatisticsReceivedSignal>(this,
+                                                                      &PlayerStatisticsService::OnPlayerStatisticsReceived);
+    }
+}
+
+void PlayerStatisticsService::OnPlayerStatisticsReceived(const lb::PlayerStatisticsReceivedSignal& signal) {
+    UpdateStatistics(signal.PlayerStatistics());
+}
+
+std::chrono::system_clock::time_point PlayerStatisticsService::GetStatisticDate(lb::PlayerStatistic statistic) const {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(GetStatisticValue(statistic)));
+}
+
 int PlayerStatisticsService::GetStatisticValue(lb::PlayerStatistic statistic) const {
     const auto it = statistics_.find(statistic);
     return it == statistics_.end() ? 0 : it->second;
@@ -35,4 +54,4 @@ void PlayerStatisticsService::UpdateStatistics(const std::optional<std::vector<l
     }
 }
 
-}  // namespace kq::services::backend
+}  // namespace kq::qb::playfab
