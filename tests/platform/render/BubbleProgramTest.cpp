@@ -20,15 +20,7 @@
 namespace {
 
 using engine::Color;
-using rendertest::ExpectColor;
-using rendertest::RenderScene;
-
-const Color kBlack{0, 0, 0, 1};
-const Color kRed{1, 0, 0, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kBlue{0, 0, 1, 1};
-const Color kYellow{1, 1, 0, 1};
-const Color kWhite{1, 1, 1, 1};
+using namespace rendertest;
 
 int Id(const char* name) { return render::Shader::PropertyToID(name); }
 

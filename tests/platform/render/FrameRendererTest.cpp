@@ -15,14 +15,7 @@ namespace {
 
 using engine::Color;
 using engine::Vector3;
-using rendertest::ExpectColor;
-using rendertest::RenderScene;
-
-const Color kRed{1, 0, 0, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kBlue{0, 0, 1, 1};
-const Color kBlack{0, 0, 0, 1};
-const Color kWhite{1, 1, 1, 1};
+using namespace rendertest;
 
 TEST(FrameRenderer, ProjectsEachSpriteToItsPixelsAndLeavesTheRestCleared) {
     struct Case {
