@@ -476,6 +476,7 @@ def rack_end_renderers(template, ground, *pieces):
 
 
 def renderers():
+    field_half_width = load_config("BubbleShooterConfiguration")["gameplayFieldSize"]["x"] / 2.0
     table = {
         # The platform: its grassy top and the earth below it, under the launcher (which stands at
         # the platform's origin): the platform camera draws after the launcher's, so the platform
@@ -492,10 +493,13 @@ def renderers():
                               for slot in ("primarySlot", "secondarySlot", "tertiarySlot", "quaternarySlot")]),
         # A rescued baby critter: a small ball its colour's material tints (mat_critter_…).
         "BabyCritter": drawn("Characters", ("Skin", sprite("tex_bubble_plain", 0.8, 0.8))),
-        # The columns either side of the board on screens wider than it.
+        # The columns either side of the board (BubbleShooterConfiguration.gameplayFieldSize wide,
+        # centred on the template's origin) on screens wider than it.
         "WidescreenBorder": drawn("Borders",
-                                  ("Left", sprite("tex_widescreen_border_left", 1.0, 16.0, pivot=(1.0, 0.5))),
-                                  ("Right", sprite("tex_widescreen_border_right", 1.0, 16.0, pivot=(0.0, 0.5)))),
+                                  ("Left", sprite("tex_widescreen_border_left", 1.0, 16.0,
+                                                  pivot=(1.0 + field_half_width, 0.5))),
+                                  ("Right", sprite("tex_widescreen_border_right", 1.0, 16.0,
+                                                   pivot=(-field_half_width, 0.5)))),
     }
     table.update(background_renderers())
     table.update(rack_end_renderers("RackEndPopAll", "tex_rackend_popall_ground",
