@@ -9,6 +9,7 @@
 #include "level/camera/CameraRigManager.hpp"
 #include "level/headless/PlatformContainerView.hpp"
 #include "level/hopper/HopperView.hpp"
+#include "level/presentation/BackgroundManager.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/render/Mesh.hpp"
@@ -59,9 +60,13 @@ render::MeshHandle Gradient() {
     return mesh;
 }
 
-bool Dressed(const engine::GameObject& object) { return object.GetComponent<PlaceholderDressed>() != nullptr; }
+// Dressed already, or drawn by its template's own renderers.
+bool Dressed(const engine::GameObject& object) {
+    return object.GetComponent<PlaceholderDressed>() != nullptr || object.GetComponentInChildren<render::Renderer>(true) != nullptr;
+}
 
 engine::GameObject& AddChild(engine::GameObject& parent, const char* name, Layers layer) {
+    static const PlaceholderArtNotice notice;
     parent.AddComponent<PlaceholderDressed>();
     auto& child = parent.Manager().CreateObject(name, parent.GetTransform());
     lib::utils::LayerUtils::SetLayer(child, lib::utils::LayerUtils::IndexOf(layer));
@@ -122,8 +127,8 @@ void LevelPlaceholderArt::Dress(di::Container& level) {
     if (rigManager == nullptr || config == nullptr || scenes == nullptr) return;
     bs::CameraRigView* rig = rigManager->GetCameraRigView();
     if (rig == nullptr) return;
-    static const PlaceholderArtNotice notice;
-    DressBackground(*rig);
+    // The full presentation's background manager draws the level's own background.
+    if (level.TryResolve<bs::BackgroundManager>() == nullptr) DressBackground(*rig);
     ForEachObjectWith<bs::PlatformContainerView>(*scenes, [&](engine::GameObject& o) { DressPlatform(o, *config); });
     ForEachObjectWith<bs::HopperView>(*scenes, [&](engine::GameObject& o) { DressLauncher(o, *config); });
 }

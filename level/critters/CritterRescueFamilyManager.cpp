@@ -9,10 +9,12 @@
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
 #include "level/signals/DesperateBuyPurchasedSignal.hpp"
-#include "level/vfx/RendererMaterial.hpp"
 #include "level/vfx/ViewLayers.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/tween/Tweens.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -172,9 +174,11 @@ void CritterRescueFamilyManager::ShowBaby(lib::rack::BubbleColor color, int inde
         return;
     }
     babies_.push_back(baby->Ref());
-    auto* skin = baby->GetComponentInChildren<RendererMaterial>(true);
-    if (skin == nullptr) skin = &baby->AddComponent<RendererMaterial>();
-    skin->SetMaterial(rescueCharacterVfxConfiguration_->BabyCritterMaterialForColor(color));
+    // The baby's skin: its template's first renderer (a sprite when it has none) wears the
+    // material of its colour.
+    render::Renderer* skin = baby->GetComponentInChildren<render::Renderer>(true);
+    if (skin == nullptr) skin = &baby->AddComponent<render::SpriteRenderer>();
+    skin->SetSharedMaterial(render::TextureLibrary::FindMaterial(rescueCharacterVfxConfiguration_->BabyCritterMaterialForColor(color)));
     platformManager_.AddCritterToPlatform(*baby, index);
     signalBus_.Fire(lib::audio::PlayAudioEventSignal(BabyJumpSound, 1.0f, false));
 }

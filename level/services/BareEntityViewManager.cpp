@@ -7,11 +7,15 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Texture2D.hpp"
+#include "platform/render/TextureLibrary.hpp"
 
 namespace kq::qb::bubbleshooter {
 namespace {
 
-// A white disc with a soft one-pixel edge, shared by every plain bubble.
+// The plain bubble picture: "tex_bubble_plain" of the bundles (a grey bubble with its highlight,
+// tinted per colour), else a white disc with a soft one-pixel edge where no bundles are loaded.
+constexpr const char* PlainBubbleTexture = "tex_bubble_plain";
+
 render::TextureHandle PlainDisc() {
     static const render::TextureHandle disc = [] {
         constexpr int size = 64;
@@ -77,7 +81,7 @@ engine::Transform& BareEntityViewManager::CreateView(const lib::rack::HexCellEnt
         it->second = &node;
         if (diameter_ > 0.0f) {
             auto& sprite = node.AddComponent<render::SpriteRenderer>();
-            sprite.SetSprite(PlainDisc());
+            sprite.SetSprite(render::TextureLibrary::TextureOr(PlainBubbleTexture, PlainDisc()));
             sprite.SetSize({diameter_, diameter_});
             sprite.SetColor(PlainBubbleColor(entity));
             node.AddComponent<PlainBubbleTint>(entity, sprite);

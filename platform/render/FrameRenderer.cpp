@@ -103,10 +103,14 @@ private:
 };
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {}
+    : renderer_(renderer), width_(width), height_(height) {
+    SDL_RendererInfo info;
+    software_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 FrameRenderer::~FrameRenderer() {
     for (auto& [key, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
+    for (auto& [key, copy] : prescaled_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, target] : targets_) SDL_DestroyTexture(target);
 }
 
@@ -207,8 +211,104 @@ int FrameRenderer::BeginBatch(const Geometry& geometry, BlendMode blend) {
     return static_cast<int>(vertices_.size());
 }
 
+namespace {
+// The most pixels a quad drawn as a copy may cover, and the most all kept copies may hold.
+constexpr int kMaxCopyPixels = 1 << 20;
+constexpr std::int64_t kMaxPrescaledPixels = std::int64_t{1} << 24;
+// How far (pixels) a corner may lie off the rectangle and still count as on it.
+constexpr float kRectangleTolerance = 0.01f;
+
+std::uint32_t Packed(SDL_Color c) {
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+           static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+}  // namespace
+
+bool FrameRenderer::CopyQuad(const Camera& camera, int width, int height, const Geometry& geometry, BlendMode blend) {
+    if (blend != BlendMode::Alpha || !geometry.texture || geometry.vertices.size() != 4 || geometry.indices.size() != 6)
+        return false;
+    SDL_FPoint corner[4];
+    SDL_Color color{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vertex& v = geometry.vertices[i];
+        const engine::Vector3 p = camera.WorldToViewportPoint(v.position);
+        if (p.z < camera.NearClipPlane() || p.z > camera.FarClipPlane()) return false;
+        const engine::Color c = RenderSettings::ApplyFog(v.color, p.z);
+        const SDL_Color bytes{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        if (i == 0) color = bytes;
+        if (Packed(bytes) != Packed(color)) return false;
+        corner[i] = {p.x * static_cast<float>(width), (1.0f - p.y) * static_cast<float>(height)};
+    }
+    float left = corner[0].x, right = corner[0].x, top = corner[0].y, bottom = corner[0].y;
+    for (const SDL_FPoint& p : corner) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // Every corner on a corner of the rectangle, with the picture upright and unmirrored: the
+    // left edge at u 0, the top edge at v 1 (v counts from the bottom of the picture).
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool atLeft = std::abs(corner[i].x - left) <= kRectangleTolerance;
+        const bool atRight = std::abs(corner[i].x - right) <= kRectangleTolerance;
+        const bool atTop = std::abs(corner[i].y - top) <= kRectangleTolerance;
+        const bool atBottom = std::abs(corner[i].y - bottom) <= kRectangleTolerance;
+        if (atLeft == atRight || atTop == atBottom) return false;
+        const engine::Vector2 uv = geometry.vertices[i].uv;
+        if (uv.x != (atLeft ? 0.0f : 1.0f) || uv.y != (atTop ? 1.0f : 0.0f)) return false;
+    }
+    const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+    const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxCopyPixels) return false;
+    if (x1 <= 0 || y1 <= 0 || x0 >= width || y0 >= height || color.a == 0) return true;  // nothing of it shows
+    SDL_Texture* copy = Prescaled(geometry.texture, w, h, color);
+    if (copy == nullptr) return false;
+    Flush();
+    const SDL_Rect target{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, copy, nullptr, &target);
+    stats_.triangles += 2;
+    return true;
+}
+
+SDL_Texture* FrameRenderer::Prescaled(const TextureHandle& texture, int w, int h, SDL_Color color) {
+    const PrescaledKey key{texture.get(), texture->Revision(), w, h, Packed(color)};
+    if (const auto it = prescaled_.find(key); it != prescaled_.end()) {
+        if (it->second.alive.lock() == texture) return it->second.texture;
+        SDL_DestroyTexture(it->second.texture);
+        prescaledPixels_ -= static_cast<std::int64_t>(w) * h;
+        prescaled_.erase(it);
+    }
+    if (prescaledPixels_ + static_cast<std::int64_t>(w) * h > kMaxPrescaledPixels) {
+        for (auto& [k, copy] : prescaled_) SDL_DestroyTexture(copy.texture);
+        prescaled_.clear();
+        prescaledPixels_ = 0;
+    }
+    const int sw = texture->Width(), sh = texture->Height();
+    const std::vector<std::uint8_t>& source = texture->RawPixels();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const int tint[4] = {color.r, color.g, color.b, color.a};
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::min(sh - 1, static_cast<int>((2 * static_cast<std::int64_t>(y) + 1) * sh / (2 * h)));
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min(sw - 1, static_cast<int>((2 * static_cast<std::int64_t>(x) + 1) * sw / (2 * w)));
+            const std::uint8_t* in = &source[(static_cast<std::size_t>(sy) * sw + sx) * 4];
+            std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((in[c] * tint[c] + 127) / 255);
+        }
+    }
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (copy == nullptr) return nullptr;
+    SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    prescaled_[key] = {texture, copy};
+    prescaledPixels_ += static_cast<std::int64_t>(w) * h;
+    return copy;
+}
+
 void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
     if (geometry.indices.empty()) return;
+    if (software_ && CopyQuad(camera, width, height, geometry, blend)) return;
     const int base = BeginBatch(geometry, blend);
     const float nearPlane = camera.NearClipPlane();
     behind_.assign(geometry.vertices.size(), false);

@@ -70,6 +70,13 @@ private:
     // to nothing when null.
     void SetClip(const engine::Rect* clip, int height);
     void Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend);
+    // On a software renderer, draws a quad that is an upright rectangle on screen in one colour
+    // with its whole picture (a sprite, in the common case) as a copy of that picture scaled to
+    // the rectangle's pixels and tinted, kept between frames: SDL copies such a picture far
+    // faster than it fills textured triangles. False when the quad is not such a quad.
+    bool CopyQuad(const Camera& camera, int width, int height, const Geometry& geometry, BlendMode blend);
+    // The picture scaled (nearest texel) to w x h and multiplied by the colour, uploaded.
+    SDL_Texture* Prescaled(const TextureHandle& texture, int w, int h, SDL_Color color);
     // Starts or continues the batch of the geometry's texture and blend; the index of its first vertex.
     int BeginBatch(const Geometry& geometry, BlendMode blend);
     // Draws the triangles gathered so far (consecutive draws of one texture and blend mode go
@@ -95,6 +102,20 @@ private:
     };
     std::map<const Texture2D*, Uploaded> textures_;
     std::map<const RenderTexture*, SDL_Texture*> targets_;
+    bool software_ = false;
+    struct PrescaledKey {
+        const Texture2D* texture;
+        std::uint64_t revision;
+        int width, height;
+        std::uint32_t color;
+        auto operator<=>(const PrescaledKey&) const = default;
+    };
+    struct PrescaledCopy {
+        std::weak_ptr<const Texture2D> alive;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<PrescaledKey, PrescaledCopy> prescaled_;
+    std::int64_t prescaledPixels_ = 0;
 };
 
 }  // namespace render

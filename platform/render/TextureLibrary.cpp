@@ -50,6 +50,13 @@ TextureHandle TextureLibrary::Texture(const std::string& name) {
     return loaded;
 }
 
+TextureHandle TextureLibrary::TextureOr(const std::string& name, const TextureHandle& fallback) {
+    const auto& state = Library();
+    if (!state.source && !state.textures.contains(name)) return fallback;
+    TextureHandle texture = Texture(name);
+    return texture ? texture : fallback;
+}
+
 MaterialHandle TextureLibrary::FindMaterial(const std::string& name) {
     auto& materials = Library().materials;
     if (const auto it = materials.find(name); it != materials.end()) return it->second;

@@ -22,6 +22,9 @@ public:
     static void Add(const std::string& name, TextureHandle texture);
     static void AddMaterial(const std::string& name, MaterialHandle material);
     static TextureHandle Texture(const std::string& name);
+    // The named texture when a source is set or the name was added, else the fallback, quietly:
+    // for code that has a drawn stand-in of its own where no bundles are loaded (tests, tools).
+    static TextureHandle TextureOr(const std::string& name, const TextureHandle& fallback);
     static MaterialHandle FindMaterial(const std::string& name);
     // Forgets the source and everything loaded.
     static void Reset();

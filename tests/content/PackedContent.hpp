@@ -1,7 +1,10 @@
 #pragma once
 // The content bundles the build packed (build tree's appfiles/linux), opened once per test
 // executable, with the game's class registry and the sources the level code reads them through.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <system_error>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +34,31 @@ inline std::shared_ptr<const AssetBundleFile> Bundle(const std::string& name) {
     auto& bundle = opened[name];
     if (!bundle) bundle = AssetBundleFile::OpenFile(PackedBundlesFolder() / name);
     return bundle;
+}
+
+// The names of the packed bundles (every file of the folder but the version list), in order.
+inline std::vector<std::string> PackedBundleNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(PackedBundlesFolder(), error)) {
+        if (!file.path().has_extension()) names.push_back(file.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bytes of the asset of that name in any packed bundle, or none: the source the game hands
+// the texture library.
+inline std::optional<std::vector<std::uint8_t>> PackedAssetBytes(const std::string& name) {
+    static const std::vector<std::string> bundles = PackedBundleNames();
+    for (const std::string& bundleName : bundles) {
+        const auto bundle = Bundle(bundleName);
+        if (const auto* entry = bundle ? bundle->Find(name) : nullptr) {
+            const auto bytes = bundle->Bytes(*entry);
+            return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        }
+    }
+    return std::nullopt;
 }
 
 inline kq::lib::registry::ClassRegistry& GameClasses() {

@@ -62,6 +62,7 @@
 #include "platform/engine/Template.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/render/RenderComponents.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/ui/UiComponents.hpp"
 
 namespace {
@@ -235,10 +236,13 @@ private:
 class PresentationTemplates : public ::testing::Test {
 protected:
     PresentationTemplates() {
+        // The renderers' pictures and materials come from the packed bundles, as in the game.
+        render::TextureLibrary::SetSource(PackedAssetBytes);
         scenes.RegisterScene("Level", 0, [](engine::Scene) {});
         scenes.LoadScene("Level");
         loop.RunFrames(2);
     }
+    ~PresentationTemplates() override { render::TextureLibrary::Reset(); }
 
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};

@@ -3,6 +3,7 @@
 // the rescue flights' tuning, a platform with five spawn points, and the family manager itself.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
@@ -13,7 +14,9 @@
 #include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/presentation/PresentationConfigurationRegistration.hpp"
-#include "level/vfx/RendererMaterial.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
+#include "platform/render/Shader.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/engine/SceneManager.hpp"
 
@@ -35,7 +38,7 @@ public:
         if (parent != nullptr) object.GetTransform().SetParent(parent, false);
         object.GetTransform().SetPosition(position);
         object.AddComponent<anim::AnimatorComponent>(anim::AnimatorController::FromText(kCritterController));
-        if (name == "Baby") object.AddComponent<kq::qb::bubbleshooter::RendererMaterial>();
+        if (name == "Baby") object.AddComponent<render::SpriteRenderer>();
         return &object;
     }
 };
@@ -108,6 +111,14 @@ public:
         kq::lib::utils::LayerUtils::ClearCache();
         kq::lib::utils::LayerUtils::RegisterProjectLayers();
         kq::lib::RandomExtensions::SeedShared(7);
+        // The two skins RescueAssets names, as the bundles would give them.
+        render::TextureLibrary::Reset();
+        for (const auto& [name, skin] : {std::pair{"critter_red", engine::Color{1.0f, 0.0f, 0.0f, 1.0f}},
+                                         std::pair{"critter_green", engine::Color{0.0f, 1.0f, 0.0f, 1.0f}}}) {
+            auto material = std::make_shared<render::Material>(render::ProgramId::Sprite);
+            material->Values().SetColor(render::Shader::PropertyToID("_Color"), skin);
+            render::TextureLibrary::AddMaterial(name, material);
+        }
         platform.Init();
         auto& points = scenes.CreateObject("CritterBabySpawnPoints",
                                            platform.PlatformContainerView()->GetGameObject().GetTransform());
@@ -129,6 +140,9 @@ private:
         return true;
     }
     bool declared_;
+
+public:
+    ~CritterFamilyParts() { render::TextureLibrary::Reset(); }
 
 public:
     kq::qb::bubbleshooter::BubbleShooterConfiguration configuration;

@@ -12,7 +12,8 @@
 #include "level/critters/CritterRescueFamilyManager.hpp"
 #include "level/states/CritterRescueInitializationState.hpp"
 #include "foundation/fsm/FiniteStateMachine.hpp"
-#include "level/vfx/RendererMaterial.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "tests/level/CritterFamilyFixture.hpp"
 #include "tests/level/HeadlessFixture.hpp"
 
@@ -124,9 +125,13 @@ TEST_F(CritterFamily, ABabyWearsTheMaterialOfItsColourOrTheFirstOne) {
     for (const BubbleColor color : {BubbleColor::Color1, BubbleColor::Color5, BubbleColor::Color2}) Rescue(color);
     const auto babies = family.Babies();
     ASSERT_EQ(babies.size(), 3u);
-    std::vector<std::string> materials;
-    for (auto* baby : babies) materials.push_back(baby->GetComponent<kq::qb::bubbleshooter::RendererMaterial>()->Material());
-    EXPECT_EQ(materials, (std::vector<std::string>{"critter_red", "critter_green", "critter_green"}));
+    std::vector<render::MaterialHandle> materials;
+    for (auto* baby : babies) materials.push_back(baby->GetComponent<render::SpriteRenderer>()->SharedMaterial());
+    const render::MaterialHandle red = render::TextureLibrary::FindMaterial("critter_red");
+    const render::MaterialHandle green = render::TextureLibrary::FindMaterial("critter_green");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(materials, (std::vector<render::MaterialHandle>{red, green, green}));
 }
 
 TEST_F(CritterFamily, TheFlyingCritterPassesBehindTheBoardOnceNearTheMother) {

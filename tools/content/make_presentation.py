@@ -13,18 +13,49 @@ animator layer reads. Template names are the ones the configurations in content/
 import json
 import math
 import os
+import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LEVEL_DIR = os.path.join(ROOT, "content", "bubbleshooter")
 GRULKS_DIR = os.path.join(ROOT, "content", "commons_grulks")
 CONFIG_DIR = os.path.join(ROOT, "content", "commons_config")
+VISUAL_DIR = os.path.join(ROOT, "content", "commons_visual")
 
 QB = "KQ.QB.BubbleShooter."
 ANIMATOR = "Animation.Animator"
 STATE_SIGNALS = "KQ.Lib.Animation.AnimatorStatesSignalsSender"
 
-# Layers of the level scene (engine layer indices).
-DEFAULT_LAYER, UI_LAYER, BACKGROUND_LAYER, CHARACTER_LAYER, EFFECTS_LAYER = 0, 5, 8, 9, 10
+
+
+def engine_layers():
+    """The engine layer index of every layer name, read from where the game registers them: the
+    engine's own names (platform/engine/LayerMask.cpp) and the game's project layers
+    (foundation/engine/LayerUtils), numbered from FirstProjectLayer in their listed order, Default
+    being the engine's layer 0. Templates store indices, so they must follow that registry."""
+    with open(os.path.join(ROOT, "platform", "engine", "LayerMask.cpp"), encoding="utf-8") as source:
+        layers = {name: int(index) for index, name in re.findall(r'names\[(\d+)\] = "([^"]+)";', source.read())}
+    with open(os.path.join(ROOT, "foundation", "engine", "LayerUtils.cpp"), encoding="utf-8") as source:
+        first = re.search(r"FirstProjectLayer = (\d+);", source.read())
+    with open(os.path.join(ROOT, "foundation", "engine", "LayerUtils.hpp"), encoding="utf-8") as source:
+        listed = re.search(r"QB_ENUM_NAMES_IN_CLASS\(Layers,([^)]*)\)", source.read())
+    if not first or not listed or "Default" not in layers:
+        raise SystemExit("make_presentation.py: the layer registry could not be read")
+    index = int(first.group(1))
+    for name in (n.strip() for n in listed.group(1).split(",")):
+        if name == "Default":
+            continue
+        layers[name] = index
+        index += 1
+    return layers
+
+
+# Layers of the level scene (engine layer indices), by the name of the camera layer each draws on.
+LAYERS = engine_layers()
+DEFAULT_LAYER = LAYERS["Default"]
+UI_LAYER = LAYERS["UI"]
+BACKGROUND_LAYER = LAYERS["BubbleShooterBG"]
+CHARACTER_LAYER = LAYERS["Characters"]
+EFFECTS_LAYER = LAYERS["Default"]
 
 BABY_SPAWN_POINTS = 16  # BubbleShooterConfiguration.maxNumberVisibleCritterBabies
 
@@ -379,6 +410,178 @@ def vfx_manager_configuration():
     return result
 
 
+# ---- renderers ------------------------------------------------------------------------------------
+#
+# What each template draws: per template, the nodes (paths of child names below the root, "" the
+# root itself) that carry a sprite of a picture tools/artgen draws (content/art), with the camera
+# layer the node is drawn on. Sizes are world units (a board cell is 1 wide); a sprite's pivot is
+# where the node stands on it, (0.5, 0.5) its centre, (0.5, 0) its bottom edge.
+
+SPRITE = "Render.SpriteRenderer"
+
+
+def sprite(texture, width, height, *, pivot=(0.5, 0.5), order=0):
+    return component(SPRITE, sprite=texture, size={"x": width, "y": height},
+                     pivot={"x": pivot[0], "y": pivot[1]}, sortingOrder=order)
+
+
+def drawn(layer, *pieces):
+    """Nodes on one camera layer: each piece is (node path, sprite)."""
+    return [(path, layer, renderer) for path, renderer in pieces]
+
+
+# Background sections lie in the board's plane, 14 units wide (wider than any screen's view of the
+# 11-column board) and as tall as BackgroundManagerConfiguration says the section is; the top
+# section's sky reaches far above it and down behind every section, so nothing shows through.
+BACKGROUND_WIDTH = 14.0
+SKY_DEPTH = 60.0
+SKY_ABOVE = 30.0
+
+
+def background_renderers():
+    with open(os.path.join(CONFIG_DIR, "BackgroundManagerConfiguration.json"), encoding="utf-8") as source:
+        configuration = json.load(source)
+    renderers = {}
+    for background in configuration["backgrounds"]:
+        name = background["configName"]
+        first, second = BACKGROUNDS[name.capitalize()]
+        texture = "tex_bg_%s_%%s" % name
+        pieces = {"groundPrefabs": (("Ground", 0), ("Rocks", 1)),
+                  "topPrefabs": (("Clouds", 1),)}
+        for kind, prefabs in (("groundPrefabs", background["groundPrefabs"]), ("midPrefabs", background["midPrefabs"]),
+                              ("topPrefabs", background["topPrefabs"])):
+            for index, section in enumerate(prefabs):
+                height = section["height"]
+                own = pieces.get(kind, (((first, second)[index % 2], 0),))
+                entries = [(piece, sprite(texture % piece.lower(), BACKGROUND_WIDTH, height, pivot=(0.5, 0.0), order=order))
+                           for piece, order in own]
+                if kind == "topPrefabs":
+                    # The sky: behind the whole board, from far above the top section down.
+                    tall = SKY_ABOVE + height + SKY_DEPTH
+                    entries.append(("Sky", sprite(texture % "sky", BACKGROUND_WIDTH * 2.0, tall,
+                                                  pivot=(0.5, round(SKY_DEPTH / tall, 4)), order=-10)))
+                renderers[section["prefab"]] = drawn("BubbleShooterBG", *entries)
+        end = "EndLevelBackground" + name.capitalize()
+        renderers[end] = drawn("BubbleShooterBG",
+                               ("Backdrop", sprite("tex_endlevel_%s_back" % name, 24.0, 12.0, pivot=(0.5, 0.0), order=0)),
+                               ("Front", sprite("tex_endlevel_%s_front" % name, 24.0, 12.0, pivot=(0.5, 0.0), order=1)))
+    return renderers
+
+
+def rack_end_renderers(template, ground, *pieces):
+    entries = [("Ground", sprite(ground, 13.0, 3.25, pivot=(0.5, 0.0)))]
+    entries += [(path, sprite(texture, w, h, pivot=(0.5, 0.0), order=1 + i))
+                for i, (path, texture, w, h) in enumerate(pieces)]
+    return {template: drawn("TopRow", *entries)}
+
+
+def renderers():
+    field_half_width = load_config("BubbleShooterConfiguration")["gameplayFieldSize"]["x"] / 2.0
+    table = {
+        # The platform: its grassy top and the earth below it, under the launcher (which stands at
+        # the platform's origin): the platform camera draws after the launcher's, so the platform
+        # keeps below the launcher's base (1.2 under the origin).
+        "PlatformContainer": drawn("BubbleShooterPlatform",
+                                   ("Platform/Top", sprite("tex_platform_top", 13.0, 3.25, pivot=(0.5, 1.4), order=1)),
+                                   ("Platform/Rim", sprite("tex_platform_rim", 13.0, 3.25, pivot=(0.5, 1.89), order=0))),
+        # The launcher: its base, the glow behind the loaded bubble (1.5 above the launcher's
+        # origin, HopperViewConfiguration.spriteRadius) and the four slots.
+        "HopperView": drawn("BubbleShooterHopper",
+                            ("Base", sprite("tex_launcher_base", 3.2, 1.6, pivot=(0.5, 0.2), order=-2)),
+                            ("Base/Glow", sprite("tex_launcher_glow", 1.8, 1.8, pivot=(0.5, -0.3333), order=-1)),
+                            *[("Slots/" + slot, sprite("tex_launcher_slot", 1.0, 1.0, order=-1))
+                              for slot in ("primarySlot", "secondarySlot", "tertiarySlot", "quaternarySlot")]),
+        # A rescued baby critter: a small ball its colour's material tints (mat_critter_…).
+        "BabyCritter": drawn("Characters", ("Skin", sprite("tex_bubble_plain", 0.8, 0.8))),
+        # The columns either side of the board (BubbleShooterConfiguration.gameplayFieldSize wide,
+        # centred on the template's origin) on screens wider than it.
+        "WidescreenBorder": drawn("Borders",
+                                  ("Left", sprite("tex_widescreen_border_left", 1.0, 16.0,
+                                                  pivot=(1.0 + field_half_width, 0.5))),
+                                  ("Right", sprite("tex_widescreen_border_right", 1.0, 16.0,
+                                                   pivot=(-field_half_width, 0.5)))),
+    }
+    table.update(background_renderers())
+    table.update(rack_end_renderers("RackEndPopAll", "tex_rackend_popall_ground",
+                                    ("Stones", "tex_rackend_popall_stones", 4.0, 2.0)))
+    table.update(rack_end_renderers("RackEndCritterRescue", "tex_rackend_critterrescue_ground",
+                                    ("Nest", "tex_rackend_critterrescue_nest", 4.0, 2.0)))
+    table.update(rack_end_renderers("RackEndEscort", "tex_rackend_escort_ground",
+                                    ("Moon", "tex_rackend_escort_moon", 1.5, 1.5),
+                                    ("Path", "tex_rackend_escort_path", 10.0, 1.25)))
+    table.update(rack_end_renderers("RackEndTimeAttack", "tex_rackend_timeattack_ground",
+                                    ("Hourglass", "tex_rackend_timeattack_hourglass", 1.5, 1.5)))
+    return table
+
+
+def find_node(template, path):
+    target = template
+    for name in (path.split("/") if path else []):
+        target = next((child for child in target.get("children", []) if child["name"] == name), None)
+        if target is None:
+            raise SystemExit("make_presentation.py: %s has no node %s" % (template["name"], path))
+    return target
+
+
+def with_renderers(name, template, table):
+    """The template with its nodes' renderers (and their layers) from the table."""
+    for path, layer, renderer in table.get(name, []):
+        target = find_node(template, path)
+        target["layer"] = LAYERS[layer]
+        target.setdefault("components", []).append(renderer)
+    return template
+
+
+# ---- materials ------------------------------------------------------------------------------------
+#
+# Materials are JSON assets naming a program of the render layer's closed set (platform/render),
+# their blend mode (0 alpha, 1 additive) and default values. Their names are the ones the
+# configurations give.
+
+def material(program, *, blend=0, colors=None, floats=None, textures=None):
+    result = {"program": program, "blend": blend}
+    if colors:
+        result["colors"] = {k: {"r": r, "g": g, "b": b, "a": a} for k, (r, g, b, a) in colors.items()}
+    if floats:
+        result["floats"] = floats
+    if textures:
+        result["textures"] = textures
+    return result
+
+
+def load_config(name):
+    with open(os.path.join(CONFIG_DIR, name + ".json"), encoding="utf-8") as source:
+        return json.load(source)
+
+
+# The highlight pictures of content/art/highlight.json, per material field of HighlightVfxConfiguration.
+HIGHLIGHT_TEXTURES = {"hightlightEmptyMaterial": "tex_highlight_empty",
+                      "hightlightBubbleRegularMaterial": "tex_highlight_bubble",
+                      "hightlightBubbleOriginMaterial": "tex_highlight_bubble_origin",
+                      "hightlightHazardRegularMaterial": "tex_highlight_hazard",
+                      "hightlightHazardOriginMaterial": "tex_highlight_hazard_origin"}
+
+# The rescued critters' skins, per bubble colour (BubbleColor 1..6).
+CRITTER_COLORS = {1: (0.25, 0.52, 0.95, 1.0), 2: (0.30, 0.78, 0.32, 1.0), 3: (0.62, 0.36, 0.86, 1.0),
+                  4: (0.92, 0.26, 0.24, 1.0), 5: (0.98, 0.84, 0.22, 1.0), 6: (0.98, 0.56, 0.18, 1.0)}
+
+
+def materials():
+    result = {}
+    highlight = load_config("HighlightVfxConfiguration")
+    for field, texture in HIGHLIGHT_TEXTURES.items():
+        result[highlight[field]] = material("Highlight", colors={"_Color": (1.0, 1.0, 1.0, 1.0)},
+                                            floats={"_Intensity": 1.0}, textures={"_MainTex": texture})
+    # The aim line's segments and trail (AimLineConfiguration, per aim line type): white lines the
+    # aim line tints; the trail adds light.
+    for setup in load_config("AimLineConfiguration")["setup"]:
+        result[setup["segmentMaterial"]] = material("Line", colors={"_Color": (1.0, 1.0, 1.0, 0.9)})
+        result[setup["trailMaterial"]] = material("Line", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)})
+    for entry in load_config("RescueCharacterVfxConfiguration")["critterMaterials"]:
+        result[entry["Material"]] = material("Sprite", colors={"_Color": CRITTER_COLORS[entry["BubbleColor"]]})
+    return result
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as out:
@@ -387,14 +590,17 @@ def write(folder, name, data):
 
 
 def main():
+    table = renderers()
     for name, template in level_templates().items():
-        write(LEVEL_DIR, name, template)
+        write(LEVEL_DIR, name, with_renderers(name, template, table))
     for character in BASE_CHARACTERS:
         write(GRULKS_DIR, "GrulkModel_%02d" % character, grulk_model(character))
     for folder, controllers in CONTROLLERS.items():
         for name, description in controllers.items():
             write(folder, name, description)
     write(CONFIG_DIR, "VfxManagerConfiguration", vfx_manager_configuration())
+    for name, description in materials().items():
+        write(VISUAL_DIR, name, description)
 
 
 if __name__ == "__main__":

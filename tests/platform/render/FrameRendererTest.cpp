@@ -15,14 +15,7 @@ namespace {
 
 using engine::Color;
 using engine::Vector3;
-using rendertest::ExpectColor;
-using rendertest::RenderScene;
-
-const Color kRed{1, 0, 0, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kBlue{0, 0, 1, 1};
-const Color kBlack{0, 0, 0, 1};
-const Color kWhite{1, 1, 1, 1};
+using namespace rendertest;
 
 TEST(FrameRenderer, ProjectsEachSpriteToItsPixelsAndLeavesTheRestCleared) {
     struct Case {
@@ -315,3 +308,65 @@ TEST(Material, ReadsOnlyProgramsOfTheRegistryAndWellFormedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 4 picture: red left half, green right half, the lower half half transparent.
+std::shared_ptr<render::Texture2D> HalvesPicture() {
+    auto picture = std::make_shared<render::Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) picture->SetPixel(x, y, {x < 2 ? 1.0f : 0.0f, x < 2 ? 0.0f : 1.0f, 0.0f, y < 2 ? 1.0f : 0.5f});
+    }
+    return picture;
+}
+
+}  // namespace
+
+TEST(FrameRenderer, AnUprightTexturedSpriteDrawsAsATintedCopyWithTheSamePixelsAsItsTriangles) {
+    // Upright, the sprite is drawn as a copy of its picture; turned by a hair (a twentieth of a
+    // degree, which moves no probed pixel) it is drawn as triangles. Both give the same pixels:
+    // the picture tinted by the sprite's colour, blended over the blue behind it, and the
+    // sprite's edges on the same pixels.
+    struct Probe {
+        float x, y;
+        Color seen;
+    };
+    const Color tint{1.0f, 0.5f, 1.0f, 1.0f};
+    const Probe probes[] = {
+        {-1, 1, {1, 0, 0, 1}},          // red, opaque (green tinted by 0.5 is absent)
+        {1, 1, {0, 0.5f, 0, 1}},        // green tinted by half
+        {-1, -1, {0.5f, 0, 0.5f, 1}},   // red at half alpha over blue
+        {1, -1, {0, 0.25f, 0.5f, 1}},   // half green at half alpha over blue
+        {2.4f, 0.5f, kBlue},            // just outside the sprite's right edge
+        {-2.4f, 0.5f, kBlue},
+        {1.6f, 0.5f, {0, 0.5f, 0, 1}},  // just inside it
+    };
+    for (const float turn : {0.0f, 0.05f}) {
+        RenderScene scene;
+        scene.AddSprite({0, 0, 1}, kBlue, 10.0f).SetSortingOrder(-1);
+        auto& sprite = scene.AddSprite({0, 0, 0}, tint, 4.0f);
+        sprite.SetSprite(HalvesPicture());
+        sprite.GetTransform().SetRotation(engine::Quaternion::AngleAxisZ(turn));
+        for (const Probe& p : probes) {
+            ExpectColor(scene.Probe(p.x, p.y), p.seen,
+                        (turn == 0.0f ? std::string("as a copy") : std::string("as triangles")) + " at (" +
+                            std::to_string(p.x) + ", " + std::to_string(p.y) + ")",
+                        0.03f);
+        }
+    }
+}
+
+TEST(FrameRenderer, KeepsOneScaledCopyPerPictureSizeAndColourAndRedrawsAChangedPicture) {
+    RenderScene scene;
+    auto picture = HalvesPicture();
+    auto& sprite = scene.AddSprite({0, 0, 0}, kWhite, 4.0f);
+    sprite.SetSprite(picture);
+    ExpectColor(scene.Probe(-1, 1), kRed, "first frame");
+    ExpectColor(scene.Probe(-1, 1), kRed, "the kept copy");
+    // The picture's pixels change: the copy follows them.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) picture->SetPixel(x, y, kBlue);
+    ExpectColor(scene.Probe(-1, 1), kBlue, "after the picture changed");
+    sprite.SetColor({1, 1, 1, 0});
+    ExpectColor(scene.Probe(-1, 1), kBlack, "a transparent sprite draws nothing");
+}

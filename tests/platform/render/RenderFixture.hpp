@@ -20,6 +20,14 @@ namespace rendertest {
 
 inline constexpr int kSize = 100;
 
+// The plain colours the probes compare against.
+inline const engine::Color kRed{1, 0, 0, 1};
+inline const engine::Color kGreen{0, 1, 0, 1};
+inline const engine::Color kBlue{0, 0, 1, 1};
+inline const engine::Color kYellow{1, 1, 0, 1};
+inline const engine::Color kBlack{0, 0, 0, 1};
+inline const engine::Color kWhite{1, 1, 1, 1};
+
 struct RenderScene {
     RenderScene() {
         render::ShaderGlobals::Reset();
