@@ -3,6 +3,7 @@
 // and storyboards built from short JSON texts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -133,12 +134,20 @@ struct Navigation {
     tween::TweenManager tweens{loop};
     engine::ComponentRegistry registry;
     std::set<std::string> missingTemplates;
+    // Adds to each screen object as its template would (before its controller exists).
+    std::function<void(engine::GameObject&)> build;
+    // Sets up each added controller before it wakes, as injection would.
+    std::function<void(engine::Component&)> inject;
     storyboard::TemplateScreenFactory factory{
         registry, [this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
             if (name.empty() || missingTemplates.count(name) > 0) return nullptr;
             auto& object = parent != nullptr ? scenes.CreateObject(name, *parent) : scenes.CreateObject(name);
             if (parent == nullptr) object.AddComponent<ui::Canvas>();
+            if (build) build(object);
             return &object;
+        },
+        [this](engine::Component& added) {
+            if (inject) inject(added);
         }};
     std::shared_ptr<HeldAnimator> held = std::make_shared<HeldAnimator>();
     storyboard::Navigator navigator{loop, factory, [this](const std::string& name) -> std::shared_ptr<storyboard::ITransitionAnimator> {
