@@ -2,25 +2,14 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/ui/Label.hpp"
+#include "ui/framework/ChildPath.hpp"
 
 namespace kq::standins {
 
 namespace {
 
-// The object at a path of child names ("Frame/Close") below root, or null.
-engine::GameObject* At(engine::GameObject& root, std::string_view path) {
-    engine::Transform* t = &root.GetTransform();
-    while (t != nullptr && !path.empty()) {
-        const size_t slash = path.find('/');
-        t = t->Find(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return t != nullptr ? &t->GetGameObject() : nullptr;
-}
-
 ui::Button* ButtonAt(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* object = At(root, path);
-    return object != nullptr ? object->GetComponent<ui::Button>() : nullptr;
+    return ::qb::ui::framework::FindChildComponent<ui::Button>(root, path);
 }
 
 }  // namespace
@@ -39,7 +28,7 @@ void StandInScreen::Awake() {
 }
 
 void StandInScreen::Start() {
-    engine::GameObject* title = At(GetGameObject(), "Frame/Title");
+    engine::GameObject* title = ::qb::ui::framework::FindChild(GetGameObject(), "Frame/Title");
     if (title == nullptr) return;
     if (auto* label = title->GetComponent<ui::Label>()) label->SetText(Title());
 }
