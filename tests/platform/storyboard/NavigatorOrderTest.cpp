@@ -77,6 +77,15 @@ TEST(NavigatorOrder, CallbacksComeInTheOrderOfEachKindOfTransition) {
          },
          {"C WillDisappear", "C DidDisappear", "B WillDisappear", "A WillAppear", "B DidDisappear", "A DidAppear",
           "C Destroyed", "B Destroyed"}},
+        {"everything presented over the root goes, the top first, unanimated",
+         toC,
+         [](Navigation& nav, CanvasController& a) {
+             a.DismissAllPresented(false);
+             nav.log.push_back(a.PresentedController() == nullptr ? "root alone" : "still covered");
+             nav.loop.RunFrame();
+         },
+         {"C WillDisappear", "C DidDisappear", "B WillDisappear", "A WillAppear", "B DidDisappear", "A DidAppear",
+          "root alone", "C Destroyed", "B Destroyed"}},
         {"a child is made a frame later and then follows its parent",
          [](Navigation&, CanvasController&) {},
          [](Navigation& nav, CanvasController& a) {
