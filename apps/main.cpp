@@ -16,6 +16,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
 #include "apps/GameView.hpp"
+#include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     audio::AudioOutputKind audioOutput = audio::AudioOutputKind::Sdl;
     bool demos = false;
     bool uiDemo = false;
+    std::string uiPage = "gallery";
     std::optional<std::array<int, 4>> safeArea;
     bool framesGiven = false;
     GameStartOptions game;
@@ -114,6 +116,15 @@ int main(int argc, char** argv) {
         }
         if (arg == "--ui-demo") {
             uiDemo = true;
+            continue;
+        }
+        if (arg == "--page" && i + 1 < argc) {
+            // The demo's page: "gallery" (the default) or "screens".
+            uiPage = argv[++i];
+            if (uiPage != "gallery" && uiPage != "screens") {
+                std::cerr << "--page takes gallery or screens, not \"" << uiPage << "\"\n";
+                return 2;
+            }
             continue;
         }
         if (arg == "--safe-area" && i + 1 < argc) {
@@ -215,6 +226,7 @@ int main(int argc, char** argv) {
             gallery.view = view;
             gallery.frames = framesGiven ? frames : 0;
             gallery.tracePath = game.traceFile;
+            if (uiPage == "screens") return kq::apps::RunScreensDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
         kq::apps::GameView gameView(view);

@@ -1,6 +1,8 @@
 #include "apps/contexts/ProjectContext.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <unordered_map>
 
 #include "apps/adapters/AssetBytesSource.hpp"
 #include "apps/adapters/ConfigurationSource.hpp"
@@ -19,6 +21,11 @@
 #include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "apps/standins/LoadingScreen.hpp"
+#include "apps/standins/StandInScreens.hpp"
+#include "foundation/assets/AssetBundleDownloadService.hpp"
+#include "foundation/assets/AssetFactory.hpp"
+#include "foundation/assets/AssetName.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 #include "foundation/engine/EngineComponents.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
 #include "platform/audio/SilentAudioOutput.hpp"
@@ -85,7 +92,10 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
         if (context != nullptr) injectors_.Inject(*context, c);
     });
 
+    SetUpScreens();
+
     container_.Bind<engine::FrameLoop>().FromInstance(loop);
+    container_.Bind<storyboard::Navigator>().FromInstance(*navigator_);
     // Rules built from class names (board rules, their tag filters) resolve names through it.
     container_.Bind<lib::registry::ClassRegistry>().FromInstance(lib::registry::ClassRegistry::Shared());
     container_.Bind<engine::RoutineScheduler>().FromInstance(loop.Routines());
@@ -124,6 +134,42 @@ di::Container* ProjectContext::ContextOf(engine::Scene scene) {
     if (scene == scenes_->PersistentScene()) return &container_;
     const auto it = sceneContexts_.find(scene.Handle());
     return it == sceneContexts_.end() ? nullptr : it->second->container.get();
+}
+
+void ProjectContext::SetUpScreens() {
+    standins::RegisterStandInScreens(components_);
+    screenFactory_ = std::make_unique<storyboard::TemplateScreenFactory>(
+        components_, [this](const std::string& name, engine::Transform* parent) { return InstantiateScreen(name, parent); },
+        [this](engine::Component& c) {
+            di::Container* context = ContextOf(c.GetGameObject().GetScene());
+            if (context != nullptr) injectors_.Inject(*context, c);
+        });
+    navigator_ = std::make_unique<storyboard::Navigator>(loop_, *screenFactory_);
+    std::unordered_map<std::string, std::string> templates;
+    for (const auto& [className, templateName] : standins::StandInScreenTemplates()) templates[className] = templateName;
+    navigator_->SetScreenTemplates(std::move(templates));
+    navigator_->SetObserver([](const storyboard::NavigationEvent& e) {
+        qb::presentation::ViewTrace::RecordScreen(storyboard::KindName(e.kind), e.screen, e.detail);
+    });
+}
+
+engine::GameObject* ProjectContext::InstantiateScreen(const std::string& name, engine::Transform* parent) {
+    if (!lib::assetbundles::IsValidAssetName(name)) return nullptr;
+    auto& cached = resourceTemplates_[name];
+    if (!cached) {
+        const std::filesystem::path file =
+            std::filesystem::path(lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder) /
+            (name + ".json");
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (auto parsed = engine::Template::Parse(text, name)) cached = std::make_shared<const engine::Template>(std::move(*parsed));
+        }
+    }
+    if (cached) return &instantiator_->Instantiate(*cached, parent);
+    resourceTemplates_.erase(name);
+    auto* assets = container_.TryResolve<lib::assetbundles::AssetFactory>();
+    return assets != nullptr ? assets->Instantiate(name, parent) : nullptr;
 }
 
 void ProjectContext::RegisterScenes() {

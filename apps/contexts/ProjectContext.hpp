@@ -26,6 +26,8 @@
 #include "platform/engine/Template.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/net/WebClient.hpp"
+#include "platform/storyboard/Navigator.hpp"
+#include "platform/storyboard/ScreenFactory.hpp"
 
 namespace kq::contexts {
 
@@ -51,6 +53,10 @@ public:
 private:
     void RegisterScenes();
     void Install(engine::Scene scene, SceneContext (*start)(di::Container&));
+    // Sets up the navigator over the stand-in screens and the trace.
+    void SetUpScreens();
+    // A screen's template: from the resources folder, else from the bundles through the asset factory.
+    engine::GameObject* InstantiateScreen(const std::string& name, engine::Transform* parent);
 
     engine::FrameLoop& loop_;
     std::unique_ptr<engine::SceneManager> scenes_;
@@ -59,6 +65,10 @@ private:
     engine::ComponentMethods componentMethods_;
     lib::utils::ComponentInjectors injectors_;
     std::unique_ptr<engine::TemplateInstantiator> instantiator_;
+    // The screens: made from the resources' templates or the bundles' by the navigator.
+    std::map<std::string, std::shared_ptr<const engine::Template>> resourceTemplates_;
+    std::unique_ptr<storyboard::TemplateScreenFactory> screenFactory_;
+    std::unique_ptr<storyboard::Navigator> navigator_;
     engine::Template loadingScreenPrefab_;
     // What the project's services reach outside the process through: the web, the bundle cache,
     // the restart popup and the sound output (silent: the window build chooses its own device).

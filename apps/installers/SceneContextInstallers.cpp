@@ -25,7 +25,7 @@
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
 #include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
-#include "level/headless/LevelStoryboard.hpp"
+#include "apps/contexts/SceneStoryboard.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/headless/PresentationSignals.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
@@ -308,8 +308,8 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     // Five groups are made when the pool is built; it grows by one when a request finds none free.
     di::BindPoolFactory<RackAnimationGroup::Factory, RackAnimationGroup::Pool, RackAnimationGroupCustomFactory>(
         container, 5);
-    // The headless storyboard presents the scene's first screen once everything above is up.
-    container.BindInterfacesAndSelfTo<qb::bubbleshooter::LevelStoryboard>().AsSingle();
+    // The scene's storyboard presents its first screen once everything above is up.
+    container.BindInterfacesAndSelfTo<contexts::SceneStoryboard>().AsSingle();
 
     engine::Log::Info("All Bindings have been setup");
 }

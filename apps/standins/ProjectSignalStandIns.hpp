@@ -34,6 +34,11 @@
 #include "level/signals/UnlimitedPowerupsSignal.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
+#include "foundation/signals/FTUEStateEnterSignal.hpp"
+#include "foundation/signals/FTUEStateLeaveSignal.hpp"
+#include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
+#include "ui/framework/signals/OverlayTransitionSignal.hpp"
+#include "ui/framework/signals/StarsCollectedSignal.hpp"
 
 namespace kq::standins {
 
@@ -64,16 +69,11 @@ using PlayAudioEventSignal = kq::lib::audio::PlayAudioEventSignal;
 using StopAudioEventSignal = kq::lib::audio::StopAudioEventSignal;
 using PlayAudioButtonEventSignal = kq::lib::audio::PlayAudioButtonEventSignal;
 using PlayAudioVictoryStarSignal = kq::lib::audio::PlayAudioVictoryStarSignal;
-
-class FTUEStateLeaveSignal final : public StandIn<FTUEStateLeaveSignal> {
-public:
-    FTUEStateLeaveSignal() : StandIn("a project signal") {}
-};
-
-class FTUEStateEnterSignal final : public StandIn<FTUEStateEnterSignal> {
-public:
-    FTUEStateEnterSignal() : StandIn("a project signal") {}
-};
+using FTUEStateEnterSignal = kq::lib::signals::FTUEStateEnterSignal;
+using FTUEStateLeaveSignal = kq::lib::signals::FTUEStateLeaveSignal;
+using NoGameObjectDataFoundSignal = ::qb::ui::framework::NoGameObjectDataFoundSignal;
+using OverlayTransitionSignal = ::qb::ui::framework::OverlayTransitionSignal;
+using StarsCollectedSignal = ::qb::ui::framework::StarsCollectedSignal;
 
 class FTUEBackgroundHideSignal final : public StandIn<FTUEBackgroundHideSignal> {
 public:
@@ -88,16 +88,6 @@ public:
 class UpdatedLivesStateSignal final : public StandIn<UpdatedLivesStateSignal> {
 public:
     UpdatedLivesStateSignal() : StandIn("a project signal") {}
-};
-
-class NoGameObjectDataFoundSignal final : public StandIn<NoGameObjectDataFoundSignal> {
-public:
-    NoGameObjectDataFoundSignal() : StandIn("a project signal") {}
-};
-
-class StarsCollectedSignal final : public StandIn<StarsCollectedSignal> {
-public:
-    StarsCollectedSignal() : StandIn("a project signal") {}
 };
 
 using UnlimitedPowerupsSignal = kq::lib::bubbleshooter::signals::UnlimitedPowerupsSignal;
@@ -174,11 +164,6 @@ public:
 class MetagamePanelsPositionChangedSignal final : public StandIn<MetagamePanelsPositionChangedSignal> {
 public:
     MetagamePanelsPositionChangedSignal() : StandIn("a project signal") {}
-};
-
-class OverlayTransitionSignal final : public StandIn<OverlayTransitionSignal> {
-public:
-    OverlayTransitionSignal() : StandIn("a project signal") {}
 };
 
 // Fired by the input service for the back button.

@@ -1,17 +1,15 @@
 #pragma once
-// Stand-ins of the screen framework and the metagame shell: the device back button, storyboards,
+// Stand-ins of the screen framework and the metagame shell: storyboards,
 // toasters, the metagame scene's services and its state machine with its states.
 #include "apps/standins/StandIn.hpp"
 #include "foundation/spinner/ISpinner.hpp"
 #include "platform/engine/Log.hpp"
+#include "ui/framework/UIDeviceButtonHandler.hpp"
 
 namespace kq::standins {
 
-// Stands in for the device back-button handler.
-class UIDeviceButtonHandler final : public StandIn<UIDeviceButtonHandler> {
-public:
-    UIDeviceButtonHandler() : StandIn("the device back-button handler") {}
-};
+// The device back-button handler is built.
+using UIDeviceButtonHandler = ::qb::ui::framework::UIDeviceButtonHandler;
 
 // Stands in for a scene's storyboard (set on its installer by the scene).
 class BaseStoryboard : public StandIn<BaseStoryboard> {

@@ -22,6 +22,7 @@
 #include "level/signals/EntityViewRemovedFromHopperSignal.hpp"
 #include "level/signals/EntityViewShotSignal.hpp"
 #include "level/signals/GameModeSwipeSignal.hpp"
+#include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "level/signals/HighlightResolvedSignal.hpp"
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
@@ -159,6 +160,8 @@ ViewTrace::ViewTrace(std::ostream& out, di::SignalBus& bus)
             line.Int("mode", static_cast<std::int64_t>(static_cast<const sig::GameModeSwipeSignal*>(signal)->GameModeType));
         },
         static_cast<sig::GameModeSwipeSignal*>(nullptr));
+    // A scene's storyboard presents its first screen: the scene's work begins.
+    add([](TraceLine&, const void*) {}, static_cast<lib::signals::UiStoryboardLoadedSignal*>(nullptr));
     // The shot.
     add(
         [](TraceLine& line, const void* signal) {
@@ -269,6 +272,13 @@ ViewTrace* ViewTrace::Current() { return gCurrent; }
 
 void ViewTrace::RecordScreenshot(const std::string& path) {
     if (gCurrent != nullptr) gCurrent->Screenshot(path);
+}
+
+void ViewTrace::RecordScreen(std::string_view kind, std::string_view screen, std::string_view detail) {
+    if (gCurrent == nullptr) return;
+    TraceLine line;
+    if (!detail.empty()) line.Text("detail", detail);
+    gCurrent->Write(kind, screen, line);
 }
 
 void ViewTrace::Write(std::string_view kind, std::string_view name, const TraceLine& line) {

@@ -61,6 +61,10 @@ public:
     static ViewTrace* Current();
     // Writes a "screenshot" line into the current trace, if there is one.
     static void RecordScreenshot(const std::string& path);
+    // Writes a line of that kind for a screen, with its detail (omitted when empty), into the
+    // current trace, if there is one: the navigator's "screen", "edge", "present", "dismiss" and
+    // "refused" lines.
+    static void RecordScreen(std::string_view kind, std::string_view screen, std::string_view detail);
 
 private:
     using Writer = void (*)(TraceLine& line, const void* signal);

@@ -87,10 +87,10 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),
          // The character's Initialize runs in its place through the context's initializer; the
-         // headless storyboard comes last, so the boot starts once everything else is up.
+         // scene's storyboard comes last, so the boot starts once everything else is up.
          {"RackEntityFactory", "CritterRescueFamilyManager", "BackgroundManager", "BubbleShooterInitService",
           "InitializeWithContext", "PlatformManager", "DooberGenerator", "BubbleShooterSceneManager", "AimLineManager",
-          "LevelStoryboard"},
+          "SceneStoryboard"},
          {"StateMachineManager", "LevelTimeManager"},
          // The machine, the mode and the boot let the level's states go before any service ends.
          {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager",

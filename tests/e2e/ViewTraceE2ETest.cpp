@@ -2,6 +2,7 @@
 // give the same bytes, and a won one-shot level shows the shot's signals in the order they happen.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,15 +31,21 @@ protected:
     kq::qb::bubbleshooter::autoplay::AutoplayConfiguration configuration = e2e::BotConfiguration();
 };
 
-// The names of the signal lines, in order; every line must be a JSON object with the four leading members.
+// The names of the signal lines, in order; every line must be a JSON object with the four leading
+// members, and besides signals only the navigator's screen lines may appear.
 std::vector<std::string> Names(const std::string& trace) {
+    static const std::set<std::string> screenKinds = {"screen", "edge", "present", "dismiss", "refused"};
     std::vector<std::string> names;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         const auto parsed = nlohmann::json::parse(line);
         EXPECT_TRUE(parsed.contains("frame") && parsed.contains("t") && parsed.contains("kind")) << line;
-        EXPECT_EQ(parsed.at("kind"), "signal") << line;
-        names.push_back(parsed.at("name"));
+        const std::string kind = parsed.at("kind");
+        if (kind == "signal") {
+            names.push_back(parsed.at("name"));
+        } else {
+            EXPECT_EQ(screenKinds.count(kind), 1u) << line;
+        }
     }
     return names;
 }

@@ -114,6 +114,18 @@ TEST_F(ContentPackerTest, PacksTenBundlesIntoTheAppFilesAndTheObjectStore) {
     EXPECT_EQ(configuration["bundlesToCheckOnlineOnTheFirstLoad"], nlohmann::json::array({2, 3}));
 }
 
+TEST_F(ContentPackerTest, ResourcesAreCopiedBesideTheConfigurationAndNotPacked) {
+    Write("commons_ui/Popup.json", "{}");
+    Write("resources/BootStoryboard.json", R"({"name":"Boot"})");
+    const PackResult result = PackContent(settings_);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadText(root_ / "resources/BootStoryboard.json"), R"({"name":"Boot"})");
+    EXPECT_EQ(result.list.GetAssetBundleInfo("resources"), nullptr);
+    const auto ui = AssetBundleFile::OpenFile(AppFolder() / "commons_ui");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->Find("BootStoryboard"), nullptr);
+}
+
 TEST_F(ContentPackerTest, StoreOnlyPublishesOneChangedBundleAndNothingElse) {
     Write("commons_levels/level_1.json", R"({"id":1})");
     ASSERT_TRUE(PackContent(settings_).ok);
@@ -163,6 +175,8 @@ TEST_F(ContentPackerTest, RefusesBadContentAndWritesNothing) {
         {"control character in a name", {{"commons_ui/a\tb.json", "{}"}}, "not plain"},
         {"name ending in two dots", {{"commons_ui/x...json", "{}"}}, "asset name 'x..'"},
         {"broken JSON", {{"commons_config/Broken.json", "{\"a\":"}}, "content/commons_config/Broken.json is not valid JSON"},
+        {"broken JSON among the resources", {{"resources/Boot.json", "{"}}, "content/resources/Boot.json is not valid JSON"},
+        {"a folder among the resources", {{"resources/sub/Boot.json", "{}"}}, "content/resources/sub is no file"},
         {"entity with two components of one kind",
          {{"commons_config/PlayfabItemsAssetEntityCollection.json",
            R"({"entitiesList":[{"id":"coins_1","components":[{"kind":"ShopImage","sprite":"a"},)"

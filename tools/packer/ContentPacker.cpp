@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kOperatingSystem = "linux";
 constexpr const char* kVersionListFileName = "assetbundleversions.json";
 constexpr const char* kConfigurationFileName = "AssetBundleServiceConfiguration.asset";
+constexpr const char* kResourcesFolder = "resources";
 
 struct PackedBundle {
     std::string name;
@@ -204,12 +205,43 @@ std::string ConfigurationJson(const PackSettings& settings) {
 
 }  // namespace
 
-bool IsUnpackedContentFolder(const std::string& name) { return name == "server" || name == "autoplay" || name == "art"; }
+bool IsUnpackedContentFolder(const std::string& name) {
+    return name == "server" || name == "autoplay" || name == "art" || name == kResourcesFolder;
+}
 
 fs::path ObjectStoreBundleFolder(const PackSettings& settings) {
     return settings.objectStoreDir / settings.bucket / "assetbundles" / settings.environment / kOperatingSystem /
            std::to_string(settings.versionRawNumber);
 }
+
+namespace {
+
+// The files of each content folder's resources/ (what the game reads before any bundle is
+// ready), checked like assets; a file is named by its full file name.
+std::vector<fs::path> CollectResources(const std::vector<fs::path>& contentDirs) {
+    std::vector<fs::path> files;
+    std::set<std::string> names;
+    for (const fs::path& contentDir : contentDirs) {
+        const fs::path folder = contentDir / kResourcesFolder;
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (IsHidden(entry.path())) continue;
+            const std::string shown = Shown(entry.path(), contentDir);
+            if (!entry.is_regular_file()) throw Refusal{shown + " is no file: resources/ holds files only"};
+            const std::string name = entry.path().filename().string();
+            if (!IsValidAssetName(entry.path().stem().string())) throw Refusal{"resource name '" + name + "' is not plain"};
+            if (!names.insert(name).second) throw Refusal{"resource name '" + name + "' is used twice"};
+            if (entry.path().extension() == ".json") {
+                std::ifstream in(entry.path(), std::ios::binary);
+                if (nlohmann::json::parse(in, nullptr, false).is_discarded()) throw Refusal{shown + " is not valid JSON"};
+            }
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+}  // namespace
 
 PackResult PackContent(const PackSettings& settings) {
     PackResult result;
@@ -218,11 +250,15 @@ PackResult PackContent(const PackSettings& settings) {
             throw Refusal{"bucket and environment must be plain names"};
         }
         const auto bundles = CollectBundles(settings.contentDirs);
+        const auto resources = settings.storeOnly ? std::vector<fs::path>{} : CollectResources(settings.contentDirs);
         result.list = MakeList(bundles, settings, false);
         WriteCopy(ObjectStoreBundleFolder(settings), bundles, result.list);
         if (!settings.storeOnly) {
             WriteCopy(settings.appFilesDir / kOperatingSystem, bundles, MakeList(bundles, settings, true));
             WriteText(settings.resourcesDir / kConfigurationFileName, ConfigurationJson(settings));
+            for (const fs::path& file : resources) {
+                fs::copy_file(file, settings.resourcesDir / file.filename(), fs::copy_options::overwrite_existing);
+            }
         }
         result.ok = true;
     } catch (const Refusal& refusal) {

@@ -5,7 +5,8 @@
 // the file without its extension. Several content folders may be given (the source's and the
 // build's generated one); their bundle folders are merged. The packer writes the bundles twice with the same bytes:
 // into the app files (their list marks every bundle as shipped with the app) and into the
-// object store (the list marks none), plus the download service's configuration asset.
+// object store (the list marks none), plus the download service's configuration asset and the
+// files of content/resources/ (what the game reads before any bundle is ready), copied as they are.
 // Everything is checked before anything is written, so a refused pack leaves old output intact.
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +21,7 @@ struct PackSettings {
     std::vector<std::filesystem::path> contentDirs;
     std::filesystem::path appFilesDir;     // bundles and list go to <appFilesDir>/linux
     std::filesystem::path objectStoreDir;  // the folder the object store serves
-    std::filesystem::path resourcesDir;    // receives "AssetBundleServiceConfiguration.asset"
+    std::filesystem::path resourcesDir;    // receives "AssetBundleServiceConfiguration.asset" and content/resources/
     bool storeOnly = false;                // write only the object store's copy
     std::string bucket = "kinglequarry-drp";
     std::string environment = "store";

@@ -131,3 +131,23 @@ TEST_F(ViewTraceTest, AFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTraceTest, ScreenLinesGoToTheCurrentTraceWithTheirDetail) {
+    std::ostringstream out;
+    ViewTrace::RecordScreen("present", "Pregame", "Metagame");  // no trace yet: nothing, no crash
+    {
+        ViewTrace trace(out, project);
+        ViewTrace::RecordScreen("present", "Pregame", "Metagame");
+        ViewTrace::RecordScreen("screen", "Pregame", "DidAppear");
+        ViewTrace::RecordScreen("dismiss", "Pregame", "");
+    }
+    ViewTrace::RecordScreen("refused", "Pregame", "after the trace ended");
+    EXPECT_EQ(out.str(),
+              "{\"frame\": 0, \"t\": 0.000, \"kind\": \"present\", \"name\": \"Pregame\", \"detail\": \"Metagame\"}\n"
+              "{\"frame\": 0, \"t\": 0.000, \"kind\": \"screen\", \"name\": \"Pregame\", \"detail\": \"DidAppear\"}\n"
+              "{\"frame\": 0, \"t\": 0.000, \"kind\": \"dismiss\", \"name\": \"Pregame\"}\n");
+}
+
+}  // namespace

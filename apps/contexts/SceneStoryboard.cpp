@@ -1,0 +1,50 @@
+#include "apps/contexts/SceneStoryboard.hpp"
+
+#include "foundation/scenes/SceneIndex.hpp"
+#include "foundation/signals/UiStoryboardLoadedSignal.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/tween/Tweens.hpp"
+
+namespace kq::contexts {
+
+SceneStoryboard::SceneStoryboard(di::SignalBus& signalBus, engine::SceneManager& scenes, storyboard::Navigator* navigator,
+                                 qb::level::ITextAssetSource* texts)
+    : signalBus_(signalBus), scenes_(scenes), navigator_(navigator), texts_(texts) {}
+
+SceneStoryboard::~SceneStoryboard() = default;
+
+const char* SceneStoryboard::AssetNameFor(int buildIndex) {
+    return buildIndex == static_cast<int>(lib::scenes::SceneIndex::bubbleshooter_standalone)
+               ? "BubbleShooterStandaloneStoryboard"
+               : "BubbleShooterStoryboard";
+}
+
+void SceneStoryboard::Initialize() {
+    tween::DelayedCall(0.0f, [this] { Present(); }).SetLink(lifetime_.Token());
+}
+
+void SceneStoryboard::Present() {
+    if (presented_) return;
+    presented_ = true;
+    const engine::Scene scene = scenes_.GetActiveScene();
+    const std::string name = AssetNameFor(scene.BuildIndex());
+    const std::optional<std::string> text = texts_ != nullptr ? texts_->GetTextAsset(name) : std::nullopt;
+    std::optional<storyboard::StoryboardData> data;
+    if (text && navigator_ != nullptr) data = storyboard::ReadStoryboard(*text, navigator_->Checks());
+    if (!data) {
+        engine::Log::Error("The storyboard '" + name + "' cannot be read; the scene starts without its screens.");
+        signalBus_.Fire(lib::signals::UiStoryboardLoadedSignal{});
+        return;
+    }
+    auto& board = scenes_.CreateObject(name, scene).AddComponent<::qb::ui::framework::BaseStoryboard>();
+    board.Construct(signalBus_);
+    board.Setup(*navigator_, std::move(*data));
+    storyboard_ = engine::ObjectRef<::qb::ui::framework::BaseStoryboard>(&board);
+    board.PresentInitial();
+    if (board.InitialController() == nullptr) {
+        // Logged by the navigator; the scene's work must not wait for a screen that never comes.
+        signalBus_.Fire(lib::signals::UiStoryboardLoadedSignal{});
+    }
+}
+
+}  // namespace kq::contexts

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "PackedContent.hpp"
+#include "apps/standins/StandInScreens.hpp"
+#include "foundation/signals/FTUEStateEnterSignal.hpp"
+#include "foundation/signals/FTUEStateLeaveSignal.hpp"
+#include "level/input/ButtonPressedSignal.hpp"
+#include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Template.hpp"
+#include "platform/engine/TemplateInstantiator.hpp"
+#include "platform/storyboard/Navigator.hpp"
+#include "platform/storyboard/Storyboard.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/UiComponents.hpp"
+#include "ui/framework/UIDeviceButtonHandler.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bootstrap storyboard and its root are resources, read before any bundle is ready.
+std::optional<std::string> Resource(const std::string& name) {
+    std::ifstream in(fs::path(QB_BINARY_DIR) / "resources" / (name + ".json"), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A storyboard or template: the resources first, then the scenes' bundle.
+std::optional<std::string> ScreenAsset(const std::string& name) {
+    if (auto text = Resource(name)) return text;
+    const auto bundle = contenttest::Bundle("commons_ui_scenes");
+    return bundle ? bundle->Text(name) : std::nullopt;
+}
+
+// The game's screens as the storyboards make them: stand-ins under the real class names, made
+// from the templates the content holds.
+struct Screens {
+    Screens() {
+        ui::RegisterComponents(registry);
+        kq::standins::RegisterStandInScreens(registry);
+        scenes.RegisterScene("s", 0, {});
+        scenes.LoadScene("s", engine::LoadSceneMode::Additive);
+        loop.RunFrame();
+        loop.RunFrame();
+    }
+    std::optional<storyboard::StoryboardData> Read(const std::string& name) {
+        const auto text = ScreenAsset(name);
+        if (!text) return std::nullopt;
+        return storyboard::ReadStoryboard(*text, navigator.Checks());
+    }
+
+    engine::FrameLoop loop;
+    engine::SceneManager scenes{loop};
+    tween::TweenManager tweens{loop};
+    engine::ComponentRegistry registry;
+    engine::TemplateInstantiator instantiator{scenes, registry};
+    storyboard::TemplateScreenFactory factory{
+        registry, [this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+            const auto text = ScreenAsset(name);
+            if (!text) return nullptr;
+            const auto parsed = engine::Template::Parse(*text, name);
+            return parsed ? &instantiator.Instantiate(*parsed, parent) : nullptr;
+        }};
+    storyboard::Navigator navigator{loop, factory};
+};
+
+TEST(ScreenStoryboards, EveryEdgeTheGameFiresIsInItsScenesStoryboard) {
+    struct Case {
+        const char* identifier;
+        const char* storyboard;
+    };
+    const char* boot = "BootstrapStoryboard";
+    const char* level = "BubbleShooterStoryboard";
+    const char* standalone = "BubbleShooterStandaloneStoryboard";
+    const char* meta = "MetagameStoryboard";
+    const Case cases[] = {
+        {"AgeVerification->LegalNotice", boot}, {"Bootstrap->AgeVerification", boot}, {"Bootstrap->AppUpdate", boot},
+        {"Bootstrap->LegalNotice", boot}, {"LegalNotice->Bootstrap", boot},
+        {"Bubbleshooter->DesperateBuy", level}, {"Bubbleshooter->LevelComplete", level},
+        {"Bubbleshooter->PowerupBuy", level}, {"Bubbleshooter->QuitConfirm", level}, {"Bubbleshooter->TimeUp", level},
+        {"DesperateBuy->BubbleShooter", level}, {"DesperateBuy->ShopPopup", level},
+        {"LevelComplete->LevelResult", level}, {"PowerupBuy->ShopPopup", level}, {"TimeUp->DesperateBuy", level},
+        {"Pregame->Metagame", level}, {"Pregame->OutOfLives", level},
+        {"Bubbleshooter->LevelEnd", standalone},
+        {"Challenges->EventCollection", meta}, {"Chat->ChatInput", meta}, {"CreateTeam->BadgeSelection", meta},
+        {"DailyBonus->Metagame", meta}, {"DailyBonus->Reward", meta}, {"GrulkClaim->Wardrobe", meta},
+        {"GrulkCollection->GrulkClaim", meta}, {"GrulkCollection->Wardrobe", meta}, {"GrulkPowerBuy->ShopPopup", meta},
+        {"LeaveTeam->Metagame", meta}, {"LifeInfoPopup->ShopPopup", meta}, {"MetaEmpty->Metagame", meta},
+        {"Metagame->AppRatingPopup", meta}, {"Metagame->ChaptersOverview", meta}, {"Metagame->DailyBonus", meta},
+        {"Metagame->EventCollectionTeaser", meta}, {"Metagame->EventSchedule", meta},
+        {"Metagame->GlitterFeverPopup", meta}, {"Metagame->OutOfLives", meta}, {"Metagame->Pregame", meta},
+        {"Metagame->PurchaseSuccessful", meta}, {"Metagame->QuitConfirm", meta}, {"Metagame->Reward", meta},
+        {"Metagame->TeamInfo", meta}, {"OutOfLives->Pregame", meta}, {"OutOfLives->ShopPopup", meta},
+        {"PowerupBuy->ShopPopup", level}, {"Pregame->Metagame", meta}, {"Pregame->OutOfLives", meta},
+        {"Reward->DailyBonus", meta}, {"Reward->Metagame", meta}, {"ShopPopup->PurchaseSuccessful", meta},
+        {"TeamChange->Metagame", meta}, {"TeamInfo->LeaveTeamPopup", meta}, {"TeamInfo->TeamChange", meta},
+        {"Teams->PlayerNameInput", meta}, {"Wardrobe->GrulkpowerUpgrade", meta},
+    };
+    Screens screens;
+    for (const Case& c : cases) {
+        engine::CaptureLogSink capture;
+        const auto data = screens.Read(c.storyboard);
+        ASSERT_TRUE(data.has_value()) << c.storyboard << " does not read";
+        const storyboard::EdgeDefinition* edge = data->FindEdge(c.identifier);
+        ASSERT_NE(edge, nullptr) << c.identifier << " is missing from " << c.storyboard;
+        // An identifier names its source screen; its destination is the text after "->"
+        // (the level screen answers to "Bubbleshooter" whatever the case).
+        const std::string id = c.identifier;
+        EXPECT_EQ(edge->from, id.substr(0, id.find("->"))) << c.identifier;
+    }
+    // Edges that return dismiss back to their destination.
+    for (const char* upstream : {"Pregame->Metagame", "Reward->Metagame", "DailyBonus->Metagame", "TeamChange->Metagame"}) {
+        EXPECT_TRUE(screens.Read(meta)->FindEdge(upstream)->upstream) << upstream;
+    }
+    EXPECT_TRUE(screens.Read(level)->FindEdge("DesperateBuy->BubbleShooter")->upstream);
+    EXPECT_EQ(screens.Read(level)->initial, "Bubbleshooter");
+    EXPECT_EQ(screens.Read(meta)->initial, "MetaEmpty");
+    EXPECT_EQ(screens.Read(boot)->initial, "Bootstrap");
+    EXPECT_FALSE(ScreenAsset("Nowhere").has_value());
+    EXPECT_FALSE(contenttest::Bundle("commons_ui_scenes")->Text("BootstrapStoryboard").has_value())
+        << "the bootstrap storyboard is a resource, not a bundle asset";
+}
+
+TEST(ScreenStoryboards, EveryScreenTemplateLoadsWithoutAnError) {
+    Screens screens;
+    int made = 0;
+    for (const char* name : {"BootstrapStoryboard", "BubbleShooterStoryboard", "BubbleShooterStandaloneStoryboard",
+                             "MetagameStoryboard"}) {
+        const auto data = screens.Read(name);
+        ASSERT_TRUE(data.has_value()) << name;
+        for (const storyboard::ScreenDefinition& s : data->screens) {
+            engine::CaptureLogSink capture;
+            storyboard::CanvasController* screen = screens.factory.Create(s.controller, s.templateName, nullptr);
+            ASSERT_NE(screen, nullptr) << name << ": " << s.name;
+            EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u) << name << ": " << s.name;
+            EXPECT_NE(screen->Canvas(), nullptr) << name << ": " << s.name;
+            screens.scenes.Destroy(screen->GetGameObject());
+            ++made;
+        }
+        screens.loop.RunFrame();
+    }
+    EXPECT_GT(made, 40);
+}
+
+TEST(ScreenStoryboards, StandInScreensShowTheirNameAndCloseByButtonAndBackButton) {
+    Screens screens;
+    di::SignalBus bus;
+    bus.DeclareSignal<kq::lib::input::ButtonPressedSignal>();
+    bus.DeclareSignal<kq::lib::signals::FTUEStateEnterSignal>();
+    bus.DeclareSignal<kq::lib::signals::FTUEStateLeaveSignal>();
+    qb::ui::framework::UIDeviceButtonHandler handler(bus);
+    auto data = screens.Read("MetagameStoryboard");
+    ASSERT_TRUE(data.has_value());
+    auto& board = screens.scenes.CreateObject("storyboard").AddComponent<storyboard::Storyboard>();
+    board.Setup(screens.navigator, *data);
+    board.PresentInitial();
+    auto* root = dynamic_cast<qb::ui::framework::BaseCanvasController*>(board.InitialController());
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->PerformTransition("MetaEmpty->Metagame"));
+    storyboard::CanvasController* main = root->PresentedController();
+    ASSERT_TRUE(main->PerformTransition("Metagame->Pregame"));
+    auto* pregame = dynamic_cast<kq::standins::StandInScreen*>(main->PresentedController());
+    ASSERT_NE(pregame, nullptr);
+    screens.loop.RunFrame();
+    const engine::Transform* title = pregame->GetGameObject().GetTransform().Find("Frame")->Find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetGameObject().GetComponent<ui::Label>()->Text(), "Pregame");
+
+    // The pregame screen is dismissable by the back button; the screen below ignores it.
+    handler.Install(*root);
+    handler.SetActive(true);
+    bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
+    EXPECT_TRUE(pregame->Dismissed());
+    screens.loop.RunFrame();
+    bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
+    EXPECT_FALSE(main->Dismissed()) << "a stand-in root ignores the back button";
+
+    // Its close button closes it too.
+    ASSERT_TRUE(main->PerformTransition("Metagame->Pregame"));
+    auto* again = dynamic_cast<kq::standins::StandInScreen*>(main->PresentedController());
+    engine::Transform* close = again->GetGameObject().GetTransform().Find("Frame")->Find("Close");
+    ASSERT_NE(close, nullptr);
+    close->GetGameObject().GetComponent<ui::Button>()->Click();
+    EXPECT_TRUE(again->Dismissed());
+}
+
+}  // namespace
