@@ -1,9 +1,36 @@
 #include "board/entities/HexCellEntity.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
+#include "board/components/CounterComponent.hpp"
+#include "board/components/GateComponent.hpp"
+
 namespace kq::lib::rack {
+namespace {
+
+std::atomic<std::uint64_t> countedComponentsEpoch{0};
+
+// The CountedBit of the exact class, or 0 for a class that is not counted.
+std::uint8_t CountedBitOf(registry::TypeId type, std::size_t typeHash) {
+    static const std::size_t counterHash = registry::TypeIdOf<components::CounterComponent>().hash_code();
+    static const std::size_t gateHash = registry::TypeIdOf<components::GateComponent>().hash_code();
+    if (typeHash == counterHash && type == registry::TypeIdOf<components::CounterComponent>()) {
+        return CountedBit(CountedComponent::Counter);
+    }
+    if (typeHash == gateHash && type == registry::TypeIdOf<components::GateComponent>()) {
+        return CountedBit(CountedComponent::Gate);
+    }
+    return 0;
+}
+
+// A counted class came or went on some entity: grid models count again before they next answer.
+void CountedComponentsChanged() { countedComponentsEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t CountedComponentsEpoch() { return countedComponentsEpoch.load(std::memory_order_relaxed); }
 
 HexCellEntity::HexCellEntity(const std::vector<ComponentPtr>& components) {
     components_.reserve(components.size());
@@ -32,6 +59,10 @@ bool HexCellEntity::AddSlot(registry::TypeId type, std::size_t typeHash, Compone
     }
     components_.push_back(Slot{type, typeHash, std::move(component)});
     resolved_ = resolved_ || IsResolutionMark(type, typeHash);
+    if (const std::uint8_t counted = CountedBitOf(type, typeHash)) {
+        counted_ = static_cast<std::uint8_t>(counted_ | counted);
+        CountedComponentsChanged();
+    }
     ++revision_;
     return true;
 }
@@ -54,6 +85,10 @@ bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
         position_.reset();
     }
     if (IsResolutionMark(type, typeHash)) resolved_ = false;
+    if (const std::uint8_t counted = CountedBitOf(type, typeHash)) {
+        counted_ = static_cast<std::uint8_t>(counted_ & ~counted);
+        CountedComponentsChanged();
+    }
     components_.erase(it);
     ++revision_;
     return true;
@@ -105,6 +140,7 @@ std::shared_ptr<HexCellEntity> HexCellEntity::CloneOnWrite() const {
     }
     copy->position_ = position_;
     copy->resolved_ = resolved_;
+    copy->counted_ = counted_;
     return copy;
 }
 
