@@ -6,9 +6,9 @@
 
 namespace kq::lib::rack {
 
-// Exact classes: CounterComponent and GateComponent.
-enum class CountedComponent : std::uint8_t { Counter, Gate };
-inline constexpr std::size_t kCountedComponentKinds = 2;
+// Exact classes: CounterComponent, GateComponent, RotatorComponent and SpawnerComponent.
+enum class CountedComponent : std::uint8_t { Counter, Gate, Rotator, Spawner };
+inline constexpr std::size_t kCountedComponentKinds = 4;
 
 constexpr std::uint8_t CountedBit(CountedComponent kind) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));

@@ -6,6 +6,8 @@
 
 #include "board/components/CounterComponent.hpp"
 #include "board/components/GateComponent.hpp"
+#include "board/components/RotatorComponent.hpp"
+#include "board/components/SpawnerComponent.hpp"
 
 namespace kq::lib::rack {
 namespace {
@@ -13,16 +15,17 @@ namespace {
 std::atomic<std::uint64_t> countedComponentsEpoch{0};
 
 // The CountedBit of the exact class, or 0 for a class that is not counted.
+template <class Component>
+std::uint8_t BitIfClass(registry::TypeId type, std::size_t typeHash, CountedComponent kind) {
+    static const std::size_t hash = registry::TypeIdOf<Component>().hash_code();
+    return typeHash == hash && type == registry::TypeIdOf<Component>() ? CountedBit(kind) : 0;
+}
+
 std::uint8_t CountedBitOf(registry::TypeId type, std::size_t typeHash) {
-    static const std::size_t counterHash = registry::TypeIdOf<components::CounterComponent>().hash_code();
-    static const std::size_t gateHash = registry::TypeIdOf<components::GateComponent>().hash_code();
-    if (typeHash == counterHash && type == registry::TypeIdOf<components::CounterComponent>()) {
-        return CountedBit(CountedComponent::Counter);
-    }
-    if (typeHash == gateHash && type == registry::TypeIdOf<components::GateComponent>()) {
-        return CountedBit(CountedComponent::Gate);
-    }
-    return 0;
+    return static_cast<std::uint8_t>(BitIfClass<components::CounterComponent>(type, typeHash, CountedComponent::Counter) |
+                                     BitIfClass<components::GateComponent>(type, typeHash, CountedComponent::Gate) |
+                                     BitIfClass<components::RotatorComponent>(type, typeHash, CountedComponent::Rotator) |
+                                     BitIfClass<components::SpawnerComponent>(type, typeHash, CountedComponent::Spawner));
 }
 
 // A counted class came or went on some entity: grid models count again before they next answer.

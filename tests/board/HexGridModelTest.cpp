@@ -8,6 +8,8 @@
 #include "BoardFixture.hpp"
 #include "board/components/CounterComponent.hpp"
 #include "board/components/GateComponent.hpp"
+#include "board/components/RotatorComponent.hpp"
+#include "board/components/SpawnerComponent.hpp"
 #include "board/grid/HexGridUtils.hpp"
 
 namespace {
@@ -239,6 +241,33 @@ TEST(HexGridModel, CopiesCountWhatTheyHold) {
         EXPECT_FALSE(copy->MayHold(CountedComponent::Gate)) << "the copy's own cell emptied";
         EXPECT_TRUE(model.MayHold(CountedComponent::Gate)) << "the original keeps its gate";
     }
+}
+
+// Each counted class answers for itself alone, and an entity holding several is counted under each.
+TEST(HexGridModel, EachCountedClassIsCountedOnItsOwn) {
+    using kq::lib::rack::components::RotatorComponent;
+    using kq::lib::rack::components::SpawnerComponent;
+    const std::vector<std::pair<CountedComponent, std::function<void(kq::lib::rack::HexCellEntity&)>>> kinds = {
+        {CountedComponent::Counter, [](auto& e) { e.template AddComponent<CounterComponent>(); }},
+        {CountedComponent::Gate, [](auto& e) { e.template AddComponent<GateComponent>(); }},
+        {CountedComponent::Rotator, [](auto& e) { e.template AddComponent<RotatorComponent>(); }},
+        {CountedComponent::Spawner, [](auto& e) { e.template AddComponent<SpawnerComponent>(); }},
+    };
+    for (const auto& [kind, add] : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        HexGridModel model(3, 11);
+        const HexCellEntityPtr entity = Bubble();
+        add(*entity);
+        model.Set(2, 1, entity);
+        for (const auto& [other, unused] : kinds) EXPECT_EQ(model.MayHold(other), other == kind);
+        model.Clear(2, 1);
+        EXPECT_FALSE(model.MayHold(kind));
+    }
+    HexGridModel model(3, 11);
+    const HexCellEntityPtr every = Bubble();
+    for (const auto& [kind, add] : kinds) add(*every);
+    model.Set(0, 0, every);
+    for (const auto& [kind, unused] : kinds) EXPECT_TRUE(model.MayHold(kind));
 }
 
 }  // namespace
