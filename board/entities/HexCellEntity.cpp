@@ -1,9 +1,39 @@
 #include "board/entities/HexCellEntity.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
+#include "board/components/CounterComponent.hpp"
+#include "board/components/GateComponent.hpp"
+#include "board/components/RotatorComponent.hpp"
+#include "board/components/SpawnerComponent.hpp"
+
 namespace kq::lib::rack {
+namespace {
+
+std::atomic<std::uint64_t> countedComponentsEpoch{0};
+
+// The CountedBit of the exact class, or 0 for a class that is not counted.
+template <class Component>
+std::uint8_t BitIfClass(registry::TypeId type, std::size_t typeHash, CountedComponent kind) {
+    static const std::size_t hash = registry::TypeIdOf<Component>().hash_code();
+    return typeHash == hash && type == registry::TypeIdOf<Component>() ? CountedBit(kind) : 0;
+}
+
+std::uint8_t CountedBitOf(registry::TypeId type, std::size_t typeHash) {
+    return static_cast<std::uint8_t>(BitIfClass<components::CounterComponent>(type, typeHash, CountedComponent::Counter) |
+                                     BitIfClass<components::GateComponent>(type, typeHash, CountedComponent::Gate) |
+                                     BitIfClass<components::RotatorComponent>(type, typeHash, CountedComponent::Rotator) |
+                                     BitIfClass<components::SpawnerComponent>(type, typeHash, CountedComponent::Spawner));
+}
+
+// A counted class came or went on some entity: grid models count again before they next answer.
+void CountedComponentsChanged() { countedComponentsEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t CountedComponentsEpoch() { return countedComponentsEpoch.load(std::memory_order_relaxed); }
 
 HexCellEntity::HexCellEntity(const std::vector<ComponentPtr>& components) {
     components_.reserve(components.size());
@@ -32,6 +62,10 @@ bool HexCellEntity::AddSlot(registry::TypeId type, std::size_t typeHash, Compone
     }
     components_.push_back(Slot{type, typeHash, std::move(component)});
     resolved_ = resolved_ || IsResolutionMark(type, typeHash);
+    if (const std::uint8_t counted = CountedBitOf(type, typeHash)) {
+        counted_ = static_cast<std::uint8_t>(counted_ | counted);
+        CountedComponentsChanged();
+    }
     ++revision_;
     return true;
 }
@@ -54,6 +88,10 @@ bool HexCellEntity::Remove(registry::TypeId type, std::size_t typeHash) {
         position_.reset();
     }
     if (IsResolutionMark(type, typeHash)) resolved_ = false;
+    if (const std::uint8_t counted = CountedBitOf(type, typeHash)) {
+        counted_ = static_cast<std::uint8_t>(counted_ & ~counted);
+        CountedComponentsChanged();
+    }
     components_.erase(it);
     ++revision_;
     return true;
@@ -105,6 +143,7 @@ std::shared_ptr<HexCellEntity> HexCellEntity::CloneOnWrite() const {
     }
     copy->position_ = position_;
     copy->resolved_ = resolved_;
+    copy->counted_ = counted_;
     return copy;
 }
 

@@ -19,6 +19,7 @@
 #include "board/components/ITagComponent.hpp"
 #include "board/components/PositionComponent.hpp"
 #include "board/components/RackResolutionComponent.hpp"
+#include "board/entities/CountedComponent.hpp"
 #include "board/entities/PoolAllocator.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/engine/Math.hpp"
@@ -181,6 +182,9 @@ public:
     engine::Vector2Int OffsetPosition() const { return position_ ? position_->Offset : engine::Vector2Int{}; }
     engine::Vector3Int CubePosition() const { return position_ ? position_->Cube : engine::Vector3Int{}; }
 
+    // The CountedBit of each counted component class the entity holds.
+    std::uint8_t CountedComponents() const { return counted_; }
+
 private:
     template <class T>
     static std::shared_ptr<T> ComponentCast(const ComponentPtr& component) {
@@ -226,6 +230,7 @@ private:
     mutable std::shared_ptr<components::PositionComponent> position_;
     std::uint64_t revision_ = 0;
     bool resolved_ = false;
+    std::uint8_t counted_ = 0;
 };
 
 using HexCellEntityPtr = std::shared_ptr<HexCellEntity>;

@@ -15,8 +15,29 @@ std::atomic<std::uint64_t> lastChangeStamp{0};
 HexGridModel::HexGridModel(int hexGridRows, int hexGridCols)
     : rows_(std::max(hexGridRows, 0)),
       columns_(std::max(hexGridCols, 0)),
-      hexGrid_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {
+      hexGrid_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)),
+      countedEpoch_(CountedComponentsEpoch()) {
     MarkChanged();
+}
+
+void HexGridModel::Count(const HexCellEntity& entity, int delta) const {
+    const std::uint8_t held = entity.CountedComponents();
+    if (held == 0) return;
+    for (std::size_t kind = 0; kind < kCountedComponentKinds; ++kind) {
+        if ((held & CountedBit(static_cast<CountedComponent>(kind))) != 0) counted_[kind] += delta;
+    }
+}
+
+bool HexGridModel::MayHold(CountedComponent kind) const {
+    const std::uint64_t epoch = CountedComponentsEpoch();
+    if (epoch != countedEpoch_) {
+        counted_.fill(0);
+        for (const HexCellEntityPtr& entity : hexGrid_) {
+            if (entity != nullptr) Count(*entity, 1);
+        }
+        countedEpoch_ = epoch;
+    }
+    return counted_[static_cast<std::size_t>(kind)] > 0;
 }
 
 void HexGridModel::MarkChanged() { changeCount_ = lastChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -33,6 +54,8 @@ HexCellEntityPtr HexGridModel::Set(int column, int row, HexCellEntityPtr entity)
     HexCellEntity& placed = *entity;
     HexCellEntityPtr previous = std::exchange(Slot(column, row), std::move(entity));
     MarkChanged();
+    if (previous != nullptr) Count(*previous, -1);
+    Count(placed, 1);
     placed.PlaceAt({column, row}, HexGridUtils::ConvertToCubeCoordinates({column, row}));
     if (row > currentLowestRow_) {
         currentLowestRow_ = row;
@@ -48,7 +71,9 @@ bool HexGridModel::Clear(int column, int row) {
     if (!IsInBounds(column, row)) {
         return false;
     }
-    Slot(column, row).reset();
+    HexCellEntityPtr& slot = Slot(column, row);
+    if (slot != nullptr) Count(*slot, -1);
+    slot.reset();
     MarkChanged();
     if (row == currentLowestRow_) {
         UpdateLowestRow();
@@ -83,6 +108,8 @@ void HexGridModel::UpdateLowestRow() {
 void HexGridModel::ClearAll() {
     std::fill(hexGrid_.begin(), hexGrid_.end(), nullptr);
     MarkChanged();
+    counted_.fill(0);
+    countedEpoch_ = CountedComponentsEpoch();
     currentLowestRow_ = 0;
 }
 

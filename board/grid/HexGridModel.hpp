@@ -1,6 +1,7 @@
 #pragma once
 // The cells of one board: a [column, row] array of shared entity references with its bounds and the
 // deepest row known to hold an entity.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,6 +72,11 @@ public:
     bool IsInBounds(engine::Vector2Int offset) const { return IsInBounds(offset.x, offset.y); }
     bool IsInBounds(engine::Vector3Int cube) const;
 
+    // Whether some cell may hold an entity with a component of that class: false means none does. The
+    // counts follow Set, Clear and ClearAll; after any entity gained or lost such a component the cells
+    // are counted again first.
+    bool MayHold(CountedComponent kind) const;
+
     // Entities of the occupied cells, row by row from minRow (>= 0) while the row is at most
     // CurrentLowestRow (read again before each row), each row left to right.
     utils::Generator<HexCellEntityPtr> GetEntities(int minRow) const;
@@ -93,10 +99,16 @@ private:
     int rows_;
     int columns_;
     void MarkChanged();
+    // Adds delta for each counted class the entity holds.
+    void Count(const HexCellEntity& entity, int delta) const;
 
     int currentLowestRow_ = 0;
     std::uint64_t changeCount_ = 0;
     std::vector<HexCellEntityPtr> hexGrid_;  // Columns slots per row; an odd row's last slot is never used
+    // Cells holding each counted class, exact while countedEpoch_ is CountedComponentsEpoch(); mutable
+    // since a const query may count again.
+    mutable std::array<int, kCountedComponentKinds> counted_{};
+    mutable std::uint64_t countedEpoch_ = 0;
 };
 
 }  // namespace kq::lib::rack

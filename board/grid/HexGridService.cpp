@@ -95,6 +95,11 @@ HexCellEntityPtr HexGridService::GetEntity(engine::Vector3Int cube) const {
     return model ? model->Get(cube) : nullptr;
 }
 
+bool HexGridService::MayHoldComponent(CountedComponent kind) const {
+    const HexGridModel* model = GetHexGridModel();
+    return model != nullptr && model->MayHold(kind);
+}
+
 std::span<const HexCellEntityPtr> HexGridService::RowCells(int row) const {
     const HexGridModel* model = GetHexGridModel();
     return model ? model->RowCells(row) : std::span<const HexCellEntityPtr>{};

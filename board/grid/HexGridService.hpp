@@ -43,6 +43,7 @@ public:
     int Columns() const override;
     int Rows() const override;
     std::uint64_t ChangeCount() const override;
+    bool MayHoldComponent(CountedComponent kind) const override;
 
     HexCellEntityPtr GetEntity(engine::Vector2Int offset) const override;
     HexCellEntityPtr GetEntity(engine::Vector3Int cube) const override;

@@ -45,6 +45,10 @@ public:
     // 0 without a grid. Readers that keep derived state (colliders) compare it to see staleness.
     virtual std::uint64_t ChangeCount() const = 0;
 
+    // Whether the active model may hold an entity with a component of that class (false means none
+    // does; false without a grid), so a walk for such entities can be skipped.
+    virtual bool MayHoldComponent(CountedComponent kind) const = 0;
+
     virtual HexCellEntityPtr GetEntity(engine::Vector2Int offset) const = 0;
     virtual HexCellEntityPtr GetEntity(engine::Vector3Int cube) const = 0;
     // The cells of one row, left to right (empty without a grid or for a row outside it), for walks

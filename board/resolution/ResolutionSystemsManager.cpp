@@ -17,13 +17,13 @@ bool emulationMode = false;
 // a rule cannot shift the drop-scan indices of the next pass.
 class ResolvedSystemsScope {
 public:
-    explicit ResolvedSystemsScope(std::vector<registry::TypeId>& resolvedSystems) : resolvedSystems_(resolvedSystems) {}
+    explicit ResolvedSystemsScope(std::vector<bool>& resolvedSystems) : resolvedSystems_(resolvedSystems) {}
     ~ResolvedSystemsScope() { resolvedSystems_.clear(); }
     ResolvedSystemsScope(const ResolvedSystemsScope&) = delete;
     ResolvedSystemsScope& operator=(const ResolvedSystemsScope&) = delete;
 
 private:
-    std::vector<registry::TypeId>& resolvedSystems_;
+    std::vector<bool>& resolvedSystems_;
 };
 
 template <class System>
@@ -83,7 +83,9 @@ void ResolutionSystemsManager::AddSystem(registry::TypeId systemType) {
 }
 
 void ResolutionSystemsManager::SetupResolutionSystem(IResolutionSystem& system) {
-    system.SystemResolved().Subscribe(this, &ResolutionSystemsManager::OnSystemResolved);
+    const bool mayDrop = dynamic_cast<IDropInvoker*>(&system) != nullptr;
+    system.SystemResolved().Subscribe(this, mayDrop ? &ResolutionSystemsManager::OnDropInvokerResolved
+                                                    : &ResolutionSystemsManager::OnSystemResolved);
     if (auto* listener = dynamic_cast<ISystemsResolvedListener*>(&system)) {
         systemResolved_.Subscribe(listener, &ISystemsResolvedListener::SystemResolvedHandler);
     }
@@ -92,13 +94,19 @@ void ResolutionSystemsManager::SetupResolutionSystem(IResolutionSystem& system) 
             TriggerEntity(triggered, source);
         });
     }
-    if (dynamic_cast<IDropInvoker*>(&system) != nullptr) {
-        systemsThatMayCauseDroppingOfOtherBubbles_.insert(ExactClass(system));
-    }
+    if (mayDrop) systemsThatMayCauseDroppingOfOtherBubbles_.insert(ExactClass(system));
 }
 
 void ResolutionSystemsManager::OnSystemResolved(registry::TypeId system, const ResolvedEntities& entities) {
-    resolvedSystems_.push_back(system);
+    Record(false, system, entities);
+}
+
+void ResolutionSystemsManager::OnDropInvokerResolved(registry::TypeId system, const ResolvedEntities& entities) {
+    Record(true, system, entities);
+}
+
+void ResolutionSystemsManager::Record(bool mayDrop, registry::TypeId system, const ResolvedEntities& entities) {
+    resolvedSystems_.push_back(mayDrop);
     systemResolved_.Raise(system, entities);
 }
 
@@ -134,7 +142,7 @@ void ResolutionSystemsManager::TriggerRackResolution(const HexCellEntityPtr& tri
 void ResolutionSystemsManager::TriggerDrop(std::size_t start) {
     std::size_t i = start;
     while (i < resolvedSystems_.size()) {
-        if (systemsThatMayCauseDroppingOfOtherBubbles_.contains(resolvedSystems_[i])) {
+        if (resolvedSystems_[i]) {
             // One drop check covers every report so far; the scan resumes with the first report
             // made during or after it.
             const std::size_t count = resolvedSystems_.size();

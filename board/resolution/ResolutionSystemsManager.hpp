@@ -100,7 +100,11 @@ public:
 private:
     void SetupResolutionSystem(IResolutionSystem& system);
     IResolutionSystem& Own(std::unique_ptr<IResolutionSystem> system);
+    // The handlers of the rules' own reports, one for rules that may cut bubbles off (drop invokers)
+    // and one for the rest, so the pass knows which reports call for a drop check without a lookup.
     void OnSystemResolved(registry::TypeId system, const ResolvedEntities& entities);
+    void OnDropInvokerResolved(registry::TypeId system, const ResolvedEntities& entities);
+    void Record(bool mayDrop, registry::TypeId system, const ResolvedEntities& entities);
     void TriggerDrop(std::size_t start);
 
     ResolutionSystemFactory& resolutionSystemFactory_;
@@ -110,7 +114,7 @@ private:
     std::vector<ICleanupPassiveResolution*> cleanupPassiveSystems_;
     IPassiveResolution* dropSystem_ = nullptr;
     std::unordered_set<registry::TypeId> systemsThatMayCauseDroppingOfOtherBubbles_;
-    std::vector<registry::TypeId> resolvedSystems_;  // the reports of the current pass, by class
+    std::vector<bool> resolvedSystems_;  // the reports of the current pass: whether each may cause dropping
     SystemResolvedEvent systemResolved_;
 };
 

@@ -1,7 +1,9 @@
 #include "board/systems/RotatorSystem.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <unordered_set>
 
 #include "board/components/RackResolutionComponent.hpp"
 #include "platform/engine/Log.hpp"
@@ -128,16 +130,32 @@ HexCellEntityPtr RotatorSystem::GetConveyorHead(const HexCellEntityPtr& starting
     return node;
 }
 
+bool RotatorSystem::HasTurned(const HexCellEntityPtr& entity) const {
+    return std::find(turnedRotators_.begin(), turnedRotators_.end(), entity) != turnedRotators_.end();
+}
+
 std::vector<HexCellEntityPtr> RotatorSystem::RotateEntities(const HexCellEntityPtr& rotatorEntity,
                                                             Vector3Int startingOffset, Rotation rotation) {
+    std::vector<HexCellEntityPtr> moved;
+    RotateInto(rotatorEntity, startingOffset, rotation, moved);
+    return moved;
+}
+
+void RotatorSystem::RotateInto(const HexCellEntityPtr& rotatorEntity, Vector3Int startingOffset, Rotation rotation,
+                               std::vector<HexCellEntityPtr>& moved) {
     RotatorComponent& rotator = *rotatorEntity->GetComponent<RotatorComponent>();
     const Vector3Int center = rotatorEntity->CubePosition();
-    std::vector<HexCellEntityPtr> chain;
-    std::vector<Vector3Int> handled;
-    std::vector<HexCellEntityPtr> moved;
+    // A ring has six cells: at most six rotators are met and seven offsets handled.
+    std::array<HexCellEntityPtr, 6> chain;
+    std::size_t chainLength = 0;
+    std::array<Vector3Int, 8> handled;
+    std::size_t handledCount = 0;
     HexCellEntityPtr carried;
     Vector3Int offset;
-    const auto isHandled = [&handled](Vector3Int o) { return std::find(handled.begin(), handled.end(), o) != handled.end(); };
+    const auto isHandled = [&](Vector3Int o) {
+        return std::find(handled.begin(), handled.begin() + static_cast<std::ptrdiff_t>(handledCount), o) !=
+               handled.begin() + static_cast<std::ptrdiff_t>(handledCount);
+    };
 
     if (rotator.Incoming.empty()) {
         // The conveyor starts here: lift the entity of the starting cell.
@@ -149,7 +167,7 @@ std::vector<HexCellEntityPtr> RotatorSystem::RotateEntities(const HexCellEntityP
         const auto first = rotator.Incoming.begin();
         const HexCellEntityPtr from = first->first.lock();
         const Vector3Int o = RotateOffsetVector((from ? from->CubePosition() : center) - center, rotation);
-        handled.push_back(o);
+        handled[handledCount++] = o;
         offset = RotateOffsetVector(o, rotation);
         carried = first->second;
         rotator.Incoming.erase(first);
@@ -176,24 +194,21 @@ std::vector<HexCellEntityPtr> RotatorSystem::RotateEntities(const HexCellEntityP
                 ++steps;
             }
             if (run <= 2) {
-                chain.push_back(e);
+                chain[chainLength++] = e;
             } else {
-                chain.back() = e;
+                chain[chainLength - 1] = e;
             }
         }
-        handled.push_back(offset);
+        handled[handledCount++] = offset;
         offset = RotateOffsetVector(offset, rotation);
     }
 
     turnedRotators_.push_back(rotatorEntity);
-    turnedSet_.insert(rotatorEntity.get());
-    for (const HexCellEntityPtr& next : chain) {
-        if (HasTurned(next)) continue;
-        std::vector<HexCellEntityPtr> more = RotateEntities(next, Vector3Int{}, rotation);
-        moved.insert(moved.end(), more.begin(), more.end());
+    for (std::size_t i = 0; i < chainLength; ++i) {
+        if (HasTurned(chain[i])) continue;
+        RotateInto(chain[i], Vector3Int{}, rotation, moved);
     }
     rotator.Incoming.clear();
-    return moved;
 }
 
 void RotatorSystem::Report(const std::vector<HexCellEntityPtr>& entities) {
@@ -202,7 +217,7 @@ void RotatorSystem::Report(const std::vector<HexCellEntityPtr>& entities) {
 
 void RotatorSystem::Trigger() {
     turnedRotators_.clear();
-    turnedSet_.clear();
+    if (!gridManager_.MayHoldComponent(CountedComponent::Rotator)) return;  // no rotator on the board
     const auto unresolvedRotator = [this](const HexCellEntityPtr& entity) {
         return IsRotator(entity) && !entity->HasComponent<components::RackResolutionComponent>();
     };
@@ -216,15 +231,14 @@ void RotatorSystem::Trigger() {
             if (!head) continue;  // surrounded by rotators: logged, left alone this pass
             rotator.HeadRotator = head;
         }
-        const std::vector<HexCellEntityPtr> moved =
-            RotateEntities(head, rotator.StartingCell - head->CubePosition(), rotator.Rotation);
-        std::vector<HexCellEntityPtr> distinct;
-        std::unordered_set<const HexCellEntity*> seen;
-        for (const HexCellEntityPtr& m : moved) {
-            if (seen.insert(m.get()).second) distinct.push_back(m);
+        auto moved = lists_.Borrow();
+        RotateInto(head, rotator.StartingCell - head->CubePosition(), rotator.Rotation, *moved);
+        auto distinct = lists_.Borrow();
+        for (const HexCellEntityPtr& m : *moved) {
+            if (std::find(distinct->begin(), distinct->end(), m) == distinct->end()) distinct->push_back(m);
         }
-        if (distinct.empty()) continue;
-        Report(distinct);
+        if (distinct->empty()) continue;
+        Report(*distinct);
         Report(turnedRotators_);
     }
 }

@@ -8,13 +8,13 @@
 // The rule owns its report event: every conveyor gives two reports, the entities it moved, then
 // every rotator turned so far in the pass.
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "board/components/RotatorComponent.hpp"
 #include "board/grid/IGridManager.hpp"
 #include "board/resolution/IDropInvoker.hpp"
 #include "board/resolution/IPassiveResolution.hpp"
+#include "board/resolution/ResolvedEntitiesPool.hpp"
 #include "foundation/enums/Rotation.hpp"
 #include "platform/di/Container.hpp"
 
@@ -67,12 +67,18 @@ public:
 
 private:
     bool IsRotator(const HexCellEntityPtr& entity) const;
-    bool HasTurned(const HexCellEntityPtr& entity) const { return turnedSet_.contains(entity.get()); }
+    // The rotators of one pass are few (those on screen): a look through the turned list.
+    bool HasTurned(const HexCellEntityPtr& entity) const;
+    // RotateEntities appending the carried entities to moved.
+    void RotateInto(const HexCellEntityPtr& rotatorEntity, engine::Vector3Int startingOffset, Rotation rotation,
+                    std::vector<HexCellEntityPtr>& moved);
     void Report(const std::vector<HexCellEntityPtr>& entities);
 
     IGridManager& gridManager_;
     std::vector<HexCellEntityPtr> turnedRotators_;
-    std::unordered_set<const HexCellEntity*> turnedSet_;
+    // The lists of the entities a conveyor carried and of each of them once, kept between passes so
+    // that a warm pass allocates nothing.
+    ResolvedEntitiesPool lists_;
     SystemResolvedEvent systemResolved_;
 };
 

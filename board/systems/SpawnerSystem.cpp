@@ -18,24 +18,25 @@ bool Unresolved(const HexCellEntityPtr& entity) {
 }  // namespace
 
 void SpawnerSystem::Trigger() {
+    if (!gridManager_.MayHoldComponent(CountedComponent::Spawner)) return;  // no spawner on the board
     const auto unresolvedSpawner = [](const HexCellEntityPtr& entity) {
         return entity->HasComponent<components::SpawnerComponent>() && Unresolved(entity);
     };
     // Collected first: the spawned bubbles land in the rows this walk would still read.
-    std::vector<HexCellEntityPtr> spawners;
+    auto spawners = reportLists_.Borrow();
     for (const HexCellEntityPtr& entity : gridManager_.GetAllEntitiesOnScreen(unresolvedSpawner)) {
-        spawners.push_back(entity);
+        spawners->push_back(entity);
     }
-    for (const HexCellEntityPtr& spawner : spawners) {
-        ResolvedEntities spawned;
+    for (const HexCellEntityPtr& spawner : *spawners) {
+        auto spawned = reportLists_.Borrow();
         const auto counter = spawner->GetComponent<components::CounterComponent>();
         if (counter && CounterSchedule::IsDue(*counter)) {
             const auto settings = spawner->GetComponent<components::SpawnerComponent>();
             for (const HexCellEntityPtr& bubble : SpawnEntities(spawner->CubePosition(), settings->Radius, settings->Amount)) {
-                spawned.push_back(bubble);
+                spawned->push_back(bubble);
             }
         }
-        if (!spawned.empty()) ReportResolution(spawned);
+        if (!spawned->empty()) ReportResolution(*spawned);
     }
 }
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "BoardFixture.hpp"
+#include "board/components/CounterComponent.hpp"
+#include "board/components/GateComponent.hpp"
+#include "board/components/RotatorComponent.hpp"
+#include "board/components/SpawnerComponent.hpp"
 #include "board/grid/HexGridUtils.hpp"
 
 namespace {
@@ -13,6 +20,10 @@ using engine::Vector3Int;
 using kq::lib::rack::HexGridModel;
 using kq::lib::rack::HexGridUtils;
 using kq::lib::rack::components::PositionComponent;
+using kq::lib::rack::CountedComponent;
+using kq::lib::rack::HexCellEntityPtr;
+using kq::lib::rack::components::CounterComponent;
+using kq::lib::rack::components::GateComponent;
 
 TEST(HexGridUtils, OffsetAndCubeConvertBothWaysIncludingNegativeRows) {
     struct Case {
@@ -168,6 +179,95 @@ TEST(HexGridModel, GetEntitiesRereadsTheLowestRowBeforeEachRow) {
     }
     EXPECT_EQ(seen, (std::vector<Vector2Int>{{0, 0}, {1, 1}, {2, 3}}));
     EXPECT_EQ(boardtest::Cells(model.GetEntities(2)), (std::vector<Vector2Int>{{2, 3}}));
+}
+
+// The counts behind MayHold: each step changes the board one way and names what it must then answer
+// for counters and gates. A count that lags a change would make the counter and gate rules skip
+// entities they must update (or walk boards that hold none).
+TEST(HexGridModel, MayHoldFollowsPlacementsAndComponentsChangedInPlace) {
+    HexGridModel model(4, 11);
+    const HexCellEntityPtr gate = Bubble();
+    gate->AddComponent<GateComponent>();
+    const HexCellEntityPtr counter = Bubble();
+    counter->AddComponent<CounterComponent>();
+    const HexCellEntityPtr plain = Bubble();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool counters;
+        bool gates;
+    };
+    const std::vector<Step> steps = {
+        {"an empty model", [] {}, false, false},
+        {"a plain bubble placed", [&] { model.Set(0, 0, plain); }, false, false},
+        {"a gate placed", [&] { model.Set(1, 0, gate); }, false, true},
+        {"the same gate in a second cell", [&] { model.Set(2, 0, gate); }, false, true},
+        {"one of its cells emptied", [&] { model.Clear(1, 0); }, false, true},
+        {"its other cell overwritten by a counter", [&] { model.Set(2, 0, counter); }, true, false},
+        {"a gate added to the placed plain bubble", [&] { plain->AddComponent<GateComponent>(); }, true, true},
+        {"the counter removed in place", [&] { counter->RemoveComponent<CounterComponent>(); }, false, true},
+        {"the counter's cell emptied", [&] { model.Clear(2, 0); }, false, true},
+        {"the gate removed in place", [&] { plain->RemoveComponent<GateComponent>(); }, false, false},
+        {"a counter placed below the lowest row by hand", [&] {
+             model.Set(5, 3, counter);
+             counter->AddComponent<CounterComponent>();
+             model.SetCurrentLowestRow(0);
+         }, true, false},
+        {"everything emptied", [&] { model.ClearAll(); }, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        // Asked twice: the first answer may count again, the second reads the counts it left.
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(model.MayHold(CountedComponent::Counter), step.counters);
+            EXPECT_EQ(model.MayHold(CountedComponent::Gate), step.gates);
+        }
+    }
+}
+
+TEST(HexGridModel, CopiesCountWhatTheyHold) {
+    HexGridModel model(4, 11);
+    const HexCellEntityPtr gate = Bubble();
+    gate->AddComponent<GateComponent>();
+    model.Set(3, 1, gate);
+    model.Set(4, 1, Bubble());
+    for (const HexGridModel::EntityCopy mode : {HexGridModel::EntityCopy::Deep, HexGridModel::EntityCopy::OnWrite}) {
+        SCOPED_TRACE(mode == HexGridModel::EntityCopy::Deep ? "deep" : "on write");
+        const auto copy = model.Clone(mode);
+        EXPECT_TRUE(copy->MayHold(CountedComponent::Gate));
+        EXPECT_FALSE(copy->MayHold(CountedComponent::Counter));
+        copy->Clear(3, 1);
+        EXPECT_FALSE(copy->MayHold(CountedComponent::Gate)) << "the copy's own cell emptied";
+        EXPECT_TRUE(model.MayHold(CountedComponent::Gate)) << "the original keeps its gate";
+    }
+}
+
+// Each counted class answers for itself alone, and an entity holding several is counted under each.
+TEST(HexGridModel, EachCountedClassIsCountedOnItsOwn) {
+    using kq::lib::rack::components::RotatorComponent;
+    using kq::lib::rack::components::SpawnerComponent;
+    const std::vector<std::pair<CountedComponent, std::function<void(kq::lib::rack::HexCellEntity&)>>> kinds = {
+        {CountedComponent::Counter, [](auto& e) { e.template AddComponent<CounterComponent>(); }},
+        {CountedComponent::Gate, [](auto& e) { e.template AddComponent<GateComponent>(); }},
+        {CountedComponent::Rotator, [](auto& e) { e.template AddComponent<RotatorComponent>(); }},
+        {CountedComponent::Spawner, [](auto& e) { e.template AddComponent<SpawnerComponent>(); }},
+    };
+    for (const auto& [kind, add] : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        HexGridModel model(3, 11);
+        const HexCellEntityPtr entity = Bubble();
+        add(*entity);
+        model.Set(2, 1, entity);
+        for (const auto& [other, unused] : kinds) EXPECT_EQ(model.MayHold(other), other == kind);
+        model.Clear(2, 1);
+        EXPECT_FALSE(model.MayHold(kind));
+    }
+    HexGridModel model(3, 11);
+    const HexCellEntityPtr every = Bubble();
+    for (const auto& [kind, add] : kinds) add(*every);
+    model.Set(0, 0, every);
+    for (const auto& [kind, unused] : kinds) EXPECT_TRUE(model.MayHold(kind));
 }
 
 }  // namespace
