@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/demo/ui/UiWidgetsPage.hpp"
 #include "platform/engine/ComponentMethods.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
@@ -74,6 +75,7 @@ public:
     engine::ObjectRef<ui::Slider> slider;
     engine::ObjectRef<ui::InputField> field;
     engine::ObjectRef<ui::ToggleGroup> toggles;
+    engine::ObjectRef<engine::GameObject> widgets;
     const engine::Template* row = nullptr;
     engine::TemplateInstantiator* instantiator = nullptr;
     GalleryTrace* trace = nullptr;
@@ -82,6 +84,9 @@ public:
     void CountClick() {
         ++clicks;
         if (auto* s = status.Get()) s->SetText("Clicks: " + std::to_string(clicks));
+    }
+    void ShowWidgets() {
+        if (auto* page = widgets.Get()) page->SetActive(true);
     }
 
 protected:
@@ -120,6 +125,7 @@ protected:
 
 void Register(engine::ComponentRegistry& registry, engine::ComponentMethods& methods) {
     ui::RegisterComponents(registry);
+    UiWidgetsPage::Register(registry, methods);
     registry.Register<UiGallery>("Demo.UiGallery");
     registry.SetLinker<UiGallery>("Demo.UiGallery", [](UiGallery& g, const nlohmann::json& f, const engine::TemplateRefs& refs) {
         g.status = engine::ObjectRef<ui::Label>(engine::ReadRef<ui::Label>(f, "status", refs));
@@ -130,6 +136,7 @@ void Register(engine::ComponentRegistry& registry, engine::ComponentMethods& met
         g.toggles = engine::ObjectRef<ui::ToggleGroup>(engine::ReadRef<ui::ToggleGroup>(f, "toggles", refs));
     });
     methods.Register<UiGallery>("Demo.UiGallery", "CountClick", &UiGallery::CountClick);
+    methods.Register<UiGallery>("Demo.UiGallery", "ShowWidgets", &UiGallery::ShowWidgets);
 }
 
 }  // namespace
@@ -153,7 +160,8 @@ int RunUiGallery(const UiGalleryOptions& options) {
     instantiator.SetMethods(&methods);
     const auto row = engine::Template::Parse(UiGalleryRowTemplate(), "GalleryRow");
     const auto gallery = engine::Template::Parse(UiGalleryTemplate(), "UiGallery");
-    if (!row || !gallery) return 1;
+    UiWidgetsPage widgetsPage;
+    if (!row || !gallery || !widgetsPage.Load()) return 1;
 
     GameView view(options.view);
     if (!view.Open()) return 2;
@@ -174,6 +182,7 @@ int RunUiGallery(const UiGalleryOptions& options) {
         g->row = &*row;
         g->instantiator = &instantiator;
         g->trace = &trace;
+        g->widgets = widgetsPage.Make(instantiator).Ref();
     }
     loop.RunFrame();
     std::printf("gallery ready\n");
