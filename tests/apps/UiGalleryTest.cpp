@@ -115,6 +115,11 @@ TEST(UiGallery, TheTourClicksTogglesSlidesTypesAndScrollsAndTwoRunsGiveTheSameFi
 
 TEST(UiGallery, TheWidgetsPageSwitchesTabsTurnsTheCarouselAndGoesBack) {
     const fs::path out = RunTour("widgets", {4.0, 5.0, 6.5}, 400);
+    const fs::path again = RunTour("widgets_again", {4.0, 5.0, 6.5}, 400);
+    for (const char* f : {"frame_000240.png", "frame_000300.png", "frame_000300.ui.json", "frame_000390.png"}) {
+        ASSERT_TRUE(fs::exists(out / "shots" / f)) << f;
+        EXPECT_EQ(Read(out / "shots" / f), Read(again / "shots" / f)) << f << " differs between runs (the carousel mid-turn included)";
+    }
     const auto dump = [&](const std::string& file) { return nlohmann::json::parse(Read(out / "shots" / file)); };
     const auto shownPage = [](const nlohmann::json& d) {
         std::vector<std::string> pages;

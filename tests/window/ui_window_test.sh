@@ -6,7 +6,8 @@
 # carousel's turn button and goes back, through the X server's XTEST input (xdotool), grabs the
 # window from the X server after each step and checks that the picture changed where the click
 # count, the slider, the list, the tab page and the carousel are drawn (and nowhere else where
-# that matters), and that closing the window ends the run with exit code 0.
+# that matters), and that closing the window ends the run with exit code 0; then opens a 450x800
+# window and switches a tab there.
 #   ui_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
@@ -94,4 +95,23 @@ if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not 
 wait "$game_pid" && code=0 || code=$?
 game_pid=""
 [ "$code" -eq 0 ] || { echo "FAIL: the gallery ended with $code"; tail -20 "$out/game.log"; exit 1; }
+
+# Another window size: clicks still land where things are drawn.
+"$game" --ui-demo --size 450x800 --audio silent >"$out/game.log" 2>&1 &
+game_pid=$!
+settle small 120 1
+read -r wx wy ww wh < <("$probe" geometry "$title")
+echo "small window at $wx,$wy size ${ww}x$wh"
+xdotool mousemove "$(sx 930)" "$(sy 1860)" click 1
+settle small_widgets 120 1
+xdotool mousemove "$(sx 532)" "$(sy 1725)" click 1
+settle small_tabbed 120 1
+d=$(changed "$out/small_widgets.png" "$out/small_tabbed.png" 40 1100 1040 1660)
+echo "small window tab: $d"
+[ "$(inside "$d")" -gt 0 ] || { echo "FAIL: in a 450x800 window the second tab did not show its page"; exit 1; }
+"$probe" close "$title"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$game_pid" && code=0 || code=$?
+game_pid=""
+[ "$code" -eq 0 ] || { echo "FAIL: the small gallery ended with $code"; exit 1; }
 echo "PASS"
