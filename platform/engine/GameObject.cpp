@@ -148,3 +148,27 @@ void GameObject::SetSceneRecursive(detail::SceneData& scene) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// Sibling order lives in the owner's list of children (or the scene's roots), so it is kept here.
+int Transform::GetSiblingIndex() const {
+    const auto& siblings = owner_->parent_ != nullptr ? owner_->parent_->children_ : owner_->scene_->roots;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == owner_) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = owner_->parent_ != nullptr ? owner_->parent_->children_ : owner_->scene_->roots;
+    const int from = GetSiblingIndex();
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const int to = index < 0 ? 0 : (index > last ? last : index);
+    if (from == to) return;
+    std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(from)]);
+    siblings.erase(siblings.begin() + from);
+    siblings.insert(siblings.begin() + to, std::move(self));
+}
+
+}  // namespace engine

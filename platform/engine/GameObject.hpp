@@ -76,6 +76,15 @@ public:
         }
         return found;
     }
+    // Calls f(T&) for each component of the class not yet destroyed, in order, without
+    // allocating (per-frame paths use it); f must not add or remove components.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        }
+    }
     // This object first, then its descendants depth first; inactive objects are skipped unless asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

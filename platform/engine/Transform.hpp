@@ -60,6 +60,11 @@ public:
     // The direct child of that name, or null.
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
+    // The place among its siblings (0: first, drawn behind the others).
+    int GetSiblingIndex() const;
+    // Moves the object to a place among its siblings; an index past the end makes it the last.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     Transform& Root();
 
 private:

@@ -26,6 +26,13 @@ enum class Key { Backspace = 0, Return = 1, Delete = 2, Left = 3, Right = 4, Hom
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// A mouse wheel turned over a screen point (pixels from the lower left); the delta is in wheel
+// steps, positive up and to the right.
+struct WheelStep {
+    engine::Vector2 Position;
+    engine::Vector2 Delta;
+};
+
 // What a source gathered for one frame.
 struct TouchFrame {
     std::vector<TouchEvent> Events;
@@ -36,6 +43,8 @@ struct TouchFrame {
     std::vector<Key> Keys;
     // Paths of interface objects a script taps (the event system taps their centres).
     std::vector<std::string> Taps;
+    // Wheel turns, in order.
+    std::vector<WheelStep> Wheels;
 };
 
 class ITouchSource {

@@ -76,6 +76,15 @@ ScriptedTouchSource& ScriptedTouchSource::Press(int frame, Key key) {
     return *this;
 }
 
+ScriptedTouchSource& ScriptedTouchSource::Wheel(int frame, engine::Vector2 position, engine::Vector2 delta) {
+    Step step = At(frame);
+    step.extra = Step::Extra::Wheel;
+    step.event.Position = position;
+    step.wheel = delta;
+    Insert(std::move(step));
+    return *this;
+}
+
 ScriptedTouchSource& ScriptedTouchSource::Tap(int frame, std::string path) {
     Step step = At(frame);
     step.extra = Step::Extra::Tap;
@@ -116,6 +125,10 @@ std::optional<ScriptedTouchSource> ScriptedTouchSource::Parse(const std::string&
             const auto key = e.contains("key") && e["key"].is_string() ? KeyFromName(e["key"].get<std::string>()) : std::nullopt;
             if (!key) return fail("of type \"key\" needs a key of Backspace, Return, Delete, Left, Right, Home or End");
             script.Press(frame, *key);
+        } else if (type == "wheel") {
+            const bool hasDelta = (e.contains("dx") && e["dx"].is_number()) || (e.contains("dy") && e["dy"].is_number());
+            if (!hasPosition || !hasDelta) return fail("of type \"wheel\" needs x, y and dx or dy");
+            script.Wheel(frame, position, {e.value("dx", 0.0f), e.value("dy", 0.0f)});
         } else if (type == "tap") {
             if (!e.contains("path") || !e["path"].is_string() || e["path"].get<std::string>().empty()) {
                 return fail("of type \"tap\" needs a path");
@@ -151,6 +164,8 @@ TouchFrame ScriptedTouchSource::Poll() {
             frame.Keys.push_back(step.key);
         } else if (step.extra == Step::Extra::Tap) {
             frame.Taps.push_back(step.text);
+        } else if (step.extra == Step::Extra::Wheel) {
+            frame.Wheels.push_back({step.event.Position, step.wheel});
         } else {
             frame.Events.push_back(step.event);
         }

@@ -40,6 +40,8 @@ public:
     ScriptedTouchSource& Type(int frame, std::string text);
     ScriptedTouchSource& Press(int frame, Key key);
     ScriptedTouchSource& Tap(int frame, std::string path);
+    // A mouse wheel turned by delta steps over the screen point.
+    ScriptedTouchSource& Wheel(int frame, engine::Vector2 position, engine::Vector2 delta);
 
     // Reads the JSON form; a text that is not a valid script logs an error and gives none.
     // (A script file is read through lib::LoadTouchScriptFile, foundation/files/TouchScriptFile.hpp.)
@@ -56,9 +58,10 @@ private:
         int frame = 0;
         bool back = false;
         TouchEvent event{};
-        enum class Extra { None, Text, Key, Tap } extra = Extra::None;
+        enum class Extra { None, Text, Key, Tap, Wheel } extra = Extra::None;
         std::string text;  // typed text or tapped path
         Key key = Key::Backspace;
+        engine::Vector2 wheel;  // wheel steps
     };
     void Insert(Step step);
     static Step At(int frame, bool back = false, TouchEvent event = {}) {

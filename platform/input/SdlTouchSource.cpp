@@ -36,6 +36,19 @@ bool SdlTouchSource::HandleEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
             mouseDown_ = false;
             return add(TouchEventKind::Up, MouseFinger, FromMouse(event.button.x, event.button.y));
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            int x = 0, y = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            x = event.wheel.mouseX;
+            y = event.wheel.mouseY;
+#else
+            SDL_GetMouseState(&x, &y);
+#endif
+            pending_.Wheels.push_back({FromMouse(x, y), {static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip}});
+            return true;
+        }
         case SDL_FINGERDOWN:
             if (touchFinger_.has_value()) return false;
             touchFinger_ = event.tfinger.fingerId;

@@ -81,6 +81,7 @@ void TouchInput::Update(float deltaTime) {
     typed_ = std::move(frame.Text);
     keys_ = std::move(frame.Keys);
     taps_ = std::move(frame.Taps);
+    wheels_ = std::move(frame.Wheels);
     std::vector<int> downs;
     std::vector<Finger> ups;
     for (const TouchEvent& event : frame.Events) Apply(event, downs, ups);

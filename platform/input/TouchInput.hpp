@@ -62,6 +62,8 @@ public:
     const std::string& TypedText() const { return typed_; }
     const std::vector<Key>& KeysPressed() const { return keys_; }
     const std::vector<std::string>& Taps() const { return taps_; }
+    // Wheel turns during the last update.
+    const std::vector<WheelStep>& Wheels() const { return wheels_; }
 
     void SetUiHitTest(std::function<bool(engine::Vector2)> hitTest) { uiHitTest_ = std::move(hitTest); }
     bool IsOverUi(engine::Vector2 screen) const { return uiHitTest_ ? uiHitTest_(screen) : false; }
@@ -79,6 +81,7 @@ private:
     std::string typed_;
     std::vector<Key> keys_;
     std::vector<std::string> taps_;
+    std::vector<WheelStep> wheels_;
     std::function<bool(engine::Vector2)> uiHitTest_;
     WorldProjector projector_;
 };

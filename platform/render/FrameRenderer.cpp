@@ -334,11 +334,11 @@ void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry
 }
 
 void FrameRenderer::DrawUiLayers(const Camera* camera, int width, int height) {
-    const std::vector<IUiLayer*> layers = UiLayers::For(camera);
-    if (layers.empty()) return;
+    UiLayers::Collect(camera, uiLayers_);
+    if (uiLayers_.empty()) return;
     Flush();
     InterfacePass pass(*this, camera, width, height);
-    for (IUiLayer* layer : layers) layer->DrawUi(pass);
+    for (IUiLayer* layer : uiLayers_) layer->DrawUi(pass);
     pass.End();
 }
 

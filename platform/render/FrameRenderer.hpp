@@ -21,6 +21,7 @@
 namespace render {
 
 class Renderer;
+class IUiLayer;
 class RenderTexture;
 
 // What a post effect may do to the frame its camera drew.
@@ -93,6 +94,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<bool> behind_;
+    std::vector<IUiLayer*> uiLayers_;  // the interface layers of the camera drawing now
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
     struct Uploaded {

@@ -19,12 +19,22 @@ void UiLayers::Remove(IUiLayer& layer) { std::erase(All(), &layer); }
 
 std::vector<IUiLayer*> UiLayers::For(const Camera* camera) {
     std::vector<IUiLayer*> found;
-    for (IUiLayer* layer : All()) {
-        if (layer->LayerCamera() == camera) found.push_back(layer);
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const IUiLayer* a, const IUiLayer* b) { return a->LayerOrder() < b->LayerOrder(); });
+    Collect(camera, found);
     return found;
+}
+
+void UiLayers::Collect(const Camera* camera, std::vector<IUiLayer*>& out) {
+    out.clear();
+    for (IUiLayer* layer : All()) {
+        if (layer->LayerCamera() == camera) out.push_back(layer);
+    }
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        IUiLayer* layer = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->LayerOrder() > layer->LayerOrder(); --j) out[j] = out[j - 1];
+        out[j] = layer;
+    }
 }
 
 }  // namespace render

@@ -44,6 +44,8 @@ public:
     static void Remove(IUiLayer& layer);
     // The layers drawn by the camera (null: the overlay ones), in drawing order.
     static std::vector<IUiLayer*> For(const Camera* camera);
+    // The same into a list the caller keeps (so a frame allocates nothing once it has grown).
+    static void Collect(const Camera* camera, std::vector<IUiLayer*>& out);
 };
 
 }  // namespace render

@@ -68,16 +68,30 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::TopFirst() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : EnabledCanvases()) {
-        if (IsRoot(*c)) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::reverse(roots.begin(), roots.end());
+    TopFirst(roots);
     return roots;
 }
 
+void Canvas::TopFirst(std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : EnabledCanvases()) {
+        if (IsRoot(*c)) out.push_back(c);
+    }
+    // Descending sorting order, the later added first among equals: an insertion sort of the
+    // reversed list (stable, and unlike std::stable_sort it needs no buffer).
+    std::reverse(out.begin(), out.end());
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* canvas = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder < canvas->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = canvas;
+    }
+}
+
 void Canvas::LayoutAll() {
-    for (Canvas* c : TopFirst()) c->Layout();
+    static std::vector<Canvas*> roots;  // main thread only; kept so that a frame allocates nothing
+    TopFirst(roots);
+    for (Canvas* c : roots) c->Layout();
 }
 
 Vector2 Canvas::ScreenSize() const {
@@ -187,19 +201,18 @@ void Canvas::DrawNode(engine::GameObject& object, float alpha, const Rect* clip,
     }
     if (alpha > 0.0f) {
         const GraphicContext context{alpha, drawScale_};
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (!graphic->Enabled() || graphic->DrawsNothing()) continue;
+        object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+            if (!graphic.Enabled() || graphic.DrawsNothing()) return;
             geometries_.Reset();  // what is drawn is copied by the pass at once
-            const std::size_t first = 0;
-            graphic->Fill(geometries_, context);
-            const bool program = graphic->Material() != nullptr;
-            for (std::size_t i = first; i < geometries_.Count(); ++i) {
+            graphic.Fill(geometries_, context);
+            const bool program = graphic.Material() != nullptr;
+            for (std::size_t i = 0; i < geometries_.Count(); ++i) {
                 render::Geometry& g = geometries_[i];
-                if (program) render::Programs::Apply(graphic->Program(), render::PropertyLookup(nullptr, graphic->Material().get()), g);
+                if (program) render::Programs::Apply(graphic.Program(), render::PropertyLookup(nullptr, graphic.Material().get()), g);
                 lastTriangles_ += static_cast<int>(g.indices.size() / 3);
-                pass.Draw(g, graphic->Blend(), clip);
+                pass.Draw(g, graphic.Blend(), clip);
             }
-        }
+        });
     }
     for (const auto& child : object.Children()) DrawNode(*child, alpha, clip, pass);
 }

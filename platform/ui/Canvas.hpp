@@ -48,6 +48,8 @@ public:
 
     // The enabled root canvases, top first (descending sorting order; of equal orders the later added).
     static std::vector<Canvas*> TopFirst();
+    // The same into a list the caller keeps (so a frame allocates nothing once it has grown).
+    static void TopFirst(std::vector<Canvas*>& out);
     // Runs the layout pass of every enabled root canvas.
     static void LayoutAll();
 

@@ -227,6 +227,7 @@ void EventSystem::Update(const input::TouchInput& touch) {
         }
         Tap(UiQuery::ScreenRect(*object).Center());
     }
+    for (const input::WheelStep& wheel : touch.Wheels()) OnWheel(wheel.Position, wheel.Delta);
 }
 
 void EventSystem::Tap(engine::Vector2 screen) {

@@ -67,9 +67,9 @@ public:
     void OnFingerDown(const input::Finger& finger);
     void OnFingerUpdate(const input::Finger& finger);
     void OnFingerUp(const input::Finger& finger);
-    // After the touch layer's update: the typed text and keys go to the focused control, and
-    // each scripted tap presses and lifts at the centre of the object at its path (a path that
-    // names nothing shown is logged and skipped).
+    // After the touch layer's update: the typed text and keys go to the focused control, each
+    // scripted tap presses and lifts at the centre of the object at its path (a path that
+    // names nothing shown is logged and skipped), and each wheel turn goes to OnWheel.
     void Update(const input::TouchInput& touch);
     // A tap at the screen point (down and up at once), with a finger of its own.
     void Tap(engine::Vector2 screen);

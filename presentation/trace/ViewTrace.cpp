@@ -268,6 +268,31 @@ void ViewTrace::Screenshot(const std::string& path) {
     Write("screenshot", std::filesystem::path(path).filename().string(), line);
 }
 
+void ViewTrace::Click(std::string_view path) { Write("click", path, TraceLine{}); }
+
+void ViewTrace::Toggle(std::string_view path, bool on) {
+    TraceLine line;
+    line.Bool("on", on);
+    Write("toggle", path, line);
+}
+
+void ViewTrace::Slider(std::string_view path, double value) {
+    TraceLine line;
+    line.Number("value", value);
+    Write("slider", path, line);
+}
+
+void ViewTrace::Submit(std::string_view path, std::int64_t length) {
+    TraceLine line;
+    line.Int("length", length);
+    Write("submit", path, line);
+}
+
+void ViewTrace::Restart() {
+    startFrame_ = engine::Time::FrameCount();
+    startTime_ = engine::Time::GameTime();
+}
+
 ViewTrace* ViewTrace::Current() { return gCurrent; }
 
 void ViewTrace::RecordScreenshot(const std::string& path) {

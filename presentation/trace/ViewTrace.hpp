@@ -4,6 +4,10 @@
 //
 //   {"frame": 12, "t": 0.200, "kind": "signal", "name": "BubbleHitRackSignal", "landing": [4, 3], ...}
 //   {"frame": 60, "t": 1.000, "kind": "screenshot", "name": "frame_000060.png", "path": "out/shots/frame_000060.png"}
+//   {"frame": 70, "t": 1.167, "kind": "click", "name": "Gallery/ButtonA"}
+//
+// The interface writes "click", "toggle", "slider" and "submit" lines named by the control's
+// path; a submit carries the text's length, never the text.
 //
 // "frame" counts the frames since the trace started and "t" the game seconds since then (three
 // decimals). The signals traced are the entity-view, effect, audio and celebration signals and the
@@ -56,6 +60,14 @@ public:
     void OnSignal(di::SignalTypeId type, std::string_view name, const void* signal) override;
     // One "screenshot" line for a saved file.
     void Screenshot(const std::string& path);
+    // Interface lines, named by the control's path.
+    void Click(std::string_view path);
+    void Toggle(std::string_view path, bool on);
+    void Slider(std::string_view path, double value);
+    // The length of the submitted text in code points (what a player types stays theirs).
+    void Submit(std::string_view path, std::int64_t length);
+    // Counts frames and game time from now on (a run that starts its script late).
+    void Restart();
 
     // The trace of the run (the last one started and not yet ended), or null.
     static ViewTrace* Current();

@@ -24,8 +24,9 @@ std::string Read(const fs::path& path) {
     return s.str();
 }
 
-// Runs the gallery headless with the tour, saving frames at 1, 2 and 3 seconds.
-fs::path RunTour(const std::string& name) {
+// Runs the gallery headless with the tour, saving frames at the given seconds (1, 2 and 3 by
+// default) for the given number of frames.
+fs::path RunTour(const std::string& name, std::vector<double> at = {1.0, 2.0, 3.0}, int frames = 240) {
     const fs::path out = fs::path(QB_BINARY_DIR) / "tests" / "apps" / "ui_gallery" / name;
     fs::remove_all(out);
     engine::DeviceFacts facts;
@@ -35,9 +36,9 @@ fs::path RunTour(const std::string& name) {
     kq::apps::UiGalleryOptions options;
     options.view.headless = true;
     options.view.screenshotsDir = (out / "shots").string();
-    options.view.screenshotAt = {1.0, 2.0, 3.0};
+    options.view.screenshotAt = std::move(at);
     options.view.inputFile = std::string(QB_SOURCE_DIR) + "/apps/demo/ui/tour.json";
-    options.frames = 240;
+    options.frames = frames;
     options.tracePath = (out / "trace.jsonl").string();
     EXPECT_EQ(kq::apps::RunUiGallery(options), 0);
     engine::Device::ResetFacts();
@@ -112,4 +113,50 @@ TEST(UiGallery, TheTourClicksTogglesSlidesTypesAndScrollsAndTwoRunsGiveTheSameFi
     EXPECT_NEAR(at(30, 30).r, 0.12f, 0.02f) << "the background below the list";
 }
 
+TEST(UiGallery, TheWidgetsPageSwitchesTabsTurnsTheCarouselAndGoesBack) {
+    const fs::path out = RunTour("widgets", {4.0, 5.0, 6.5}, 400);
+    const fs::path again = RunTour("widgets_again", {4.0, 5.0, 6.5}, 400);
+    for (const char* f : {"frame_000240.png", "frame_000300.png", "frame_000300.ui.json", "frame_000390.png"}) {
+        ASSERT_TRUE(fs::exists(out / "shots" / f)) << f;
+        EXPECT_EQ(Read(out / "shots" / f), Read(again / "shots" / f)) << f << " differs between runs (the carousel mid-turn included)";
+    }
+    const auto dump = [&](const std::string& file) { return nlohmann::json::parse(Read(out / "shots" / file)); };
+    const auto shownPage = [](const nlohmann::json& d) {
+        std::vector<std::string> pages;
+        for (const char* page : {"ColoursPage", "TextPage", "MarkupPage"}) {
+            if (NodeAt(d, std::string("Widgets/Tabs/TabPages/") + page).is_object()) pages.push_back(page);
+        }
+        return pages;
+    };
+    // At 4 s the second tab was clicked; at 5 s the third, and the carousel turned right once
+    // and left twice.
+    const auto at4 = dump("frame_000240.ui.json");
+    EXPECT_EQ(shownPage(at4), (std::vector<std::string>{"TextPage"}));
+    EXPECT_EQ(NodeAt(at4, "Widgets/Tabs/TabButtons/Tab1/Label")["text"], "Texte");
+    EXPECT_TRUE(NodeAt(at4, "Widgets/Tabs/TabButtons/Tab1/On").is_object()) << "the clicked tab is marked";
+    EXPECT_TRUE(NodeAt(at4, "Widgets/Tabs/TabButtons/Tab0/On").is_null());
+    EXPECT_EQ(NodeAt(at4, "Widgets/Selected")["text"], "In front: Ruby (1 of 5)");
+    const auto at5 = dump("frame_000300.ui.json");
+    EXPECT_EQ(shownPage(at5), (std::vector<std::string>{"MarkupPage"}));
+    EXPECT_EQ(NodeAt(at5, "Widgets/Selected")["text"], "In front: Amber (2 of 5)");
+    // Back at 6.2 s: the gallery shows again and the page is gone from view.
+    const auto at6 = dump("frame_000390.ui.json");
+    EXPECT_TRUE(NodeAt(at6, "Widgets").is_null());
+    EXPECT_TRUE(NodeAt(at6, "Gallery/ButtonA").is_object());
+
+    // The 3D view shows the item in front in the middle of its rectangle: Ruby's red at 4 s.
+    render::Texture2D frame(1, 1);
+    const auto probe = [&](const std::string& file, int x, int y) {
+        const std::string png = Read(out / "shots" / file);
+        EXPECT_TRUE(frame.LoadImage(std::vector<std::uint8_t>(png.begin(), png.end())));
+        return frame.GetPixel(x, 1919 - y);
+    };
+    const engine::Color ruby = probe("frame_000240.png", 540, 680);
+    EXPECT_GT(ruby.r, 0.8f);
+    EXPECT_LT(ruby.g, 0.3f);
+    const engine::Color page = probe("frame_000240.png", 100, 1300);
+    EXPECT_NEAR(page.b, 0.26f, 0.03f) << "the tab page's panel";
+}
+
 }  // namespace
+

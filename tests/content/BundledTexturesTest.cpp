@@ -34,7 +34,7 @@ TEST(BundledTextures, ThePicturesOfTheArtRecipesLoadFromTheBundlesWithTheirSize)
     e2e::GameProcess game(e2e::ProcessOptions{.packedRoot = QB_BINARY_DIR});
     ASSERT_TRUE(game.bundlesReady) << game.packError;
     int checked = 0;
-    for (const char* recipe : {"bubble.json", "particles.json", "level_props.json", "backgrounds.json"}) {
+    for (const char* recipe : {"bubble.json", "particles.json", "level_props.json", "backgrounds.json", "ui_kit.json"}) {
         for (const auto& [name, width, height] : RecipePictures(recipe)) {
             SCOPED_TRACE(name);
             const render::TextureHandle texture = render::TextureLibrary::Texture(name);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -11,10 +12,6 @@ namespace qb::ui::framework {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-void SetLayerRecursive(engine::GameObject& object, int layer) {
-    object.SetLayer(layer);
-    for (const auto& child : object.Children()) SetLayerRecursive(*child, layer);
-}
 }  // namespace
 
 int ObjectCarousel3D::ItemCount() const {
@@ -45,7 +42,7 @@ void ObjectCarousel3D::Populate(const std::vector<const engine::Template*>& temp
         engine::GameObject& item = factory_(*templates[i], t);
         item.GetTransform().SetLocalPosition({std::sin(a) * static_cast<float>(radius), 0.0f, std::cos(a) * static_cast<float>(radius)});
         item.SetName("Item_" + std::to_string(i) + "_Prefab_" + templates[i]->Name());
-        SetLayerRecursive(item, GetGameObject().Layer());
+        kq::lib::utils::LayerUtils::SetLayerRecursively(item, GetGameObject().Layer());
     }
 }
 

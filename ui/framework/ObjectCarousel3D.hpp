@@ -15,13 +15,13 @@
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Event.hpp"
+#include "ui/framework/TemplateFactory.hpp"
 
 namespace qb::ui::framework {
 
 class ObjectCarousel3D : public engine::Component {
 public:
-    // Makes an item from a template under a parent (the asset factory, with injection).
-    using Factory = std::function<engine::GameObject&(const engine::Template&, engine::Transform& parent)>;
+    using Factory = TemplateFactory;
 
     int radius = 1;
     tween::Ease easing = tween::Ease::OutBack;

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/demo/ui/UiWidgetsPage.hpp"
+#include "platform/di/SignalBus.hpp"
 #include "platform/engine/ComponentMethods.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -31,41 +34,6 @@ namespace {
 constexpr int kRows = 200;
 constexpr float kRowStep = 62.0f;
 
-// One JSON line per interface event: {"frame", "t", "kind", "name", ...}.
-class GalleryTrace {
-public:
-    bool Open(const std::string& path) {
-        if (path.empty()) return true;
-        const std::filesystem::path p(path);
-        std::error_code ec;
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-        out_.open(path, std::ios::binary | std::ios::trunc);
-        return out_.good();
-    }
-    void Line(std::string_view kind, std::string_view name, nlohmann::json extra = nlohmann::json::object()) {
-        if (!out_.is_open()) return;
-        nlohmann::ordered_json line;
-        line["frame"] = engine::Time::FrameCount() - startFrame_;
-        char t[32];
-        std::snprintf(t, sizeof t, "%.3f", engine::Time::GameTime() - startTime_);
-        line["t"] = nlohmann::ordered_json::parse(t);
-        line["kind"] = kind;
-        line["name"] = name;
-        for (auto& [key, value] : extra.items()) line[key] = value;
-        out_ << line.dump() << "\n";
-        out_.flush();
-    }
-    void Start() {
-        startFrame_ = engine::Time::FrameCount();
-        startTime_ = engine::Time::GameTime();
-    }
-
-private:
-    std::ofstream out_;
-    std::int64_t startFrame_ = 0;
-    double startTime_ = 0.0;
-};
-
 // The gallery's own behaviour: counts clicks, shows the slider's value, fills the list.
 class UiGallery : public engine::Component {
 public:
@@ -74,14 +42,18 @@ public:
     engine::ObjectRef<ui::Slider> slider;
     engine::ObjectRef<ui::InputField> field;
     engine::ObjectRef<ui::ToggleGroup> toggles;
+    engine::ObjectRef<engine::GameObject> widgets;
     const engine::Template* row = nullptr;
     engine::TemplateInstantiator* instantiator = nullptr;
-    GalleryTrace* trace = nullptr;
+    qb::presentation::ViewTrace* trace = nullptr;
     int clicks = 0;
 
     void CountClick() {
         ++clicks;
         if (auto* s = status.Get()) s->SetText("Clicks: " + std::to_string(clicks));
+    }
+    void ShowWidgets() {
+        if (auto* page = widgets.Get()) page->SetActive(true);
     }
 
 protected:
@@ -89,20 +61,20 @@ protected:
         if (auto* s = slider.Get()) {
             s->onValueChanged.AddListener([this](float v) {
                 if (auto* l = sliderValue.Get()) l->SetText(std::to_string(static_cast<int>(v)));
-                if (trace) trace->Line("slider", ui::UiQuery::PathOf(slider.Get()->GetGameObject()), {{"value", v}});
+                if (trace) trace->Slider(ui::UiQuery::PathOf(slider.Get()->GetGameObject()), v);
             });
         }
         if (auto* f = field.Get()) {
             f->onSubmit.AddListener([this](const std::string& text) {
                 // The length only: what a player types is theirs.
-                if (trace) trace->Line("submit", ui::UiQuery::PathOf(field.Get()->GetGameObject()), {{"length", ui::CodePointCount(text)}});
+                if (trace) trace->Submit(ui::UiQuery::PathOf(field.Get()->GetGameObject()), static_cast<std::int64_t>(ui::CodePointCount(text)));
                 if (auto* s = status.Get()) s->SetText("Hello, " + text);
             });
         }
         if (auto* group = toggles.Get()) {
             for (ui::Toggle* t : group->Toggles()) {
                 t->onValueChanged.AddListener([this, t](bool on) {
-                    if (trace) trace->Line("toggle", ui::UiQuery::PathOf(t->GetGameObject()), {{"on", on}});
+                    if (trace) trace->Toggle(ui::UiQuery::PathOf(t->GetGameObject()), on);
                 });
             }
         }
@@ -120,6 +92,7 @@ protected:
 
 void Register(engine::ComponentRegistry& registry, engine::ComponentMethods& methods) {
     ui::RegisterComponents(registry);
+    UiWidgetsPage::Register(registry, methods);
     registry.Register<UiGallery>("Demo.UiGallery");
     registry.SetLinker<UiGallery>("Demo.UiGallery", [](UiGallery& g, const nlohmann::json& f, const engine::TemplateRefs& refs) {
         g.status = engine::ObjectRef<ui::Label>(engine::ReadRef<ui::Label>(f, "status", refs));
@@ -130,15 +103,22 @@ void Register(engine::ComponentRegistry& registry, engine::ComponentMethods& met
         g.toggles = engine::ObjectRef<ui::ToggleGroup>(engine::ReadRef<ui::ToggleGroup>(f, "toggles", refs));
     });
     methods.Register<UiGallery>("Demo.UiGallery", "CountClick", &UiGallery::CountClick);
+    methods.Register<UiGallery>("Demo.UiGallery", "ShowWidgets", &UiGallery::ShowWidgets);
 }
 
 }  // namespace
 
 int RunUiGallery(const UiGalleryOptions& options) {
-    GalleryTrace trace;
-    if (!trace.Open(options.tracePath)) {
-        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
-        return 1;
+    // The interface's lines go to the view trace, the one writer of traces.
+    di::SignalBus bus;
+    std::unique_ptr<qb::presentation::ViewTrace> trace;
+    if (!options.tracePath.empty()) {
+        std::string error;
+        trace = qb::presentation::ViewTrace::Open(options.tracePath, bus, error);
+        if (!trace) {
+            engine::Log::Error(error);
+            return 1;
+        }
     }
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};
@@ -153,7 +133,8 @@ int RunUiGallery(const UiGalleryOptions& options) {
     instantiator.SetMethods(&methods);
     const auto row = engine::Template::Parse(UiGalleryRowTemplate(), "GalleryRow");
     const auto gallery = engine::Template::Parse(UiGalleryTemplate(), "UiGallery");
-    if (!row || !gallery) return 1;
+    UiWidgetsPage widgetsPage;
+    if (!row || !gallery || !widgetsPage.Load()) return 1;
 
     GameView view(options.view);
     if (!view.Open()) return 2;
@@ -161,24 +142,27 @@ int RunUiGallery(const UiGalleryOptions& options) {
     touch.SetSource(view.TouchSource());
     ui::EventSystem events;
     events.Attach(touch);
-    events.onClick = [&trace](ui::Selectable& control) { trace.Line("click", ui::UiQuery::PathOf(control.GetGameObject())); };
+    events.onClick = [&trace](ui::Selectable& control) {
+        if (trace) trace->Click(ui::UiQuery::PathOf(control.GetGameObject()));
+    };
     view.afterSave = [&trace](const std::string& png) {
         // The shown nodes beside each picture, for tests that read what a player sees.
         std::ofstream dump(std::filesystem::path(png).replace_extension(".ui.json"), std::ios::binary | std::ios::trunc);
         dump << ui::UiQuery::Dump().dump(1) << "\n";
-        trace.Line("screenshot", std::filesystem::path(png).filename().string(), {{"path", png}});
+        if (trace) trace->Screenshot(png);
     };
 
     engine::GameObject& root = instantiator.Instantiate(*gallery);
     if (auto* g = root.GetComponent<UiGallery>()) {
         g->row = &*row;
         g->instantiator = &instantiator;
-        g->trace = &trace;
+        g->trace = trace.get();
+        g->widgets = widgetsPage.Make(instantiator).Ref();
     }
     loop.RunFrame();
     std::printf("gallery ready\n");
     std::fflush(stdout);
-    trace.Start();
+    if (trace) trace->Restart();
     view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
     const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 240);
     for (int i = 0; frames == 0 || i < frames; ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // `./play --ui-demo`: a gallery of the interface controls (buttons, a toggle group, a slider, a
-// text field, a 200-row list, labels in seven languages) in a window or headless, driven by the
-// mouse or a scripted finger. Its templates are built into the executable.
+// text field, a 200-row list, labels in seven languages) and, behind its "Widgets" button, a page
+// with tabs and a 3D carousel, in a window or headless, driven by the mouse or a scripted finger.
+// Its templates are built into the executable.
 #include <string>
 
 #include "apps/GameView.hpp"
@@ -22,5 +23,10 @@ int RunUiGallery(const UiGalleryOptions& options);
 
 const char* UiGalleryTemplate();
 const char* UiGalleryRowTemplate();
+// The widgets page (tabs and a carousel), its tab configuration and its 3D stage with the
+// carousel's items.
+const char* UiGalleryWidgetsTemplate();
+const char* UiGalleryTabsConfiguration();
+const char* UiGalleryStage();
 
 }  // namespace kq::apps

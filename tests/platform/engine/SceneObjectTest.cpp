@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Log.hpp"
 #include "tests/platform/engine/SceneFixture.hpp"
@@ -10,6 +11,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Quaternion;
+using engine::Transform;
 using engine::Vector3;
 
 void ExpectNear(Vector3 actual, Vector3 expected) {
@@ -83,6 +85,34 @@ TEST_F(SceneObjects, ReparentingKeepsWorldValuesOrLocalOnes) {
     a.GetTransform().SetParent(&b.GetTransform());
     EXPECT_TRUE(sink.Contains("own descendant", engine::LogLevel::Error));
     EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+}
+
+TEST_F(SceneObjects, SiblingIndicesMoveAnObjectAmongItsSiblingsOrTheScenesRoots) {
+    LoadEmpty();
+    GameObject& parent = scenes->CreateObject("parent");
+    for (const char* name : {"a", "b", "c", "d"}) scenes->CreateObject(name, parent.GetTransform());
+    const auto order = [&] {
+        std::string names;
+        for (const auto& child : parent.Children()) names += child->Name();
+        return names;
+    };
+    struct Case {
+        const char* name;
+        int index;
+        const char* after;
+    };
+    // Each case starts from the order the one before left.
+    const Case cases[] = {{"c", 0, "cabd"}, {"c", 0, "cabd"}, {"a", 99, "cbda"}, {"b", -3, "bcda"}, {"d", 1, "bdca"}, {"b", 3, "dcab"}};
+    for (const Case& c : cases) {
+        Transform* t = parent.GetTransform().Find(c.name);
+        t->SetSiblingIndex(c.index);
+        EXPECT_EQ(order(), c.after) << c.name << " to " << c.index;
+        EXPECT_EQ(t->GetSiblingIndex(), static_cast<int>(std::string(c.after).find(c.name)));
+    }
+    GameObject& other = scenes->CreateObject("other");
+    other.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(other.GetTransform().GetSiblingIndex(), 0) << "roots are siblings too";
+    EXPECT_EQ(parent.GetTransform().GetSiblingIndex(), 1);
 }
 
 TEST_F(SceneObjects, HooksFollowActivationAndDestruction) {

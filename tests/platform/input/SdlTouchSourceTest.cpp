@@ -77,6 +77,37 @@ TEST_F(SdlTouchSourceTest, TheLeftMouseButtonIsOneFingerInLowerLeftPixels) {
     EXPECT_TRUE(source.Poll().Events.empty());  // drained
 }
 
+TEST_F(SdlTouchSourceTest, TheWheelReachesTheLayerAtTheMouseInLowerLeftPixelsWithFlippedWheelsTurnedBack) {
+    struct Case {
+        Uint32 direction;
+        int dx, dy;
+        Vector2 delta;
+    };
+    const Case cases[] = {{SDL_MOUSEWHEEL_NORMAL, 0, -2, {0, -2}}, {SDL_MOUSEWHEEL_FLIPPED, 0, -2, {0, 2}}, {SDL_MOUSEWHEEL_NORMAL, 3, 0, {3, 0}}};
+    for (const Case& c : cases) {
+        SdlTouchSource source(1080, 1920, true);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = c.dx;
+        e.wheel.y = c.dy;
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = 100;
+        e.wheel.mouseY = 1820;
+        SDL_PushEvent(&e);
+        e.wheel.which = SDL_TOUCH_MOUSEID;  // a touch seen as a wheel: not the mouse's
+        SDL_PushEvent(&e);
+        input::TouchInput layer;
+        layer.SetSource(&source);
+        layer.Update(1.0f / 60.0f);
+        ASSERT_EQ(layer.Wheels().size(), 1u);
+        EXPECT_EQ(layer.Wheels()[0].Position, (Vector2{100, 100}));
+        EXPECT_EQ(layer.Wheels()[0].Delta, c.delta);
+        EXPECT_TRUE(layer.Fingers().empty()) << "a wheel is no finger";
+        layer.Update(1.0f / 60.0f);
+        EXPECT_TRUE(layer.Wheels().empty()) << "one frame only";
+    }
+}
+
 TEST_F(SdlTouchSourceTest, OnlyTheFirstTouchFingerIsFollowed) {
     SdlTouchSource source(1000, 2000, true);
     PushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);

@@ -162,12 +162,33 @@ TEST(ScriptedTouchSourceTest, ABrokenScriptLogsAndGivesNone) {
         R"({"events": [{"frame": 0, "type": "down"}]})",
         R"({"events": [{"frame": 0, "type": "pinch", "x": 1, "y": 1}]})",
         R"({"events": [{"frame": 0, "type": "down", "x": 1, "y": 1, "finger": "one"}]})",
+        R"({"events": [{"frame": 0, "type": "wheel", "x": 1, "y": 1}]})",
+        R"({"events": [{"frame": 0, "type": "wheel", "dy": 1}]})",
     };
     for (const char* text : cases) {
         engine::CaptureLogSink log;
         EXPECT_FALSE(ScriptedTouchSource::Parse(text).has_value()) << text;
         EXPECT_TRUE(log.Contains("Touch script", engine::LogLevel::Error)) << text;
     }
+}
+
+TEST(ScriptedTouchSourceTest, AScriptedWheelTurnsOnItsFrameAtItsPoint) {
+    auto parsed = ScriptedTouchSource::Parse(R"({"events": [
+        {"frame": 1, "type": "wheel", "x": 540, "y": 300, "dy": -3},
+        {"frame": 1, "type": "wheel", "x": 10, "y": 20, "dx": 2}]})");
+    ASSERT_TRUE(parsed.has_value());
+    TouchInput layer;
+    layer.SetSource(&*parsed);
+    layer.Update(Step);
+    EXPECT_TRUE(layer.Wheels().empty());
+    layer.Update(Step);
+    ASSERT_EQ(layer.Wheels().size(), 2u);
+    EXPECT_EQ(layer.Wheels()[0].Position, (engine::Vector2{540, 300}));
+    EXPECT_EQ(layer.Wheels()[0].Delta, (engine::Vector2{0, -3}));
+    EXPECT_EQ(layer.Wheels()[1].Delta, (engine::Vector2{2, 0}));
+    EXPECT_TRUE(layer.Fingers().empty());
+    layer.Update(Step);
+    EXPECT_TRUE(layer.Wheels().empty());
 }
 
 TEST(ScriptedTouchSourceTest, ADragMovesInEqualStepsOntoTheTarget) {

@@ -250,6 +250,20 @@ TEST(Scrolling, InertiaGlidesAndSlowsClampingStopsAtTheEndAndStopMovementStops) 
     scene.scroll->SetEnabled(true);
     scene.events.OnWheel({50, 50}, {0, -1});
     EXPECT_NEAR(scene.Y(), 20.0f, 0.5f) << "a wheel step down scrolls 20 units";
+    // A wheel of the window or a script reaches it through the touch layer; not while locked,
+    // and not when it turns outside the list.
+    input::ScriptedTouchSource wheel;
+    wheel.Wheel(0, {50, 50}, {0, -1}).Wheel(1, {50, 50}, {0, -1}).Wheel(2, {190, 95}, {0, -1});
+    input::TouchInput touch;
+    touch.SetSource(&wheel);
+    const float expected[] = {40.0f, 40.0f, 40.0f};
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.events.SetInputLocked(frame == 1);
+        touch.Update(1.0f / 60.0f);
+        scene.events.Update(touch);
+        EXPECT_NEAR(scene.Y(), expected[frame], 0.5f) << "frame " << frame;
+    }
+    scene.events.SetInputLocked(false);
 }
 
 TEST(Toggles, TheGroupTurnsOthersOffButNeverTurnsOneOn) {

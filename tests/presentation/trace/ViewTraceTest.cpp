@@ -106,6 +106,26 @@ TEST_F(ViewTraceTest, WritesOneLinePerTracedSignalOfTheBusAndItsChildrenCounting
 )");
 }
 
+TEST_F(ViewTraceTest, InterfaceLinesNameTheControlAndASubmitCarriesOnlyTheLength) {
+    Frames(3);
+    std::ostringstream out;
+    ViewTrace trace(out, project);
+    Frames(2);
+    trace.Restart();  // counts from here
+    trace.Click("Gallery/ButtonA");
+    Frames(1);
+    trace.Toggle("Gallery/Toggles/Toggle1", true);
+    trace.Toggle("Gallery/Toggles/Toggle0", false);
+    trace.Slider("Gallery/Slider", 7.0);
+    trace.Submit("Gallery/Field", 10);
+    EXPECT_EQ(out.str(), R"({"frame": 0, "t": 0.000, "kind": "click", "name": "Gallery/ButtonA"}
+{"frame": 1, "t": 0.017, "kind": "toggle", "name": "Gallery/Toggles/Toggle1", "on": true}
+{"frame": 1, "t": 0.017, "kind": "toggle", "name": "Gallery/Toggles/Toggle0", "on": false}
+{"frame": 1, "t": 0.017, "kind": "slider", "name": "Gallery/Slider", "value": 7.000}
+{"frame": 1, "t": 0.017, "kind": "submit", "name": "Gallery/Field", "length": 10}
+)");
+}
+
 TEST_F(ViewTraceTest, IsOffUnlessStartedAndEndsCleanly) {
     EXPECT_EQ(project.Observer(), nullptr);
     EXPECT_EQ(ViewTrace::Current(), nullptr);

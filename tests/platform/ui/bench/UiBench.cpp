@@ -16,6 +16,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextRenderer.hpp"
+#include "tests/common/AllocationCounter.hpp"
 
 namespace {
 
@@ -90,7 +91,8 @@ void BM_HitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
 
-// An unchanged canvas with labels: the layout places nothing and no text is rasterised.
+// An unchanged canvas with labels: the layout places nothing, no text is rasterised and nothing
+// is allocated (the run fails otherwise).
 void BM_UnchangedFrameWithText(benchmark::State& state) {
     Canvas c(100);
     auto& label = c.scenes.CreateObject("label", c.canvas->GetTransform());
@@ -99,8 +101,16 @@ void BM_UnchangedFrameWithText(benchmark::State& state) {
     std::string error;
     auto target = render::RenderTarget::Offscreen(1080, 1920, error);
     target->DrawFrame();
+    target->DrawFrame();
     const auto rasterised = ui::TextRenderer::RasterCount();
-    for (auto _ : state) target->DrawFrame();
+    const std::int64_t allocations = benchsupport::Allocations();
+    for (auto _ : state) {
+        c.canvas->Layout();
+        target->DrawFrame();
+    }
+    const std::int64_t allocated = benchsupport::Allocations() - allocations;
+    state.counters["allocations"] = static_cast<double>(allocated);
+    if (allocated != 0) benchsupport::MarkSteadyStateAllocation("bench_ui: an unchanged frame with text");
     if (ui::TextRenderer::RasterCount() != rasterised) state.SkipWithError("an unchanged frame rasterised text");
     if (c.canvas->Layout() != 0) state.SkipWithError("an unchanged canvas placed rectangles");
 }
@@ -108,4 +118,4 @@ BENCHMARK(BM_UnchangedFrameWithText);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks(argc, argv); }
