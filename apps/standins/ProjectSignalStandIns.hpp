@@ -3,6 +3,7 @@
 // stand-ins of those that later parts build (each logs once, when first fired; each gets its
 // payload with its own part).
 #include "apps/standins/StandIn.hpp"
+#include "backend/account/PlayerNameUpdatedSignal.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
@@ -103,10 +104,7 @@ public:
     UnlimitedPowerupsSignal() : StandIn("a project signal") {}
 };
 
-class PlayerNameUpdatedSignal final : public StandIn<PlayerNameUpdatedSignal> {
-public:
-    PlayerNameUpdatedSignal() : StandIn("a project signal") {}
-};
+using PlayerNameUpdatedSignal = kq::qb::account::PlayerNameUpdatedSignal;
 
 class PlayerQuestsUpdatedSignal final : public StandIn<PlayerQuestsUpdatedSignal> {
 public:
