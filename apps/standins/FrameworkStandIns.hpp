@@ -1,8 +1,14 @@
 #pragma once
 // Stand-ins of the maker framework's modules and the service adapters: legal notice, customer
 // support, engagement, analytics and ads, and the per-scene analytics event managers.
+#include <optional>
+#include <string>
+
 #include "apps/standins/StandIn.hpp"
 #include "foundation/ads/IAdsService.hpp"
+#include "foundation/auth/IAuthFacade.hpp"
+#include "foundation/legal/ILegalNoticeService.hpp"
+#include "platform/engine/Log.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
 
@@ -11,16 +17,43 @@ namespace kq::standins {
 namespace registry = kq::lib::registry;
 
 // Stands in for the legal notice (a start-up, reset and re-init item).
+// It has no age gate, so the age group stays Unknown.
 class LegalNoticeService final : public StandIn<LegalNoticeService>,
                                  public StandInInitItem,
                                  public StandInResetItem,
-                                 public startup::IOrderedReinitItem {
+                                 public startup::IOrderedReinitItem,
+                                 public kq::lib::legal::ILegalNoticeService {
 public:
-    using Interfaces =
-        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
+                                      startup::IOrderedReinitItem, kq::lib::legal::ILegalNoticeService>;
     LegalNoticeService()
         : StandIn("the legal notice (a start-up, reset and re-init item)"),
           StandInInitItem("Processing legal notice") {}
+    kq::lib::legal::AgeGroupType AgeGroup() const override { return kq::lib::legal::AgeGroupType::Unknown; }
+};
+
+// Stands in for the authentication facade with no authentication service registered: every
+// sign-in and sign-out is refused with a warning, so no sign-in event is ever raised.
+class VAuth final : public StandIn<VAuth>, public kq::lib::auth::IAuthFacade {
+public:
+    using Interfaces = di::Interfaces<kq::lib::auth::IAuthFacade>;
+    VAuth() : StandIn("the authentication facade (no sign-in service registered)") {}
+    bool SignIn(const std::string& serviceName) override {
+        engine::Log::Warning("No authentication service \"" + serviceName + "\" is registered; the sign-in is refused.");
+        return false;
+    }
+    bool SignOut(const std::string& serviceName) override {
+        engine::Log::Warning("No authentication service \"" + serviceName + "\" is registered; the sign-out is refused.");
+        return false;
+    }
+    kq::lib::auth::AuthEvent& OnSignInSuccess() override { return onSignInSuccess_; }
+    kq::lib::auth::AuthEvent& OnSignInFailure() override { return onSignInFailure_; }
+    std::optional<std::string> FacebookAccessToken() const override { return std::nullopt; }
+    bool IsSignInWithAppleSupported() const override { return false; }
+    std::string SignInWithAppleUserId() const override { return {}; }
+
+private:
+    kq::lib::auth::AuthEvent onSignInSuccess_, onSignInFailure_;
 };
 
 // Stands in for the customer support (a start-up item).

@@ -4,6 +4,7 @@
 // payload with its own part).
 #include "apps/standins/StandIn.hpp"
 #include "backend/inventory/InitializationDataSignal.hpp"
+#include "backend/account/PlayerNameUpdatedSignal.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
@@ -92,10 +93,7 @@ public:
 
 using UnlimitedPowerupsSignal = kq::lib::bubbleshooter::signals::UnlimitedPowerupsSignal;
 
-class PlayerNameUpdatedSignal final : public StandIn<PlayerNameUpdatedSignal> {
-public:
-    PlayerNameUpdatedSignal() : StandIn("a project signal") {}
-};
+using PlayerNameUpdatedSignal = kq::qb::account::PlayerNameUpdatedSignal;
 
 class PlayerQuestsUpdatedSignal final : public StandIn<PlayerQuestsUpdatedSignal> {
 public:
