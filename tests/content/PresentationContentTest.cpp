@@ -38,6 +38,13 @@
 #include "level/headless/HopperViewFactory.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
+#include "presentation/scene/SceneViewComponents.hpp"
+#include "level/signals/LevelPlaySignals.hpp"
+#include "level/time/LevelTimeManager.hpp"
+#include "board/signals/LevelCompleteSignal.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/animation/AnimatorStateEnterSignal.hpp"
+#include "foundation/animation/AnimatorStateExitSignal.hpp"
 #include "level/headless/PlatformContainerView.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/hopper/HopperView.hpp"
@@ -214,6 +221,7 @@ public:
             const Json json = TemplateBundleJson(name);
             return IsController(json) ? anim::AnimatorController::FromJson(json) : nullptr;
         });
+        RegisterSceneViewComponents(components_);
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {
@@ -235,6 +243,14 @@ private:
 class PresentationTemplates : public ::testing::Test {
 protected:
     PresentationTemplates() {
+        // The level's bus as the views hear it, and the clock they read.
+        kq::lib::bubbleshooter::signals::DeclareLevelPlaySignals(container.Bus());
+        kq::lib::bubbleshooter::signals::DeclareProjectLevelPlaySignals(container.Bus());
+        container.Bus().DeclareSignal<kq::lib::animation::AnimatorStateEnterSignal>();
+        container.Bus().DeclareSignal<kq::lib::animation::AnimatorStateExitSignal>();
+        container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
+        container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
+        container.Bind<LevelTimeManager>().AsSingle();
         scenes.RegisterScene("Level", 0, [](engine::Scene) {});
         scenes.LoadScene("Level");
         loop.RunFrames(2);

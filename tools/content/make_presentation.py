@@ -202,22 +202,41 @@ CRITTER_BABY_CONTROLLER = controller(
      when("Any", "critter_fail", ("CritterFail", "If")), when("Any", "idle", ("Idle", "If")),
      when("baby_intro", "idle"), when("critter_win", "idle"), when("critter_fail", "idle")])
 
-# The figure at the end of the board in the escort mode: waits, waves the escort object in with a
-# high five, or is sad when the level is lost.
+# The figure at the end of the board in the escort mode: waits (the Idle tag: its eyes follow the
+# escort object), plays an extra idle on the Idle trigger, high-fives the escort object in, or is
+# sad while Fail is on (a bought continue clears it). Leaving the HighFive- and Fail-tagged states
+# ends those animations for the escort mode's states. The triggers are taken from the idle states
+# only, so a fail or high-five plays out whatever else is asked meanwhile.
 RACKEND_CHARACTER_CONTROLLER = controller(
-    [parameter("HighFive"), parameter("Fail"), parameter("Idle")],
+    [parameter("HighFive"), parameter("Fail", "Bool"), parameter("Idle")],
     "idle",
-    [state("idle", 2.0, loop=True), state("high_five", 1.2, tag="HighFive"), state("fail", 1.5, tag="Fail"),
-     state("happy", 2.0, loop=True), state("sad", 2.0, loop=True)],
-    [when("Any", "high_five", ("HighFive", "If")), when("Any", "fail", ("Fail", "If")),
-     when("high_five", "happy"), when("fail", "sad"), when("Any", "idle", ("Idle", "If"))])
+    [state("idle", 2.0, tag="Idle", loop=True), state("idle_extra", 1.4), state("high_five", 1.2, tag="HighFive"),
+     state("fail", 1.5, tag="Fail"), state("happy", 2.0, loop=True), state("sad", 2.0, loop=True)],
+    [when("idle", "fail", ("Fail", "If")), when("idle_extra", "fail", ("Fail", "If")),
+     when("idle", "high_five", ("HighFive", "If")), when("idle_extra", "high_five", ("HighFive", "If")),
+     when("idle", "idle_extra", ("Idle", "If")), when("idle_extra", "idle"),
+     when("high_five", "happy"), when("fail", "sad"), when("sad", "idle", ("Fail", "IfNot"))])
+
+# The escort object: its "State" integer picks idle (0), the aiming look (1) or flying (2); the
+# HighFive trigger plays its part of the final high five from any of them.
+ESCORT_OBJECT_CONTROLLER = {
+    "parameters": [parameter("HighFive"), parameter("State", "Int")],
+    "layers": [{"name": "Base Layer", "defaultState": "idle",
+                "states": [state("idle", 2.0, loop=True), state("aiming", 1.0, loop=True),
+                           state("moving", 0.6, loop=True), state("high_five", 1.0), state("happy", 2.0, loop=True)],
+                "transitions": [
+                    when("Any", "high_five", ("HighFive", "If")), when("high_five", "happy"),
+                    *[dict(when(source, target), conditions=[{"parameter": "State", "mode": "Equals", "threshold": value}])
+                      for source in ("idle", "aiming", "moving")
+                      for target, value in (("idle", 0), ("aiming", 1), ("moving", 2)) if source != target]]}]}
 
 CONTROLLERS = {
     GRULKS_DIR: {"GrulkBubbleShooterController": GRULK_LEVEL_CONTROLLER,
                  "GrulkMetagameController": GRULK_METAGAME_CONTROLLER},
     LEVEL_DIR: {"CritterMotherController": CRITTER_MOTHER_CONTROLLER,
                 "CritterBabyController": CRITTER_BABY_CONTROLLER,
-                "RackendCharacterController": RACKEND_CHARACTER_CONTROLLER},
+                "RackendCharacterController": RACKEND_CHARACTER_CONTROLLER,
+                "EscortObjectController": ESCORT_OBJECT_CONTROLLER},
 }
 
 
@@ -239,6 +258,19 @@ def hopper_view():
                           node("bubbleInfiniteRemaining", position=(0.0, -1.2, 0.0), active=False)])
 
 
+# The platform's light: 50 degrees down from looking into the screen; the character's shadow is
+# projected along it, a soft dark ellipse under the character root.
+PLATFORM_LIGHT_ROTATION = {"x": round(math.sin(math.radians(25.0)), 6), "y": 0.0, "z": 0.0,
+                           "w": round(math.cos(math.radians(25.0)), 6)}
+PLATFORM_SHADOW_COLOR = {"r": 0.08, "g": 0.1, "b": 0.18, "a": 0.45}
+
+
+def platform_light():
+    light = node("DirectionalLight", layer=CHARACTER_LAYER)
+    light["transform"] = {"rotation": PLATFORM_LIGHT_ROTATION}
+    return light
+
+
 def platform_container():
     # The babies gather on an arc to the right of the character, behind the mother.
     points = []
@@ -248,8 +280,15 @@ def platform_container():
         points.append(node("CritterBabySpawnPoint_%02d" % i, layer=CHARACTER_LAYER,
                            position=(round(3.2 + radius * math.cos(angle), 4), 0.5,
                                      round(0.4 + 0.5 * radius * math.sin(angle), 4))))
-    return node("PlatformContainer", components=[component(QB + "PlatformContainerView")],
+    return node("PlatformContainer",
+                components=[component(QB + "PlatformContainerView", dynamicShadowColor=PLATFORM_SHADOW_COLOR,
+                                      shadowProjector={"ref": "ShadowProjector"},
+                                      directionnalLight={"ref": "DirectionalLight"})],
                 children=[node("Platform", children=[node("Top"), node("Rim")]),
+                          node("ShadowProjector", layer=CHARACTER_LAYER,
+                               components=[component("Render.ShadowProjector", size=vec(2.4, 0.7, 0.0),
+                                                     shadowColor=PLATFORM_SHADOW_COLOR)]),
+                          platform_light(),
                           node("CharacterRoot", layer=CHARACTER_LAYER, children=[node("GrulkShadow")]),
                           node("CritterBabySpawnPoints", layer=CHARACTER_LAYER, children=points),
                           node("EndLevelCelebrationContainer", layer=EFFECTS_LAYER, position=(0.0, 1.5, 0.0))])
@@ -277,14 +316,27 @@ def level_templates():
         "PlatformContainer": platform_container(),
         "MotherCritter": animated("MotherCritter", "CritterMotherController", children=[node("Body"), node("Pouch")]),
         "BabyCritter": animated("BabyCritter", "CritterBabyController", children=[node("Skin")]),
-        "TimeView": node("TimeView", layer=UI_LAYER, children=[node("ClockFace"), label("TimeLabel", (0.0, -0.6, 0.0))]),
+        "TimeView": node("TimeView", layer=UI_LAYER,
+                         components=[component(QB + "TimeView", time={"ref": "TimeLabel"})],
+                         children=[node("ClockFace"), label("TimeLabel", (0.0, -0.6, 0.0))]),
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
-                             components=[component(QB + "EscortObjectView")],
+                             components=[component(ANIMATOR, controller="EscortObjectController"),
+                                         component(QB + "EscortObjectView", placeAtStartPosition=False)],
                              children=[node("Body"), node("Ghost", active=False), node("Trail")]),
         "RackendCharacter": node("RackendCharacter", layer=CHARACTER_LAYER,
                                  components=[component(ANIMATOR, controller="RackendCharacterController"),
-                                             component(QB + "EscortCharacterView")],
-                                 children=[node("Body"), node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
+                                             component(STATE_SIGNALS, onStateEnter=True, onStateExit=True),
+                                             component(QB + "EyesTracker", transitionTime=0.3, viewer={"ref": "Body"},
+                                                       elements=[{"ref": "Body/EyeLeft", "horizontalLimitAngle": 25.0,
+                                                                  "verticalLimitAngle": 15.0},
+                                                                 {"ref": "Body/EyeRight", "horizontalLimitAngle": 25.0,
+                                                                  "verticalLimitAngle": 15.0}]),
+                                             component(QB + "EscortCharacterView", extraIdleIntervalMin=4.0,
+                                                       extraIdleIntervalMax=9.0, eyesTracker={"ref": "."},
+                                                       escortObjectHighFiveAnchor={"ref": "EscortObjectHighFiveAnchor"})],
+                                 children=[node("Body", children=[node("EyeLeft", position=(-0.15, 0.35, -0.2)),
+                                                                  node("EyeRight", position=(0.15, 0.35, -0.2))]),
+                                           node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
         "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
         "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
         "AimLine": node("AimLine", layer=EFFECTS_LAYER, children=[node("Segments"), node("Trail")]),
