@@ -43,6 +43,7 @@
 #include "level/time/LevelTimeManager.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
 #include "level/headless/PlatformContainerView.hpp"
@@ -251,10 +252,22 @@ protected:
         container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
         container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         container.Bind<LevelTimeManager>().AsSingle();
+        // The pictures renderers name come from the packed bundles, as in the game.
+        render::TextureLibrary::SetSource([](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+            for (const char* bundle : {"bubbleshooter", "commons_visual", "commons_ui", "commons_grulks", "metagame"}) {
+                const auto file = Bundle(bundle);
+                const auto* entry = file ? file->Find(name) : nullptr;
+                if (entry == nullptr) continue;
+                const auto bytes = file->Bytes(*entry);
+                return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+            }
+            return std::nullopt;
+        });
         scenes.RegisterScene("Level", 0, [](engine::Scene) {});
         scenes.LoadScene("Level");
         loop.RunFrames(2);
     }
+    ~PresentationTemplates() override { render::TextureLibrary::Reset(); }
 
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};

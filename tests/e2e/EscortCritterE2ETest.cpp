@@ -19,6 +19,8 @@
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/signals/CritterRescueGameModeSignal.hpp"
 #include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
+#include "level/signals/EscortObjectMovementCompleteSignal.hpp"
+#include "level/signals/EscortObjectMovementSignal.hpp"
 #include "platform/engine/Time.hpp"
 #include "presentation/scene/EscortCharacterView.hpp"
 #include "presentation/scene/EscortObjectView.hpp"
@@ -139,9 +141,14 @@ struct EscortRun : ModeRun {
             this, [this](const kq::qb::level::EscortModeCharacterPositionChangedSignal& s) { positions.push_back(s.Position); });
         level->Bus().Subscribe<sig::EscortModeWinSequenceStartedSignal>(
             this, [this](const sig::EscortModeWinSequenceStartedSignal&) { ++winSequences; });
+        level->Bus().Subscribe<sig::EscortObjectMovementSignal>(
+            this, [this](const sig::EscortObjectMovementSignal&) { ++pathsSent; });
+        level->Bus().Subscribe<sig::EscortObjectMovementCompleteSignal>(this, [this] { ++movesCompleted; });
     }
     std::vector<Vector2Int> positions;
     int winSequences = 0;
+    int pathsSent = 0;
+    int movesCompleted = 0;
 };
 
 TEST(EscortLevelE2E, AFirstShotThatOpensNoWayUpLeavesTheLevelInProgress) {
@@ -183,6 +190,9 @@ TEST(EscortLevelE2E, AShotThatOpensTheWayToTheTopRowDropsTheRestAndWinsAfterTheW
               3.0 + 1.5 + highFive - 0.05);
     EXPECT_EQ(run.winSequences, 1);
     EXPECT_EQ(run.highFivesFinished, 1);
+    // The escort object flew the opened path (its stop is reported once the queued paths are flown).
+    EXPECT_GE(run.pathsSent, 1);
+    EXPECT_EQ(run.movesCompleted, 1);
     ASSERT_NE(run.EscortView(), nullptr);
     // The bubbles the shot left on the board were dropped by the win: none is left at completion.
     run.game.RunUntil([&run] { return run.completed > 0; }, 600);

@@ -271,6 +271,19 @@ def platform_light():
     return light
 
 
+# Until the escort object and the rack-end character have art of their own, each body is a tinted
+# plain bubble picture on the characters' layer: the ghosting recolours it, and the character's
+# visibility is that of its body.
+ESCORT_OBJECT_COLOR = {"r": 1.0, "g": 0.62, "b": 0.2, "a": 1.0}
+RACKEND_CHARACTER_COLOR = {"r": 0.72, "g": 0.5, "b": 0.95, "a": 1.0}
+
+
+def escort_placeholder_body(name, color, size, children=None):
+    return node(name, layer=CHARACTER_LAYER, children=children,
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain", color=color,
+                                      size={"x": size[0], "y": size[1]}, sortingOrder=5)])
+
+
 def platform_container():
     # The babies gather on an arc to the right of the character, behind the mother.
     points = []
@@ -321,8 +334,10 @@ def level_templates():
                          children=[node("ClockFace"), label("TimeLabel", (0.0, -0.6, 0.0))]),
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
                              components=[component(ANIMATOR, controller="EscortObjectController"),
-                                         component(QB + "EscortObjectView", placeAtStartPosition=False)],
-                             children=[node("Body"), node("Ghost", active=False), node("Trail")]),
+                                         component(QB + "EscortObjectView", placeAtStartPosition=False,
+                                                   ghostingRenderers=[{"ref": "Body"}])],
+                             children=[escort_placeholder_body("Body", ESCORT_OBJECT_COLOR, (0.8, 0.8)),
+                                       node("Ghost", active=False), node("Trail")]),
         "RackendCharacter": node("RackendCharacter", layer=CHARACTER_LAYER,
                                  components=[component(ANIMATOR, controller="RackendCharacterController"),
                                              component(STATE_SIGNALS, onStateEnter=True, onStateExit=True),
@@ -333,9 +348,11 @@ def level_templates():
                                                                   "verticalLimitAngle": 15.0}]),
                                              component(QB + "EscortCharacterView", extraIdleIntervalMin=4.0,
                                                        extraIdleIntervalMax=9.0, eyesTracker={"ref": "."},
+                                                       meshRenderer={"ref": "Body"},
                                                        escortObjectHighFiveAnchor={"ref": "EscortObjectHighFiveAnchor"})],
-                                 children=[node("Body", children=[node("EyeLeft", position=(-0.15, 0.35, -0.2)),
-                                                                  node("EyeRight", position=(0.15, 0.35, -0.2))]),
+                                 children=[escort_placeholder_body("Body", RACKEND_CHARACTER_COLOR, (1.2, 1.6),
+                                                                   children=[node("EyeLeft", position=(-0.15, 0.35, -0.2)),
+                                                                             node("EyeRight", position=(0.15, 0.35, -0.2))]),
                                            node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
         "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
         "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
