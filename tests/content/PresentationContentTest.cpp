@@ -92,6 +92,8 @@ Json TemplateBundleJson(const std::string& name) {
 }
 
 bool IsController(const Json& json) { return json.is_object() && json.contains("layers"); }
+// Materials are JSON assets of the bundles too, naming their program.
+bool IsMaterial(const Json& json) { return json.is_object() && json.contains("program"); }
 
 // The controller a template's animator names, read from the bundles; null when there is none.
 std::shared_ptr<const anim::AnimatorController> ControllerOf(const std::string& templateName) {
@@ -338,7 +340,7 @@ TEST_F(PresentationTemplates, EveryPackedTemplateBuildsWithKnownComponentsOnly) 
         for (const auto& entry : file->Entries()) {
             // Templates are JSON assets; the bundle's pictures (PNG bytes) are not.
             if (entry.kind != kq::lib::assetbundles::AssetKind::Json) continue;
-            if (IsController(TemplateBundleJson(entry.name))) continue;
+            if (IsController(TemplateBundleJson(entry.name)) || IsMaterial(TemplateBundleJson(entry.name))) continue;
             engine::CaptureLogSink log;
             EXPECT_NE(templates.Instantiate(entry.name, {}, engine::Quaternion::Identity(), nullptr), nullptr) << entry.name;
             EXPECT_FALSE(log.Contains("", engine::LogLevel::Error)) << entry.name;

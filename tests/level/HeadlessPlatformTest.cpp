@@ -17,7 +17,7 @@
 #include "level/headless/LevelTemplateComponents.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/headless/RackServiceAdapter.hpp"
-#include "level/headless/TimeViewManager.hpp"
+#include "presentation/scene/TimeViewManager.hpp"
 #include "level/hopper/HopperView.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/animation/AnimatorHash.hpp"

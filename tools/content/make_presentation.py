@@ -284,6 +284,21 @@ def escort_placeholder_body(name, color, size, children=None):
                                       size={"x": size[0], "y": size[1]}, sortingOrder=5)])
 
 
+# The clock on the platform: a pale face and, over it, the fill its TimeView drives through the
+# Fill program ("_NormalizedTime": the elapsed share of the level's time, swept clockwise).
+CLOCK_FILL_MATERIAL = {"program": "Fill", "blend": 0, "colors": {"_Color": {"r": 1.0, "g": 1.0, "b": 1.0, "a": 1.0}}}
+
+
+def clock_face():
+    fill = node("Fill", layer=CHARACTER_LAYER, position=(0.0, 0.0, -0.01),
+                components=[component("Render.SpriteRenderer", color={"r": 0.95, "g": 0.45, "b": 0.3, "a": 0.9},
+                                      size={"x": 0.8, "y": 0.8}, material="mat_clock_fill", sortingOrder=6)])
+    return node("ClockFace", layer=CHARACTER_LAYER, children=[fill],
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
+                                      color={"r": 0.95, "g": 0.93, "b": 0.85, "a": 1.0},
+                                      size={"x": 1.0, "y": 1.0}, sortingOrder=5)])
+
+
 def platform_container():
     # The babies gather on an arc to the right of the character, behind the mother.
     points = []
@@ -330,8 +345,9 @@ def level_templates():
         "MotherCritter": animated("MotherCritter", "CritterMotherController", children=[node("Body"), node("Pouch")]),
         "BabyCritter": animated("BabyCritter", "CritterBabyController", children=[node("Skin")]),
         "TimeView": node("TimeView", layer=UI_LAYER,
-                         components=[component(QB + "TimeView", time={"ref": "TimeLabel"})],
-                         children=[node("ClockFace"), label("TimeLabel", (0.0, -0.6, 0.0))]),
+                         components=[component(QB + "TimeView", time={"ref": "TimeLabel"},
+                                               progressRenderer={"ref": "ClockFace/Fill"})],
+                         children=[clock_face(), label("TimeLabel", (0.0, -0.6, 0.0))]),
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
                              components=[component(ANIMATOR, controller="EscortObjectController"),
                                          component(QB + "EscortObjectView", placeAtStartPosition=False,
@@ -464,6 +480,7 @@ def main():
         for name, description in controllers.items():
             write(folder, name, description)
     write(CONFIG_DIR, "VfxManagerConfiguration", vfx_manager_configuration())
+    write(LEVEL_DIR, "mat_clock_fill", CLOCK_FILL_MATERIAL)
 
 
 if __name__ == "__main__":
