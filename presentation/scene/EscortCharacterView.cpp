@@ -12,6 +12,13 @@ namespace signals = lib::bubbleshooter::signals;
 }  // namespace
 
 void EscortCharacterView::Awake() {
+    // A template that names no animator or anchor uses its own animator and its anchor child.
+    if (animator == nullptr) animator = GetGameObject().GetComponent<anim::AnimatorComponent>();
+    if (escortObjectHighFiveAnchor == nullptr) {
+        for (const auto& child : GetGameObject().Children()) {
+            if (child->Name() == HighFiveAnchorName) escortObjectHighFiveAnchor = &child->GetTransform();
+        }
+    }
     auto parameters = lib::animation::AnimationUtils::CreateHashes<EscortCharacterAnimationParameters>(
         EscortCharacterAnimationParametersComparer{});
     auto tags = lib::animation::AnimationUtils::CreateHashes<EscortCharacterAnimationStateTags>(

@@ -9,6 +9,7 @@
 
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
+#include "level/services/IEscortCharacterView.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -28,10 +29,12 @@ class IRandom;
 
 namespace kq::qb::bubbleshooter::view {
 
-class EscortCharacterView final : public engine::Component {
+class EscortCharacterView final : public engine::Component, public IEscortCharacterView {
 public:
     using InjectMembers = di::Deps<di::SignalBus&>;
     void Construct(di::SignalBus& signalBus);
+    // The child taken as the high-five anchor when none is set.
+    static constexpr const char* HighFiveAnchorName = "EscortObjectHighFiveAnchor";
 
     anim::AnimatorComponent* animator = nullptr;
     render::Renderer* meshRenderer = nullptr;
@@ -42,19 +45,19 @@ public:
     // The draws come from the shared generator unless a test gives its own.
     lib::IRandom* random = nullptr;
 
-    engine::Transform& EscortObjectHighFiveAnchor() { return escortObjectHighFiveAnchor ? *escortObjectHighFiveAnchor : GetTransform(); }
+    engine::Transform& EscortObjectHighFiveAnchor() override { return escortObjectHighFiveAnchor ? *escortObjectHighFiveAnchor : GetTransform(); }
     // Whether the character is inside the camera's view (visible without a camera).
-    bool IsVisible(const render::Camera* camera) const;
-    void PlayFailAnimation();
-    void PlayHighFiveAnimation();
+    bool IsVisible(const render::Camera* camera) const override;
+    void PlayFailAnimation() override;
+    void PlayHighFiveAnimation() override;
     void StopScheduledExtraIdles() { extraIdleScheduledTween_.Kill(); }
     void PlayExtraIdle();
     bool IsStatePlaying(EscortCharacterAnimationStateTags tag) const;
     bool ExtraIdleScheduled() const { return extraIdleScheduledTween_.IsActive(); }
     engine::Transform* EscortObject() const;
 
-    ::input::Event<>& OnHighFiveAnimationFinished() { return onHighFiveAnimationFinished_; }
-    ::input::Event<>& OnFailAnimationFinished() { return onFailAnimationFinished_; }
+    ::input::Event<>& OnHighFiveAnimationFinished() override { return onHighFiveAnimationFinished_; }
+    ::input::Event<>& OnFailAnimationFinished() override { return onFailAnimationFinished_; }
 
 protected:
     void Awake() override;
