@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ReadFile.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "platform/engine/Device.hpp"
 
@@ -16,17 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadFile;
 
 // The shown text of every node in a frame's dump.
 std::vector<std::string> TextsAt(const fs::path& dump) {
     std::vector<std::string> texts;
-    for (const auto& node : nlohmann::json::parse(ReadAll(dump))) {
+    for (const auto& node : nlohmann::json::parse(ReadFile(dump))) {
         if (node.contains("text") && node["text"].is_string()) texts.push_back(node["text"].get<std::string>());
     }
     return texts;
@@ -50,7 +46,7 @@ TEST(ScreensDemo, TheTourOpensClosesFillsAndGuardsAsAPlayerWouldSeeIt) {
     engine::Device::ResetFacts();
 
     std::vector<std::string> lines;
-    std::istringstream trace(ReadAll(out / "trace.jsonl"));
+    std::istringstream trace(ReadFile(out / "trace.jsonl"));
     for (std::string line; std::getline(trace, line);) {
         const auto j = nlohmann::json::parse(line);
         lines.push_back(j["kind"].get<std::string>() + " " + j["name"].get<std::string>() +

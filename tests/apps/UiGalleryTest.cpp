@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ReadFile.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "platform/engine/Device.hpp"
 #include "platform/render/Texture2D.hpp"
@@ -17,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadFile;
 
 // Runs the gallery headless with the tour, saving frames at the given seconds (1, 2 and 3 by
 // default) for the given number of frames.
@@ -59,17 +55,17 @@ TEST(UiGallery, TheTourClicksTogglesSlidesTypesAndScrollsAndTwoRunsGiveTheSameFi
                                             "frame_000120.ui.json", "frame_000180.png", "frame_000180.ui.json"};
     for (const std::string& f : files) {
         ASSERT_TRUE(fs::exists(first / "shots" / f)) << f;
-        EXPECT_EQ(Read(first / "shots" / f), Read(second / "shots" / f)) << f << " differs between runs";
+        EXPECT_EQ(ReadFile(first / "shots" / f), ReadFile(second / "shots" / f)) << f << " differs between runs";
     }
     // The same lines, but for the screenshots' folder.
-    std::string firstTrace = Read(first / "trace.jsonl");
+    std::string firstTrace = ReadFile(first / "trace.jsonl");
     for (std::size_t at = 0; (at = firstTrace.find("/first/shots/", at)) != std::string::npos;) firstTrace.replace(at, 13, "/second/shots/");
-    EXPECT_EQ(firstTrace, Read(second / "trace.jsonl"));
+    EXPECT_EQ(firstTrace, ReadFile(second / "trace.jsonl"));
 
     // The trace: two clicks on the button (the disabled one takes none), the group's switch,
     // the slider moving, the screenshots.
     std::vector<std::string> kinds;
-    std::istringstream trace(Read(first / "trace.jsonl"));
+    std::istringstream trace(ReadFile(first / "trace.jsonl"));
     for (std::string line; std::getline(trace, line);) {
         const auto j = nlohmann::json::parse(line);
         kinds.push_back(j["kind"].get<std::string>() + ":" + j["name"].get<std::string>());
@@ -83,17 +79,17 @@ TEST(UiGallery, TheTourClicksTogglesSlidesTypesAndScrollsAndTwoRunsGiveTheSameFi
     EXPECT_GE(count("slider:Gallery/Slider"), 3);
     EXPECT_EQ(count("screenshot:frame_000060.png"), 1);
 
-    const auto dump60 = nlohmann::json::parse(Read(first / "shots" / "frame_000060.ui.json"));
+    const auto dump60 = nlohmann::json::parse(ReadFile(first / "shots" / "frame_000060.ui.json"));
     EXPECT_EQ(NodeAt(dump60, "Gallery/Status")["text"], "Clicks: 2");
     EXPECT_EQ(NodeAt(dump60, "Gallery/SliderValue")["text"], "8");
     EXPECT_EQ(NodeAt(dump60, "Gallery/Disabled")["interactable"], false);
     EXPECT_EQ(NodeAt(dump60, "Gallery/Languages/Lang6")["text"], "Русский  Играть снова — ещё раз");
-    const auto dump120 = nlohmann::json::parse(Read(first / "shots" / "frame_000120.ui.json"));
+    const auto dump120 = nlohmann::json::parse(ReadFile(first / "shots" / "frame_000120.ui.json"));
     EXPECT_EQ(NodeAt(dump120, "Gallery/Field")["text"], "Zoe Müller");
     EXPECT_TRUE(NodeAt(dump120, "Gallery/List/Content/Row0").is_object());
     EXPECT_TRUE(NodeAt(dump120, "Gallery/List/Content/Row9").is_object()) << "rows inside the viewport are shown";
     EXPECT_TRUE(NodeAt(dump120, "Gallery/List/Content/Row40").is_null()) << "rows below the viewport are clipped";
-    const auto dump180 = nlohmann::json::parse(Read(first / "shots" / "frame_000180.ui.json"));
+    const auto dump180 = nlohmann::json::parse(ReadFile(first / "shots" / "frame_000180.ui.json"));
     EXPECT_TRUE(NodeAt(dump180, "Gallery/List/Content/Row0").is_null()) << "the list scrolled on with inertia";
     const float y120 = NodeAt(dump120, "Gallery/List/Content")["rect"][1];
     const float y180 = NodeAt(dump180, "Gallery/List/Content")["rect"][1];
@@ -101,7 +97,7 @@ TEST(UiGallery, TheTourClicksTogglesSlidesTypesAndScrollsAndTwoRunsGiveTheSameFi
 
     // Pixel probes where things are drawn (rows from the top of the PNG).
     render::Texture2D frame(1, 1);
-    const std::string png = Read(first / "shots" / "frame_000060.png");
+    const std::string png = ReadFile(first / "shots" / "frame_000060.png");
     ASSERT_TRUE(frame.LoadImage(std::vector<std::uint8_t>(png.begin(), png.end())));
     ASSERT_EQ(frame.Width(), 1080);
     const auto at = [&](int x, int y) { return frame.GetPixel(x, 1919 - y); };
@@ -118,9 +114,9 @@ TEST(UiGallery, TheWidgetsPageSwitchesTabsTurnsTheCarouselAndGoesBack) {
     const fs::path again = RunTour("widgets_again", {4.0, 5.0, 6.5}, 400);
     for (const char* f : {"frame_000240.png", "frame_000300.png", "frame_000300.ui.json", "frame_000390.png"}) {
         ASSERT_TRUE(fs::exists(out / "shots" / f)) << f;
-        EXPECT_EQ(Read(out / "shots" / f), Read(again / "shots" / f)) << f << " differs between runs (the carousel mid-turn included)";
+        EXPECT_EQ(ReadFile(out / "shots" / f), ReadFile(again / "shots" / f)) << f << " differs between runs (the carousel mid-turn included)";
     }
-    const auto dump = [&](const std::string& file) { return nlohmann::json::parse(Read(out / "shots" / file)); };
+    const auto dump = [&](const std::string& file) { return nlohmann::json::parse(ReadFile(out / "shots" / file)); };
     const auto shownPage = [](const nlohmann::json& d) {
         std::vector<std::string> pages;
         for (const char* page : {"ColoursPage", "TextPage", "MarkupPage"}) {
@@ -147,7 +143,7 @@ TEST(UiGallery, TheWidgetsPageSwitchesTabsTurnsTheCarouselAndGoesBack) {
     // The 3D view shows the item in front in the middle of its rectangle: Ruby's red at 4 s.
     render::Texture2D frame(1, 1);
     const auto probe = [&](const std::string& file, int x, int y) {
-        const std::string png = Read(out / "shots" / file);
+        const std::string png = ReadFile(out / "shots" / file);
         EXPECT_TRUE(frame.LoadImage(std::vector<std::uint8_t>(png.begin(), png.end())));
         return frame.GetPixel(x, 1919 - y);
     };

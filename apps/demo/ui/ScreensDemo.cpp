@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/GameView.hpp"
+#include "apps/demo/ui/DemoFrames.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
@@ -242,18 +243,12 @@ int RunScreensDemo(const UiGalleryOptions& options) {
     std::fflush(stdout);
     view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
     const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 300);
-    for (int i = 0; frames == 0 || i < frames; ++i) {
-        touch.Update(static_cast<float>(engine::Time::FixedStep));
-        events.Update(touch);
+    RunDemoFrames(loop, touch, events, view, frames, [&] {
         if (touch.BackReleased()) {
             trace.Line("back", "Cancel");
             bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
         }
-        loop.RunFrame();
-        view.AfterFrame(loop.FramesRun(), engine::Time::GameTime());
-        if (view.QuitRequested()) break;
-    }
-    events.Detach();
+    });
     if (!options.view.screenshotsDir.empty()) std::printf("saved frames: %d\n", view.SavedFrames());
     return 0;
 }

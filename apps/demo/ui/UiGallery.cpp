@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/demo/ui/DemoFrames.hpp"
 #include "apps/demo/ui/UiWidgetsPage.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/ComponentMethods.hpp"
@@ -165,14 +166,7 @@ int RunUiGallery(const UiGalleryOptions& options) {
     if (trace) trace->Restart();
     view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
     const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 240);
-    for (int i = 0; frames == 0 || i < frames; ++i) {
-        touch.Update(static_cast<float>(engine::Time::FixedStep));
-        events.Update(touch);
-        loop.RunFrame();
-        view.AfterFrame(loop.FramesRun(), engine::Time::GameTime());
-        if (view.QuitRequested()) break;
-    }
-    events.Detach();
+    RunDemoFrames(loop, touch, events, view, frames);
     if (!options.view.screenshotsDir.empty()) std::printf("saved frames: %d\n", view.SavedFrames());
     return 0;
 }

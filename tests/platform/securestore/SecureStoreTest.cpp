@@ -1,5 +1,6 @@
 // The secure store: values round-trip, the folder and file are owner-only, a crash mid-write
 // leaves the previous file, a damaged file is kept aside, and no value reaches the log.
+#include "tests/support/ReadFile.hpp"
 #include "platform/securestore/SecureStore.hpp"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ mode_t ModeOf(const fs::path& path) {
     return info.st_mode & 0777;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 TEST(SecureStoreTest, ValuesRoundTripByKey) {
     testing_support::TempFolder folder;
@@ -98,7 +94,7 @@ TEST(SecureStoreTest, ACrashMidWriteLeavesThePreviousFile) {
     SecureStore store(folder.Path());
     ASSERT_TRUE(store.Set("facebook", "old-token"));
     ASSERT_TRUE(store.Set("apple", "kept"));
-    const std::string before = ReadAll(store.FilePath());
+    const std::string before = ReadFile(store.FilePath());
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -112,7 +108,7 @@ TEST(SecureStoreTest, ACrashMidWriteLeavesThePreviousFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
 
-    EXPECT_EQ(ReadAll(store.FilePath()), before);
+    EXPECT_EQ(ReadFile(store.FilePath()), before);
     EXPECT_EQ(store.Get("facebook"), "old-token");
     EXPECT_EQ(store.Get("apple"), "kept");
     // The half-written temporary file does not stop the next change.
@@ -138,7 +134,7 @@ TEST(SecureStoreTest, ADamagedFileIsKeptAsideAndReplaced) {
         EXPECT_TRUE(log.Contains("cannot be read", engine::LogLevel::Error));
         ASSERT_TRUE(store.Set("facebook", "fresh"));
         EXPECT_EQ(store.Get("facebook"), "fresh");
-        EXPECT_EQ(ReadAll(fs::path(store.FolderPath()) / SecureStore::DamagedFileName), c.content);
+        EXPECT_EQ(ReadFile(fs::path(store.FolderPath()) / SecureStore::DamagedFileName), c.content);
         EXPECT_EQ(ModeOf(store.FilePath()), 0600u);
     }
 }
