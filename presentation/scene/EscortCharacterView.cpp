@@ -2,6 +2,7 @@
 
 #include "foundation/animation/AnimationUtils.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
+#include "level/presentation/PresentationRandom.hpp"
 #include "level/signals/DesperateBuyPurchasedSignal.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/tween/Tweens.hpp"
@@ -29,8 +30,9 @@ void EscortCharacterView::Awake() {
     }
 }
 
-void EscortCharacterView::Construct(di::SignalBus& signalBus) {
+void EscortCharacterView::Construct(di::SignalBus& signalBus, PresentationRandom* presentationRandom) {
     signalBus_ = &signalBus;
+    if (random == nullptr && presentationRandom != nullptr) random = presentationRandom;
     // The level bus ends with the scene; the token keeps a destroyed view from being called before.
     const auto alive = Token();
     signalBus.Subscribe<signals::EscortModeInitializedSignal>(

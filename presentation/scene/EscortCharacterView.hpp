@@ -26,13 +26,18 @@
 namespace kq::lib {
 class IRandom;
 }
+namespace kq::qb::bubbleshooter {
+class PresentationRandom;
+}
 
 namespace kq::qb::bubbleshooter::view {
 
 class EscortCharacterView final : public engine::Component, public IEscortCharacterView {
 public:
-    using InjectMembers = di::Deps<di::SignalBus&>;
-    void Construct(di::SignalBus& signalBus);
+    // In a level the pauses come from the presentation's own generator, never from the board
+    // rules' shared one: a draw there would change the board's next colours.
+    using InjectMembers = di::Deps<di::SignalBus&, PresentationRandom*>;
+    void Construct(di::SignalBus& signalBus, PresentationRandom* presentationRandom = nullptr);
     // The child taken as the high-five anchor when none is set.
     static constexpr const char* HighFiveAnchorName = "EscortObjectHighFiveAnchor";
 
@@ -42,7 +47,8 @@ public:
     float extraIdleIntervalMax = 1.0f;
     engine::Transform* escortObjectHighFiveAnchor = nullptr;
     EyesTracker* eyesTracker = nullptr;
-    // The draws come from the shared generator unless a test gives its own.
+    // The pauses' source: the level's presentation generator, or one a test gives; the shared
+    // generator only outside a level.
     lib::IRandom* random = nullptr;
 
     engine::Transform& EscortObjectHighFiveAnchor() override { return escortObjectHighFiveAnchor ? *escortObjectHighFiveAnchor : GetTransform(); }
