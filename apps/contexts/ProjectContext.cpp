@@ -12,6 +12,7 @@
 #include "presentation/effects/EffectComponentMethods.hpp"
 #include "presentation/effects/SetColors.hpp"
 #include "presentation/scene/AnimatorStateBehaviours.hpp"
+#include "presentation/scene/SceneViewComponents.hpp"
 #include "platform/animation/AnimatorController.hpp"
 #include "foundation/assets/IAssetSource.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -79,6 +80,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
         if (json.is_discarded()) return nullptr;
         return anim::AnimatorController::FromJson(json);
     });
+    // The drawn scene views of the level (escort object and character, eyes, clock).
+    qb::bubbleshooter::RegisterSceneViewComponents(components_);
     // The textures and materials renderers name are assets of the bundles (through the context's
     // asset factory), read when first named and kept by the texture library.
     render::TextureLibrary::SetSource([this](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {

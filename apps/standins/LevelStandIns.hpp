@@ -27,7 +27,7 @@
 #include "level/headless/RackAnimationsManager.hpp"
 #include "level/headless/RackServiceAdapter.hpp"
 #include "level/headless/RackViewManager.hpp"
-#include "level/headless/TimeViewManager.hpp"
+#include "presentation/scene/TimeViewManager.hpp"
 #include "level/highlighting/HighlightSystemFactory.hpp"
 #include "level/highlighting/HighlightSystemsManager.hpp"
 #include "level/hopper/HopperBubbleProvider.hpp"

@@ -25,6 +25,7 @@
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
 #include "level/signals/EscortObjectMovementSignal.hpp"
+#include "level/signals/EscortObjectMovementCompleteSignal.hpp"
 #include "level/signals/EscortObjectWaypointChangedSignal.hpp"
 #include "level/signals/GameModeSwipeSignal.hpp"
 #include "level/signals/GameModeTimeEndedSignal.hpp"
@@ -156,10 +157,7 @@ public:
     ReturnToMetagameSignal() : StandIn("a level signal") {}
 };
 
-class EscortObjectMovementCompleteSignal final : public StandIn<EscortObjectMovementCompleteSignal> {
-public:
-    EscortObjectMovementCompleteSignal() : StandIn("a level signal") {}
-};
+using EscortObjectMovementCompleteSignal = kq::lib::bubbleshooter::signals::EscortObjectMovementCompleteSignal;
 
 using MaxRowsLimitUpdatedSignal = kq::lib::rack::signals::MaxRowsLimitUpdatedSignal;
 using EventCollectiblesUpdateSignal = kq::lib::bubbleshooter::signals::EventCollectiblesUpdateSignal;

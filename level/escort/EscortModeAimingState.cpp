@@ -1,6 +1,6 @@
 #include "level/escort/EscortModeAimingState.hpp"
 
-#include "level/headless/EscortObjectView.hpp"
+#include "level/services/IEscortObjectView.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -50,7 +50,7 @@ void EscortModeAimingState::OnTouchUp(const lib::input::InputGesture& gesture) {
 void EscortModeAimingState::SetGhostMode(bool ghost) {
     engine::GameObject* escort = escortObject_.Get();
     if (escort == nullptr) return;
-    if (auto* view = escort->GetComponent<EscortObjectView>()) view->GhostMode(ghost);
+    if (auto* view = escort->GetComponent<IEscortObjectView>()) view->GhostMode(ghost);
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -13,7 +13,7 @@ struct EscortModeInitializedSignal;
 
 namespace kq::qb::bubbleshooter {
 
-class EscortObjectView;
+class IEscortObjectView;
 
 class EscortModeAimingState final : public AimingState {
 public:

@@ -1,7 +1,7 @@
 #include "level/escort/EscortModeLoseSequenceState.hpp"
 
 #include "level/camera/CameraRigView.hpp"
-#include "level/headless/EscortCharacterView.hpp"
+#include "level/services/IEscortCharacterView.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "level/states/LevelStateTransitions.hpp"
 
@@ -32,13 +32,13 @@ void EscortModeLoseSequenceState::OnEscortModeInitialized(const s::EscortModeIni
         signal.RackEndCharacter == nullptr ? engine::ObjectRef<engine::GameObject>{} : signal.RackEndCharacter->Ref();
 }
 
-EscortCharacterView* EscortModeLoseSequenceState::CharacterView() const {
+IEscortCharacterView* EscortModeLoseSequenceState::CharacterView() const {
     engine::GameObject* character = rackEndCharacter_.Get();
-    return character == nullptr ? nullptr : character->GetComponent<EscortCharacterView>();
+    return character == nullptr ? nullptr : character->GetComponent<IEscortCharacterView>();
 }
 
 void EscortModeLoseSequenceState::Enter() {
-    EscortCharacterView* view = CharacterView();
+    IEscortCharacterView* view = CharacterView();
     render::Camera* camera = nullptr;
     if (CameraRigView* rig = cameraRigManager_.GetCameraRigView()) camera = rig->Bubbles();
     if (view == nullptr || !view->IsVisible(camera)) {
@@ -51,11 +51,11 @@ void EscortModeLoseSequenceState::Enter() {
 }
 
 void EscortModeLoseSequenceState::Leave() {
-    if (EscortCharacterView* view = CharacterView()) view->OnFailAnimationFinished().Remove(this);
+    if (IEscortCharacterView* view = CharacterView()) view->OnFailAnimationFinished().Remove(this);
 }
 
 void EscortModeLoseSequenceState::OnFailAnimationFinished() {
-    if (EscortCharacterView* view = CharacterView()) view->OnFailAnimationFinished().Remove(this);
+    if (IEscortCharacterView* view = CharacterView()) view->OnFailAnimationFinished().Remove(this);
     TakeTransition(finiteStateMachine_, Finished(), "EscortModeLoseSequenceState", "Finished");
 }
 

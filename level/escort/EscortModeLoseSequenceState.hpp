@@ -16,7 +16,7 @@ struct EscortModeInitializedSignal;
 
 namespace kq::qb::bubbleshooter {
 
-class EscortCharacterView;
+class IEscortCharacterView;
 
 class EscortModeLoseSequenceState final : public lib::fsm::SequenceableState, public di::IDisposable {
 public:
@@ -34,7 +34,7 @@ public:
 private:
     void OnEscortModeInitialized(const lib::bubbleshooter::signals::EscortModeInitializedSignal& signal);
     void OnFailAnimationFinished();
-    EscortCharacterView* CharacterView() const;
+    IEscortCharacterView* CharacterView() const;
 
     di::SignalBus& signalBus_;
     CameraRigManager& cameraRigManager_;

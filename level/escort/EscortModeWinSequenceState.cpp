@@ -2,8 +2,8 @@
 
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "level/escort/EscortModeIntroState.hpp"
-#include "level/headless/EscortCharacterView.hpp"
-#include "level/headless/EscortObjectView.hpp"
+#include "level/services/IEscortCharacterView.hpp"
+#include "level/services/IEscortObjectView.hpp"
 #include "level/headless/ParticleSystem.hpp"
 #include "level/headless/SpriteRenderer.hpp"
 #include "level/presentation/GameWonSequenceConfiguration.hpp"
@@ -52,9 +52,9 @@ void EscortModeWinSequenceState::OnEscortModeInitialized(const s::EscortModeInit
     barrier_ = ref(signal.RackBarrier);
 }
 
-EscortCharacterView* EscortModeWinSequenceState::CharacterView() const {
+IEscortCharacterView* EscortModeWinSequenceState::CharacterView() const {
     engine::GameObject* character = rackEndCharacter_.Get();
-    return character == nullptr ? nullptr : character->GetComponent<EscortCharacterView>();
+    return character == nullptr ? nullptr : character->GetComponent<IEscortCharacterView>();
 }
 
 void EscortModeWinSequenceState::Enter() {
@@ -62,7 +62,7 @@ void EscortModeWinSequenceState::Enter() {
     PlaySound(signalBus_, ArriveSound);
     PlaySound(signalBus_, RackEndCharacterHelloSound);
     engine::GameObject* escort = escortObject_.Get();
-    EscortCharacterView* character = CharacterView();
+    IEscortCharacterView* character = CharacterView();
     if (escort == nullptr || character == nullptr) {
         HighFive();
         return;
@@ -90,7 +90,7 @@ void EscortModeWinSequenceState::Whirl() {
 }
 
 void EscortModeWinSequenceState::HighFive() {
-    EscortCharacterView* character = CharacterView();
+    IEscortCharacterView* character = CharacterView();
     if (character != nullptr) {
         waitingForHighFive_ = true;
         character->OnHighFiveAnimationFinished().Remove(this);
@@ -98,7 +98,7 @@ void EscortModeWinSequenceState::HighFive() {
         character->PlayHighFiveAnimation();
     }
     if (engine::GameObject* escort = escortObject_.Get()) {
-        if (auto* view = escort->GetComponent<EscortObjectView>()) view->PlayHighFiveAnimation();
+        if (auto* view = escort->GetComponent<IEscortObjectView>()) view->PlayHighFiveAnimation();
     }
     // Without the character there is nothing to wait for.
     if (character == nullptr) TakeTransition(finiteStateMachine_, Finished(), "EscortModeWinSequenceState", "Finished");
@@ -112,7 +112,7 @@ void EscortModeWinSequenceState::OnHighFiveAnimationFinished() {
 
 void EscortModeWinSequenceState::Leave() {
     waitingForHighFive_ = false;
-    if (EscortCharacterView* character = CharacterView()) character->OnHighFiveAnimationFinished().Remove(this);
+    if (IEscortCharacterView* character = CharacterView()) character->OnHighFiveAnimationFinished().Remove(this);
 }
 
 void EscortModeWinSequenceState::OnLevelCompleteLabelStateEntered() {

@@ -18,7 +18,7 @@ struct EscortModeInitializedSignal;
 
 namespace kq::qb::bubbleshooter {
 
-class EscortCharacterView;
+class IEscortCharacterView;
 
 class EscortModeWinSequenceState final : public lib::fsm::SequenceableState, public di::IDisposable {
 public:
@@ -43,7 +43,7 @@ private:
     void Whirl();
     void HighFive();
     void OnHighFiveAnimationFinished();
-    EscortCharacterView* CharacterView() const;
+    IEscortCharacterView* CharacterView() const;
 
     di::SignalBus& signalBus_;
     lib::configuration::ConfigsProvider& configsProvider_;

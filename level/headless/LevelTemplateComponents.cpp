@@ -4,14 +4,13 @@
 
 #include "level/grulk/GrulkView.hpp"
 #include "level/headless/AnimatorStateSignals.hpp"
-#include "level/headless/EscortCharacterView.hpp"
-#include "level/headless/EscortObjectView.hpp"
 #include "level/headless/PlatformContainerView.hpp"
 #include "level/hopper/HopperView.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/di/MemberInjection.hpp"
 #include "platform/engine/JsonFields.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/TemplateLinks.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -52,10 +51,19 @@ void RegisterLevelTemplateComponents(engine::ComponentRegistry& registry, Animat
         });
     di::MemberInjectors::Register<AnimatorStateSignals>();
     registry.Register<GrulkView>("KQ.QB.BubbleShooter.GrulkView");
-    registry.Register<PlatformContainerView>("KQ.QB.BubbleShooter.PlatformContainerView");
+    registry.Register<PlatformContainerView>(
+        "KQ.QB.BubbleShooter.PlatformContainerView",
+        [](PlatformContainerView& v, const nlohmann::json& f) { engine::ReadField(f, "dynamicShadowColor", v.dynamicShadowColor); });
+    registry.SetLinker<PlatformContainerView>(
+        "KQ.QB.BubbleShooter.PlatformContainerView",
+        [](PlatformContainerView& v, const nlohmann::json& f, const engine::TemplateRefs& refs) {
+            if (f.contains("shadowProjector")) v.shadowProjector = engine::ReadRef<render::ShadowProjector>(f, "shadowProjector", refs);
+            if (engine::GameObject* light = engine::ReadRefObject(f, "directionnalLight", refs)) {
+                v.directionnalLight = &light->GetTransform();
+            }
+        });
+    di::MemberInjectors::Register<PlatformContainerView>();
     registry.Register<HopperView>("KQ.QB.BubbleShooter.HopperView");
-    registry.Register<EscortObjectView>("KQ.QB.BubbleShooter.EscortObjectView");
-    registry.Register<EscortCharacterView>("KQ.QB.BubbleShooter.EscortCharacterView");
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -5,10 +5,11 @@
 //                                             the name of a JSON asset holding one)
 //   "KQ.Lib.Animation.AnimatorStatesSignalsSender"  fields: "onStateEnter", "onStateExit" (bools)
 //   "KQ.QB.BubbleShooter.GrulkView"           the character model's view
-//   "KQ.QB.BubbleShooter.PlatformContainerView"
+//   "KQ.QB.BubbleShooter.PlatformContainerView"  fields: "dynamicShadowColor"; references:
+//                                             "shadowProjector", "directionnalLight" ({"ref"})
 //   "KQ.QB.BubbleShooter.HopperView"          nodes linked by name by the launcher view factory
-//   "KQ.QB.BubbleShooter.EscortObjectView", "KQ.QB.BubbleShooter.EscortCharacterView"
-// The render layer registers the renderers ("Render.SpriteRenderer", "Render.ParticleSystem", ...).
+// The drawn scene views (escort, eyes, clock) are registered by the presentation
+// (RegisterSceneViewComponents); the render layer registers the renderers ("Render.SpriteRenderer", "Render.ParticleSystem", ...).
 #include <functional>
 #include <memory>
 #include <string>

@@ -16,8 +16,8 @@
 namespace render {
 namespace {
 
-constexpr std::array<std::string_view, 10> kNames{"Sprite",    "Unlit",   "Line",   "Particle",  "Text",
-                                                  "Highlight", "Dimming", "Bubble", "UiDefault", "UiSaturation"};
+constexpr std::array<std::string_view, 11> kNames{"Sprite",    "Unlit",   "Line",   "Particle",  "Text",        "Highlight",
+                                                  "Dimming",   "Bubble",  "UiDefault", "UiSaturation", "Fill"};
 
 struct Ids {
     int color = Shader::PropertyToID("_Color");
@@ -37,6 +37,7 @@ struct Ids {
     int idleIntensity = Shader::PropertyToID("_RackIdleIntensity");
     int idleFrequency = Shader::PropertyToID("_RackIdleFrequency");
     int time = Shader::PropertyToID("_Time");
+    int normalizedTime = Shader::PropertyToID("_NormalizedTime");
 };
 
 const Ids& Id() {
@@ -184,6 +185,47 @@ auto Resolve(const MaterialPropertyBlock* block, const Material* material, Get g
     }
     return global();
 }
+// The point of the quad at (u, v) of its own square (0..1 each way), mixed from its four corners.
+Vertex QuadPoint(const Vertex corners[4], float u, float v) {
+    const auto mix = [u, v](auto ll, auto lr, auto ur, auto ul) {
+        return (ll * (1.0f - u) + lr * u) * (1.0f - v) + (ul * (1.0f - u) + ur * u) * v;
+    };
+    Vertex out;
+    out.position = mix(corners[0].position, corners[1].position, corners[2].position, corners[3].position);
+    out.uv = mix(corners[0].uv, corners[1].uv, corners[2].uv, corners[3].uv);
+    const auto channel = [&](float engine::Color::*c) {
+        return mix(corners[0].color.*c, corners[1].color.*c, corners[2].color.*c, corners[3].color.*c);
+    };
+    out.color = {channel(&engine::Color::r), channel(&engine::Color::g), channel(&engine::Color::b), channel(&engine::Color::a)};
+    return out;
+}
+
+void Fill(const PropertyLookup& values, Geometry& geometry) {
+    Tint(geometry, values.ColorOr(Id().color, engine::Color::White()));
+    UseMainTexture(values, geometry);
+    const float fill = std::clamp(values.FloatOr(Id().normalizedTime, 1.0f), 0.0f, 1.0f);
+    if (fill >= 1.0f || geometry.vertices.size() < 4) return;
+    const Vertex corners[4] = {geometry.vertices[0], geometry.vertices[1], geometry.vertices[2], geometry.vertices[3]};
+    geometry.vertices.clear();
+    geometry.indices.clear();
+    if (fill <= 0.0f) return;
+    // A fan about the middle: from 12 o'clock clockwise, a point on the square's edge every 15
+    // degrees at most, the last one exactly where the hand stands.
+    constexpr float HalfPi = 1.57079633f, TwoPi = 6.28318531f;
+    const float sweep = TwoPi * fill;
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / (TwoPi / 24.0f))));
+    geometry.vertices.push_back(QuadPoint(corners, 0.5f, 0.5f));
+    for (int i = 0; i <= steps; ++i) {
+        const float angle = HalfPi - sweep * static_cast<float>(i) / static_cast<float>(steps);
+        const float dx = std::cos(angle), dy = std::sin(angle);
+        const float reach = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        geometry.vertices.push_back(QuadPoint(corners, 0.5f + dx * reach, 0.5f + dy * reach));
+        if (i == 0) continue;
+        const int at = static_cast<int>(geometry.vertices.size()) - 1;
+        geometry.indices.insert(geometry.indices.end(), {0, at - 1, at});
+    }
+}
+
 }  // namespace
 
 std::optional<float> PropertyLookup::Float(int id) const {
@@ -259,6 +301,9 @@ void Programs::Apply(ProgramId program, const PropertyLookup& values, Geometry& 
         }
         case ProgramId::Bubble:
             Bubble(values, geometry);
+            break;
+        case ProgramId::Fill:
+            Fill(values, geometry);
             break;
         case ProgramId::UiSaturation: {
             UseMainTexture(values, geometry);

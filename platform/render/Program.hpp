@@ -31,6 +31,10 @@ enum class ProgramId {
     // Saturation, value and whitening driven by the vertex colour: red is the saturation (0 grey,
     // 1 as drawn), green the value times 0.5 (0.5 as drawn), blue the amount of white; alpha fades.
     UiSaturation = 9,
+    // A clock's fill: the renderer's quad (its first four vertices, lower left, lower right, upper
+    // right, upper left) drawn only where a hand turning clockwise from 12 o'clock has swept over
+    // the fraction "_NormalizedTime" (0 nothing, 1 all) of a turn about its middle; tinted by _Color.
+    Fill = 10,
 };
 
 // One vertex as a renderer hands it in: world position, colour, texture coordinate (v from the

@@ -5,6 +5,7 @@
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/ShadowProjector.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextureLibrary.hpp"
 
@@ -72,6 +73,15 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         if (const auto it = f.find("sprite"); it != f.end() && it->is_string()) {
             s.SetSprite(TextureLibrary::Texture(it->get<std::string>()));
         }
+    });
+    registry.Register<ShadowProjector>("Render.ShadowProjector", [](ShadowProjector& p, const nlohmann::json& f) {
+        ReadRenderer(p, f);
+        engine::Color color = p.ShadowColor();
+        engine::Vector2 size = p.Size();
+        engine::ReadField(f, "shadowColor", color);
+        engine::ReadField(f, "size", size);
+        p.SetShadowColor(color);
+        p.SetSize(size);
     });
     registry.Register<MeshRenderer>("Render.MeshRenderer",
                                     [](MeshRenderer& m, const nlohmann::json& f) { ReadRenderer(m, f); });

@@ -2,6 +2,7 @@
 
 #include "foundation/animation/AnimationUtils.hpp"
 #include "foundation/utils/RandomExtensions.hpp"
+#include "level/presentation/PresentationRandom.hpp"
 #include "level/signals/DesperateBuyPurchasedSignal.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/tween/Tweens.hpp"
@@ -12,6 +13,13 @@ namespace signals = lib::bubbleshooter::signals;
 }  // namespace
 
 void EscortCharacterView::Awake() {
+    // A template that names no animator or anchor uses its own animator and its anchor child.
+    if (animator == nullptr) animator = GetGameObject().GetComponent<anim::AnimatorComponent>();
+    if (escortObjectHighFiveAnchor == nullptr) {
+        for (const auto& child : GetGameObject().Children()) {
+            if (child->Name() == HighFiveAnchorName) escortObjectHighFiveAnchor = &child->GetTransform();
+        }
+    }
     auto parameters = lib::animation::AnimationUtils::CreateHashes<EscortCharacterAnimationParameters>(
         EscortCharacterAnimationParametersComparer{});
     auto tags = lib::animation::AnimationUtils::CreateHashes<EscortCharacterAnimationStateTags>(
@@ -22,8 +30,9 @@ void EscortCharacterView::Awake() {
     }
 }
 
-void EscortCharacterView::Construct(di::SignalBus& signalBus) {
+void EscortCharacterView::Construct(di::SignalBus& signalBus, PresentationRandom* presentationRandom) {
     signalBus_ = &signalBus;
+    if (random == nullptr && presentationRandom != nullptr) random = presentationRandom;
     // The level bus ends with the scene; the token keeps a destroyed view from being called before.
     const auto alive = Token();
     signalBus.Subscribe<signals::EscortModeInitializedSignal>(

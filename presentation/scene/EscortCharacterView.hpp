@@ -9,6 +9,7 @@
 
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
+#include "level/services/IEscortCharacterView.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -25,13 +26,20 @@
 namespace kq::lib {
 class IRandom;
 }
+namespace kq::qb::bubbleshooter {
+class PresentationRandom;
+}
 
 namespace kq::qb::bubbleshooter::view {
 
-class EscortCharacterView final : public engine::Component {
+class EscortCharacterView final : public engine::Component, public IEscortCharacterView {
 public:
-    using InjectMembers = di::Deps<di::SignalBus&>;
-    void Construct(di::SignalBus& signalBus);
+    // In a level the pauses come from the presentation's own generator, never from the board
+    // rules' shared one: a draw there would change the board's next colours.
+    using InjectMembers = di::Deps<di::SignalBus&, PresentationRandom*>;
+    void Construct(di::SignalBus& signalBus, PresentationRandom* presentationRandom = nullptr);
+    // The child taken as the high-five anchor when none is set.
+    static constexpr const char* HighFiveAnchorName = "EscortObjectHighFiveAnchor";
 
     anim::AnimatorComponent* animator = nullptr;
     render::Renderer* meshRenderer = nullptr;
@@ -39,22 +47,23 @@ public:
     float extraIdleIntervalMax = 1.0f;
     engine::Transform* escortObjectHighFiveAnchor = nullptr;
     EyesTracker* eyesTracker = nullptr;
-    // The draws come from the shared generator unless a test gives its own.
+    // The pauses' source: the level's presentation generator, or one a test gives; the shared
+    // generator only outside a level.
     lib::IRandom* random = nullptr;
 
-    engine::Transform& EscortObjectHighFiveAnchor() { return escortObjectHighFiveAnchor ? *escortObjectHighFiveAnchor : GetTransform(); }
+    engine::Transform& EscortObjectHighFiveAnchor() override { return escortObjectHighFiveAnchor ? *escortObjectHighFiveAnchor : GetTransform(); }
     // Whether the character is inside the camera's view (visible without a camera).
-    bool IsVisible(const render::Camera* camera) const;
-    void PlayFailAnimation();
-    void PlayHighFiveAnimation();
+    bool IsVisible(const render::Camera* camera) const override;
+    void PlayFailAnimation() override;
+    void PlayHighFiveAnimation() override;
     void StopScheduledExtraIdles() { extraIdleScheduledTween_.Kill(); }
     void PlayExtraIdle();
     bool IsStatePlaying(EscortCharacterAnimationStateTags tag) const;
     bool ExtraIdleScheduled() const { return extraIdleScheduledTween_.IsActive(); }
     engine::Transform* EscortObject() const;
 
-    ::input::Event<>& OnHighFiveAnimationFinished() { return onHighFiveAnimationFinished_; }
-    ::input::Event<>& OnFailAnimationFinished() { return onFailAnimationFinished_; }
+    ::input::Event<>& OnHighFiveAnimationFinished() override { return onHighFiveAnimationFinished_; }
+    ::input::Event<>& OnFailAnimationFinished() override { return onFailAnimationFinished_; }
 
 protected:
     void Awake() override;

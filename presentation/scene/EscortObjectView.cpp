@@ -28,7 +28,9 @@ constexpr float RadiansToDegrees = 57.29578f;
 void EscortObjectView::Construct(di::SignalBus& signalBus) { signalBus_ = &signalBus; }
 
 void EscortObjectView::Awake() {
-    GetTransform().SetPosition(startPosition);
+    // A template that names no animator uses its own object's.
+    if (animator == nullptr) animator = GetGameObject().GetComponent<anim::AnimatorComponent>();
+    if (placeAtStartPosition) GetTransform().SetPosition(startPosition);
     auto hashes = lib::animation::AnimationUtils::CreateHashes<EscortObjectAnimationParameters>(
         bubbleshooter::EscortObjectAnimationParametersComparer{});
     highFiveHash_ = hashes[EscortObjectAnimationParameters::HighFive];

@@ -11,6 +11,7 @@
 #include <deque>
 #include <vector>
 
+#include "level/services/IEscortObjectView.hpp"
 #include "level/signals/EscortObjectMovementSignal.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -22,7 +23,7 @@
 
 namespace kq::qb::view {
 
-class EscortObjectView final : public engine::Component {
+class EscortObjectView final : public engine::Component, public bubbleshooter::IEscortObjectView {
 public:
     using InjectMembers = di::Deps<di::SignalBus&>;
     void Construct(di::SignalBus& signalBus);
@@ -32,13 +33,16 @@ public:
     float maxMovementDuration = 3.0f;
     tween::Ease easing = tween::Ease::Linear;
     engine::Vector3 startPosition{0.0f, 12.0f, 0.0f};
+    // Off: the object keeps the place its template and parent give it (the level reads the escort's
+    // start cell from that place, so a level's templates turn this off).
+    bool placeAtStartPosition = true;
     engine::Color regularColor = engine::Color::White();
     engine::Color ghostingColor{0.5f, 0.5f, 0.5f, 1.0f};
     std::vector<render::Renderer*> ghostingRenderers;
     anim::AnimatorComponent* animator = nullptr;
 
-    void GhostMode(bool active);
-    void PlayHighFiveAnimation();
+    void GhostMode(bool active) override;
+    void PlayHighFiveAnimation() override;
     void SetAnimationState(int stateIndex);
     bool IsMoving() const { return isMoving_; }
     std::size_t QueuedPaths() const { return moveQueue_.size(); }

@@ -12,12 +12,12 @@
 #include "board/grid/HexGridService.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
-#include "level/headless/EscortCharacterView.hpp"
-#include "level/headless/EscortObjectView.hpp"
 #include "level/headless/RackViewManager.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/selection/LevelSelectionService.hpp"
 #include "platform/engine/Log.hpp"
+#include "presentation/scene/EscortCharacterView.hpp"
+#include "presentation/scene/EscortObjectView.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -96,9 +96,9 @@ TEST(EscortLevelsBoot, EveryEscortLevelStartsTheEscortInItsFreeCellWithoutAnErro
         // The objects carry the views the escort states drive (ghosting, high-fives, the fail animation).
         const auto& rack = level->Resolve<bs::RackViewManager>();
         ASSERT_NE(rack.Transform(), nullptr);
-        EXPECT_NE(rack.Transform()->GetGameObject().GetComponentInChildren<bs::EscortObjectView>(true), nullptr);
+        EXPECT_NE(rack.Transform()->GetGameObject().GetComponentInChildren<kq::qb::view::EscortObjectView>(true), nullptr);
         ASSERT_NE(rack.RackEndGraphics(), nullptr);
-        EXPECT_NE(rack.RackEndGraphics()->GetComponentInChildren<bs::EscortCharacterView>(true), nullptr);
+        EXPECT_NE(rack.RackEndGraphics()->GetComponentInChildren<bs::view::EscortCharacterView>(true), nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << ErrorsText(log);
     }
 }

@@ -38,6 +38,14 @@
 #include "level/headless/HopperViewFactory.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
+#include "presentation/scene/SceneViewComponents.hpp"
+#include "level/signals/LevelPlaySignals.hpp"
+#include "level/time/LevelTimeManager.hpp"
+#include "board/signals/LevelCompleteSignal.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "platform/render/TextureLibrary.hpp"
+#include "foundation/animation/AnimatorStateEnterSignal.hpp"
+#include "foundation/animation/AnimatorStateExitSignal.hpp"
 #include "level/headless/PlatformContainerView.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/hopper/HopperView.hpp"
@@ -85,6 +93,8 @@ Json TemplateBundleJson(const std::string& name) {
 }
 
 bool IsController(const Json& json) { return json.is_object() && json.contains("layers"); }
+// Materials are JSON assets of the bundles too, naming their program.
+bool IsMaterial(const Json& json) { return json.is_object() && json.contains("program"); }
 
 // The controller a template's animator names, read from the bundles; null when there is none.
 std::shared_ptr<const anim::AnimatorController> ControllerOf(const std::string& templateName) {
@@ -215,6 +225,7 @@ public:
             const Json json = TemplateBundleJson(name);
             return IsController(json) ? anim::AnimatorController::FromJson(json) : nullptr;
         });
+        RegisterSceneViewComponents(components_);
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {
@@ -236,6 +247,14 @@ private:
 class PresentationTemplates : public ::testing::Test {
 protected:
     PresentationTemplates() {
+        // The level's bus as the views hear it, and the clock they read.
+        kq::lib::bubbleshooter::signals::DeclareLevelPlaySignals(container.Bus());
+        kq::lib::bubbleshooter::signals::DeclareProjectLevelPlaySignals(container.Bus());
+        container.Bus().DeclareSignal<kq::lib::animation::AnimatorStateEnterSignal>();
+        container.Bus().DeclareSignal<kq::lib::animation::AnimatorStateExitSignal>();
+        container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
+        container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
+        container.Bind<LevelTimeManager>().AsSingle();
         // The renderers' pictures and materials come from the packed bundles, as in the game.
         render::TextureLibrary::SetSource(PackedAssetBytes);
         scenes.RegisterScene("Level", 0, [](engine::Scene) {});
@@ -313,7 +332,7 @@ TEST_F(PresentationTemplates, EveryPackedTemplateBuildsWithKnownComponentsOnly) 
         for (const auto& entry : file->Entries()) {
             // Templates are JSON assets; the bundle's pictures (PNG bytes) are not.
             if (entry.kind != kq::lib::assetbundles::AssetKind::Json) continue;
-            if (IsController(TemplateBundleJson(entry.name))) continue;
+            if (IsController(TemplateBundleJson(entry.name)) || IsMaterial(TemplateBundleJson(entry.name))) continue;
             engine::CaptureLogSink log;
             EXPECT_NE(templates.Instantiate(entry.name, {}, engine::Quaternion::Identity(), nullptr), nullptr) << entry.name;
             EXPECT_FALSE(log.Contains("", engine::LogLevel::Error)) << entry.name;

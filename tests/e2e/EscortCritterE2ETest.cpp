@@ -14,14 +14,16 @@
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
-#include "level/headless/EscortCharacterView.hpp"
-#include "level/headless/EscortObjectView.hpp"
 #include "level/headless/RackViewManager.hpp"
 #include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/signals/CritterRescueGameModeSignal.hpp"
 #include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
+#include "level/signals/EscortObjectMovementCompleteSignal.hpp"
+#include "level/signals/EscortObjectMovementSignal.hpp"
 #include "platform/engine/Time.hpp"
+#include "presentation/scene/EscortCharacterView.hpp"
+#include "presentation/scene/EscortObjectView.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -88,13 +90,29 @@ struct ModeRun {
         return ended ? text + " (scene ended)" : text;
     }
     bs::EscortModeCharacterVfxManager& Escort() { return level->Resolve<bs::EscortModeCharacterVfxManager>(); }
-    bs::EscortCharacterView* Character() {
+    bs::view::EscortCharacterView* Character() {
         engine::GameObject* gfx = level->Resolve<bs::RackViewManager>().RackEndGraphics();
-        return gfx == nullptr ? nullptr : gfx->GetComponentInChildren<bs::EscortCharacterView>(true);
+        bs::view::EscortCharacterView* view =
+            gfx == nullptr ? nullptr : gfx->GetComponentInChildren<bs::view::EscortCharacterView>(true);
+        if (view != nullptr && !counting) {
+            counting = true;
+            view->OnFailAnimationFinished().Add(this, [this] { ++failsFinished; });
+            view->OnHighFiveAnimationFinished().Add(this, [this] { ++highFivesFinished; });
+        }
+        return view;
     }
-    bs::EscortObjectView* EscortView() {
+    kq::qb::view::EscortObjectView* EscortView() {
         engine::Transform* rack = level->Resolve<bs::RackViewManager>().Transform();
-        return rack == nullptr ? nullptr : rack->GetGameObject().GetComponentInChildren<bs::EscortObjectView>(true);
+        return rack == nullptr ? nullptr : rack->GetGameObject().GetComponentInChildren<kq::qb::view::EscortObjectView>(true);
+    }
+    // The length of the character's state with that tag in its controller (layer 0), or -1.
+    double TaggedLength(const std::string& tag) {
+        bs::view::EscortCharacterView* view = Character();
+        if (view == nullptr || view->animator == nullptr) return -1.0;
+        for (const auto& state : view->animator->GetAnimator().Controller().Layers().at(0).States) {
+            if (state.Tag == tag) return state.Length / state.Speed;
+        }
+        return -1.0;
     }
     render::Camera* BoardCamera() {
         bs::CameraRigView* rig = level->Resolve<bs::CameraRigManager>().GetCameraRigView();
@@ -109,6 +127,9 @@ struct ModeRun {
     std::vector<double> enteredAt;
     int completed = 0;
     std::size_t entitiesAtCompletion = 99;
+    bool counting = false;
+    int failsFinished = 0;
+    int highFivesFinished = 0;
 };
 
 // Escort levels: the level's position signals, from the boot on.
@@ -120,9 +141,14 @@ struct EscortRun : ModeRun {
             this, [this](const kq::qb::level::EscortModeCharacterPositionChangedSignal& s) { positions.push_back(s.Position); });
         level->Bus().Subscribe<sig::EscortModeWinSequenceStartedSignal>(
             this, [this](const sig::EscortModeWinSequenceStartedSignal&) { ++winSequences; });
+        level->Bus().Subscribe<sig::EscortObjectMovementSignal>(
+            this, [this](const sig::EscortObjectMovementSignal&) { ++pathsSent; });
+        level->Bus().Subscribe<sig::EscortObjectMovementCompleteSignal>(this, [this] { ++movesCompleted; });
     }
     std::vector<Vector2Int> positions;
     int winSequences = 0;
+    int pathsSent = 0;
+    int movesCompleted = 0;
 };
 
 TEST(EscortLevelE2E, AFirstShotThatOpensNoWayUpLeavesTheLevelInProgress) {
@@ -147,8 +173,10 @@ TEST(EscortLevelE2E, AShotThatOpensTheWayToTheTopRowDropsTheRestAndWinsAfterTheW
     EscortRun run;
     run.Boot(kWayLevel);
     ASSERT_NE(run.level, nullptr);
-    bs::EscortCharacterView* character = run.Character();
+    bs::view::EscortCharacterView* character = run.Character();
     ASSERT_NE(character, nullptr);
+    const double highFive = run.TaggedLength("HighFive");
+    ASSERT_GT(highFive, 0.0) << "the character's controller has a HighFive-tagged state";
     ASSERT_TRUE(run.Shoot({2, 3}, [&run] { return run.Visited("GameWonState"); })) << run.Trail();
 
     // The column and the shot popped; the character's cell went straight to the top row.
@@ -159,11 +187,13 @@ TEST(EscortLevelE2E, AShotThatOpensTheWayToTheTopRowDropsTheRestAndWinsAfterTheW
     ASSERT_TRUE(run.Visited("WinCheckStateEscort") && run.Visited("EscortModeWinSequenceState")) << run.Trail();
     EXPECT_LE(run.EnteredAt("WinCheckStateEscort"), run.EnteredAt("EscortModeWinSequenceState"));
     EXPECT_GE(run.EnteredAt("GameWonState") - run.EnteredAt("EscortModeWinSequenceState"),
-              3.0 + 1.5 + bs::EscortCharacterView::HighFiveAnimationDuration - 0.05);
+              3.0 + 1.5 + highFive - 0.05);
     EXPECT_EQ(run.winSequences, 1);
-    EXPECT_EQ(character->HighFiveAnimations(), 1);
+    EXPECT_EQ(run.highFivesFinished, 1);
+    // The escort object flew the opened path (its stop is reported once the queued paths are flown).
+    EXPECT_GE(run.pathsSent, 1);
+    EXPECT_EQ(run.movesCompleted, 1);
     ASSERT_NE(run.EscortView(), nullptr);
-    EXPECT_EQ(run.EscortView()->HighFives(), 1);
     // The bubbles the shot left on the board were dropped by the win: none is left at completion.
     run.game.RunUntil([&run] { return run.completed > 0; }, 600);
     EXPECT_EQ(run.completed, 1);
@@ -179,14 +209,16 @@ TEST(EscortLevelE2E, TheLoseSequenceWaitsForTheFailAnimationOnlyWhenTheCharacter
         double minWait;
         double maxWait;
     };
-    const double fail = bs::EscortCharacterView::FailAnimationDuration;
-    for (const Case c : {Case{true, 1, fail - 0.05, fail + 0.5}, Case{false, 0, 0.0, 0.1}}) {
-        SCOPED_TRACE(c.inView ? "in view" : "scrolled away");
+    for (const bool inView : {true, false}) {
+        SCOPED_TRACE(inView ? "in view" : "scrolled away");
         EscortRun run;
         run.Boot(kWallLevel);
         ASSERT_NE(run.level, nullptr);
-        bs::EscortCharacterView* character = run.Character();
+        bs::view::EscortCharacterView* character = run.Character();
         ASSERT_NE(character, nullptr);
+        const double fail = run.TaggedLength("Fail");
+        ASSERT_GT(fail, 0.0) << "the character's controller has a Fail-tagged state";
+        const Case c = inView ? Case{true, 1, fail - 0.05, fail + 0.5} : Case{false, 0, 0.0, 0.1};
         if (!c.inView) {
             // Far above the board, as when the camera has scrolled down the rack.
             engine::Transform& t = character->GetTransform();
@@ -201,7 +233,9 @@ TEST(EscortLevelE2E, TheLoseSequenceWaitsForTheFailAnimationOnlyWhenTheCharacter
         const double wait = run.EnteredAt("DesperateBuyState") - run.EnteredAt("EscortModeLoseSequenceState");
         EXPECT_GE(wait, c.minWait);
         EXPECT_LE(wait, c.maxWait);
-        EXPECT_EQ(character->FailAnimations(), c.failAnimations);
+        EXPECT_EQ(run.failsFinished, c.failAnimations);
+        EXPECT_EQ(character->IsStatePlaying(bs::EscortCharacterAnimationStateTags::Fail), false)
+            << "the fail pose has ended when the continue is offered";
         EXPECT_FALSE(run.Visited("EscortModeWinSequenceState"));
         EXPECT_EQ(run.completed, 0);
     }

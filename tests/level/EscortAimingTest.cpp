@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "level/headless/EscortObjectView.hpp"
+#include "tests/level/FakeEscortViews.hpp"
 #include "tests/level/LevelStatesFixture.hpp"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
 
     LevelFlow flow{Kind::Escort};
     engine::GameObject& escort = flow.launcher.scenes.CreateObject("Escort");
-    bs::EscortObjectView& view = escort.AddComponent<bs::EscortObjectView>();
+    bs::FakeEscortObjectView& view = escort.AddComponent<bs::FakeEscortObjectView>();
 };
 
 TEST_F(EscortAiming, GhostedExactlyWhileThePredictedCellIsTheEscortObjectsCell) {

@@ -14,9 +14,8 @@
 #include "level/escort/EscortModeIntroState.hpp"
 #include "level/escort/EscortModeLoseSequenceState.hpp"
 #include "level/escort/EscortModeWinSequenceState.hpp"
-#include "level/headless/EscortCharacterView.hpp"
 #include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
-#include "level/headless/EscortObjectView.hpp"
+#include "tests/level/FakeEscortViews.hpp"
 #include "level/headless/ParticleSystem.hpp"
 #include "level/headless/SpriteRenderer.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
@@ -68,10 +67,10 @@ public:
         if (parent != nullptr) object.GetTransform().SetParent(parent, false);
         object.GetTransform().SetPosition(position);
         if (name == "RackGfx") return &object;
-        if (name == "Escort") object.AddComponent<bs::EscortObjectView>();
+        if (name == "Escort") object.AddComponent<bs::FakeEscortObjectView>();
         if (name == "Moon") {
-            object.AddComponent<bs::EscortCharacterView>();
-            auto& anchor = engine::SceneManager::Current()->CreateObject(bs::EscortCharacterView::HighFiveAnchorName);
+            object.AddComponent<bs::FakeEscortCharacterView>();
+            auto& anchor = engine::SceneManager::Current()->CreateObject(bs::FakeEscortCharacterView::HighFiveAnchorName);
             anchor.GetTransform().SetParent(&object.GetTransform(), false);
             anchor.GetTransform().SetLocalPosition({-1.0f, 0.0f, 0.0f});
         }
@@ -203,8 +202,8 @@ protected:
         state->SetFinished(Transition(state.get(), next.get(), Mode::Push));
         machine->Start();
     }
-    bs::EscortCharacterView& Character() { return *initialized.RackEndCharacter->GetComponent<bs::EscortCharacterView>(); }
-    bs::EscortObjectView& Escort() { return *initialized.EscortObject->GetComponent<bs::EscortObjectView>(); }
+    bs::FakeEscortCharacterView& Character() { return *initialized.RackEndCharacter->GetComponent<bs::FakeEscortCharacterView>(); }
+    bs::FakeEscortObjectView& Escort() { return *initialized.EscortObject->GetComponent<bs::FakeEscortObjectView>(); }
     std::vector<std::string> SoundNames() const {
         std::vector<std::string> names;
         for (const auto& s : sounds) names.push_back(s.substr(0, s.find('@')));
@@ -264,7 +263,7 @@ TEST_F(EscortStates, LoseSequenceWaitsForTheFailAnimationOnlyWhileTheCharacterIs
         } else {
             EXPECT_EQ(Character().FailAnimations(), failsBefore + 1);
             EXPECT_EQ(next->entries, 0);
-            level.loop.RunFrames(headlesstest::FramesFor(bs::EscortCharacterView::FailAnimationDuration) - 3);
+            level.loop.RunFrames(headlesstest::FramesFor(bs::FakeEscortCharacterView::FailAnimationDuration) - 3);
             EXPECT_EQ(next->entries, 0) << "the fail animation still plays";
             level.loop.RunFrames(5);
             EXPECT_EQ(next->entries, 1);
@@ -311,7 +310,7 @@ TEST_F(EscortStates, WinSequenceAnnouncesThenFliesToTheAnchorWhirlsAndWaitsForTh
     EXPECT_EQ(Character().HighFiveAnimations(), 1);
     EXPECT_EQ(Escort().HighFives(), 1);
     EXPECT_EQ(next->entries, 0) << "the level-won state waits for the character's high-five";
-    level.loop.RunFrames(headlesstest::FramesFor(bs::EscortCharacterView::HighFiveAnimationDuration) + 2);
+    level.loop.RunFrames(headlesstest::FramesFor(bs::FakeEscortCharacterView::HighFiveAnimationDuration) + 2);
     EXPECT_EQ(next->entries, 1);
     // The barrier stays where it is for the whole sequence.
     EXPECT_EQ(initialized.RackBarrier->GetTransform().LocalPosition(), barrierBefore);

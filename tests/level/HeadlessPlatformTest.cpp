@@ -2,6 +2,7 @@
 // and the board facade's adapter.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@
 #include "level/headless/LevelTemplateComponents.hpp"
 #include "level/headless/PlatformManager.hpp"
 #include "level/headless/RackServiceAdapter.hpp"
-#include "level/headless/TimeViewManager.hpp"
+#include "presentation/scene/TimeViewManager.hpp"
 #include "level/hopper/HopperView.hpp"
 #include "platform/animation/AnimatorComponent.hpp"
 #include "platform/animation/AnimatorHash.hpp"
@@ -26,6 +27,8 @@
 #include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/render/RenderComponents.hpp"
+#include "platform/render/ShadowProjector.hpp"
+#include "foundation/scenes/UnloadSceneStartSignal.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "tests/board/LevelBoardFixture.hpp"
 #include "tests/board/ResolutionFixture.hpp"
@@ -166,6 +169,77 @@ TEST_F(Platform, ObjectsStandOnTheCharacterRootAndTheCrittersOnTheirSpawnPoints)
     rigObject.GetTransform().SetPosition({0.0f, 9.0f, 0.0f});
     loop.RunFrame();
     EXPECT_EQ(view->GetTransform().Position(), (start + Vector3{0.0f, 5.0f, 0.0f}));
+}
+
+// A platform whose light looks 50 degrees down from straight into the screen.
+constexpr const char* kShadowedPlatform = R"({"name": "Platform", "components": [{"class": "KQ.QB.BubbleShooter.PlatformContainerView",
+    "fields": {"dynamicShadowColor": {"r": 0.1, "g": 0.2, "b": 0.3, "a": 0.4},
+               "shadowProjector": {"ref": "Projector"}, "directionnalLight": {"ref": "Light"}}}],
+  "children": [{"name": "CharacterRoot", "transform": {"position": {"x": 0, "y": 0.5, "z": 0}}},
+               {"name": "Projector", "components": [{"class": "Render.ShadowProjector"}]},
+               {"name": "Light", "transform": {"rotation": {"x": 0.42261826, "y": 0, "z": 0, "w": 0.90630779}}}]})";
+
+void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+TEST_F(Platform, TheShadowStartsOffAndIsPosedAlongTheLightAboveAndBehindTheCharacterRoot) {
+    templates.texts["platform"] = kShadowedPlatform;
+    PlatformManager& platform = Manager();
+    CompleteStartUp();
+    auto* view = platform.PlatformContainerView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->shadowProjector, nullptr);
+    render::ShadowProjector& projector = *view->shadowProjector;
+    EXPECT_FALSE(projector.Enabled()) << "switched off when the platform is made";
+
+    const Vector3 forward{0.0f, -std::sin(50.0f * 0.01745329f), std::cos(50.0f * 0.01745329f)};
+    struct Case {
+        const char* what;
+        Vector3 rootLocal;
+    };
+    for (const Case c : {Case{"the template's root", {0.0f, 0.5f, 0.0f}}, Case{"a moved root", {1.5f, 2.0f, -1.0f}}}) {
+        view->CharacterRoot().SetLocalPosition(c.rootLocal);
+        const int marks = projector.DirtyMarks();
+        platform.ToggleShadow(true);
+        EXPECT_TRUE(projector.Enabled()) << c.what;
+        EXPECT_EQ(projector.DirtyMarks(), marks + 1) << "the casters are drawn again";
+        EXPECT_EQ(projector.ShadowColor(), (engine::Color{0.1f, 0.2f, 0.3f, 0.4f}));
+        const Vector3 root = view->CharacterRoot().Position();
+        ExpectNear(projector.GetTransform().Position(), root + Vector3{0.0f, 1.5f, 0.0f} - forward * 2.0f, c.what);
+        ExpectNear(projector.GetTransform().Rotation().Forward(), forward, "the projector looks along the light");
+        ExpectNear(projector.ShadowCentre(), root, "the shadow lies under the character root");
+    }
+    platform.ToggleShadow(false);
+    EXPECT_FALSE(projector.Enabled());
+}
+
+TEST_F(Platform, TheSceneUnloadStopsTheFollowingAndForgetsTheProjector) {
+    container.Bus().DeclareSignal<kq::lib::scenes::UnloadSceneStartSignal>();
+    templates.texts["platform"] = kShadowedPlatform;
+    auto& rigObject = scenes.CreateObject("Rig");
+    FixedRig rig(rigObject.GetTransform());
+    PlatformManager& platform = Manager(&rig);
+    CompleteStartUp();
+    auto* view = platform.PlatformContainerView();
+    ASSERT_NE(view, nullptr);
+    render::ShadowProjector* projector = view->shadowProjector;
+    ASSERT_NE(projector, nullptr);
+    platform.AttachPlatformToCameraRig();
+    const Vector3 start = view->GetTransform().Position();
+
+    container.Bus().Fire(kq::lib::scenes::UnloadSceneStartSignal{});
+    EXPECT_FALSE(view->IsConnected());
+    EXPECT_EQ(view->shadowProjector, nullptr);
+    rigObject.GetTransform().SetPosition({0.0f, 7.0f, 0.0f});
+    loop.RunFrame();
+    EXPECT_EQ(view->GetTransform().Position(), start) << "no longer follows the rig";
+    const int marks = projector->DirtyMarks();
+    platform.ToggleShadow(true);
+    EXPECT_FALSE(projector->Enabled()) << "the forgotten projector is left alone";
+    EXPECT_EQ(projector->DirtyMarks(), marks);
 }
 
 TEST_F(Platform, AMissingTemplateGivesABarePlatformAndTheClockStandsOnIt) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "foundation/animation/AnimatorStatesSignalsSender.hpp"
+#include "foundation/utils/RandomExtensions.hpp"
 #include "foundation/utils/SubtractiveRandom.hpp"
+#include "level/presentation/PresentationRandom.hpp"
 #include "level/signals/DesperateBuyPurchasedSignal.hpp"
 #include "level/signals/LevelPlaySignals.hpp"
 #include "platform/animation/AnimatorHash.hpp"
@@ -104,6 +106,25 @@ TEST_F(EscortCharacterViewTest, ExtraIdlesRunOnScaledTimeFromTheEscortSetUpOn) {
     engine::Time::SetTimeScale(0.0f);  // scaled: a stopped game plays none
     EXPECT_EQ(ExtraIdlesIn(10.0f), 0);
     engine::Time::SetTimeScale(1.0f);
+}
+
+// The board rules draw their next colours from the shared generator: a character's pauses drawn
+// there would change the game a simulated player plays. In a level they come from the
+// presentation's own generator.
+TEST_F(EscortCharacterViewTest, InALevelThePausesDrawFromThePresentationGeneratorNeverTheSharedOne) {
+    kq::qb::bubbleshooter::PresentationRandom presentation{5};
+    auto& other = scenes.CreateObject("OtherRackEndCharacter").AddComponent<EscortCharacterView>();
+    other.animator = animator;
+    other.extraIdleIntervalMin = 0.5f;
+    other.extraIdleIntervalMax = 1.0f;
+    other.Construct(bus, &presentation);
+    kq::lib::RandomExtensions::SeedShared(9);
+    bus.Fire(s::EscortModeInitializedSignal{escort, nullptr, nullptr});
+    EXPECT_TRUE(other.ExtraIdleScheduled());
+    EXPECT_GE(ExtraIdlesIn(6.0f), 1);
+    const int drawn = kq::lib::RandomExtensions::Shared().Next();
+    kq::lib::RandomExtensions::SeedShared(9);
+    EXPECT_EQ(drawn, kq::lib::RandomExtensions::Shared().Next()) << "a pause was drawn from the shared generator";
 }
 
 TEST_F(EscortCharacterViewTest, TheEyesFollowTheEscortObjectWhileAnIdleTaggedStatePlays) {

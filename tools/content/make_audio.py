@@ -163,6 +163,26 @@ def effect_clips():
     }
 
 
+def escort_and_clock_clips():
+    """The escort object's flights (longer paths, longer whooshes) and the clock's last-seconds ticks."""
+    return {
+        "tovik_fly_short": clip("tovik_fly_short", 0.4, [chirp(500, 800, "sine", gain=0.35, duration=0.35),
+                                                         noise(41, 0.85, gain=0.12, envelope=env(0.03, 0.15, 0.4, 0.15))]),
+        "tovik_fly_medium": clip("tovik_fly_medium", 0.9, [chirp(420, 900, "sine", gain=0.35, duration=0.5),
+                                                           chirp(900, 650, "sine", start=0.5, gain=0.3, duration=0.35),
+                                                           noise(43, 0.85, gain=0.12, envelope=env(0.05, 0.3, 0.4, 0.3))]),
+        "tovik_fly_long": clip("tovik_fly_long", 1.6, [chirp(380, 1000, "sine", gain=0.35, duration=0.7),
+                                                       chirp(1000, 700, "sine", start=0.7, gain=0.3, duration=0.45),
+                                                       chirp(700, 950, "triangle", start=1.15, gain=0.25, duration=0.4),
+                                                       noise(47, 0.85, gain=0.12, envelope=env(0.1, 0.5, 0.4, 0.5))]),
+        "ui_clock_tick_slow": clip("ui_clock_tick_slow", 0.12, [tone(1600, "square", gain=0.25, envelope=env(0.001, 0.03, 0.1, 0.04)),
+                                                                noise(53, 0.6, duration=0.015, gain=0.2)], 0.5),
+        "ui_clock_tick_fast": clip("ui_clock_tick_fast", 0.12, [tone(2100, "square", gain=0.3, envelope=env(0.001, 0.03, 0.1, 0.04)),
+                                                                tone(1050, "triangle", gain=0.25, envelope=env(0.001, 0.05, 0.1, 0.04)),
+                                                                noise(59, 0.6, duration=0.015, gain=0.2)], 0.6),
+    }
+
+
 def voice_clips():
     """Plain voice actions (a neutral voice) and one per voice word, each word a voice of its own pitch."""
     result = {}
@@ -196,7 +216,8 @@ def group_for(name, bus):
 
 def main():
     families = [("interface", "UI", interface_clips()), ("tuned", "Sfx", tuned_clips()),
-                ("effects", "Sfx", effect_clips()), ("voices", "Voices", voice_clips())]
+                ("effects", "Sfx", effect_clips()), ("escort_clock", "Sfx", escort_and_clock_clips()),
+                ("voices", "Voices", voice_clips())]
     with open(SYSTEM_FILE, encoding="utf-8") as source:
         system = json.load(source)
     made = {name for _, _, clips in families for name in clips}
@@ -207,7 +228,7 @@ def main():
             json.dump(recipe, out, indent=1)
             out.write("\n")
         for name in clips:
-            groups.append(group_for(name, "UI" if name.startswith("ui_victory_star") else bus))
+            groups.append(group_for(name, "UI" if name.startswith(("ui_victory_star", "ui_clock_tick")) else bus))
     system["groups"] = groups
     with open(SYSTEM_FILE, "w", encoding="utf-8") as out:
         json.dump(system, out, indent=2, ensure_ascii=False)

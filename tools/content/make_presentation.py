@@ -233,22 +233,41 @@ CRITTER_BABY_CONTROLLER = controller(
      when("Any", "critter_fail", ("CritterFail", "If")), when("Any", "idle", ("Idle", "If")),
      when("baby_intro", "idle"), when("critter_win", "idle"), when("critter_fail", "idle")])
 
-# The figure at the end of the board in the escort mode: waits, waves the escort object in with a
-# high five, or is sad when the level is lost.
+# The figure at the end of the board in the escort mode: waits (the Idle tag: its eyes follow the
+# escort object), plays an extra idle on the Idle trigger, high-fives the escort object in, or is
+# sad while Fail is on (a bought continue clears it). Leaving the HighFive- and Fail-tagged states
+# ends those animations for the escort mode's states. The triggers are taken from the idle states
+# only, so a fail or high-five plays out whatever else is asked meanwhile.
 RACKEND_CHARACTER_CONTROLLER = controller(
-    [parameter("HighFive"), parameter("Fail"), parameter("Idle")],
+    [parameter("HighFive"), parameter("Fail", "Bool"), parameter("Idle")],
     "idle",
-    [state("idle", 2.0, loop=True), state("high_five", 1.2, tag="HighFive"), state("fail", 1.5, tag="Fail"),
-     state("happy", 2.0, loop=True), state("sad", 2.0, loop=True)],
-    [when("Any", "high_five", ("HighFive", "If")), when("Any", "fail", ("Fail", "If")),
-     when("high_five", "happy"), when("fail", "sad"), when("Any", "idle", ("Idle", "If"))])
+    [state("idle", 2.0, tag="Idle", loop=True), state("idle_extra", 1.4), state("high_five", 1.2, tag="HighFive"),
+     state("fail", 1.5, tag="Fail"), state("happy", 2.0, loop=True), state("sad", 2.0, loop=True)],
+    [when("idle", "fail", ("Fail", "If")), when("idle_extra", "fail", ("Fail", "If")),
+     when("idle", "high_five", ("HighFive", "If")), when("idle_extra", "high_five", ("HighFive", "If")),
+     when("idle", "idle_extra", ("Idle", "If")), when("idle_extra", "idle"),
+     when("high_five", "happy"), when("fail", "sad"), when("sad", "idle", ("Fail", "IfNot"))])
+
+# The escort object: its "State" integer picks idle (0), the aiming look (1) or flying (2); the
+# HighFive trigger plays its part of the final high five from any of them.
+ESCORT_OBJECT_CONTROLLER = {
+    "parameters": [parameter("HighFive"), parameter("State", "Int")],
+    "layers": [{"name": "Base Layer", "defaultState": "idle",
+                "states": [state("idle", 2.0, loop=True), state("aiming", 1.0, loop=True),
+                           state("moving", 0.6, loop=True), state("high_five", 1.0), state("happy", 2.0, loop=True)],
+                "transitions": [
+                    when("Any", "high_five", ("HighFive", "If")), when("high_five", "happy"),
+                    *[dict(when(source, target), conditions=[{"parameter": "State", "mode": "Equals", "threshold": value}])
+                      for source in ("idle", "aiming", "moving")
+                      for target, value in (("idle", 0), ("aiming", 1), ("moving", 2)) if source != target]]}]}
 
 CONTROLLERS = {
     GRULKS_DIR: {"GrulkBubbleShooterController": GRULK_LEVEL_CONTROLLER,
                  "GrulkMetagameController": GRULK_METAGAME_CONTROLLER},
     LEVEL_DIR: {"CritterMotherController": CRITTER_MOTHER_CONTROLLER,
                 "CritterBabyController": CRITTER_BABY_CONTROLLER,
-                "RackendCharacterController": RACKEND_CHARACTER_CONTROLLER},
+                "RackendCharacterController": RACKEND_CHARACTER_CONTROLLER,
+                "EscortObjectController": ESCORT_OBJECT_CONTROLLER},
 }
 
 
@@ -270,6 +289,47 @@ def hopper_view():
                           node("bubbleInfiniteRemaining", position=(0.0, -1.2, 0.0), active=False)])
 
 
+# The platform's light: 50 degrees down from looking into the screen; the character's shadow is
+# projected along it, a soft dark ellipse under the character root.
+PLATFORM_LIGHT_ROTATION = {"x": round(math.sin(math.radians(25.0)), 6), "y": 0.0, "z": 0.0,
+                           "w": round(math.cos(math.radians(25.0)), 6)}
+PLATFORM_SHADOW_COLOR = {"r": 0.08, "g": 0.1, "b": 0.18, "a": 0.45}
+
+
+def platform_light():
+    light = node("DirectionalLight", layer=CHARACTER_LAYER)
+    light["transform"] = {"rotation": PLATFORM_LIGHT_ROTATION}
+    return light
+
+
+# Until the escort object and the rack-end character have art of their own, each body is a tinted
+# plain bubble picture on the characters' layer: the ghosting recolours it, and the character's
+# visibility is that of its body.
+ESCORT_OBJECT_COLOR = {"r": 1.0, "g": 0.62, "b": 0.2, "a": 1.0}
+RACKEND_CHARACTER_COLOR = {"r": 0.72, "g": 0.5, "b": 0.95, "a": 1.0}
+
+
+def escort_placeholder_body(name, color, size, children=None):
+    return node(name, layer=CHARACTER_LAYER, children=children,
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain", color=color,
+                                      size={"x": size[0], "y": size[1]}, sortingOrder=5)])
+
+
+# The clock on the platform: a pale face and, over it, the fill its TimeView drives through the
+# Fill program ("_NormalizedTime": the elapsed share of the level's time, swept clockwise).
+CLOCK_FILL_MATERIAL = {"program": "Fill", "blend": 0, "colors": {"_Color": {"r": 1.0, "g": 1.0, "b": 1.0, "a": 1.0}}}
+
+
+def clock_face():
+    fill = node("Fill", layer=CHARACTER_LAYER, position=(0.0, 0.0, -0.01),
+                components=[component("Render.SpriteRenderer", color={"r": 0.95, "g": 0.45, "b": 0.3, "a": 0.9},
+                                      size={"x": 0.8, "y": 0.8}, material="mat_clock_fill", sortingOrder=6)])
+    return node("ClockFace", layer=CHARACTER_LAYER, children=[fill],
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
+                                      color={"r": 0.95, "g": 0.93, "b": 0.85, "a": 1.0},
+                                      size={"x": 1.0, "y": 1.0}, sortingOrder=5)])
+
+
 def platform_container():
     # The babies gather on an arc to the right of the character, behind the mother.
     points = []
@@ -279,8 +339,15 @@ def platform_container():
         points.append(node("CritterBabySpawnPoint_%02d" % i, layer=CHARACTER_LAYER,
                            position=(round(3.2 + radius * math.cos(angle), 4), 0.5,
                                      round(0.4 + 0.5 * radius * math.sin(angle), 4))))
-    return node("PlatformContainer", components=[component(QB + "PlatformContainerView")],
+    return node("PlatformContainer",
+                components=[component(QB + "PlatformContainerView", dynamicShadowColor=PLATFORM_SHADOW_COLOR,
+                                      shadowProjector={"ref": "ShadowProjector"},
+                                      directionnalLight={"ref": "DirectionalLight"})],
                 children=[node("Platform", children=[node("Top"), node("Rim")]),
+                          node("ShadowProjector", layer=CHARACTER_LAYER,
+                               components=[component("Render.ShadowProjector", size=vec(2.4, 0.7, 0.0),
+                                                     shadowColor=PLATFORM_SHADOW_COLOR)]),
+                          platform_light(),
                           node("CharacterRoot", layer=CHARACTER_LAYER, children=[node("GrulkShadow")]),
                           node("CritterBabySpawnPoints", layer=CHARACTER_LAYER, children=points),
                           node("EndLevelCelebrationContainer", layer=EFFECTS_LAYER, position=(0.0, 1.5, 0.0))])
@@ -308,14 +375,32 @@ def level_templates():
         "PlatformContainer": platform_container(),
         "MotherCritter": animated("MotherCritter", "CritterMotherController", children=[node("Body"), node("Pouch")]),
         "BabyCritter": animated("BabyCritter", "CritterBabyController", children=[node("Skin")]),
-        "TimeView": node("TimeView", layer=UI_LAYER, children=[node("ClockFace"), label("TimeLabel", (0.0, -0.6, 0.0))]),
+        "TimeView": node("TimeView", layer=UI_LAYER,
+                         components=[component(QB + "TimeView", time={"ref": "TimeLabel"},
+                                               progressRenderer={"ref": "ClockFace/Fill"})],
+                         children=[clock_face(), label("TimeLabel", (0.0, -0.6, 0.0))]),
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
-                             components=[component(QB + "EscortObjectView")],
-                             children=[node("Body"), node("Ghost", active=False), node("Trail")]),
+                             components=[component(ANIMATOR, controller="EscortObjectController"),
+                                         component(QB + "EscortObjectView", placeAtStartPosition=False,
+                                                   ghostingRenderers=[{"ref": "Body"}])],
+                             children=[escort_placeholder_body("Body", ESCORT_OBJECT_COLOR, (0.8, 0.8)),
+                                       node("Ghost", active=False), node("Trail")]),
         "RackendCharacter": node("RackendCharacter", layer=CHARACTER_LAYER,
                                  components=[component(ANIMATOR, controller="RackendCharacterController"),
-                                             component(QB + "EscortCharacterView")],
-                                 children=[node("Body"), node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
+                                             component(STATE_SIGNALS, onStateEnter=True, onStateExit=True),
+                                             component(QB + "EyesTracker", transitionTime=0.3, viewer={"ref": "Body"},
+                                                       elements=[{"ref": "Body/EyeLeft", "horizontalLimitAngle": 25.0,
+                                                                  "verticalLimitAngle": 15.0},
+                                                                 {"ref": "Body/EyeRight", "horizontalLimitAngle": 25.0,
+                                                                  "verticalLimitAngle": 15.0}]),
+                                             component(QB + "EscortCharacterView", extraIdleIntervalMin=4.0,
+                                                       extraIdleIntervalMax=9.0, eyesTracker={"ref": "."},
+                                                       meshRenderer={"ref": "Body"},
+                                                       escortObjectHighFiveAnchor={"ref": "EscortObjectHighFiveAnchor"})],
+                                 children=[escort_placeholder_body("Body", RACKEND_CHARACTER_COLOR, (1.2, 1.6),
+                                                                   children=[node("EyeLeft", position=(-0.15, 0.35, -0.2)),
+                                                                             node("EyeRight", position=(0.15, 0.35, -0.2))]),
+                                           node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
         "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
         "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
         "AimLine": node("AimLine", layer=EFFECTS_LAYER, children=[node("Segments"), node("Trail")]),
@@ -601,6 +686,7 @@ def main():
     write(CONFIG_DIR, "VfxManagerConfiguration", vfx_manager_configuration())
     for name, description in materials().items():
         write(VISUAL_DIR, name, description)
+    write(LEVEL_DIR, "mat_clock_fill", CLOCK_FILL_MATERIAL)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "level/headless/TimeViewManager.hpp"
+#include "presentation/scene/TimeViewManager.hpp"
 
 #include "platform/engine/Log.hpp"
 

@@ -1,6 +1,8 @@
 #pragma once
-// The beat-the-clock level's clock on the platform: the clock template (TimeViewPrefab) placed at
-// TimePosition on the platform; a bare object stands in without a factory or template (logged).
+// The beat-the-clock level's clock on the platform: the clock template (TimeViewPrefab, whose
+// TimeView counts, fills and ticks) made at the origin without a parent, then placed at
+// TimePosition on the platform's character root; a bare object stands in without a factory or
+// template (logged).
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/PlatformManager.hpp"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# An escort level in a real SDL window on a virtual X display, played as a person plays it: the
+# test starts the game at the first escort level (seeded), waits until the level waits for the
+# player, presses and holds the finger on the escort object's cell so the aim points at it, and
+# checks that the escort object is greyed out while aimed at (its pixels change, the rest of the
+# picture does not); then lets go and checks that the shot opened a way and the object flew off
+# its cell. Pictures: standing.png, ghost.png, flown.png.
+#   escort_window_test.sh GAME PROBE OUTDIR
+set -euo pipefail
+game=$1
+probe=$2
+out=$3
+source "$(dirname "$0")/xvfb_session.sh"
+# The stored progress starts the main sequence at its seventh level, the first escort level.
+"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 6 --audio silent >"$out/game.log" 2>&1 &
+game_pid=$!
+ready="scene loaded: bubbleshooter"
+settle intro 240 4
+# The intro flies the escort object in after a pause; the level then waits for the player.
+sleep 5
+settle standing 60 3
+read -r wx wy ww wh < <("$probe" geometry "$title")
+# The escort object's cell in a 540 x 960 frame of this board.
+ex=$((ww * 294 / 540))
+ey=$((wh * 571 / 960))
+r=$((ww * 22 / 540))
+xdotool mousemove $((wx + ex)) $((wy + ey - 60))
+xdotool mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove $((wx + ex)) $((wy + ey - 60 + step * 10))
+  sleep 0.1
+done
+sleep 1
+"$probe" capture "$title" "$out/ghost.png"
+read -r inside outside < <("$probe" diff "$out/standing.png" "$out/ghost.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
+echo "aimed at the escort object: $inside pixels changed on it, $outside elsewhere"
+if [ "$inside" -lt $((r * r)) ]; then echo "FAIL: the escort object was not greyed out while aimed at"; exit 1; fi
+if [ "$outside" -gt $((r * r)) ]; then echo "FAIL: aiming changed the picture away from the escort object"; exit 1; fi
+xdotool mouseup 1
+sleep 6
+"$probe" capture "$title" "$out/flown.png"
+read -r inside outside < <("$probe" diff "$out/ghost.png" "$out/flown.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
+echo "after the shot: $inside pixels changed on the escort object's old cell"
+if [ "$inside" -lt $((r * r)) ]; then echo "FAIL: the escort object did not leave its cell"; exit 1; fi
+"$probe" close "$title"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the game"; exit 1; fi
+set +e
+wait "$game_pid"
+code=$?
+set -e
+game_pid=""
+if [ "$code" -ne 0 ]; then echo "FAIL: the game ended with $code"; tail -30 "$out/game.log"; exit 1; fi
+if grep -q "\[error\].*Escort\|No Mesh Renderers" "$out/game.log"; then echo "FAIL: the escort views logged errors"; grep "\[error\]" "$out/game.log" | head; exit 1; fi
+echo "PASS: the escort object greyed out while aimed at and flew off after the shot"
