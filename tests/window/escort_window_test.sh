@@ -42,14 +42,6 @@ sleep 6
 read -r inside outside < <("$probe" diff "$out/ghost.png" "$out/flown.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
 echo "after the shot: $inside pixels changed on the escort object's old cell"
 if [ "$inside" -lt $((r * r)) ]; then echo "FAIL: the escort object did not leave its cell"; exit 1; fi
-"$probe" close "$title"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the game"; exit 1; fi
-set +e
-wait "$game_pid"
-code=$?
-set -e
-game_pid=""
-if [ "$code" -ne 0 ]; then echo "FAIL: the game ended with $code"; tail -30 "$out/game.log"; exit 1; fi
+close_window
 if grep -q "\[error\].*Escort\|No Mesh Renderers" "$out/game.log"; then echo "FAIL: the escort views logged errors"; grep "\[error\]" "$out/game.log" | head; exit 1; fi
 echo "PASS: the escort object greyed out while aimed at and flew off after the shot"

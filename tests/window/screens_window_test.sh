@@ -68,10 +68,5 @@ echo "guarded clicks traced: $n"
 [ "$n" -eq 1 ] || { echo "FAIL: the guard let $n clicks through"; exit 1; }
 
 [ "$(traced '"kind":"refused"')" -eq 0 ] || { echo "FAIL: a request was refused"; exit 1; }
-"$probe" close "$title"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the page"; exit 1; fi
-wait "$game_pid" && code=0 || code=$?
-game_pid=""
-[ "$code" -eq 0 ] || { echo "FAIL: the page ended with $code"; tail -20 "$out/game.log"; exit 1; }
+close_window
 echo "PASS"

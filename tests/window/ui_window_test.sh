@@ -89,16 +89,7 @@ d=$(changed "$out/wheeled.png" "$out/back.png" 0 0 1080 1920)
 echo "back: $d"
 [ "$(inside "$d")" -eq 0 ] || { echo "FAIL: Back did not bring the gallery back as it was"; exit 1; }
 
-# Closes the window; the gallery must end by itself with exit code 0.
-close_gallery() {
-  "$probe" close "$title"
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the gallery"; exit 1; fi
-  wait "$game_pid" && code=0 || code=$?
-  game_pid=""
-  [ "$code" -eq 0 ] || { echo "FAIL: the gallery ended with $code"; tail -20 "$out/game.log"; exit 1; }
-}
-close_gallery
+close_window
 
 # Another window size: clicks still land where things are drawn.
 "$game" --ui-demo --size 450x800 --audio silent >"$out/game.log" 2>&1 &
@@ -113,5 +104,5 @@ settle small_tabbed 120 1
 d=$(changed "$out/small_widgets.png" "$out/small_tabbed.png" 40 1100 1040 1660)
 echo "small window tab: $d"
 [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: in a 450x800 window the second tab did not show its page"; exit 1; }
-close_gallery
+close_window
 echo "PASS"

@@ -45,13 +45,5 @@ if [ "$inside" -lt "$bubble" ]; then
   exit 1
 fi
 
-"$probe" close "$title"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the game"; exit 1; fi
-set +e
-wait "$game_pid"
-code=$?
-set -e
-game_pid=""
-if [ "$code" -ne 0 ]; then echo "FAIL: the game ended with $code after its window was closed"; tail -30 "$out/game.log"; exit 1; fi
+close_window
 echo "PASS: the shot changed the board; the closed window ended the game with 0"

@@ -55,3 +55,15 @@ settle() {
   done
   echo "FAIL: the picture did not settle ($name)"; tail -30 "$out/game.log"; exit 1
 }
+
+# close_window: closes the game's window (title `$title`) as a user would and waits for the game
+# to end by itself; fails when it does not, or when it ends with another code than 0. Needs `probe`.
+close_window() {
+  "$probe" close "$title"
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: closing the window did not end the game"; exit 1; fi
+  local code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ "$code" -eq 0 ] || { echo "FAIL: the game ended with $code after its window was closed"; tail -30 "$out/game.log"; exit 1; }
+}
