@@ -1,6 +1,6 @@
 #pragma once
-// Power-up counts held in memory and set by their owner: the level tests' fixtures, and the app's
-// inventory stand-in in apps/standins/.
+// Power-up counts held in memory and set by their owner: the level tests' fixtures, and the app
+// until it binds the backend's power-up service.
 #include <map>
 #include <set>
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/apps/DemoTour.hpp"
 #include "tests/support/ReadFile.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "platform/engine/Device.hpp"
@@ -30,20 +31,7 @@ std::vector<std::string> TextsAt(const fs::path& dump) {
 
 TEST(ScreensDemo, TheTourOpensClosesFillsAndGuardsAsAPlayerWouldSeeIt) {
     const fs::path out = fs::path(QB_BINARY_DIR) / "tests" / "apps" / "screens_demo";
-    fs::remove_all(out);
-    engine::DeviceFacts facts;
-    facts.ScreenWidth = 1080;
-    facts.ScreenHeight = 1920;
-    engine::Device::SetFacts(facts);
-    kq::apps::UiGalleryOptions options;
-    options.view.headless = true;
-    options.view.screenshotsDir = (out / "shots").string();
-    options.view.screenshotAt = {0.5, 0.8, 2.6, 4.5};
-    options.view.inputFile = std::string(QB_SOURCE_DIR) + "/apps/demo/ui/screens_tour.json";
-    options.frames = 300;
-    options.tracePath = (out / "trace.jsonl").string();
-    ASSERT_EQ(kq::apps::RunScreensDemo(options), 0);
-    engine::Device::ResetFacts();
+    ASSERT_EQ(testsupport::RunDemoTour(kq::apps::RunScreensDemo, out, "screens_tour.json", {0.5, 0.8, 2.6, 4.5}, 300), 0);
 
     std::vector<std::string> lines;
     std::istringstream trace(ReadFile(out / "trace.jsonl"));

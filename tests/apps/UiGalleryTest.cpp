@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/apps/DemoTour.hpp"
 #include "tests/support/ReadFile.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "platform/engine/Device.hpp"
@@ -24,20 +25,7 @@ using testsupport::ReadFile;
 // default) for the given number of frames.
 fs::path RunTour(const std::string& name, std::vector<double> at = {1.0, 2.0, 3.0}, int frames = 240) {
     const fs::path out = fs::path(QB_BINARY_DIR) / "tests" / "apps" / "ui_gallery" / name;
-    fs::remove_all(out);
-    engine::DeviceFacts facts;
-    facts.ScreenWidth = 1080;
-    facts.ScreenHeight = 1920;
-    engine::Device::SetFacts(facts);
-    kq::apps::UiGalleryOptions options;
-    options.view.headless = true;
-    options.view.screenshotsDir = (out / "shots").string();
-    options.view.screenshotAt = std::move(at);
-    options.view.inputFile = std::string(QB_SOURCE_DIR) + "/apps/demo/ui/tour.json";
-    options.frames = frames;
-    options.tracePath = (out / "trace.jsonl").string();
-    EXPECT_EQ(kq::apps::RunUiGallery(options), 0);
-    engine::Device::ResetFacts();
+    EXPECT_EQ(testsupport::RunDemoTour(kq::apps::RunUiGallery, out, "tour.json", std::move(at), frames), 0);
     return out;
 }
 

@@ -19,7 +19,7 @@ settle intro 240 4
 # The intro flies the escort object in after a pause; the level then waits for the player.
 sleep 5
 settle standing 60 3
-read -r wx wy ww wh < <("$probe" geometry "$title")
+measure_window
 # The escort object's cell in a 540 x 960 frame of this board.
 ex=$((ww * 294 / 540))
 ey=$((wh * 571 / 960))

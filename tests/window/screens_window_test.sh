@@ -15,13 +15,7 @@ game_pid=$!
 ready="screens ready"
 
 settle home 120 1
-read -r wx wy ww wh < <("$probe" geometry "$title")
-echo "window at $wx,$wy size ${ww}x$wh"
-sx() { echo $((wx + $1 * ww / 1080)); }
-sy() { echo $((wy + (1920 - $1) * wh / 1920)); }
-region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 1080)) $(((1920 - $2) * wh / 1920)); }
-changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
-inside() { set -- $1; echo "$2"; }
+measure_window
 click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
 traced() { grep -c "$1" "$out/trace.jsonl" || true; }
 

@@ -21,18 +21,7 @@ game_pid=$!
 ready="gallery ready"
 
 settle before 120 1
-read -r wx wy ww wh < <("$probe" geometry "$title")
-echo "window at $wx,$wy size ${ww}x$wh"
-# Canvas units (1080x1920, origin lower left) to screen pixels of the window.
-sx() { echo $((wx + $1 * ww / 1080)); }
-sy() { echo $((wy + (1920 - $1) * wh / 1920)); }
-# Window pixels of a canvas rectangle, for the probe's diff: x0 y0 x1 y1 (rows from the top).
-region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 1080)) $(((1920 - $2) * wh / 1920)); }
-
-# Changed pixels inside and outside a canvas rectangle between two grabs: "inside N outside M".
-changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
-inside() { set -- $1; echo "$2"; }
-outside() { set -- $1; echo "$4"; }
+measure_window
 
 xdotool mousemove "$(sx 280)" "$(sy 1260)" click 1
 settle clicked 120 1
@@ -95,8 +84,7 @@ close_window
 "$game" --ui-demo --size 450x800 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
 settle small 120 1
-read -r wx wy ww wh < <("$probe" geometry "$title")
-echo "small window at $wx,$wy size ${ww}x$wh"
+measure_window
 xdotool mousemove "$(sx 930)" "$(sy 1860)" click 1
 settle small_widgets 120 1
 xdotool mousemove "$(sx 532)" "$(sy 1725)" click 1

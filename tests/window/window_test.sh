@@ -20,8 +20,7 @@ game_pid=$!
 ready="scene loaded: bubbleshooter"
 
 settle before 240 4
-read -r wx wy ww wh < <("$probe" geometry "$title")
-echo "window at $wx,$wy size ${ww}x$wh"
+measure_window
 cx=$((wx + ww / 2))
 # Press high on the board, drag down to an aim straight above the launcher, hold, let go.
 xdotool mousemove "$cx" $((wy + wh * 30 / 100))

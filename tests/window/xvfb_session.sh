@@ -67,3 +67,19 @@ close_window() {
   game_pid=""
   [ "$code" -eq 0 ] || { echo "FAIL: the game ended with $code after its window was closed"; tail -30 "$out/game.log"; exit 1; }
 }
+
+# measure_window: reads the window's place and size into wx wy ww wh and prints them. The helpers
+# below then speak the interface canvas's units (1080x1920, origin lower left): sx/sy give screen
+# pixels for a click, region the window pixels of a canvas rectangle (x0 y0 x1 y1, rows from the
+# top), and changed the pixels changed inside and outside such a rectangle between two grabs
+# ("inside N outside M", read by inside and outside). Needs `probe`.
+measure_window() {
+  read -r wx wy ww wh < <("$probe" geometry "$title")
+  echo "window at $wx,$wy size ${ww}x$wh"
+}
+sx() { echo $((wx + $1 * ww / 1080)); }
+sy() { echo $((wy + (1920 - $1) * wh / 1920)); }
+region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 1080)) $(((1920 - $2) * wh / 1920)); }
+changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
+inside() { set -- $1; echo "$2"; }
+outside() { set -- $1; echo "$4"; }
