@@ -15,6 +15,7 @@
 #include "level/highlighting/HighlightSystemFactory.hpp"
 #include "level/states/LevelStateRegistration.hpp"
 #include "level/score/ScoringConfiguration.hpp"
+#include "presentation/effects/EffectViewRegistration.hpp"
 
 namespace kq::contexts {
 
@@ -34,6 +35,7 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::bubbleshooter::score::ScoringConfiguration::Register(registry);
     qb::bubbleshooter::RegisterLevelStates(registry);
     qb::bubbleshooter::RegisterGameModes(registry);
+    qb::bubbleshooter::RegisterEffectViewClasses(registry);
     qb::playfab::RegisterBackendConfigurations(registry);
     qb::playfab::PlayFabConfiguration::Register(registry);
 }

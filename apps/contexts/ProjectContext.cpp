@@ -10,6 +10,7 @@
 #include "level/headless/LevelTemplateComponents.hpp"
 #include "presentation/art/ArtComponents.hpp"
 #include "presentation/effects/EffectComponentMethods.hpp"
+#include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/effects/SetColors.hpp"
 #include "presentation/scene/AnimatorStateBehaviours.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
@@ -65,6 +66,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     art::RegisterArtComponents(components_);
     // The effect templates' components (bubble-colour tinting of their particle systems).
     qb::bubbleshooter::RegisterEffectComponents(components_);
+    // The pooled effects' own components (reveals, the colour remover's trail).
+    qb::bubbleshooter::RegisterEffectViewComponents(components_);
     // Clip events call these by name; the animators' behaviours are made by class name.
     qb::bubbleshooter::RegisterEffectComponentMethods(componentMethods_);
     qb::bubbleshooter::RegisterAnimatorStateBehaviours();

@@ -37,6 +37,8 @@
 #include "platform/engine/SceneManager.hpp"
 #include "presentation/effects/ScreenDimming.hpp"
 #include "presentation/effects/ScreenDimmingPostFx.hpp"
+#include "presentation/effects/VFXPoolFactory.hpp"
+#include "presentation/effects/VFXPowerUpService.hpp"
 
 namespace kq::installers {
 
@@ -215,6 +217,11 @@ void BindLevelPresentation(di::Container& container) {
     container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
+    if (presentation == LevelPresentation::Full) {
+        // The level's effect pools, built when the rack is created, and the power-up effects.
+        container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
+        container.Bind<bs::VFXPowerUpService>().AsSingle();
+    }
     container.Bind<bs::IPowerUpsService>().To<standins::PowerUpsInventory>().AsSingle();
     // Until the collection exists no character is chosen for a level.
     container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();

@@ -1,5 +1,8 @@
 #include "level/headless/RackViewManager.hpp"
 
+#include <typeindex>
+#include <unordered_set>
+
 #include "board/RackAnchors.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -7,8 +10,13 @@ namespace kq::qb::bubbleshooter {
 
 RackViewManager::RackViewManager(const BubbleShooterConfiguration& configuration, lib::rack::IGridManager& grid,
                                  engine::SceneManager& scenes, IEntityViewManager& entityViews,
-                                 INamedTemplateFactory* templates)
-    : configuration_(configuration), grid_(grid), scenes_(scenes), entityViews_(entityViews), templates_(templates) {}
+                                 INamedTemplateFactory* templates, IVfxPoolsCreator* vfxPools)
+    : configuration_(configuration),
+      grid_(grid),
+      scenes_(scenes),
+      entityViews_(entityViews),
+      templates_(templates),
+      vfxPools_(vfxPools) {}
 
 engine::Transform* RackViewManager::Transform() const {
     auto* root = root_.Get();
@@ -23,7 +31,12 @@ void RackViewManager::CreateRackViews() {
     auto& root = scenes_.CreateObject("Rack");
     root.GetTransform().SetPosition({});
     root_ = root.Ref();
-    for (const auto& entity : grid_.GetAllEntities()) CreateEntityView(entity);
+    std::unordered_set<std::type_index> tags;
+    for (const auto& entity : grid_.GetAllEntities()) {
+        CreateEntityView(entity);
+        if (const auto tag = entity->GetTagComponent()) tags.insert(std::type_index(typeid(*tag)));
+    }
+    if (vfxPools_ != nullptr) vfxPools_->CreatePools(tags);
 }
 
 engine::Transform& RackViewManager::CreateEntityView(const lib::rack::HexCellEntityPtr& entity) {

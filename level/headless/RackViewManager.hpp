@@ -7,6 +7,7 @@
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/grid/IGridManager.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
+#include "level/services/IVfxPoolsCreator.hpp"
 #include "level/services/IEntityViewManager.hpp"
 #include "level/services/IRackViewManager.hpp"
 #include "platform/di/Container.hpp"
@@ -18,13 +19,15 @@ namespace kq::qb::bubbleshooter {
 class RackViewManager final : public IRackViewManager {
 public:
     using Inject = di::Deps<const BubbleShooterConfiguration&, lib::rack::IGridManager&, engine::SceneManager&,
-                            IEntityViewManager&, INamedTemplateFactory*>;
+                            IEntityViewManager&, INamedTemplateFactory*, IVfxPoolsCreator*>;
     using Interfaces = di::Interfaces<IRackViewManager>;
 
     RackViewManager(const BubbleShooterConfiguration& configuration, lib::rack::IGridManager& grid,
-                    engine::SceneManager& scenes, IEntityViewManager& entityViews, INamedTemplateFactory* templates);
+                    engine::SceneManager& scenes, IEntityViewManager& entityViews, INamedTemplateFactory* templates,
+                    IVfxPoolsCreator* vfxPools = nullptr);
 
-    // Places the board (RackPosition, width, height), makes its root and a view for every entity.
+    // Places the board (RackPosition, width, height), makes its root and a view for every entity,
+    // and has the effect pools built for the tag classes on the board (when there are pools).
     void CreateRackViews() override;
     // Instantiates the graphics under the board's root; an empty name does nothing, a missing
     // factory or template is logged and skipped.
@@ -44,6 +47,7 @@ private:
     engine::SceneManager& scenes_;
     IEntityViewManager& entityViews_;
     INamedTemplateFactory* templates_;
+    IVfxPoolsCreator* vfxPools_;
     engine::ObjectRef<engine::GameObject> root_;
     engine::ObjectRef<engine::GameObject> rackEndGraphics_;
     float rackWidth_ = 0.0f;

@@ -11,8 +11,9 @@
 
 namespace kq::qb::bubbleshooter {
 
-void ColorRemoverTrailVfxView::Construct(lib::configuration::ConfigsProvider& configs) {
-    if (auto manager = configs.Get<VfxManagerConfiguration>()) vfxConfig_ = manager->ColorRemoverTrailVfxConfig();
+void ColorRemoverTrailVfxView::Construct(lib::configuration::ConfigsProvider* configs) {
+    if (configs == nullptr) return;
+    if (auto manager = configs->Get<VfxManagerConfiguration>()) vfxConfig_ = manager->ColorRemoverTrailVfxConfig();
 }
 
 engine::Transform* ColorRemoverTrailVfxView::SpinRoot() const {

@@ -16,8 +16,9 @@ namespace kq::qb::bubbleshooter {
 
 class ColorRemoverTrailVfxView final : public engine::Component {
 public:
-    using InjectMembers = di::Deps<lib::configuration::ConfigsProvider&>;
-    void Construct(lib::configuration::ConfigsProvider& configs);
+    // Without configurations (a template built on its own) the trail keeps zero duration and speed.
+    using InjectMembers = di::Deps<lib::configuration::ConfigsProvider*>;
+    void Construct(lib::configuration::ConfigsProvider* configs);
 
     std::string lookAtRootPath;
     std::string spinRootPath;

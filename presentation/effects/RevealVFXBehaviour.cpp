@@ -35,16 +35,11 @@ void RegisterReveal(engine::ComponentRegistry& registry, const char* name) {
 }
 }  // namespace
 
-void RegisterEffectViewComponents(engine::ComponentRegistry& registry) {
+void RegisterRevealComponents(engine::ComponentRegistry& registry) {
     RegisterReveal<ColorCopierRevealVFXBehaviour>(registry, "KQ.QB.BubbleShooter.ColorCopierRevealVFXBehaviour");
     RegisterReveal<HiddenBubbleRevealVFXBehaviour>(registry, "KQ.QB.BubbleShooter.HiddenBubbleRevealVFXBehaviour");
     registry.Register<HiddenBubbleIdleVFXBehaviour>("KQ.QB.BubbleShooter.HiddenBubbleIdleVFXBehaviour");
 }
 
-void RegisterEffectViewClasses(lib::registry::ClassRegistry& classes) {
-    classes.RegisterName<ColorCopierRevealVFXBehaviour>("KQ.QB.BubbleShooter.ColorCopierRevealVFXBehaviour");
-    classes.RegisterName<HiddenBubbleRevealVFXBehaviour>("KQ.QB.BubbleShooter.HiddenBubbleRevealVFXBehaviour");
-    classes.RegisterName<HiddenBubbleIdleVFXBehaviour>("KQ.QB.BubbleShooter.HiddenBubbleIdleVFXBehaviour");
-}
 
 }  // namespace kq::qb::bubbleshooter

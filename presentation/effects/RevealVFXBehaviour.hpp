@@ -46,9 +46,7 @@ class HiddenBubbleRevealVFXBehaviour final : public RevealVFXBehaviour {};
 // The look of a still-hidden bubble: its template's own looping content is the whole effect.
 class HiddenBubbleIdleVFXBehaviour final : public VFXViewBehaviour {};
 
-// Registers the effect classes: as template components under "KQ.QB.BubbleShooter.<class>" and,
-// for the configuration data that names them, in the class registry.
-void RegisterEffectViewComponents(engine::ComponentRegistry& registry);
-void RegisterEffectViewClasses(lib::registry::ClassRegistry& classes);
+// The template components of both reveals and the idle look.
+void RegisterRevealComponents(engine::ComponentRegistry& registry);
 
 }  // namespace kq::qb::bubbleshooter

@@ -15,6 +15,7 @@
 
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
+#include "level/services/IVfxPoolsCreator.hpp"
 #include "platform/di/Lifecycle.hpp"
 #include "platform/engine/LifetimeToken.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -25,8 +26,9 @@
 
 namespace kq::qb::bubbleshooter {
 
-class VFXPoolFactory final : public di::IDisposable {
+class VFXPoolFactory final : public IVfxPoolsCreator, public di::IDisposable {
 public:
+    using Interfaces = di::Interfaces<IVfxPoolsCreator, di::IDisposable>;
     using Inject = di::Deps<lib::configuration::ConfigsProvider&, INamedTemplateFactory&, engine::SceneManager&>;
     static constexpr const char* VFX_POOL_PARENT_GAME_OBJECT_SUFFIX = "Pool";
     static constexpr const char* MissingPrefabPoolError =
@@ -39,7 +41,8 @@ public:
     ~VFXPoolFactory() override;
 
     // Builds this level's pools; the rack calls it once, with the tag classes on the board.
-    void CreatePools(const std::unordered_set<std::type_index>& usedEntityTags);
+    // A pool already made is kept: a second call only adds what the new tags need.
+    void CreatePools(const std::unordered_set<std::type_index>& usedEntityTags) override;
 
     // The pool, or null (logged) when this level has none of that kind.
     GameObjectsPool<engine::Transform>* GetPool(PrefabPool prefabPool);

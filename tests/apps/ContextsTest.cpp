@@ -93,8 +93,8 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "SceneStoryboard"},
          {"StateMachineManager", "LevelTimeManager"},
          // The machine, the mode and the boot let the level's states go before any service ends.
-         {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager",
-          "EscortModeCharacterVfxManager", "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
+         {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "VFXPoolFactory",
+          "RackAnimationsManager", "EscortModeCharacterVfxManager", "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
           "LevelTimeManager", "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager"}},
     };
     for (const auto& row : rows) {

@@ -111,6 +111,7 @@ TEST(ConfigurationAssets, EachAssetReadsIntoItsClassWithoutUnknownMembers) {
         {"GrulkAnimationConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.GrulkAnimationConfiguration", "GrulkAnimationConfiguration"); }},
         {"AutoplayConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.Autoplay.AutoplayConfiguration", "AutoplayConfiguration"); }},
         {"AutoplayEntityScoreConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.Autoplay.AutoplayEntityScoreConfiguration", "AutoplayEntityScoreConfiguration"); }},
+        {"VFXConfigurationCollection", [] { return BoundCheck("KQ.QB.BubbleShooter.VFXConfigurationCollection", "VFXConfigurationCollection"); }},
     };
     engine::CaptureLogSink log;
     for (const auto& [asset, check] : cases) {

@@ -38,6 +38,7 @@
 #include "level/headless/HopperViewFactory.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
+#include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
 #include "level/signals/LevelPlaySignals.hpp"
 #include "level/time/LevelTimeManager.hpp"
@@ -226,6 +227,7 @@ public:
             return IsController(json) ? anim::AnimatorController::FromJson(json) : nullptr;
         });
         RegisterSceneViewComponents(components_);
+        RegisterEffectViewComponents(components_);
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {

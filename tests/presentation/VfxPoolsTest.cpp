@@ -24,6 +24,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/effects/ColorRemoverTrailVfxController.hpp"
+#include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/effects/RevealVFXBehaviour.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
@@ -40,9 +41,7 @@ kq::lib::registry::ClassRegistry& Classes() {
         auto* r = new kq::lib::registry::ClassRegistry();
         kq::lib::rack::components::RegisterRackComponents(*r);
         bs::RegisterPresentationConfigurations(*r);
-        bs::RegisterVfxConfigurations(*r);
         bs::RegisterEffectViewClasses(*r);
-        r->RegisterName<bs::ColorRemoverTrailVfxController>("KQ.QB.BubbleShooter.ColorRemoverTrailVfxController");
         return r;
     }();
     return *classes;
@@ -84,7 +83,7 @@ public:
             o.AddComponent<bs::HiddenBubbleRevealVFXBehaviour>().Construct(bus_);
         } else if (name == "Trail") {
             o.AddComponent<bs::ColorRemoverTrailVfxController>();
-            o.AddComponent<bs::ColorRemoverTrailVfxView>().Construct(*configs_);
+            o.AddComponent<bs::ColorRemoverTrailVfxView>().Construct(configs_);
         } else if (name != "Puff" && name != "Impact") {
             return nullptr;
         }

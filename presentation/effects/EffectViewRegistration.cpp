@@ -1,0 +1,23 @@
+#include "presentation/effects/EffectViewRegistration.hpp"
+
+#include "presentation/effects/ColorRemoverTrailVfxController.hpp"
+#include "presentation/effects/RevealVFXBehaviour.hpp"
+#include "presentation/effects/VFXPoolFactory.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+void RegisterEffectViewComponents(engine::ComponentRegistry& registry) {
+    RegisterRevealComponents(registry);
+    RegisterColorRemoverTrailComponents(registry);
+}
+
+void RegisterEffectViewClasses(lib::registry::ClassRegistry& classes) {
+    const std::string prefix = "KQ.QB.BubbleShooter.";
+    classes.RegisterName<ColorCopierRevealVFXBehaviour>(prefix + "ColorCopierRevealVFXBehaviour");
+    classes.RegisterName<HiddenBubbleRevealVFXBehaviour>(prefix + "HiddenBubbleRevealVFXBehaviour");
+    classes.RegisterName<HiddenBubbleIdleVFXBehaviour>(prefix + "HiddenBubbleIdleVFXBehaviour");
+    classes.RegisterName<ColorRemoverTrailVfxController>(prefix + "ColorRemoverTrailVfxController");
+    RegisterVfxConfigurations(classes);
+}
+
+}  // namespace kq::qb::bubbleshooter
