@@ -1,19 +1,48 @@
 #include "platform/engine/GameObject.hpp"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
 
 namespace engine {
 namespace {
+// The objects of a list as references that read as null once destroyed, so the hook loops survive
+// hooks that destroy or add objects. The reference lists are kept per nesting depth and reused, so
+// activating and deactivating objects allocates nothing once they have reached their size.
 template <class T>
-std::vector<ObjectRef<T>> RefsOf(const std::vector<std::unique_ptr<T>>& items) {
-    std::vector<ObjectRef<T>> refs;
-    refs.reserve(items.size());
-    for (const auto& item : items) refs.emplace_back(item.get());
-    return refs;
-}
+class RefsOf {
+public:
+    explicit RefsOf(const std::vector<std::unique_ptr<T>>& items) : buffers_(Buffers()) {
+        if (buffers_.lists.size() <= buffers_.depth) buffers_.lists.emplace_back();
+        index_ = buffers_.depth++;
+        auto& refs = buffers_.lists[index_];
+        refs.clear();
+        for (const auto& item : items) refs.emplace_back(item.get());
+    }
+    ~RefsOf() {
+        buffers_.lists[index_].clear();
+        --buffers_.depth;
+    }
+    RefsOf(const RefsOf&) = delete;
+    RefsOf& operator=(const RefsOf&) = delete;
+
+    auto begin() const { return buffers_.lists[index_].cbegin(); }
+    auto end() const { return buffers_.lists[index_].cend(); }
+
+private:
+    struct Lists {
+        std::deque<std::vector<ObjectRef<T>>> lists;  // a deque: deeper lists never move shallower ones
+        std::size_t depth = 0;
+    };
+    static Lists& Buffers() {
+        thread_local Lists lists;
+        return lists;
+    }
+    Lists& buffers_;
+    std::size_t index_ = 0;
+};
 }  // namespace
 
 GameObject::GameObject(std::string name, SceneManager& manager, detail::SceneData& scene)

@@ -26,10 +26,20 @@ public:
     virtual void ResetView() {}
 
     // The lifetime of the current spawn.
-    engine::LifetimeToken Link() const { return spawn_->Token(); }
-    // The pool's side: a new lifetime at spawn, the old one ended at return.
-    void BeginSpawn() { spawn_ = std::make_unique<engine::Lifetime>(); }
-    void EndSpawn() { spawn_->End(); }
+    engine::LifetimeToken Link() const {
+        linked_ = true;
+        return spawn_->Token();
+    }
+    // The pool's side: a spawn starts a new lifetime when the last one was ended, and a return ends
+    // it when work was linked to it (a spawn that linked nothing keeps its lifetime: no allocation).
+    void BeginSpawn() {
+        if (spawn_->Ended()) spawn_ = std::make_unique<engine::Lifetime>();
+    }
+    void EndSpawn() {
+        if (!linked_) return;
+        spawn_->End();
+        linked_ = false;
+    }
 
 protected:
     void OnDestroy() override { EndSpawn(); }
@@ -37,6 +47,7 @@ protected:
 private:
     std::shared_ptr<render::MaterialPropertyBlock> propBlock_;
     std::unique_ptr<engine::Lifetime> spawn_;
+    mutable bool linked_ = false;
 };
 
 }  // namespace kq::qb::bubbleshooter
