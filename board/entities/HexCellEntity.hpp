@@ -182,6 +182,9 @@ public:
     engine::Vector2Int OffsetPosition() const { return position_ ? position_->Offset : engine::Vector2Int{}; }
     engine::Vector3Int CubePosition() const { return position_ ? position_->Cube : engine::Vector3Int{}; }
 
+    // Changes whenever a component is added or removed (not when a component's fields change).
+    std::uint64_t Revision() const { return revision_; }
+
     // The CountedBit of each counted component class the entity holds.
     std::uint8_t CountedComponents() const { return counted_; }
 

@@ -1,6 +1,8 @@
 #include "level/services/BareEntityViewManager.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "board/components/BubbleColorComponent.hpp"
 #include "board/entities/HexCellEntity.hpp"
@@ -33,28 +35,9 @@ render::TextureHandle PlainDisc() {
     return disc;
 }
 
-// Keeps the node's sprite in the entity's current colour.
-class PlainBubbleTint final : public engine::Component {
-public:
-    PlainBubbleTint(lib::rack::HexCellEntityPtr entity, render::SpriteRenderer& sprite)
-        : entity_(std::move(entity)), sprite_(sprite.Ref<render::SpriteRenderer>()) {}
-
-protected:
-    void Update() override {
-        if (sprite_) sprite_->SetColor(BareEntityViewManager::PlainBubbleColor(entity_));
-    }
-
-private:
-    lib::rack::HexCellEntityPtr entity_;
-    engine::ObjectRef<render::SpriteRenderer> sprite_;
-};
-
-}  // namespace
-
-engine::Color BareEntityViewManager::PlainBubbleColor(const lib::rack::HexCellEntityPtr& entity) {
+engine::Color PlainColor(lib::rack::BubbleColor color) {
     using lib::rack::BubbleColor;
-    const auto component = entity ? entity->GetComponent<lib::rack::components::BubbleColorComponent>() : nullptr;
-    switch (component ? component->Color : BubbleColor::None) {
+    switch (color) {
         case BubbleColor::Color1:
             return {0.90f, 0.22f, 0.21f, 1.0f};  // red
         case BubbleColor::Color2:
@@ -72,6 +55,45 @@ engine::Color BareEntityViewManager::PlainBubbleColor(const lib::rack::HexCellEn
         default:
             return {0.55f, 0.55f, 0.58f, 1.0f};  // grey: no colour
     }
+}
+
+// Keeps the node's sprite in the entity's current colour. The colour component is looked up again
+// only when the entity gains or loses a component; its colour is read every frame (rules recolour
+// bubbles in place) and given to the sprite, as anything else may have tinted the sprite meanwhile.
+class PlainBubbleTint final : public engine::Component {
+public:
+    PlainBubbleTint(lib::rack::HexCellEntityPtr entity, render::SpriteRenderer& sprite)
+        : entity_(std::move(entity)), sprite_(sprite.Ref<render::SpriteRenderer>()) {}
+
+protected:
+    void Update() override {
+        if (sprite_) sprite_->SetColor(PlainColor(CurrentColor()));
+    }
+
+private:
+    lib::rack::BubbleColor CurrentColor() {
+        using lib::rack::components::BubbleColorComponent;
+        if (entity_ == nullptr) return lib::rack::BubbleColor::None;
+        if (!looked_ || revision_ != entity_->Revision()) {
+            color_ = entity_->GetComponent<BubbleColorComponent>();
+            revision_ = entity_->Revision();
+            looked_ = true;
+        }
+        return color_ ? color_->Color : lib::rack::BubbleColor::None;
+    }
+
+    lib::rack::HexCellEntityPtr entity_;
+    engine::ObjectRef<render::SpriteRenderer> sprite_;
+    std::shared_ptr<lib::rack::components::BubbleColorComponent> color_;
+    std::uint64_t revision_ = 0;
+    bool looked_ = false;
+};
+
+}  // namespace
+
+engine::Color BareEntityViewManager::PlainBubbleColor(const lib::rack::HexCellEntityPtr& entity) {
+    const auto component = entity ? entity->GetComponent<lib::rack::components::BubbleColorComponent>() : nullptr;
+    return PlainColor(component ? component->Color : lib::rack::BubbleColor::None);
 }
 
 engine::Transform& BareEntityViewManager::CreateView(const lib::rack::HexCellEntityPtr& entity) {

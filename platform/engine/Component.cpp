@@ -74,6 +74,10 @@ void Component::RunDestroy() {
     if (awoken_) OnDestroy();
 }
 
+void Component::Update() { updates_ = false; }
+
+void Component::LateUpdate() { lateUpdates_ = false; }
+
 void Component::RunUpdate() {
     if (!live_ || destroyed_) return;
     if (!started_) {

@@ -11,6 +11,9 @@
 //   OnDisable  each time it stops being enabled on an active object (also before destruction);
 //   OnDestroy  once, when the component or its object is destroyed, if Awake ran.
 // Routines started by a component end when its object is deactivated or destroyed.
+// A class that does not override Update or LateUpdate is learnt from the first call of the empty
+// hook here and left out of that per-frame walk from then on (so an override never calls
+// Component::Update or Component::LateUpdate itself).
 #include <memory>
 
 #include "platform/engine/LifetimeToken.hpp"
@@ -54,8 +57,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -77,6 +80,8 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;  // OnDestroy ran; freed at the end of the frame
+    bool updates_ = true;      // false once the empty Update above ran: the class has none of its own
+    bool lateUpdates_ = true;  // the same for LateUpdate
     std::unique_ptr<RoutineHost> routines_;
     Lifetime lifetime_;
 };

@@ -348,36 +348,49 @@ void SceneManager::Step() {
     UpdateComponents();
 }
 
-void SceneManager::CollectLiveComponents() {
-    updateList_.clear();
-    auto collect = [this](const auto& self, const GameObject& o) -> void {
-        if (!o.ActiveInHierarchy()) return;
+void SceneManager::CollectLiveComponents(bool late, std::vector<ObjectRef<Component>>& into) const {
+    into.clear();
+    // Children are visited only under an active object, so a child is active in the hierarchy
+    // exactly when it is active itself and not torn down: no walk up its parents.
+    auto collect = [&](const auto& self, const GameObject& o) -> void {
         for (const auto& c : o.components_) {
-            if (c->live_) updateList_.emplace_back(c.get());
+            if (!c->live_) continue;
+            if (late ? c->lateUpdates_ : (c->updates_ || !c->started_)) into.emplace_back(c.get());
         }
-        for (const auto& child : o.children_) self(self, *child);
+        for (const auto& child : o.children_) {
+            if (child->activeSelf_ && !child->tornDown_) self(self, *child);
+        }
     };
-    for (const auto& root : persistent_->roots) collect(collect, *root);
-    for (const auto& scene : scenes_) {
-        for (const auto& root : scene->roots) collect(collect, *root);
+    for (const auto& root : persistent_->roots) {
+        if (root->ActiveInHierarchy()) collect(collect, *root);
     }
+    for (const auto& scene : scenes_) {
+        for (const auto& root : scene->roots) {
+            if (root->ActiveInHierarchy()) collect(collect, *root);
+        }
+    }
+}
+
+void SceneManager::RunCollected(std::vector<ObjectRef<Component>>& list, bool late) {
+    // Walked from a local vector: a hook may destroy, create or reparent objects, or run a frame
+    // step of its own that collects into the member list again.
+    std::vector<ObjectRef<Component>> walked = std::move(list);
+    list.clear();
+    for (const auto& ref : walked) {
+        if (Component* c = ref.Get()) late ? c->RunLateUpdate() : c->RunUpdate();
+    }
+    walked.clear();
+    if (list.capacity() < walked.capacity()) list = std::move(walked);  // keeps the storage for the next frame
 }
 
 void SceneManager::UpdateComponents() {
-    CollectLiveComponents();
-    // A copy: an Update may destroy, create or reparent objects.
-    const auto list = updateList_;
-    for (const auto& ref : list) {
-        if (Component* c = ref.Get()) c->RunUpdate();
-    }
+    CollectLiveComponents(false, updateList_);
+    RunCollected(updateList_, false);
 }
 
 void SceneManager::LateUpdateComponents() {
-    CollectLiveComponents();
-    const auto list = updateList_;
-    for (const auto& ref : list) {
-        if (Component* c = ref.Get()) c->RunLateUpdate();
-    }
+    CollectLiveComponents(true, lateList_);
+    RunCollected(lateList_, true);
 }
 
 void SceneManager::EndOfFrame() {

@@ -164,8 +164,11 @@ private:
     static void EndObjects(detail::SceneData& scene);
     void UpdateComponents();
     void LateUpdateComponents();
-    // The live components of every active object, persistent scene first, in hierarchy order.
-    void CollectLiveComponents();
+    // The live components of every active object, persistent scene first, in hierarchy order, that
+    // the hook still has to be called on: for Update those not started yet or with an Update of their
+    // own, for LateUpdate those with a LateUpdate of their own.
+    void CollectLiveComponents(bool late, std::vector<ObjectRef<Component>>& into) const;
+    static void RunCollected(std::vector<ObjectRef<Component>>& list, bool late);
 
     FrameLoop* loop_;
     uint32_t stepHook_ = 0;
@@ -184,6 +187,7 @@ private:
     std::vector<ObjectRef<GameObject>> destroyObjects_;
     std::vector<ObjectRef<Component>> destroyComponents_;
     std::vector<ObjectRef<Component>> updateList_;
+    std::vector<ObjectRef<Component>> lateList_;
     SceneManager* previous_ = nullptr;
 };
 

@@ -152,6 +152,69 @@ TEST_F(SceneObjects, HooksFollowActivationAndDestruction) {
     EXPECT_FALSE(parentRef);
 }
 
+// Components with only some of the frame hooks: the walks leave out a class's missing hooks, never a
+// hook it has (also one it inherits), nor the Start of a component that has no Update.
+class StartOnly : public engine::Component {
+public:
+    StartOnly(Log& log, std::string name) : log_(&log), name_(std::move(name)) {}
+
+protected:
+    void Start() override { log_->push_back(name_ + ".Start"); }
+    Log* log_;
+    std::string name_;
+};
+
+class LateOnly : public StartOnly {
+public:
+    using StartOnly::StartOnly;
+
+protected:
+    void LateUpdate() override { log_->push_back(name_ + ".Late"); }
+};
+
+class UpdateOnly : public StartOnly {
+public:
+    using StartOnly::StartOnly;
+
+protected:
+    void Update() override { log_->push_back(name_ + ".Update"); }
+};
+
+class InheritsUpdate final : public UpdateOnly {
+public:
+    using UpdateOnly::UpdateOnly;
+};
+
+TEST_F(SceneObjects, FrameHooksRunForTheClassesThatHaveThem) {
+    LoadEmpty();
+    GameObject& o = scenes->CreateObject("o");
+    o.AddComponent<StartOnly>(log, "s");
+    auto& late = o.AddComponent<LateOnly>(log, "l");
+    o.AddComponent<InheritsUpdate>(log, "i");
+    GameObject& child = scenes->CreateObject("child", o.GetTransform());
+    auto& update = child.AddComponent<UpdateOnly>(log, "u");
+    update.SetEnabled(false);  // not started until it is enabled
+
+    loop.RunFrame();
+    EXPECT_EQ(log, (Log{"s.Start", "l.Start", "i.Start", "i.Update", "l.Late"}));
+    log.clear();
+
+    for (int frame = 0; frame < 2; ++frame) loop.RunFrame();
+    EXPECT_EQ(log, (Log{"i.Update", "l.Late", "i.Update", "l.Late"}));
+    log.clear();
+
+    update.SetEnabled(true);
+    late.SetEnabled(false);
+    loop.RunFrame();
+    EXPECT_EQ(log, (Log{"i.Update", "u.Start", "u.Update"}));
+    log.clear();
+
+    late.SetEnabled(true);
+    o.AddComponent<StartOnly>(log, "t");  // made between frames: started in the next frame, in order
+    loop.RunFrame();
+    EXPECT_EQ(log, (Log{"i.Update", "t.Start", "u.Update", "l.Late"}));
+}
+
 TEST_F(SceneObjects, DestroyingAComponentLeavesItsObject) {
     LoadEmpty();
     GameObject& o = scenes->CreateObject("o");
