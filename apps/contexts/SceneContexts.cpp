@@ -6,7 +6,7 @@
 namespace kq::contexts {
 
 SceneContext StartBootstrapContext(di::Container& project) {
-    SceneContext context{nullptr, std::make_unique<di::Container>(project), nullptr};
+    SceneContext context{std::make_unique<di::Container>(project), nullptr};
     // The boot screen listens before the start-up begins, when the context starts.
     context.bootScreen = std::make_unique<standins::BootstrapCanvasController>(
         project.Bus(), project.Resolve<lib::scenes::SceneService>(), project.Resolve<standins::AppStart>());
@@ -16,18 +16,15 @@ SceneContext StartBootstrapContext(di::Container& project) {
 }
 
 SceneContext StartMetagameContext(di::Container& project) {
-    SceneContext context{std::make_unique<standins::BaseStoryboard>(), std::make_unique<di::Container>(project), nullptr};
-    installers::MetagameContextInstaller installer;
-    installer.metagameStoryboard = context.storyboard.get();
-    installer.InstallBindings(*context.container);
+    SceneContext context{std::make_unique<di::Container>(project), nullptr};
+    installers::MetagameContextInstaller().InstallBindings(*context.container);
     context.container->Start();
     return context;
 }
 
 SceneContext StartBubbleShooterContext(di::Container& project) {
-    SceneContext context{std::make_unique<standins::BaseStoryboard>(), std::make_unique<di::Container>(project), nullptr};
+    SceneContext context{std::make_unique<di::Container>(project), nullptr};
     auto installer = context.container->Instantiate<installers::BubbleShooterContextInstaller>();
-    installer->bubbleShooterStoryboard = context.storyboard.get();
     installer->InstallBindings(*context.container);
     context.container->Start();
     return context;
