@@ -1,5 +1,6 @@
 #include "apps/contexts/SceneContexts.hpp"
 
+#include "apps/contexts/SceneStoryboard.hpp"
 #include "apps/installers/SceneContextInstallers.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 
@@ -12,6 +13,11 @@ SceneContext StartBootstrapContext(di::Container& project) {
         project.Bus(), project.Resolve<lib::scenes::SceneService>(), project.Resolve<standins::AppStart>());
     installers::BootstrapContextInstaller().InstallBindings(*context.container);
     context.container->Start();
+    auto* storyboard = &context.container->Resolve<SceneStoryboard>();
+    context.bootScreen->SetRootScreen([storyboard]() -> ::qb::ui::framework::BaseCanvasController* {
+        ::qb::ui::framework::BaseStoryboard* board = storyboard->Storyboard();
+        return board != nullptr ? board->RootCanvasController() : nullptr;
+    });
     return context;
 }
 
