@@ -1,7 +1,6 @@
 #include "apps/contexts/ProjectContext.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
 #include "apps/adapters/AssetBytesSource.hpp"
@@ -24,9 +23,9 @@
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/StandInScreens.hpp"
+#include "ui/framework/FrameworkComponents.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetFactory.hpp"
-#include "foundation/assets/AssetName.hpp"
 #include "presentation/trace/ViewTrace.hpp"
 #include "foundation/engine/EngineComponents.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
@@ -144,6 +143,8 @@ di::Container* ProjectContext::ContextOf(engine::Scene scene) {
 
 void ProjectContext::SetUpScreens() {
     standins::RegisterStandInScreens(components_);
+    // Templates may guard their buttons against quick second taps.
+    ::qb::ui::framework::RegisterClickGuard(components_);
     screenFactory_ = std::make_unique<storyboard::TemplateScreenFactory>(
         components_, [this](const std::string& name, engine::Transform* parent) { return InstantiateScreen(name, parent); },
         [this](engine::Component& c) {
@@ -160,22 +161,11 @@ void ProjectContext::SetUpScreens() {
 }
 
 engine::GameObject* ProjectContext::InstantiateScreen(const std::string& name, engine::Transform* parent) {
-    if (!lib::assetbundles::IsValidAssetName(name)) return nullptr;
-    auto& cached = resourceTemplates_[name];
-    if (!cached) {
-        const std::filesystem::path file =
-            std::filesystem::path(lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder) /
-            (name + ".json");
-        std::ifstream in(file, std::ios::binary);
-        if (in) {
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (auto parsed = engine::Template::Parse(text, name)) cached = std::make_shared<const engine::Template>(std::move(*parsed));
-        }
-    }
-    if (cached) return &instantiator_->Instantiate(*cached, parent);
-    resourceTemplates_.erase(name);
+    // The asset factory serves the resources folder before the bundles; the screen's components
+    // are injected from the context of the scene it is made in.
     auto* assets = container_.TryResolve<lib::assetbundles::AssetFactory>();
-    return assets != nullptr ? assets->Instantiate(name, parent) : nullptr;
+    const auto prefab = assets != nullptr ? assets->GetAsset<engine::Template>(name) : nullptr;
+    return prefab ? &instantiator_->Instantiate(*prefab, parent) : nullptr;
 }
 
 void ProjectContext::RegisterScenes() {

@@ -55,7 +55,7 @@ private:
     void Install(engine::Scene scene, SceneContext (*start)(di::Container&));
     // Sets up the navigator over the stand-in screens and the trace.
     void SetUpScreens();
-    // A screen's template: from the resources folder, else from the bundles through the asset factory.
+    // A screen made from its template (the resources folder's, else the bundles', through the asset factory).
     engine::GameObject* InstantiateScreen(const std::string& name, engine::Transform* parent);
 
     engine::FrameLoop& loop_;
@@ -65,8 +65,7 @@ private:
     engine::ComponentMethods componentMethods_;
     lib::utils::ComponentInjectors injectors_;
     std::unique_ptr<engine::TemplateInstantiator> instantiator_;
-    // The screens: made from the resources' templates or the bundles' by the navigator.
-    std::map<std::string, std::shared_ptr<const engine::Template>> resourceTemplates_;
+    // The screens: made by the navigator from the asset factory's templates.
     std::unique_ptr<storyboard::TemplateScreenFactory> screenFactory_;
     std::unique_ptr<storyboard::Navigator> navigator_;
     engine::Template loadingScreenPrefab_;

@@ -1,18 +1,16 @@
 #pragma once
 // The contexts of the three game scenes, as their scenes set them up when they load: a child
-// container of the project context filled by the scene's installer (with the installer fields the
-// scene sets) and started. Ending the container ends the context.
+// container of the project context filled by the scene's installer and started. Ending the
+// container ends the context.
 #include <memory>
 
 #include "apps/standins/BootstrapCanvasController.hpp"
-#include "apps/standins/UiStandIns.hpp"
 #include "platform/di/Container.hpp"
 
 namespace kq::contexts {
 
-// A scene's context and the scene-owned objects its installer fields point at.
+// A scene's context (its storyboard is one of its bindings) and the scene-owned objects beside it.
 struct SceneContext {
-    std::unique_ptr<standins::BaseStoryboard> storyboard;
     std::unique_ptr<di::Container> container;
     // The bootstrap scene's boot screen (last, so it goes first).
     std::unique_ptr<standins::BootstrapCanvasController> bootScreen;

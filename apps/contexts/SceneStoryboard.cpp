@@ -14,9 +14,15 @@ SceneStoryboard::SceneStoryboard(di::SignalBus& signalBus, engine::SceneManager&
 SceneStoryboard::~SceneStoryboard() = default;
 
 const char* SceneStoryboard::AssetNameFor(int buildIndex) {
-    return buildIndex == static_cast<int>(lib::scenes::SceneIndex::bubbleshooter_standalone)
-               ? "BubbleShooterStandaloneStoryboard"
-               : "BubbleShooterStoryboard";
+    using lib::scenes::SceneIndex;
+    switch (static_cast<SceneIndex>(buildIndex)) {
+        case SceneIndex::bootstrap: return "BootstrapStoryboard";
+        case SceneIndex::bubbleshooter_standalone: return "BubbleShooterStandaloneStoryboard";
+        case SceneIndex::bubbleshooter: return "BubbleShooterStoryboard";
+        case SceneIndex::metagame: return "MetagameStoryboard";
+        default: break;
+    }
+    return "";
 }
 
 void SceneStoryboard::Initialize() {
@@ -28,6 +34,11 @@ void SceneStoryboard::Present() {
     presented_ = true;
     const engine::Scene scene = scenes_.GetActiveScene();
     const std::string name = AssetNameFor(scene.BuildIndex());
+    if (name.empty()) {
+        engine::Log::Error("The scene '" + scene.Name() + "' has no storyboard; it starts without its screens.");
+        signalBus_.Fire(lib::signals::UiStoryboardLoadedSignal{});
+        return;
+    }
     const std::optional<std::string> text = texts_ != nullptr ? texts_->GetTextAsset(name) : std::nullopt;
     std::optional<storyboard::StoryboardData> data;
     if (text && navigator_ != nullptr) data = storyboard::ReadStoryboard(*text, navigator_->Checks());

@@ -1,7 +1,8 @@
 #pragma once
-// A scene's storyboard, made when its context starts: in the next tween step (the frame the
-// headless storyboard used) it puts a BaseStoryboard on an object of the active scene, reads the
-// scene's storyboard asset and presents its initial screen, which fires UiStoryboardLoadedSignal.
+// A scene's storyboard, made when its context starts: in the next tween step (so the scene's
+// other services are up, and the level starts in the frame after its context) it puts a
+// BaseStoryboard on an object of the active scene, reads the scene's storyboard asset and
+// presents its initial screen, which fires UiStoryboardLoadedSignal.
 // A storyboard that cannot be read is logged and the signal fired anyway, so the scene still
 // starts without its screens.
 #include <string>
@@ -31,7 +32,8 @@ public:
     void Initialize() override;
     // Makes and presents it now (once).
     void Present();
-    // The storyboard asset of a scene by build index: the developer runner's or the level's.
+    // The storyboard asset of a scene by build index (the bootstrap one is a resource); empty for
+    // an index of no game scene.
     static const char* AssetNameFor(int buildIndex);
     ::qb::ui::framework::BaseStoryboard* Storyboard() const { return storyboard_.Get(); }
 

@@ -44,13 +44,6 @@ using namespace kq::standins;
 namespace animation = kq::lib::animation;
 using kq::lib::utils::SimpleCustomFactory;
 
-namespace {
-BaseStoryboard& Storyboard(BaseStoryboard* storyboard, const char* field) {
-    if (storyboard == nullptr) throw di::InjectionError(std::string("the scene did not set ") + field);
-    return *storyboard;
-}
-}  // namespace
-
 void BootstrapContextInstaller::InstallBindings(di::Container& container) {
     container.Bind<qb::bootstrap::BootstrapStepItems>().FromMethod([](di::Container& c) {
         return std::make_unique<qb::bootstrap::BootstrapStepItems>(qb::bootstrap::BootstrapStepItemsFrom(c));
@@ -60,6 +53,8 @@ void BootstrapContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<qb::bootstrap::BootstrapSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<AnalyticsEventsManager<IBootstrapAnalyticsEvent>>().AsSingle().NonLazy();
     di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
+    // The bootstrap storyboard (a resource: no bundle is ready yet) presents its root screen.
+    container.BindInterfacesAndSelfTo<contexts::SceneStoryboard>().AsSingle();
 
     lib::LogHelper::Log("BootstrapContextInstaller", "All Bindings have been setup", lib::LogHelper::COLOR_LIME);
 }
@@ -105,8 +100,9 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestMetagameAction>>().AsSingle().NonLazy();
-    container.Bind<BaseStoryboard>().FromInstance(Storyboard(metagameStoryboard, "metagameStoryboard"));
     container.BindInterfacesTo<MetagameLevelReturn>().AsSingle();
+    // The metagame storyboard presents its root screen once everything above is up.
+    container.BindInterfacesAndSelfTo<contexts::SceneStoryboard>().AsSingle();
 
     engine::Log::Info("Metagame bindings have been setup");
 }
@@ -302,7 +298,6 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestBubbleshooterAction>>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<NotificationsManager>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<AnalyticsEventsManager<IBubbleshooterAnalyticsEvent>>().AsSingle().NonLazy();
-    container.Bind<BaseStoryboard>().FromInstance(Storyboard(bubbleShooterStoryboard, "bubbleShooterStoryboard"));
     di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
     di::BindFactory<GameplayStatusProviderFactory, SimpleCustomFactory<IGameplayStatusProvider>>(container).AsSingle();
     // Five groups are made when the pool is built; it grows by one when a request finds none free.

@@ -1,18 +1,15 @@
 #pragma once
 // The installers of the three scene contexts. Each runs once when its scene's context starts; the
-// fields are set by the scene before that. The static methods fill the private sub-containers.
+// static methods fill the private sub-containers.
 #include "platform/di/Container.hpp"
 
-namespace kq::standins {
-class BaseStoryboard;
-}  // namespace kq::standins
 namespace kq::qb::level {
 class LevelSelectionService;
 }  // namespace kq::qb::level
 
 namespace kq::installers {
 
-// The bootstrap scene: its start-up manager, its analytics and their factory.
+// The bootstrap scene: its start-up manager, its analytics and their factory, its storyboard.
 class BootstrapContextInstaller {
 public:
     void InstallBindings(di::Container& container);
@@ -21,9 +18,6 @@ public:
 // The metagame scene: 12 signals and 25 bindings.
 class MetagameContextInstaller {
 public:
-    // The metagame scene's storyboard, set by the scene.
-    standins::BaseStoryboard* metagameStoryboard = nullptr;
-
     void InstallBindings(di::Container& container);
     // The metagame states sub-container: the state machine (its root) and its transient states.
     static void InstallStates(di::Container& container);
@@ -37,9 +31,6 @@ public:
         : levelSelectionService(levelSelectionService) {}
 
     qb::level::LevelSelectionService& levelSelectionService;
-    // The level scene's storyboard, set by the scene.
-    standins::BaseStoryboard* bubbleShooterStoryboard = nullptr;
-
     void InstallBindings(di::Container& container);
     // The board rules' sub-container.
     static void InstallResolveSystems(di::Container& container);

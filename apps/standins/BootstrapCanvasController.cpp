@@ -49,6 +49,8 @@ void BootstrapCanvasController::OnResetStatus(const lib::startup::OrderedResetSt
 
 void BootstrapCanvasController::OnClientUpdate(const lib::signals::ClientUpdateSignal&) {
     engine::Log::Info(std::string("boot screen: edge ") + AppUpdateEdge);
+    ::qb::ui::framework::BaseCanvasController* root = root_ ? root_() : nullptr;
+    if (root != nullptr) root->PerformTransitionWithIdentifier(AppUpdateEdge);
 }
 
 }  // namespace kq::standins

@@ -2,7 +2,10 @@
 // Stands in for the boot screen of the bootstrap scene. It prints every start-up status (the status
 // text and the percentage label " {0} % ", the percentage rounded to one decimal) and, when the
 // start-up has completed, loads the level scene while the first-levels start is active, otherwise
-// the metagame. A failed reset on a re-entry shows its message. A client-update request opens the app-update screen's edge (a log line).
+// the metagame. A failed reset on a re-entry shows its message. A client-update request fires the
+// app-update screen's edge from the bootstrap storyboard's root (logged; nothing more while the
+// root is not there).
+#include <functional>
 #include <string>
 
 #include "apps/standins/LevelUiStandIns.hpp"
@@ -11,6 +14,7 @@
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "platform/di/SignalBus.hpp"
+#include "ui/framework/BaseCanvasController.hpp"
 
 namespace kq::standins {
 
@@ -24,6 +28,9 @@ public:
     ~BootstrapCanvasController();
     BootstrapCanvasController(const BootstrapCanvasController&) = delete;
     BootstrapCanvasController& operator=(const BootstrapCanvasController&) = delete;
+
+    // Where the bootstrap storyboard's root screen is found once presented (null before).
+    void SetRootScreen(std::function<::qb::ui::framework::BaseCanvasController*()> root) { root_ = std::move(root); }
 
     // " {0} % " with the percentage rounded to one decimal ("12.5", "25").
     static std::string PercentageText(float percentage);
@@ -43,6 +50,7 @@ private:
     std::string statusText_;
     std::string percentageLabel_;
     float progressBar_ = 0.0f;
+    std::function<::qb::ui::framework::BaseCanvasController*()> root_;
 };
 
 }  // namespace kq::standins

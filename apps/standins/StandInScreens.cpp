@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/ui/Label.hpp"
 #include "ui/framework/ChildPath.hpp"
+#include "ui/framework/ScreenClassFields.hpp"
 
 namespace kq::standins {
 
@@ -91,9 +92,15 @@ void RegisterStandInScreens(engine::ComponentRegistry& registry) {
     for (const StandInScreenClass& c : StandInScreenClasses()) {
         if (registry.Contains(c.fullName)) continue;  // built for real
         switch (c.kind) {
-            case StandInScreenClass::Kind::Popup: registry.Register<StandInScreen>(c.fullName); break;
-            case StandInScreenClass::Kind::DismissablePopup: registry.Register<StandInDismissableScreen>(c.fullName); break;
-            case StandInScreenClass::Kind::Root: registry.Register<StandInRootScreen>(c.fullName); break;
+            case StandInScreenClass::Kind::Popup:
+                ::qb::ui::framework::RegisterScreenClass<StandInScreen>(registry, c.fullName);
+                break;
+            case StandInScreenClass::Kind::DismissablePopup:
+                ::qb::ui::framework::RegisterScreenClass<StandInDismissableScreen>(registry, c.fullName);
+                break;
+            case StandInScreenClass::Kind::Root:
+                ::qb::ui::framework::RegisterScreenClass<StandInRootScreen>(registry, c.fullName);
+                break;
         }
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins of the screen framework and the metagame shell: storyboards,
+// Stand-ins of the screen framework and the metagame shell: the
 // toasters, the metagame scene's services and its state machine with its states.
 #include "apps/standins/StandIn.hpp"
 #include "foundation/spinner/ISpinner.hpp"
@@ -10,13 +10,6 @@ namespace kq::standins {
 
 // The device back-button handler is built.
 using UIDeviceButtonHandler = ::qb::ui::framework::UIDeviceButtonHandler;
-
-// Stands in for a scene's storyboard (set on its installer by the scene).
-class BaseStoryboard : public StandIn<BaseStoryboard> {
-public:
-    BaseStoryboard() : StandIn("a scene's storyboard (set on its installer by the scene)") {}
-    virtual ~BaseStoryboard() = default;
-};
 
 // Stands in for the toasters (a start-up, reset and re-init item).
 class ToastersService final : public StandIn<ToastersService>,

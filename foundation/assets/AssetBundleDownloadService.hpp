@@ -76,6 +76,8 @@ public:
     const AssetBundlesList& AssetBundlesLocalList() const { return bundlesLocal_; }
     const AssetBundleServiceConfiguration& Configuration() const { return configuration_; }
     const std::string& AssetsRootLocation() const { return assetsRootLocation_; }
+    // The folder the game's resources lie in (read before any bundle is ready).
+    const std::string& ResourcesFolder() const { return environment_.resourcesFolder; }
 
     std::string GetAssetBundleRootPath() const;
     std::string AssetBundlesPathRemote() const;

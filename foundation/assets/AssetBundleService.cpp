@@ -10,7 +10,7 @@
 namespace kq::lib::assetbundles {
 
 AssetBundleService::AssetBundleService(di::SignalBus& signalBus, AssetBundleDownloadService& downloadService)
-    : signalBus_(signalBus), downloadService_(downloadService) {
+    : signalBus_(signalBus), downloadService_(downloadService), resources_(downloadService.ResourcesFolder()) {
     signalBus_.Subscribe<AssetBundleLoadedSignal>(this, &AssetBundleService::SetLoadedAssetBundle);
 }
 

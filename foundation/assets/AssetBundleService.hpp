@@ -9,6 +9,7 @@
 #include "foundation/assets/AssetBundle.hpp"
 #include "foundation/assets/AssetBundleLoadManager.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
+#include "foundation/assets/ResourceFolder.hpp"
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedReinitItem.hpp"
 #include "foundation/startup/IOrderedResetItem.hpp"
@@ -47,6 +48,9 @@ public:
         return bundle ? bundle->LoadAsset<T>(assetName) : nullptr;
     }
 
+    // The resources folder of the download environment (what shows before any bundle is ready).
+    const ResourceFolder& Resources() const { return resources_; }
+
 private:
     // The loaded bundle that lists the asset, or null (with the error for an unlisted one).
     AssetBundle* BundleHolding(const std::string& assetName) const;
@@ -55,6 +59,7 @@ private:
     AssetBundleDownloadService& downloadService_;
     std::map<std::string, std::shared_ptr<AssetBundle>> nameToBundleMap_;
     std::shared_ptr<AssetBundleLoadManager> loadManager_;
+    ResourceFolder resources_;
 };
 
 }  // namespace kq::lib::assetbundles

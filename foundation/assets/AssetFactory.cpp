@@ -12,7 +12,7 @@ AssetFactory::AssetFactory(di::Container& container, AssetBundleService& bundles
 std::optional<serialization::Json> AssetFactory::ReadJson(const std::string& assetName) const {
     // The text is parsed here rather than taken from the bundle's parsed form, so that objects
     // keep their members in authored order.
-    const auto text = bundles_.GetAssetFromAssetBundle<TextAsset>(assetName);
+    const auto text = Find<TextAsset>(assetName);
     if (!text) return std::nullopt;
     auto json = serialization::Json::parse(*text, nullptr, false);
     if (json.is_discarded()) {
@@ -49,7 +49,7 @@ std::shared_ptr<configuration::IConfiguration> AssetFactory::GetAsset(const std:
 }
 
 std::shared_ptr<const engine::Template> AssetFactory::GetTemplate(const std::string& assetName) const {
-    const auto json = bundles_.GetAssetFromAssetBundle<JsonAsset>(assetName);
+    const auto json = Find<JsonAsset>(assetName);
     if (!json) return nullptr;
     auto prefab = engine::Template::FromJson(*json, assetName);
     return prefab ? std::make_shared<const engine::Template>(std::move(*prefab)) : nullptr;

@@ -11,6 +11,9 @@
 // when it is first used. Class names in data resolve through the class registry the container
 // binds (or the shared one).
 //
+// An asset is looked up in the resources folder first (what the game shows before any bundle is
+// ready, see ResourceFolder), then in the loaded bundles.
+//
 // Lookups never throw: a missing name, an unlisted asset or an unloaded bundle gives nothing (the
 // bundle service logs an empty name and an unlisted asset).
 #include <memory>
@@ -90,6 +93,12 @@ public:
     di::Container& Container() const { return container_; }
 
 private:
+    // The asset as T (TextAsset, BytesAsset, JsonAsset) from the resources, else from the bundles.
+    template <class T>
+    std::shared_ptr<const T> Find(const std::string& assetName) const {
+        if (auto resource = bundles_.Resources().Load<T>(assetName)) return resource;
+        return bundles_.GetAssetFromAssetBundle<T>(assetName);
+    }
     // The JSON asset's text parsed, or nothing (logged when it is no JSON).
     std::optional<serialization::Json> ReadJson(const std::string& assetName) const;
     // A new object of the registered configuration class read from the JSON, or null (logged).
@@ -110,7 +119,7 @@ template <class T>
 std::shared_ptr<const T> AssetFactory::GetAsset(const std::string& assetName) const {
     if (assetName.empty()) return nullptr;
     if constexpr (std::is_same_v<T, TextAsset> || std::is_same_v<T, BytesAsset> || std::is_same_v<T, JsonAsset>) {
-        return bundles_.GetAssetFromAssetBundle<T>(assetName);
+        return Find<T>(assetName);
     } else if constexpr (std::is_same_v<T, engine::Template>) {
         return GetTemplate(assetName);
     } else {

@@ -83,7 +83,7 @@ public:
         if (camera_ != nullptr) {
             frame_.Submit(*camera_, width_, height_, geometry, blend);
         } else {
-            frame_.SubmitPixels(height_, geometry, blend);
+            frame_.SubmitPixels(width_, height_, geometry, blend);
         }
         RenderSettings::fog = fog;
     }
@@ -222,22 +222,58 @@ std::uint32_t Packed(SDL_Color c) {
     return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
            static_cast<std::uint32_t>(c.b) << 8 | c.a;
 }
+
+// An upright, unmirrored picture drawn as triangles at its own size (within half a pixel) is put
+// on whole pixels, exactly as large as the picture: with its edges near half pixels the pixel
+// centres fall on texel edges, and the texels read there double or drop a column or row of a
+// text's mask (a stray dot inside a bold word, uneven spacing in small windows).
+void SnapUnscaledPicture(SDL_Vertex* quad, int pictureWidth, int pictureHeight) {
+    float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, quad[i].position.x);
+        right = std::max(right, quad[i].position.x);
+        top = std::min(top, quad[i].position.y);
+        bottom = std::max(bottom, quad[i].position.y);
+    }
+    if (std::abs(right - left - static_cast<float>(pictureWidth)) > 0.5f ||
+        std::abs(bottom - top - static_cast<float>(pictureHeight)) > 0.5f)
+        return;
+    bool atLeft[4], atTop[4];
+    for (int i = 0; i < 4; ++i) {
+        atLeft[i] = std::abs(quad[i].position.x - left) <= kRectangleTolerance;
+        atTop[i] = std::abs(quad[i].position.y - top) <= kRectangleTolerance;
+        const bool atRight = std::abs(quad[i].position.x - right) <= kRectangleTolerance;
+        const bool atBottom = std::abs(quad[i].position.y - bottom) <= kRectangleTolerance;
+        if (atLeft[i] == atRight || atTop[i] == atBottom) return;
+        if (quad[i].tex_coord.x != (atLeft[i] ? 0.0f : 1.0f) || quad[i].tex_coord.y != (atTop[i] ? 0.0f : 1.0f)) return;
+    }
+    const float x0 = std::round(left), y0 = std::round(top);
+    for (int i = 0; i < 4; ++i) {
+        quad[i].position.x = atLeft[i] ? x0 : x0 + static_cast<float>(pictureWidth);
+        quad[i].position.y = atTop[i] ? y0 : y0 + static_cast<float>(pictureHeight);
+    }
+}
 }  // namespace
 
-bool FrameRenderer::CopyQuad(const Camera& camera, int width, int height, const Geometry& geometry, BlendMode blend) {
+bool FrameRenderer::CopyQuad(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend) {
     if (blend != BlendMode::Alpha || !geometry.texture || geometry.vertices.size() != 4 || geometry.indices.size() != 6)
         return false;
     SDL_FPoint corner[4];
     SDL_Color color{};
     for (std::size_t i = 0; i < 4; ++i) {
         const Vertex& v = geometry.vertices[i];
-        const engine::Vector3 p = camera.WorldToViewportPoint(v.position);
-        if (p.z < camera.NearClipPlane() || p.z > camera.FarClipPlane()) return false;
-        const engine::Color c = RenderSettings::ApplyFog(v.color, p.z);
+        engine::Color c = v.color;
+        if (camera != nullptr) {
+            const engine::Vector3 p = camera->WorldToViewportPoint(v.position);
+            if (p.z < camera->NearClipPlane() || p.z > camera->FarClipPlane()) return false;
+            c = RenderSettings::ApplyFog(v.color, p.z);
+            corner[i] = {p.x * static_cast<float>(width), (1.0f - p.y) * static_cast<float>(height)};
+        } else {
+            corner[i] = {v.position.x, static_cast<float>(height) - v.position.y};
+        }
         const SDL_Color bytes{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         if (i == 0) color = bytes;
         if (Packed(bytes) != Packed(color)) return false;
-        corner[i] = {p.x * static_cast<float>(width), (1.0f - p.y) * static_cast<float>(height)};
     }
     float left = corner[0].x, right = corner[0].x, top = corner[0].y, bottom = corner[0].y;
     for (const SDL_FPoint& p : corner) {
@@ -257,9 +293,12 @@ bool FrameRenderer::CopyQuad(const Camera& camera, int width, int height, const 
         const engine::Vector2 uv = geometry.vertices[i].uv;
         if (uv.x != (atLeft ? 0.0f : 1.0f) || uv.y != (atTop ? 1.0f : 0.0f)) return false;
     }
-    const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
-    const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
-    const int w = x1 - x0, h = y1 - y0;
+    // The size is rounded from the extent, not from the two edges rounded apart: a quad exactly as
+    // large as its picture whose edges fall near half pixels would otherwise come out a pixel
+    // wider or narrower and be resampled (a doubled or dropped column or row of a text's mask).
+    const int w = static_cast<int>(std::lround(right - left)), h = static_cast<int>(std::lround(bottom - top));
+    const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+    const int x1 = x0 + w, y1 = y0 + h;
     if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxCopyPixels) return false;
     if (x1 <= 0 || y1 <= 0 || x0 >= width || y0 >= height || color.a == 0) return true;  // nothing of it shows
     SDL_Texture* copy = Prescaled(geometry.texture, w, h, color);
@@ -269,6 +308,11 @@ bool FrameRenderer::CopyQuad(const Camera& camera, int width, int height, const 
     SDL_RenderCopy(renderer_, copy, nullptr, &target);
     stats_.triangles += 2;
     return true;
+}
+
+void FrameRenderer::SnapIfUnscaled(const Geometry& geometry, int base) {
+    if (!geometry.texture || geometry.vertices.size() != 4 || geometry.indices.size() != 6) return;
+    SnapUnscaledPicture(&vertices_[static_cast<std::size_t>(base)], geometry.texture->Width(), geometry.texture->Height());
 }
 
 SDL_Texture* FrameRenderer::Prescaled(const TextureHandle& texture, int w, int h, SDL_Color color) {
@@ -308,7 +352,7 @@ SDL_Texture* FrameRenderer::Prescaled(const TextureHandle& texture, int w, int h
 
 void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
     if (geometry.indices.empty()) return;
-    if (software_ && CopyQuad(camera, width, height, geometry, blend)) return;
+    if (software_ && CopyQuad(&camera, width, height, geometry, blend)) return;
     const int base = BeginBatch(geometry, blend);
     const float nearPlane = camera.NearClipPlane();
     behind_.assign(geometry.vertices.size(), false);
@@ -323,6 +367,7 @@ void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry
         out.tex_coord = {v.uv.x, 1.0f - v.uv.y};
         vertices_.push_back(out);
     }
+    SnapIfUnscaled(geometry, base);
     for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
         const int a = geometry.indices[i], b = geometry.indices[i + 1], c = geometry.indices[i + 2];
         if (behind_[a] || behind_[b] || behind_[c]) continue;
@@ -342,8 +387,11 @@ void FrameRenderer::DrawUiLayers(const Camera* camera, int width, int height) {
     pass.End();
 }
 
-void FrameRenderer::SubmitPixels(int height, Geometry& geometry, BlendMode blend) {
+void FrameRenderer::SubmitPixels(int width, int height, Geometry& geometry, BlendMode blend) {
     if (geometry.indices.empty()) return;
+    // The software renderer's triangles resample a picture even at its own size; an upright
+    // picture of one colour goes as a copy, pixel for pixel when unscaled (text masks).
+    if (software_ && CopyQuad(nullptr, width, height, geometry, blend)) return;
     const int base = BeginBatch(geometry, blend);
     for (const Vertex& v : geometry.vertices) {
         SDL_Vertex out;
@@ -352,6 +400,7 @@ void FrameRenderer::SubmitPixels(int height, Geometry& geometry, BlendMode blend
         out.tex_coord = {v.uv.x, 1.0f - v.uv.y};
         vertices_.push_back(out);
     }
+    SnapIfUnscaled(geometry, base);
     for (int index : geometry.indices) indices_.push_back(base + index);
     stats_.triangles += static_cast<int>(geometry.indices.size() / 3);
 }

@@ -66,7 +66,7 @@ private:
     // Draws the interface layers of the camera (null: the overlay ones over the frame).
     void DrawUiLayers(const Camera* camera, int width, int height);
     // Appends triangles given in output pixels from the lower left corner.
-    void SubmitPixels(int height, Geometry& geometry, BlendMode blend);
+    void SubmitPixels(int width, int height, Geometry& geometry, BlendMode blend);
     // Flushes and clips what follows to the rectangle (output pixels from the lower left), or
     // to nothing when null.
     void SetClip(const engine::Rect* clip, int height);
@@ -74,12 +74,16 @@ private:
     // On a software renderer, draws a quad that is an upright rectangle on screen in one colour
     // with its whole picture (a sprite, in the common case) as a copy of that picture scaled to
     // the rectangle's pixels and tinted, kept between frames: SDL copies such a picture far
-    // faster than it fills textured triangles. False when the quad is not such a quad.
-    bool CopyQuad(const Camera& camera, int width, int height, const Geometry& geometry, BlendMode blend);
+    // faster than it fills textured triangles, and a copy at the picture's own size is the
+    // picture pixel for pixel (SDL's software triangles resample it). Without a camera the quad
+    // is in output pixels (an overlay canvas's). False when the quad is not such a quad.
+    bool CopyQuad(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend);
     // The picture scaled (nearest texel) to w x h and multiplied by the colour, uploaded.
     SDL_Texture* Prescaled(const TextureHandle& texture, int w, int h, SDL_Color color);
     // Starts or continues the batch of the geometry's texture and blend; the index of its first vertex.
     int BeginBatch(const Geometry& geometry, BlendMode blend);
+    // Puts the quad just added from base on whole pixels when it draws its picture unscaled.
+    void SnapIfUnscaled(const Geometry& geometry, int base);
     // Draws the triangles gathered so far (consecutive draws of one texture and blend mode go
     // to SDL as one call).
     void Flush();

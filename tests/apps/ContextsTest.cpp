@@ -79,9 +79,13 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
          {"OrderedItemService", "InputManager", "SchedulablesManager", "AudioManager"},
          {"InputManager", "PlayFabService", "TeamOnlineService", "FacebookService", "SignInWithAppleService"}},
         // The manager ends its remaining start-up subscriptions with the context.
-        {bootstrap.container.get(), {"BootstrapSceneManager"}, {}, {"BootstrapSceneManager", "AnalyticsEventsManager"}},
+        // Each scene's storyboard comes last, so its root appears once the scene's services are up.
+        {bootstrap.container.get(),
+         {"BootstrapSceneManager", "SceneStoryboard"},
+         {},
+         {"BootstrapSceneManager", "AnalyticsEventsManager"}},
         {metagame.container.get(),
-         {"DooberGenerator"},
+         {"DooberGenerator", "SceneStoryboard"},
          {"MetagameStateMachine", "MetagameLevelReturn"},
          {"NotificationsManager", "MetagameSceneManager", "MetagameStateMachine", "MetagameRefreshService",
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},

@@ -2,6 +2,8 @@
 // members the project binds and the boot screen, up to the first game scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,10 @@
 #include "foundation/signals/ClientUpdateSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
+#include "presentation/trace/ViewTrace.hpp"
+#include "tests/foundation/TempFolder.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "services/backend/LocalBackendProgress.hpp"
@@ -156,6 +161,41 @@ TEST_F(GameStartTest, AClientUpdateOpensTheAppUpdateEdgeFromTheBootScreen) {
     project.Container().Bus().Fire(kq::lib::signals::ClientUpdateSignal());
     EXPECT_TRUE(log.Contains("Bootstrap->AppUpdate"));
     EXPECT_TRUE(loaded.empty());
+}
+
+// With the bootstrap storyboard's root on screen, a client-update request opens the app-update
+// screen over it through the edge (its stand-in template given beside the game's resources here,
+// since no bundle is loaded in this start).
+TEST(BootScreenEdges, AClientUpdateOpensTheAppUpdateScreenOverTheBootstrapRoot) {
+    kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
+    StandInInitItem::ScriptAll(StandInScript::Never());
+    testing_support::TempFolder folder;
+    const std::filesystem::path resources = std::filesystem::path(folder.Path()) / "resources";
+    std::filesystem::copy(std::filesystem::path(QB_SOURCE_DIR) / "content" / "resources", resources);
+    std::filesystem::copy_file(std::filesystem::path(QB_SOURCE_DIR) / "content" / "commons_ui_scenes" / "StandInScreen.json",
+                               resources / "StandInScreen.json");
+    const std::string appFiles = engine::Application::AppFilesPath();
+    engine::Application::SetAppFilesPath((std::filesystem::path(folder.Path()) / "appfiles").string());
+    std::ostringstream out;
+    {
+        engine::FrameLoop loop{engine::ClockMode::FixedStep};
+        tween::TweenManager tweens{loop};
+        kq::contexts::ProjectContext project{loop};
+        kq::qb::presentation::ViewTrace trace(out, project.Container().Bus());
+        project.Scenes().LoadScene("bootstrap");
+        loop.RunFrames(4);
+        project.Container().Bus().Fire(kq::lib::signals::ClientUpdateSignal());
+        loop.RunFrames(2);
+    }
+    engine::Application::SetAppFilesPath(appFiles);
+    StandInInitItem::ForgetScripts();
+    kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
+    const std::string trace = out.str();
+    for (const char* line : {R"("kind": "present", "name": "Bootstrap")", R"("kind": "edge", "name": "Bootstrap")",
+                             R"("kind": "present", "name": "AppUpdate")", R"("kind": "screen", "name": "AppUpdate", "detail": "DidAppear")"}) {
+        EXPECT_NE(trace.find(line), std::string::npos) << line << " missing from\n" << trace;
+    }
+    EXPECT_EQ(trace.find(R"("kind": "refused")"), std::string::npos) << trace;
 }
 
 TEST_F(GameStartTest, TheBootScreenShowsAFailedResetsMessageButNoResetProgress) {

@@ -26,26 +26,39 @@ public:
     }
 };
 
-const char* kLevelBoard = R"({"name": "BubbleShooterStoryboard", "initial": "Bubbleshooter",
-  "screens": [{"name": "Bubbleshooter", "controller": "KQ.QB.UI.BubbleshooterCanvasController", "template": "root"}]})";
+// A storyboard of one root screen made from the template "root".
+std::string Board(const std::string& name, const std::string& root, const std::string& controller) {
+    return R"({"name": ")" + name + R"(", "initial": ")" + root + R"(", "screens": [{"name": ")" + root +
+           R"(", "controller": ")" + controller + R"(", "template": "root"}]})";
+}
 
-// A level scene whose storyboard is made by the class under test, over stand-in screens.
+// A scene whose storyboard is made by the class under test, over stand-in screens.
 TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWithoutIt) {
     struct Case {
         const char* what;
         int buildIndex;
         std::map<std::string, std::string, std::less<>> assets;
         bool rootTemplate;
-        bool presented;
+        const char* root;  // null: nothing is presented
     };
-    const int level = static_cast<int>(kq::lib::scenes::SceneIndex::bubbleshooter);
-    const int standalone = static_cast<int>(kq::lib::scenes::SceneIndex::bubbleshooter_standalone);
+    using kq::lib::scenes::SceneIndex;
+    const int level = static_cast<int>(SceneIndex::bubbleshooter);
+    const int standalone = static_cast<int>(SceneIndex::bubbleshooter_standalone);
+    const int bootstrap = static_cast<int>(SceneIndex::bootstrap);
+    const int metagame = static_cast<int>(SceneIndex::metagame);
+    const std::string levelBoard = Board("BubbleShooterStoryboard", "Bubbleshooter", "KQ.QB.UI.BubbleshooterCanvasController");
+    const std::string bootBoard = Board("BootstrapStoryboard", "Bootstrap", "KQ.QB.UI.BootstrapCanvasController");
+    const std::string metaBoard = Board("MetagameStoryboard", "MetaEmpty", "KQ.QB.UI.MetaEmptyCanvasController");
     const Case cases[] = {
-        {"the level's storyboard", level, {{"BubbleShooterStoryboard", kLevelBoard}}, true, true},
-        {"the runner's scene reads its own storyboard", standalone, {{"BubbleShooterStandaloneStoryboard", kLevelBoard}}, true, true},
-        {"no storyboard asset", level, {}, true, false},
-        {"a storyboard that does not read", level, {{"BubbleShooterStoryboard", "{\"name\": \"BubbleShooterStoryboard\"}"}}, true, false},
-        {"the root's template is missing", level, {{"BubbleShooterStoryboard", kLevelBoard}}, false, false},
+        {"the level's storyboard", level, {{"BubbleShooterStoryboard", levelBoard}}, true, "Bubbleshooter"},
+        {"the runner's scene reads its own storyboard", standalone, {{"BubbleShooterStandaloneStoryboard", levelBoard}}, true, "Bubbleshooter"},
+        {"the bootstrap scene reads its storyboard", bootstrap, {{"BootstrapStoryboard", bootBoard}, {"MetagameStoryboard", metaBoard}}, true, "Bootstrap"},
+        {"the metagame scene reads its storyboard", metagame, {{"BootstrapStoryboard", bootBoard}, {"MetagameStoryboard", metaBoard}}, true, "MetaEmpty"},
+        {"the metagame does not take the level's", metagame, {{"BubbleShooterStoryboard", levelBoard}}, true, nullptr},
+        {"a scene of no storyboard", 7, {{"BubbleShooterStoryboard", levelBoard}}, true, nullptr},
+        {"no storyboard asset", level, {}, true, nullptr},
+        {"a storyboard that does not read", level, {{"BubbleShooterStoryboard", "{\"name\": \"BubbleShooterStoryboard\"}"}}, true, nullptr},
+        {"the root's template is missing", level, {{"BubbleShooterStoryboard", levelBoard}}, false, nullptr},
     };
     for (const Case& c : cases) {
         engine::FrameLoop loop;
@@ -79,10 +92,10 @@ TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWi
         loop.RunFrames(3);
         EXPECT_EQ(loaded, 1) << c.what;
         const bool presented = sceneStoryboard.Storyboard() != nullptr && sceneStoryboard.Storyboard()->RootCanvasController() != nullptr;
-        EXPECT_EQ(presented, c.presented) << c.what;
-        EXPECT_EQ(capture.Count(engine::LogLevel::Error) == 0, c.presented) << c.what << ": a missing storyboard is an error";
-        if (presented) {
-            EXPECT_EQ(sceneStoryboard.Storyboard()->RootCanvasController()->ScreenName(), "Bubbleshooter") << c.what;
+        EXPECT_EQ(presented, c.root != nullptr) << c.what;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error) == 0, c.root != nullptr) << c.what << ": a missing storyboard is an error";
+        if (presented && c.root != nullptr) {
+            EXPECT_EQ(sceneStoryboard.Storyboard()->RootCanvasController()->ScreenName(), c.root) << c.what;
             EXPECT_EQ(sceneStoryboard.Storyboard()->GetGameObject().GetScene(), scenes.GetActiveScene()) << c.what;
         }
     }

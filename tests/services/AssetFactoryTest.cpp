@@ -248,3 +248,63 @@ TEST_F(AssetFactoryTest, TemplatesAreBuiltWithEveryComponentInjectedBeforeItWake
 
 }  // namespace
 }  // namespace bundles_test
+
+namespace bundles_test {
+namespace {
+
+// The resources folder is looked at before the bundles: what shows before any bundle is ready
+// (the bootstrap storyboard, its root's template) is served from there, and a resource shadows a
+// bundle asset of its name.
+TEST_F(AssetFactoryTest, TheResourcesFolderIsServedBeforeTheBundles) {
+    const fs::path resources = Root() / "resources";
+    WriteText(resources / "readme.json", "\"resource words\"");
+    WriteText(resources / "ShopTuningConfiguration.json", R"({"price": 99, "label": "resource"})");
+    WriteText(resources / "BootRoot.json",
+              R"({"name": "BootRoot", "components": [{"class": "KQ.Test.Assets.PriceTag", "fields": {"amount": 3}}]})");
+    WriteText(resources / "Broken.json", "{not json");
+    WriteText(Root() / "outside.json", "\"outside\"");
+    AssetFactory& factory = SceneFactory();
+
+    EXPECT_EQ(*factory.GetAsset<TextAsset>("readme"), "\"resource words\"");
+    EXPECT_EQ(factory.GetAsset<ShopTuningConfiguration>("ShopTuningConfiguration")->price, 99);
+    const auto byName = std::dynamic_pointer_cast<ShopTuningConfiguration>(factory.GetAsset("ShopTuningConfiguration"));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->label, "resource");
+    EXPECT_EQ(byName->greeting, &sceneGreeting_);
+    // Not in the resources: the bundle's.
+    EXPECT_EQ(*factory.GetAsset<BytesAsset>("coin_icon"), (BytesAsset{0x89, 'P', 'N', 'G', 0, 1}));
+    EXPECT_EQ(factory.GetAsset<engine::Template>("ShopEntry")->Root().name, "ShopEntry");
+    // A template only the resources hold is built and injected like a bundle's.
+    engine::GameObject* root = factory.Instantiate("BootRoot");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetComponent<PriceTag>(), nullptr);
+    EXPECT_EQ(root->GetComponent<PriceTag>()->amount, 3);
+    EXPECT_EQ(root->GetComponent<PriceTag>()->greeting, &sceneGreeting_);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> gaveNothing;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a resource that is no JSON", [&] { return !factory.GetAsset<engine::Template>("Broken"); },
+         "Resource 'Broken' in"},
+        {"a name that would leave the folder", [&] { return !factory.GetAsset<TextAsset>("../outside"); },
+         "No Asset Bundle found for asset '../outside'"},
+        {"neither a resource nor a bundle asset", [&] { return !factory.GetAsset<TextAsset>("Nowhere"); },
+         "No Asset Bundle found for asset 'Nowhere'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.gaveNothing());
+        EXPECT_TRUE(Logged(c.logged));
+    }
+    // A resource written later in the run is found once it is there.
+    EXPECT_FALSE(factory.GetAsset<TextAsset>("LateResource"));
+    WriteText(resources / "LateResource.json", "{}");
+    ASSERT_TRUE(factory.GetAsset<TextAsset>("LateResource"));
+    EXPECT_EQ(*factory.GetAsset<TextAsset>("LateResource"), "{}");
+}
+
+}  // namespace
+}  // namespace bundles_test

@@ -3,6 +3,7 @@
 #include "platform/engine/JsonFields.hpp"
 #include "platform/engine/TemplateLinks.hpp"
 #include "platform/render/Camera.hpp"
+#include "ui/framework/MultipleButtonClickPreventer.hpp"
 #include "ui/framework/ObjectCarousel3D.hpp"
 #include "ui/framework/TabNavigation.hpp"
 #include "ui/framework/UI3DObjectRenderer.hpp"
@@ -13,6 +14,14 @@ using engine::ReadRef;
 using engine::ReadRefObject;
 using engine::TemplateRefs;
 using nlohmann::json;
+
+void RegisterClickGuard(engine::ComponentRegistry& registry) {
+    if (registry.Contains("UI.MultipleButtonClickPreventer")) return;
+    registry.Register<MultipleButtonClickPreventer>("UI.MultipleButtonClickPreventer", [](MultipleButtonClickPreventer& g, const json& f) {
+        ReadField(f, "automaticallyReactivateButton", g.automaticallyReactivateButton);
+        ReadField(f, "preventClickEventsForSeconds", g.preventClickEventsForSeconds);
+    });
+}
 
 void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMethods& methods) {
     registry.Register<TabView>("UI.TabView");
@@ -37,6 +46,8 @@ void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMe
     });
     methods.Register<ObjectCarousel3D>("UI.ObjectCarousel3D", "RotateLeft", &ObjectCarousel3D::RotateLeft);
     methods.Register<ObjectCarousel3D>("UI.ObjectCarousel3D", "RotateRight", &ObjectCarousel3D::RotateRight);
+
+    RegisterClickGuard(registry);
 
     registry.Register<UI3DObjectRenderer>("UI.UI3DObjectRenderer", [](UI3DObjectRenderer& r, const json& f) {
         int layer = r.layer;

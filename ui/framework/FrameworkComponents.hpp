@@ -3,7 +3,7 @@
 // button, activeStateGameObject, inactiveStateGameObject), "UI.TabNavigationController"
 // (tabsContainer, contentContainer), "UI.TabNavigationContentController", "UI.ObjectCarousel3D"
 // (radius, duration, contentRoot; wired methods "RotateLeft" and "RotateRight") and
-// "UI.UI3DObjectRenderer" (layer, renderCamera, container). The asset factories and the tab
+// "UI.UI3DObjectRenderer" (layer, renderCamera, container), with the click guard. The asset factories and the tab
 // configurations are handed to the widgets by the code that builds the screen.
 #include "platform/engine/ComponentMethods.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
@@ -11,5 +11,8 @@
 namespace qb::ui::framework {
 
 void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMethods& methods);
+// "UI.MultipleButtonClickPreventer" (automaticallyReactivateButton, preventClickEventsForSeconds)
+// alone, for registries that take no other framework widget; nothing when it is registered.
+void RegisterClickGuard(engine::ComponentRegistry& registry);
 
 }  // namespace qb::ui::framework

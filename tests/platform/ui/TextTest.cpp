@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "UiFixture.hpp"
 #include "platform/render/Texture2D.hpp"
 #include "platform/render/TextureLibrary.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/Markup.hpp"
 #include "platform/ui/RichTextLabel.hpp"
 #include "platform/ui/TextRenderer.hpp"
@@ -162,6 +165,62 @@ TEST(LabelDraw, RichTextDrawsItsColoursBoldAndSpritesInsideItsRectangle) {
     const engine::Vector2 preferred = label.PreferredSize();
     EXPECT_NEAR(static_cast<float>(maxX - minX + 1), preferred.x, 6.0f) << "drawn as wide as it measures";
     render::TextureLibrary::Reset();
+}
+
+// A word is drawn as its raster, pixel for pixel: wherever the label lands between two pixels and
+// whatever the canvas's scale, the frame holds the mask of the whole word at one whole-pixel place.
+// (A copy whose size was taken from its two edges rounded apart came out a column wider or
+// narrower at some places and was resampled: a doubled or dropped column, seen as a stray dot
+// inside a bold word and as uneven spacing in small windows.)
+TEST(LabelDraw, AWordIsDrawnAsItsRasterAtAnyFractionalPlaceAndScale) {
+    const std::string word = "PopupOverPopup";
+    struct Case {
+        float scale;
+        float fontSize;
+    };
+    const Case cases[] = {{1.0f, 14.0f}, {0.5f, 28.0f}, {0.75f, 18.0f}, {0.37f, 40.0f}};
+    for (const Case& c : cases) {
+        const int pixelSize = static_cast<int>(std::lround(c.fontSize * c.scale));
+        const auto mask = ui::TextRenderer::Raster(word, true, pixelSize);
+        ASSERT_NE(mask, nullptr);
+        const int mw = mask->Width(), mh = mask->Height();
+        ASSERT_LT(mw + 8, uitest::kWidth) << "the word fits the frame";
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            const float leftPixels = 20.0f + static_cast<float>(tenth) / 10.0f;
+            uitest::UiScene scene;
+            auto& canvas = scene.AddCanvas();
+            canvas.GetGameObject().AddComponent<ui::CanvasScaler>().scaleFactor = c.scale;
+            const float left = leftPixels / c.scale;
+            auto& node = scene.AddNode(canvas.GetGameObject(), "label", {left, 0.0f},
+                                       {left + 180.0f / c.scale, 100.0f / c.scale});
+            auto& label = node.AddComponent<ui::Label>();
+            label.fontSize = c.fontSize;
+            label.bold = true;
+            label.alignment = ui::TextAlignment::MiddleLeft;
+            label.SetText(word);
+            scene.Draw();
+            const std::string what = "scale " + std::to_string(c.scale) + ", left at " + std::to_string(leftPixels);
+            // The best whole-pixel place of the mask in the frame, and how far the frame is from it there.
+            float best = 1e9f;
+            for (int dy = -3; dy <= uitest::kHeight - mh + 3; ++dy) {
+                for (int dx = 17; dx <= 23; ++dx) {
+                    float worst = 0.0f;
+                    for (int y = 0; y < mh && worst < best; ++y) {
+                        for (int x = 0; x < mw; ++x) {
+                            const int fx = dx + x, fy = dy + y;
+                            const float shown = fx >= 0 && fy >= 0 && fx < uitest::kWidth && fy < uitest::kHeight
+                                                    ? scene.frame->GetPixel(fx, fy).r
+                                                    : 0.0f;
+                            const float alpha = mask->RawPixels()[(static_cast<std::size_t>(y) * mw + x) * 4 + 3] / 255.0f;
+                            worst = std::max(worst, std::abs(shown - alpha));
+                        }
+                    }
+                    best = std::min(best, worst);
+                }
+            }
+            EXPECT_LT(best, 0.02f) << what << ": the word is not its raster at any whole-pixel place";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The game's start as `./play --headless --frames N --trace FILE` runs it, read from the trace: the
+# bootstrap scene's storyboard (a resource) presents its root, then the scene the start-up goes on
+# to presents its own (the level's "Bubbleshooter" below level 4, the metagame's "MetaEmpty" from
+# it, after which the placeholder metagame loads the level), each announced by its
+# UiStoryboardLoadedSignal and each appearing.
+#   scene_roots_trace_test.sh GAME
+set -euo pipefail
+game=$1
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+
+roots() {
+  sed -n -e 's/.*"kind": "present", "name": "\([^"]*\)".*/present \1/p' \
+         -e 's/.*"kind": "screen", "name": "\([^"]*\)", "detail": "DidAppear".*/appeared \1/p' \
+         -e 's/.*"kind": "signal", "name": "UiStoryboardLoadedSignal".*/loaded/p' "$1"
+}
+
+check() {
+  local level=$1 expected=$2
+  if ! "$game" --headless --frames 120 --audio silent --player-level "$level" --data-dir "$d/data$level" \
+       --trace "$d/t$level.jsonl" >"$d/out$level.txt" 2>&1; then
+    tail -n 20 "$d/out$level.txt"
+    echo "FAIL: the game at player level $level exited with an error"
+    exit 1
+  fi
+  local got
+  got=$(roots "$d/t$level.jsonl" | head -n "$(printf '%s\n' "$expected" | wc -l)")
+  if [ "$got" != "$expected" ]; then
+    printf 'FAIL: player level %s showed\n%s\ninstead of\n%s\n' "$level" "$got" "$expected"
+    exit 1
+  fi
+  echo "player level $level: $(printf '%s' "$got" | tr '\n' ',')"
+}
+
+check 0 "loaded
+present Bootstrap
+appeared Bootstrap
+loaded
+present Bubbleshooter
+appeared Bubbleshooter"
+
+check 5 "loaded
+present Bootstrap
+appeared Bootstrap
+loaded
+present MetaEmpty
+appeared MetaEmpty
+loaded
+present Bubbleshooter
+appeared Bubbleshooter"
+echo PASS
