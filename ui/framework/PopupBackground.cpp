@@ -47,13 +47,15 @@ std::vector<render::Camera*> CameraCaptureService::GetCameras() const {
 
 void CaptureCamera::Construct(CameraCaptureService& service) {
     service_ = &service;
+    serviceAlive_ = service.Token();
     if (IsActiveAndEnabled()) Register();
 }
 
 void CaptureCamera::Register() {
-    if (service_ == nullptr) return;
+    CameraCaptureService* service = Service();
+    if (service == nullptr) return;
     if (auto* camera = GetGameObject().GetComponent<render::Camera>()) {
-        service_->AddCamera(*camera);
+        service->AddCamera(*camera);
         registered_ = true;
     }
 }
@@ -61,8 +63,9 @@ void CaptureCamera::Register() {
 void CaptureCamera::OnEnable() { Register(); }
 
 void CaptureCamera::OnDisable() {
-    if (service_ == nullptr || !registered_) return;
-    if (auto* camera = GetGameObject().GetComponent<render::Camera>()) service_->RemoveCamera(*camera);
+    CameraCaptureService* service = Service();
+    if (service == nullptr || !registered_) return;
+    if (auto* camera = GetGameObject().GetComponent<render::Camera>()) service->RemoveCamera(*camera);
     registered_ = false;
 }
 
@@ -108,7 +111,7 @@ void CanvasBackground::Setup(float scaling, int format) {
 void CanvasBackground::DisableBackgroundCamAndCapture(render::Camera* excludedCamera, bool withCapture) {
     std::vector<render::Camera*> cameras;
     if (forceMultipleCameraCapture) {
-        if (cameraCaptureService_ == nullptr) {
+        if (cameraCaptureService_ == nullptr || !serviceAlive_.Alive()) {
             engine::Log::Warning("cameraCaptureService is null");
         } else {
             for (render::Camera* c : cameraCaptureService_->GetCameras()) {

@@ -14,6 +14,7 @@
 
 #include "platform/di/Container.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/LifetimeToken.hpp"
 #include "platform/engine/ObjectRef.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderTexture.hpp"
@@ -36,8 +37,11 @@ public:
     bool HasCamera(const render::Camera& camera) const;
     // The cameras still alive, in the order they were added.
     std::vector<render::Camera*> GetCameras() const;
+    // Ends with the registry: what holds it checks before use (scene objects may outlive it).
+    engine::LifetimeToken Token() const { return lifetime_.Token(); }
 
 private:
+    engine::Lifetime lifetime_;
     std::vector<engine::ObjectRef<render::Camera>> cameras_;
     CameraCaptureService* previous_ = nullptr;
 };
@@ -53,14 +57,19 @@ protected:
 
 private:
     void Register();
+    CameraCaptureService* Service() const { return serviceAlive_.Alive() ? service_ : nullptr; }
     CameraCaptureService* service_ = nullptr;
+    engine::LifetimeToken serviceAlive_;
     bool registered_ = false;
 };
 
 class CanvasBackground : public engine::Component {
 public:
     using InjectMembers = di::Deps<CameraCaptureService&>;
-    void Construct(CameraCaptureService& service) { cameraCaptureService_ = &service; }
+    void Construct(CameraCaptureService& service) {
+        cameraCaptureService_ = &service;
+        serviceAlive_ = service.Token();
+    }
 
     bool forceMultipleCameraCapture = true;
     bool forceUniqueCaptureTexture = false;
@@ -93,6 +102,7 @@ private:
     void Release();
 
     CameraCaptureService* cameraCaptureService_ = nullptr;
+    engine::LifetimeToken serviceAlive_;
     std::vector<engine::ObjectRef<render::Camera>> sourceCameras_;
     std::shared_ptr<render::RenderTexture> uniqueCapture_;
     std::shared_ptr<render::RenderTexture> inUse_;

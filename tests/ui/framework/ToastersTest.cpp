@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ScreenFrameFixture.hpp"
+#include "foundation/engine/InstantiatingTemplateFactory.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/ui/Label.hpp"
@@ -11,18 +12,6 @@
 namespace {
 
 namespace fw = qb::ui::framework;
-
-class Instantiating : public kq::lib::utils::ITemplateFactory {
-public:
-    explicit Instantiating(engine::TemplateInstantiator& instantiator) : instantiator_(instantiator) {}
-    engine::GameObject& Instantiate(const engine::Template& prefab, engine::Vector3 position, engine::Quaternion rotation,
-                                    engine::Transform* parent) override {
-        return instantiator_.Instantiate(prefab, position, rotation, parent);
-    }
-
-private:
-    engine::TemplateInstantiator& instantiator_;
-};
 
 std::shared_ptr<const engine::Template> TemplateOf(const nlohmann::json& json) {
     auto t = engine::Template::FromJson(json, json.value("name", std::string()));
@@ -79,7 +68,7 @@ struct Toasters : frametest::ProjectServices, navtest::Navigation {
     }
 
     engine::TemplateInstantiator instantiator{scenes, registry};
-    Instantiating factory{instantiator};
+    kq::lib::utils::InstantiatingTemplateFactory factory{instantiator};
     std::shared_ptr<const engine::Template> view = TemplateOf({{"name", "ToasterView"}, {"components", {{{"class", fw::ToasterView::FullName}}}}});
     fw::ToastersService service;
 };
