@@ -16,6 +16,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
 #include "apps/GameView.hpp"
+#include "apps/demo/ui/OverlaysDemo.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
@@ -119,10 +120,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--page" && i + 1 < argc) {
-            // The demo's page: "gallery" (the default) or "screens".
+            // The demo's page: "gallery" (the default), "screens" or "overlays".
             uiPage = argv[++i];
-            if (uiPage != "gallery" && uiPage != "screens") {
-                std::cerr << "--page takes gallery or screens, not \"" << uiPage << "\"\n";
+            if (uiPage != "gallery" && uiPage != "screens" && uiPage != "overlays") {
+                std::cerr << "--page takes gallery, screens or overlays, not \"" << uiPage << "\"\n";
                 return 2;
             }
             continue;
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
             gallery.frames = framesGiven ? frames : 0;
             gallery.tracePath = game.traceFile;
             if (uiPage == "screens") return kq::apps::RunScreensDemo(gallery);
+            if (uiPage == "overlays") return kq::apps::RunOverlaysDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
         kq::apps::GameView gameView(view);

@@ -198,6 +198,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<PowerUpsService>().AsSingle();
     container.BindInterfacesAndSelfTo<DooberingService>().AsSingle();
     container.BindInterfacesAndSelfTo<CameraCaptureService>().AsSingle();
+    // The busy spinner as the services that show it ask for it.
+    container.BindInterfacesAndSelfTo<Spinner>().AsSingle();
     container.BindInterfacesAndSelfTo<RewardChestService>().AsSingle();
     container.BindInterfacesAndSelfTo<DailyBonusService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<DailyQuestsService>().AsSingle();

@@ -109,12 +109,6 @@ public:
     DooberingService() : StandIn("the reward flights of the metagame") {}
 };
 
-// Stands in for the screen captures.
-class CameraCaptureService final : public StandIn<CameraCaptureService> {
-public:
-    CameraCaptureService() : StandIn("the screen captures") {}
-};
-
 // Stands in for the schedule of the metagame events.
 class EventScheduleService final : public StandIn<EventScheduleService> {
 public:

@@ -2,14 +2,18 @@
 // Stand-ins of the screen framework and the metagame shell: the
 // toasters, the metagame scene's services and its state machine with its states.
 #include "apps/standins/StandIn.hpp"
-#include "foundation/spinner/ISpinner.hpp"
 #include "platform/engine/Log.hpp"
+#include "ui/framework/OverlayServices.hpp"
+#include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
 
 namespace kq::standins {
 
 // The device back-button handler is built.
 using UIDeviceButtonHandler = ::qb::ui::framework::UIDeviceButtonHandler;
+// So are the registry of the cameras a popup's still captures and the busy spinner.
+using CameraCaptureService = ::qb::ui::framework::CameraCaptureService;
+using Spinner = ::qb::ui::framework::Spinner;
 
 // Stands in for the toasters (a start-up, reset and re-init item).
 class ToastersService final : public StandIn<ToastersService>,
@@ -124,7 +128,8 @@ public:
     MetagameRefreshService() : StandIn("the reload of the game after a long time in the background") {}
 };
 
-// Stands in for the busy spinner overlay: logs every show and hide.
+// Stands in for the busy spinner overlay in the purchase test: logs every show and hide. The game
+// binds the real spinner (Spinner above).
 class SpinnerCanvasController final : public StandIn<SpinnerCanvasController>, public lib::spinner::ISpinner {
 public:
     using Interfaces = di::Interfaces<lib::spinner::ISpinner>;

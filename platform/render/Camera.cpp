@@ -52,6 +52,33 @@ engine::Vector3 Camera::ScreenToWorldPoint(engine::Vector3 screen) const {
     return t.Position() + t.Rotation().Rotate(local);
 }
 
+namespace {
+struct Immediate {
+    const void* owner = nullptr;
+    Camera::ImmediateRenderer renderer;
+};
+Immediate& ImmediatePath() {
+    static Immediate path;
+    return path;
+}
+}  // namespace
+
+bool Camera::Render() {
+    // A copy: the drawing may replace the path (a renderer made or ended in a callback).
+    const ImmediateRenderer renderer = ImmediatePath().renderer;
+    if (!renderer) return false;
+    renderer(*this);
+    return true;
+}
+
+void Camera::SetImmediateRenderer(const void* owner, ImmediateRenderer renderer) {
+    ImmediatePath() = {owner, std::move(renderer)};
+}
+
+void Camera::ClearImmediateRenderer(const void* owner) {
+    if (ImmediatePath().owner == owner) ImmediatePath() = {};
+}
+
 Camera* Camera::Main() {
     auto& cameras = LiveCameras();
     std::erase_if(cameras, [](const auto& c) { return !c; });
@@ -74,19 +101,27 @@ void Camera::AddPostEffect(IPostEffect& effect) {
 
 void Camera::RemovePostEffect(IPostEffect& effect) { std::erase(postEffects_, &effect); }
 
-int Camera::AddPreDrawHook(PreDrawHook hook) {
-    preDrawHooks_.emplace_back(nextHook_, std::move(hook));
-    return nextHook_++;
+namespace {
+using Hooks = std::vector<std::pair<int, Camera::PreDrawHook>>;
+int AddHook(Hooks& hooks, int& next, Camera::PreDrawHook hook) {
+    hooks.emplace_back(next, std::move(hook));
+    return next++;
 }
+void RemoveHook(Hooks& hooks, int id) {
+    std::erase_if(hooks, [id](const auto& h) { return h.first == id; });
+}
+void RunHooks(const Hooks& live, Camera& camera) {
+    const Hooks hooks = live;  // a hook may remove itself
+    for (const auto& [id, hook] : hooks) hook(camera);
+}
+}  // namespace
 
-void Camera::RemovePreDrawHook(int id) {
-    std::erase_if(preDrawHooks_, [id](const auto& h) { return h.first == id; });
-}
-
-void Camera::RunPreDrawHooks() {
-    const auto hooks = preDrawHooks_;  // a hook may remove itself
-    for (const auto& [id, hook] : hooks) hook(*this);
-}
+int Camera::AddPreDrawHook(PreDrawHook hook) { return AddHook(preDrawHooks_, nextHook_, std::move(hook)); }
+void Camera::RemovePreDrawHook(int id) { RemoveHook(preDrawHooks_, id); }
+void Camera::RunPreDrawHooks() { RunHooks(preDrawHooks_, *this); }
+int Camera::AddPostDrawHook(PreDrawHook hook) { return AddHook(postDrawHooks_, nextHook_, std::move(hook)); }
+void Camera::RemovePostDrawHook(int id) { RemoveHook(postDrawHooks_, id); }
+void Camera::RunPostDrawHooks() { RunHooks(postDrawHooks_, *this); }
 
 void Camera::OnEnable() { LiveCameras().emplace_back(this); }
 

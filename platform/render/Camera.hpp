@@ -91,6 +91,20 @@ public:
     int AddPreDrawHook(PreDrawHook hook);
     void RemovePreDrawHook(int id);
     void RunPreDrawHooks();
+    // Runs right after the camera has drawn (its post effects included).
+    int AddPostDrawHook(PreDrawHook hook);
+    void RemovePostDrawHook(int id);
+    void RunPostDrawHooks();
+
+    // Draws this camera once now, enabled or not, into its target texture (or the frame), through
+    // the frame renderer that exists; false when there is none (nothing is drawn). Captures of the
+    // screen beneath a popup use it.
+    bool Render();
+    // The drawing path Render goes through: the frame renderer made last sets itself and clears
+    // itself when it ends (a clear by another owner does nothing).
+    using ImmediateRenderer = std::function<void(Camera&)>;
+    static void SetImmediateRenderer(const void* owner, ImmediateRenderer renderer);
+    static void ClearImmediateRenderer(const void* owner);
 
     // The first enabled camera on an active object, in the order they were enabled; or null.
     static Camera* Main();
@@ -121,6 +135,7 @@ private:
     std::shared_ptr<RenderTexture> targetTexture_;
     std::vector<IPostEffect*> postEffects_;
     std::vector<std::pair<int, PreDrawHook>> preDrawHooks_;
+    std::vector<std::pair<int, PreDrawHook>> postDrawHooks_;
     int nextHook_ = 1;
 };
 

@@ -106,9 +106,15 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, int width, int height)
     : renderer_(renderer), width_(width), height_(height) {
     SDL_RendererInfo info;
     software_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Camera::SetImmediateRenderer(this, [this](Camera& camera) {
+        ShaderGlobals::SetTime(engine::Time::GameTime());
+        DrawCamera(camera);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    });
 }
 
 FrameRenderer::~FrameRenderer() {
+    Camera::ClearImmediateRenderer(this);
     for (auto& [key, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
     for (auto& [key, copy] : prescaled_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, target] : targets_) SDL_DestroyTexture(target);
@@ -201,6 +207,7 @@ void FrameRenderer::DrawCamera(Camera& camera) {
         target->Pixels()->SetRawPixels(width, height, std::move(pixels));
         SDL_SetRenderTarget(renderer_, nullptr);
     }
+    camera.RunPostDrawHooks();
 }
 
 int FrameRenderer::BeginBatch(const Geometry& geometry, BlendMode blend) {

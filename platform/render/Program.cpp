@@ -16,8 +16,9 @@
 namespace render {
 namespace {
 
-constexpr std::array<std::string_view, 11> kNames{"Sprite",    "Unlit",   "Line",   "Particle",  "Text",        "Highlight",
-                                                  "Dimming",   "Bubble",  "UiDefault", "UiSaturation", "Fill"};
+constexpr std::array<std::string_view, 12> kNames{"Sprite",    "Unlit",   "Line",      "Particle",     "Text",
+                                                  "Highlight", "Dimming", "Bubble",    "UiDefault",    "UiSaturation",
+                                                  "Fill",      "UiBlendBackground"};
 
 struct Ids {
     int color = Shader::PropertyToID("_Color");
@@ -38,6 +39,7 @@ struct Ids {
     int idleFrequency = Shader::PropertyToID("_RackIdleFrequency");
     int time = Shader::PropertyToID("_Time");
     int normalizedTime = Shader::PropertyToID("_NormalizedTime");
+    int backgroundTex = Shader::PropertyToID("_BgTex");
 };
 
 const Ids& Id() {
@@ -299,6 +301,11 @@ void Programs::Apply(ProgramId program, const PropertyLookup& values, Geometry& 
             geometry.texture.reset();
             break;
         }
+        case ProgramId::UiBlendBackground:
+            Tint(geometry, values.ColorOr(id.color, engine::Color::White()));
+            if (TextureHandle still = values.Texture(id.backgroundTex)) geometry.texture = std::move(still);
+            UseMainTexture(values, geometry);
+            break;
         case ProgramId::Bubble:
             Bubble(values, geometry);
             break;

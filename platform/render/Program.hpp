@@ -35,6 +35,10 @@ enum class ProgramId {
     // right, upper left) drawn only where a hand turning clockwise from 12 o'clock has swept over
     // the fraction "_NormalizedTime" (0 nothing, 1 all) of a turn about its middle; tinted by _Color.
     Fill = 10,
+    // A popup's background over the still of the screens beneath it: the texture "_BgTex" (the
+    // captured frame) instead of the graphic's own, tinted by the vertex colour and _Color; with
+    // no "_BgTex" set it draws like UiDefault.
+    UiBlendBackground = 11,
 };
 
 // One vertex as a renderer hands it in: world position, colour, texture coordinate (v from the

@@ -243,6 +243,18 @@ bool Navigator::PerformTransition(CanvasController& from, const std::string& ide
         ShowOver(base, *destination, animator, true, std::move(completion));
         return true;
     }
+    if (edge->to.empty()) {
+        // Back out to nothing: the firing screen goes (with what it presents).
+        if (base.IsTransitioning() || base.Dismissed()) {
+            return Refuse(false, from.ScreenName(),
+                          "The edge '" + identifier + "' of the storyboard '" + data.name + "' is ignored: a transition is running.");
+        }
+        Report(NavigationEvent::Kind::Edge, from.ScreenName(), identifier);
+        from.PrepareForStoryboardTransition({&from, nullptr, identifier});
+        RemoveAbove(base);
+        Hide(base, base.PresentingController(), animator, true, std::move(completion));
+        return true;
+    }
     CanvasController* target = base.PresentingController();
     while (target != nullptr && target->ScreenName() != edge->to) target = target->PresentingController();
     if (target == nullptr) {

@@ -62,7 +62,9 @@ bool Check(const StoryboardData& data, const StoryboardChecks& checks) {
         if (data.FindScreen(e.from) == nullptr) {
             return Refuse(data.name, "the edge '" + e.id + "' starts at the unknown screen '" + e.from + "'");
         }
-        if (data.FindScreen(e.to) == nullptr) {
+        // An upstream edge to no screen dismisses the screen that fires it (a storyboard's only screen).
+        const bool toNothing = e.upstream && e.to.empty();
+        if (!toNothing && data.FindScreen(e.to) == nullptr) {
             return Refuse(data.name, "the edge '" + e.id + "' leads to the unknown screen '" + e.to + "'");
         }
         if (!KnownAnimator(checks, e.animator)) {

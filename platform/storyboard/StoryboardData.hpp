@@ -23,7 +23,7 @@ struct ScreenDefinition {
 struct EdgeDefinition {
     std::string id;
     std::string from;
-    std::string to;
+    std::string to;  // empty on an upstream edge: the firing screen is dismissed, nothing returns
     std::string animator;  // empty: "Instant"
     bool upstream = false;
 };

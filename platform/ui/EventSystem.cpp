@@ -98,9 +98,17 @@ void EventSystem::Detach() {
     touch_ = nullptr;
 }
 
+namespace {
+bool TakesTouchesWhileLocked(const Canvas* canvas) {
+    if (canvas == nullptr) return false;
+    const auto* raycaster = canvas->GetGameObject().GetComponent<GraphicRaycaster>();
+    return raycaster != nullptr && raycaster->takesTouchesWhileLocked;
+}
+}  // namespace
+
 void EventSystem::SetInputLocked(bool locked) {
     locked_ = locked;
-    if (locked) Cancel();
+    if (locked && !TakesTouchesWhileLocked(canvas_)) Cancel();
 }
 
 void EventSystem::SetFocused(Selectable* control) {
@@ -139,8 +147,9 @@ void EventSystem::Cancel() {
 }
 
 void EventSystem::OnFingerDown(const input::Finger& finger) {
-    if (locked_ || finger_.has_value()) return;
+    if (finger_.has_value()) return;
     const std::optional<UiHit> hit = Raycast(finger.ScreenPosition);
+    if (locked_ && (!hit || !TakesTouchesWhileLocked(hit->canvas))) return;
     if (!hit) {
         SetFocused(nullptr);
         return;
@@ -167,7 +176,7 @@ void EventSystem::OnFingerDown(const input::Finger& finger) {
 
 void EventSystem::OnFingerUpdate(const input::Finger& finger) {
     if (!finger_ || *finger_ != finger.Index) return;
-    if (locked_) {
+    if (locked_ && !TakesTouchesWhileLocked(canvas_)) {
         Cancel();
         return;
     }

@@ -8,7 +8,8 @@
 // farther than the drag threshold hands it to the nearest scroll view or slider above (which
 // cancels the press of any other control). It registers as the touch layer's interface hit
 // test, so the game knows which fingers started over the interface. While the input lock is on
-// no press starts and one in progress is cancelled.
+// no press starts and one in progress is cancelled, except on a canvas whose raycaster takes
+// touches while locked.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,8 +29,12 @@ namespace ui {
 class Canvas;
 class Graphic;
 
-// Lets its canvas take touches.
-class GraphicRaycaster : public engine::Component {};
+// Lets its canvas take touches; with takesTouchesWhileLocked also while the input lock is on (the
+// connection popup, whose button must work whatever other flows hold input locked).
+class GraphicRaycaster : public engine::Component {
+public:
+    bool takesTouchesWhileLocked = false;
+};
 
 struct UiHit {
     Graphic* graphic = nullptr;

@@ -108,7 +108,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         ReadField(f, "ignoreParentGroups", g.ignoreParentGroups);
     });
     registry.Register<RectMask>("UI.RectMask");
-    registry.Register<GraphicRaycaster>("UI.GraphicRaycaster");
+    registry.Register<GraphicRaycaster>("UI.GraphicRaycaster", [](GraphicRaycaster& r, const json& f) {
+        ReadField(f, "takesTouchesWhileLocked", r.takesTouchesWhileLocked);
+    });
     registry.Register<Image>("UI.Image", [](Image& i, const json& f) {
         ReadGraphic(i, f);
         std::string sprite = i.SpriteName();

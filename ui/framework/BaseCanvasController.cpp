@@ -1,5 +1,7 @@
 #include "ui/framework/BaseCanvasController.hpp"
 
+#include "platform/ui/Button.hpp"
+
 #include "platform/engine/GameObject.hpp"
 
 namespace qb::ui::framework {
@@ -16,7 +18,15 @@ namespace qb::ui::framework {
 }
 
 void BaseCanvasController::ChangeInteractableState(bool isActive) {
-    if (auto* group = ContentCanvasGroup()) group->interactable = isActive;
+    auto* group = ContentCanvasGroup();
+    if (group == nullptr) return;
+    const bool changed = group->interactable != isActive;
+    group->interactable = isActive;
+    // The buttons below show their state again: a screen unlocked at did-appear must not keep
+    // the disabled tint its buttons took while it was locked.
+    if (changed) {
+        for (::ui::Button* button : group->GetGameObject().GetComponentsInChildren<::ui::Button>(true)) button->Refresh();
+    }
 }
 
 bool BaseCanvasController::PerformTransitionWithIdentifier(const std::string& identifier) {

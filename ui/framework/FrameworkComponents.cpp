@@ -5,6 +5,10 @@
 #include "platform/render/Camera.hpp"
 #include "ui/framework/MultipleButtonClickPreventer.hpp"
 #include "ui/framework/ObjectCarousel3D.hpp"
+#include "ui/framework/PopupBackground.hpp"
+#include "ui/framework/SimpleTransition.hpp"
+#include "ui/framework/Toasters.hpp"
+#include "ui/framework/TransitionAnimators.hpp"
 #include "ui/framework/TabNavigation.hpp"
 #include "ui/framework/UI3DObjectRenderer.hpp"
 
@@ -58,6 +62,57 @@ void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMe
         if (auto* camera = ReadRef<render::Camera>(f, "renderCamera", refs)) r.SetCamera(camera);
         if (engine::GameObject* container = ReadRefObject(f, "container", refs)) r.SetContainer(&container->GetTransform());
     });
+
+    // What the transition animators move, the popup still and the small animation components.
+    registry.Register<CanvasControllerTransitionData>("UI.CanvasControllerTransitionData");
+    registry.SetLinker<CanvasControllerTransitionData>(
+        "UI.CanvasControllerTransitionData", [](CanvasControllerTransitionData& d, const json& f, const TemplateRefs& refs) {
+            d.contentCanvasGroup = engine::ObjectRef<::ui::CanvasGroup>(ReadRef<::ui::CanvasGroup>(f, "contentCanvasGroup", refs));
+            d.backgroundCanvasGroup =
+                engine::ObjectRef<::ui::CanvasGroup>(ReadRef<::ui::CanvasGroup>(f, "backgroundCanvasGroup", refs));
+            d.contentTransform = engine::ObjectRef<::ui::RectTransform>(ReadRef<::ui::RectTransform>(f, "contentTransform", refs));
+            d.backgroundTransform =
+                engine::ObjectRef<::ui::RectTransform>(ReadRef<::ui::RectTransform>(f, "backgroundTransform", refs));
+            if (auto* image = ReadRef<::ui::Image>(f, "backgroundImage", refs)) d.backgroundImages.emplace_back(image);
+        });
+    registry.Register<CanvasBackground>("UI.CanvasBackground", [](CanvasBackground& b, const json& f) {
+        ReadField(f, "forceMultipleCameraCapture", b.forceMultipleCameraCapture);
+        ReadField(f, "forceUniqueCaptureTexture", b.forceUniqueCaptureTexture);
+    });
+    registry.Register<CaptureCamera>("UI.CaptureCamera");
+    registry.Register<CanvasControllerCameraMonitor>("UI.CanvasControllerCameraMonitor");
+    registry.Register<SimpleTransition>("UI.SimpleTransition", [](SimpleTransition& t, const json& f) {
+        ReadField(f, "hiddenDelta", t.hiddenDelta);
+        ReadField(f, "showEaseType", t.showEaseType);
+        ReadField(f, "hideEaseType", t.hideEaseType);
+        ReadField(f, "showDuration", t.showDuration);
+        ReadField(f, "hideDuration", t.hideDuration);
+        ReadField(f, "hideOnAwake", t.hideOnAwake);
+    });
+    registry.Register<DoBlendableFade>("UI.DoBlendableFade", [](DoBlendableFade& d, const json& f) {
+        ReadField(f, "duration", d.duration);
+        ReadField(f, "targetValue", d.targetValue);
+        ReadField(f, "easing", d.easing);
+        ReadField(f, "loops", d.loops);
+        ReadField(f, "ignoreTimeScale", d.ignoreTimeScale);
+        ReadField(f, "loopType", d.loopType);
+        ReadField(f, "startColor", d.startColor);
+        ReadField(f, "targetColor", d.targetColor);
+    });
+    registry.SetLinker<DoBlendableFade>("UI.DoBlendableFade", [](DoBlendableFade& d, const json& f, const TemplateRefs& refs) {
+        d.image = engine::ObjectRef<::ui::Image>(ReadRef<::ui::Image>(f, "image", refs));
+    });
+    methods.Register<DoBlendableFade>("UI.DoBlendableFade", "Do", &DoBlendableFade::Do);
+    registry.Register<FastForward>("UI.FastForward");
+    registry.Register<TweenTimeline>("UI.TweenTimeline");
+    registry.Register<ToasterView>(ToasterView::FullName);
+    registry.SetLinker<ToasterView>(ToasterView::FullName, [](ToasterView& v, const json& f, const TemplateRefs& refs) {
+        if (engine::GameObject* container = ReadRefObject(f, "contentContainer", refs)) {
+            v.SetContentContainer(&container->GetTransform());
+        }
+    });
+    // The view's show-and-leave clip ends with an event that calls this.
+    methods.Register<ToasterView>(ToasterView::FullName, "Dispose", &ToasterView::Dispose);
 }
 
 }  // namespace qb::ui::framework

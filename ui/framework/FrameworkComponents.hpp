@@ -4,7 +4,12 @@
 // (tabsContainer, contentContainer), "UI.TabNavigationContentController", "UI.ObjectCarousel3D"
 // (radius, duration, contentRoot; wired methods "RotateLeft" and "RotateRight") and
 // "UI.UI3DObjectRenderer" (layer, renderCamera, container), with the click guard. The asset factories and the tab
-// configurations are handed to the widgets by the code that builds the screen.
+// configurations are handed to the widgets by the code that builds the screen. And the screens'
+// animation parts: "UI.CanvasControllerTransitionData" (contentCanvasGroup, backgroundCanvasGroup,
+// contentTransform, backgroundTransform, backgroundImage), "UI.CanvasBackground",
+// "UI.CaptureCamera", "UI.CanvasControllerCameraMonitor", "UI.SimpleTransition",
+// "UI.DoBlendableFade" (wired "Do"), "UI.FastForward", "UI.TweenTimeline" and "UI.ToasterView"
+// (contentContainer; wired "Dispose", which its clip's last event calls).
 #include "platform/engine/ComponentMethods.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 

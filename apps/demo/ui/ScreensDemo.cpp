@@ -139,38 +139,10 @@ private:
     int guarded_ = 0;
 };
 
-// One JSON line per event: {"frame", "t", "kind", "name", "detail"}.
-class ScreensTrace {
-public:
-    bool Open(const std::string& path) {
-        if (path.empty()) return true;
-        const std::filesystem::path p(path);
-        std::error_code ec;
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-        out_.open(path, std::ios::binary | std::ios::trunc);
-        return out_.good();
-    }
-    void Start() { startFrame_ = engine::Time::FrameCount(); }
-    void Line(std::string_view kind, std::string_view name, std::string_view detail = {}) {
-        if (!out_.is_open()) return;
-        nlohmann::ordered_json line;
-        line["frame"] = engine::Time::FrameCount() - startFrame_;
-        line["kind"] = kind;
-        line["name"] = name;
-        if (!detail.empty()) line["detail"] = detail;
-        out_ << line.dump() << "\n";
-        out_.flush();
-    }
-
-private:
-    std::ofstream out_;
-    std::int64_t startFrame_ = 0;
-};
-
 }  // namespace
 
 int RunScreensDemo(const UiGalleryOptions& options) {
-    ScreensTrace trace;
+    DemoTrace trace;
     if (!trace.Open(options.tracePath)) {
         engine::Log::Error("The trace file cannot be written: " + options.tracePath);
         return 1;

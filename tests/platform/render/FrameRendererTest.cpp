@@ -370,3 +370,53 @@ TEST(FrameRenderer, KeepsOneScaledCopyPerPictureSizeAndColourAndRedrawsAChangedP
     sprite.SetColor({1, 1, 1, 0});
     ExpectColor(scene.Probe(-1, 1), kBlack, "a transparent sprite draws nothing");
 }
+
+// A capture draws one camera on demand, switched off or not, and its after-draw hooks follow it;
+// without a frame renderer nothing is drawn.
+TEST(FrameRenderer, ACameraRendersOnceOnDemandAndItsAfterDrawHooksRun) {
+    std::vector<std::string> order;
+    {
+        RenderScene scene;
+        auto& still = scene.AddCamera("still", -1.0f, 1 << 5);
+        still.SetClearFlags(render::CameraClearFlags::SolidColor);
+        still.SetBackgroundColor(kBlue);
+        scene.AddSprite({0, 0, 0}, kGreen, 2.0f, 5);
+        auto texture = std::make_shared<render::RenderTexture>(20, 20);
+        still.SetTargetTexture(texture);
+        still.SetEnabled(false);
+        still.AddPreDrawHook([&order](render::Camera&) { order.push_back("before"); });
+        const int after = still.AddPostDrawHook([&order, texture](render::Camera&) {
+            order.push_back(texture->Pixels()->GetPixel(10, 10) == kGreen ? "after, drawn" : "after, not drawn");
+        });
+        ASSERT_TRUE(still.Render());
+        EXPECT_EQ(order, (std::vector<std::string>{"before", "after, drawn"}));
+        ExpectColor(texture->Pixels()->GetPixel(1, 1), kBlue, "the still's corner");
+        // Switched off, it is not part of a frame.
+        scene.target->DrawFrame();
+        EXPECT_EQ(order.size(), 2u);
+        still.RemovePostDrawHook(after);
+        still.SetEnabled(true);
+        scene.target->DrawFrame();
+        EXPECT_EQ(order.size(), 3u) << "only the hook before the drawing is left";
+    }
+    engine::FrameLoop loop;
+    engine::SceneManager scenes{loop};
+    scenes.RegisterScene("s", 0, {});
+    scenes.LoadScene("s", engine::LoadSceneMode::Additive);
+    loop.RunFrame();
+    auto& orphan = scenes.CreateObject("orphan").AddComponent<render::Camera>();
+    EXPECT_FALSE(orphan.Render()) << "no frame renderer is left";
+}
+
+TEST(FrameRenderer, TheBlendBackgroundProgramShowsTheStillThroughTheImage) {
+    RenderScene scene;
+    auto still = std::make_shared<render::Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) still->SetPixel(x, y, kRed);
+    auto material = std::make_shared<render::Material>(render::ProgramId::UiBlendBackground);
+    material->Values().SetTexture(render::Shader::PropertyToID("_BgTex"), render::TextureHandle(still));
+    auto& sprite = scene.AddSprite({0, 0, 0}, kWhite, 8.0f, 0);
+    sprite.SetSharedMaterial(material);
+    ExpectColor(scene.Probe(0, 0), kRed, "the still instead of the sprite's own white");
+    EXPECT_EQ(render::Programs::Find("UiBlendBackground"), render::ProgramId::UiBlendBackground);
+}

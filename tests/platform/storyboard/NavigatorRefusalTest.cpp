@@ -33,6 +33,10 @@ TEST(StoryboardReader, RefusesBrokenStoryboardsNamingThem) {
          R"({"name":"Bad","initial":"A","screens":[{"name":"A","controller":"Test.RecordingScreen"}],
              "edges":[{"id":"A->X","from":"A","to":"X"}]})",
          "unknown screen 'X'"},
+        {"a downstream edge to no screen",
+         R"({"name":"Bad","initial":"A","screens":[{"name":"A","controller":"Test.RecordingScreen"}],
+             "edges":[{"id":"A->","from":"A","to":""}]})",
+         "unknown screen ''"},
         {"an unknown controller class",
          R"({"name":"Bad","initial":"A","screens":[{"name":"A","controller":"Test.Nowhere"}]})", "'Test.Nowhere'"},
         {"an unknown edge animator",
@@ -158,3 +162,22 @@ TEST(NavigatorRefusal, ChildRequestsCompleteInRequestOrderAndAGoneParentGetsNull
 }
 
 }  // namespace
+
+// An upstream edge to no screen takes the firing screen away with the edge's animator.
+TEST(NavigatorRefusal, AnUpstreamEdgeToNothingDismissesTheFiringScreen) {
+    Navigation nav;
+    auto& board = nav.MakeStoryboard(R"({"name":"Solo","initial":"A",
+        "screens":[{"name":"A","controller":"Test.RecordingScreen","template":"a"}],
+        "edges":[{"id":"Out","from":"A","to":"","upstream":true,"animator":"Held"}]})");
+    board.PresentInitial();
+    storyboard::CanvasController* a = board.InitialController();
+    ASSERT_NE(a, nullptr);
+    nav.Take();
+    ASSERT_TRUE(a->PerformTransition("Out"));
+    EXPECT_FALSE(a->PerformTransition("Out")) << "already going";
+    EXPECT_EQ(nav.Take(), (navtest::Log{"A Prepare Out -> ?", "A WillDisappear"}));
+    nav.held->CompleteOldest();
+    EXPECT_EQ(nav.Take(), (navtest::Log{"A DidDisappear"}));
+    nav.loop.RunFrame();
+    EXPECT_EQ(nav.Take(), (navtest::Log{"A Destroyed"}));
+}

@@ -158,6 +158,34 @@ TEST(Clicks, NoPressStartsWhileLockedAndThePressedTintShows) {
     EXPECT_EQ(scene.clicks, 1);
 }
 
+// A canvas whose raycaster takes touches while locked keeps working under the lock; the others
+// do not, and a lock that comes on during its press leaves the press alone.
+TEST(Clicks, ACanvasThatTakesTouchesWhileLockedIsClickedUnderTheLock) {
+    struct Case {
+        const char* what;
+        bool exempt;
+        bool lockDuringPress;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"locked before the press, exempt", true, false, 1},
+        {"locked during the press, exempt", true, true, 1},
+        {"locked before the press, not exempt", false, false, 0},
+        {"locked during the press, not exempt", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        ButtonScene scene;
+        scene.canvas->GetGameObject().GetComponent<ui::GraphicRaycaster>()->takesTouchesWhileLocked = c.exempt;
+        if (!c.lockDuringPress) scene.events.SetInputLocked(true);
+        scene.events.OnFingerDown(FingerAt({50, 50}));
+        if (c.lockDuringPress) scene.events.SetInputLocked(true);
+        scene.events.OnFingerUp(FingerAt({50, 50}));
+        EXPECT_EQ(scene.clicks, c.clicks) << c.what;
+        scene.events.Tap({50, 50});
+        EXPECT_EQ(scene.clicks, 2 * c.clicks) << c.what << ": a scripted tap too";
+    }
+}
+
 TEST(Clicks, TheTouchLayerSeesWhichFingersStartOverTheInterface) {
     ButtonScene scene;
     input::TouchInput touch;

@@ -242,3 +242,24 @@ TEST(BaseStoryboardTest, RemembersItsRootAnnouncesItOnceAndFindsShownControllers
 }
 
 }  // namespace
+
+namespace {
+
+// A screen's buttons take the disabled tint while it is locked and lose it when it unlocks at
+// did-appear, without being pressed.
+TEST(ScreenFrame, ButtonsShowTheLockedAndTheUnlockedStateWithoutBeingPressed) {
+    frametest::Frame f;
+    frametest::Screen& root = f.ShowFrameRoot();
+    ASSERT_TRUE(root.PerformTransitionWithIdentifier("Root->Popup held"));
+    auto* popup = dynamic_cast<frametest::Popup*>(root.PresentedController());
+    ASSERT_NE(popup, nullptr);
+    ui::Button* fill = frametest::Frame::ButtonOf(popup->GetGameObject(), "fill");
+    ASSERT_NE(fill, nullptr);
+    auto& image = fill->GetGameObject().AddComponent<ui::Image>();
+    fill->Refresh();
+    EXPECT_EQ(image.StateTint(), fill->disabledColor) << "locked while sliding in";
+    f.held->CompleteOldest();
+    EXPECT_EQ(image.StateTint(), fill->normalColor) << "unlocked once it has appeared";
+}
+
+}  // namespace

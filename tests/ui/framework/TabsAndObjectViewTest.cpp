@@ -13,6 +13,9 @@
 #include "platform/ui/UiComponents.hpp"
 #include "tests/platform/ui/UiFixture.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
+#include "ui/framework/SimpleTransition.hpp"
+#include "ui/framework/Toasters.hpp"
+#include "ui/framework/TransitionAnimators.hpp"
 #include "ui/framework/TabNavigation.hpp"
 #include "ui/framework/UI3DObjectRenderer.hpp"
 
@@ -295,6 +298,48 @@ TEST(UI3DObjectRenderer, StartShowsTheTemplateOrWhatTheContainerHoldsAndDestruct
     s.loop.RunFrame();
     EXPECT_EQ(s.camera->TargetTexture(), nullptr);
     EXPECT_TRUE(texture.expired()) << "the texture is released";
+}
+
+}  // namespace
+
+namespace {
+
+// The animation parts read their fields and links from templates, and a toaster's clip can end it
+// by the wired name.
+TEST(FrameworkComponents, AnimationPartsReadFromTemplatesAndTheToasterEndsByItsWiredName) {
+    TabScene scene;  // the interface's and the framework's components, wired calls on
+    const engine::Template panel = Parse(R"({"name": "Panel", "components": [
+        {"class": "UI.RectTransform"},
+        {"class": "UI.SimpleTransition", "fields": {"hiddenDelta": {"x": 0, "y": -400}, "showDuration": 0.5,
+                                                   "hideDuration": 0.75, "hideOnAwake": true, "showEaseType": 5}},
+        {"class": "UI.CanvasControllerTransitionData", "fields": {"contentCanvasGroup": {"ref": "Content"},
+                                                                 "backgroundImage": {"ref": "Back"}}},
+        {"class": "UI.ToasterView", "fields": {"contentContainer": {"ref": "Content"}}}],
+      "children": [{"name": "Content", "components": [{"class": "UI.CanvasGroup"}]},
+                   {"name": "Back", "components": [{"class": "UI.Image"}]}]})",
+                                         "Panel");
+    engine::GameObject& made = scene.instantiator.Instantiate(panel, nullptr);
+    auto* slide = made.GetComponent<qb::ui::framework::SimpleTransition>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->hiddenDelta, (engine::Vector2{0.0f, -400.0f}));
+    EXPECT_FLOAT_EQ(slide->showDuration, 0.5f);
+    EXPECT_FLOAT_EQ(slide->HideDuration(), 0.75f);
+    EXPECT_TRUE(slide->hideOnAwake);
+    EXPECT_EQ(slide->showEaseType, tween::Ease::OutQuad);
+    auto* data = made.GetComponent<qb::ui::framework::CanvasControllerTransitionData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data->ContentCanvasGroup(), nullptr);
+    ASSERT_EQ(data->BackgroundImages().size(), 1u);
+    EXPECT_NE(data->BackgroundImages().front(), nullptr);
+    auto* view = made.GetComponent<qb::ui::framework::ToasterView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ContentContainer()->GetGameObject().Name(), "Content");
+    int ended = 0;
+    view->DisposedCallback.AddListener([&ended] { ++ended; });
+    const engine::ComponentMethods::Entry* dispose = scene.methods.Find(qb::ui::framework::ToasterView::FullName, "Dispose");
+    ASSERT_NE(dispose, nullptr);
+    EXPECT_TRUE(dispose->invoke(*view, nlohmann::json()));
+    EXPECT_EQ(ended, 1);
 }
 
 }  // namespace
