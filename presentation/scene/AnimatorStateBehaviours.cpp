@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/utils/RandomExtensions.hpp"
+#include "level/presentation/PresentationRandom.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/AnimatorHash.hpp"
@@ -24,6 +25,10 @@ void AnimatorStatePlayGrulkAnimSoundSignalSender::OnStateEnter(anim::AnimatorHan
 
 IdleRandomiser::IdleRandomiser() : randomStateIndex_(anim::StringToHash("RandomStateIndex")) {}
 
+void IdleRandomiser::Construct(PresentationRandom* presentationRandom) {
+    if (random == nullptr && presentationRandom != nullptr) random = presentationRandom;
+}
+
 void IdleRandomiser::OnStateMachineEnter(anim::Animator& animator, std::int32_t) {
     int index = 0;
     if (ammountOfStates > 1) {
@@ -41,9 +46,16 @@ void RegisterAnimatorStateBehaviours() {
                 fields.value("grulkAnimationParameters", static_cast<int>(b.grulkAnimationParameters)));
             b.animationVariation = fields.value("animationVariation", b.animationVariation);
         });
-    anim::StateMachineBehaviours::Register<IdleRandomiser>(
-        "KQ.QB.BubbleShooter.IdleRandomiser", [](IdleRandomiser& b, const nlohmann::json& fields) {
-            b.ammountOfStates = fields.value("ammountOfStates", b.ammountOfStates);
+    // Its one service is optional, so an animator outside any context (a preview, a content
+    // check) gets one too, drawing from the shared generator.
+    anim::StateMachineBehaviours::Register(
+        "KQ.QB.BubbleShooter.IdleRandomiser",
+        [](di::Container* container, const nlohmann::json& fields) -> std::shared_ptr<anim::IStateMachineBehaviour> {
+            std::shared_ptr<IdleRandomiser> made =
+                container != nullptr ? std::shared_ptr<IdleRandomiser>(container->Instantiate<IdleRandomiser>())
+                                     : std::make_shared<IdleRandomiser>();
+            made->ammountOfStates = fields.value("ammountOfStates", made->ammountOfStates);
+            return made;
         });
 }
 
