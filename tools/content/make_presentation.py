@@ -322,12 +322,21 @@ CLOCK_FILL_MATERIAL = {"program": "Fill", "blend": 0, "colors": {"_Color": {"r":
 
 def clock_face():
     fill = node("Fill", layer=CHARACTER_LAYER, position=(0.0, 0.0, -0.01),
-                components=[component("Render.SpriteRenderer", color={"r": 0.95, "g": 0.45, "b": 0.3, "a": 0.9},
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
+                                      color={"r": 0.95, "g": 0.45, "b": 0.3, "a": 0.9},
                                       size={"x": 0.8, "y": 0.8}, material="mat_clock_fill", sortingOrder=6)])
     return node("ClockFace", layer=CHARACTER_LAYER, children=[fill],
                 components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
                                       color={"r": 0.95, "g": 0.93, "b": 0.85, "a": 1.0},
                                       size={"x": 1.0, "y": 1.0}, sortingOrder=5)])
+
+
+# Text on a scene object (the clock's seconds): the label's picture on a sprite renderer of the
+# characters' layer, so the platform camera draws it with the object.
+def world_label(name, position, height, color, order):
+    return node(name, layer=CHARACTER_LAYER, position=position,
+                components=[component("Render.SpriteRenderer", sortingOrder=order),
+                            component("UI.WorldLabel", height=height, bold=True, color=color)])
 
 
 def platform_container():
@@ -375,10 +384,12 @@ def level_templates():
         "PlatformContainer": platform_container(),
         "MotherCritter": animated("MotherCritter", "CritterMotherController", children=[node("Body"), node("Pouch")]),
         "BabyCritter": animated("BabyCritter", "CritterBabyController", children=[node("Skin")]),
-        "TimeView": node("TimeView", layer=UI_LAYER,
+        "TimeView": node("TimeView", layer=UI_LAYER, scale=(1.4, 1.4, 1.4),
                          components=[component(QB + "TimeView", time={"ref": "TimeLabel"},
                                                progressRenderer={"ref": "ClockFace/Fill"})],
-                         children=[clock_face(), label("TimeLabel", (0.0, -0.6, 0.0))]),
+                         children=[clock_face(),
+                                   world_label("TimeLabel", (0.0, 0.0, -0.02), 0.42,
+                                               {"r": 0.16, "g": 0.12, "b": 0.1, "a": 1.0}, 7)]),
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
                              components=[component(ANIMATOR, controller="EscortObjectController"),
                                          component(QB + "EscortObjectView", placeAtStartPosition=False,
