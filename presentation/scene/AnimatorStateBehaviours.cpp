@@ -1,5 +1,9 @@
 #include "presentation/scene/AnimatorStateBehaviours.hpp"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/utils/RandomExtensions.hpp"
@@ -38,24 +42,36 @@ void IdleRandomiser::OnStateMachineEnter(anim::Animator& animator, std::int32_t)
     animator.SetInteger(randomStateIndex_, index);
 }
 
+namespace {
+
+// Made through the context's container when there is one; an animator outside any context (a
+// preview, a content check) gets one too, without its services: the sender then stays silent and
+// the randomiser draws from the shared generator.
+template <class T>
+void RegisterWithOptionalServices(std::string className, std::function<void(T&, const nlohmann::json&)> bind) {
+    anim::StateMachineBehaviours::Register(
+        std::move(className),
+        [bind = std::move(bind)](di::Container* container,
+                                 const nlohmann::json& fields) -> std::shared_ptr<anim::IStateMachineBehaviour> {
+            std::shared_ptr<T> made = container != nullptr ? std::shared_ptr<T>(container->Instantiate<T>()) : std::make_shared<T>();
+            bind(*made, fields);
+            return made;
+        });
+}
+
+}  // namespace
+
 void RegisterAnimatorStateBehaviours() {
-    anim::StateMachineBehaviours::Register<AnimatorStatePlayGrulkAnimSoundSignalSender>(
+    RegisterWithOptionalServices<AnimatorStatePlayGrulkAnimSoundSignalSender>(
         "KQ.QB.BubbleShooter.AnimatorStatePlayGrulkAnimSoundSignalSender",
         [](AnimatorStatePlayGrulkAnimSoundSignalSender& b, const nlohmann::json& fields) {
             b.grulkAnimationParameters = static_cast<GrulkAnimationParameters>(
                 fields.value("grulkAnimationParameters", static_cast<int>(b.grulkAnimationParameters)));
             b.animationVariation = fields.value("animationVariation", b.animationVariation);
         });
-    // Its one service is optional, so an animator outside any context (a preview, a content
-    // check) gets one too, drawing from the shared generator.
-    anim::StateMachineBehaviours::Register(
-        "KQ.QB.BubbleShooter.IdleRandomiser",
-        [](di::Container* container, const nlohmann::json& fields) -> std::shared_ptr<anim::IStateMachineBehaviour> {
-            std::shared_ptr<IdleRandomiser> made =
-                container != nullptr ? std::shared_ptr<IdleRandomiser>(container->Instantiate<IdleRandomiser>())
-                                     : std::make_shared<IdleRandomiser>();
-            made->ammountOfStates = fields.value("ammountOfStates", made->ammountOfStates);
-            return made;
+    RegisterWithOptionalServices<IdleRandomiser>(
+        "KQ.QB.BubbleShooter.IdleRandomiser", [](IdleRandomiser& b, const nlohmann::json& fields) {
+            b.ammountOfStates = fields.value("ammountOfStates", b.ammountOfStates);
         });
 }
 

@@ -38,6 +38,9 @@
 #include "level/headless/HopperViewFactory.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
+#include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
+#include "presentation/scene/AnimatorStateBehaviours.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
 #include "level/signals/LevelPlaySignals.hpp"
 #include "level/time/LevelTimeManager.hpp"
@@ -226,6 +229,7 @@ public:
             return IsController(json) ? anim::AnimatorController::FromJson(json) : nullptr;
         });
         RegisterSceneViewComponents(components_);
+        kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();  // as the project context does
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {
@@ -255,6 +259,9 @@ protected:
         container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
         container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         container.Bind<LevelTimeManager>().AsSingle();
+        // The character's speaking states announce themselves for the selected character's voice.
+        container.Bus().DeclareSignal<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>();
+        container.Bind<kq::qb::bubbleshooter::IGrulkSelectionService>().FromInstance(selection);
         // The renderers' pictures and materials come from the packed bundles, as in the game.
         render::TextureLibrary::SetSource(PackedAssetBytes);
         scenes.RegisterScene("Level", 0, [](engine::Scene) {});
@@ -263,6 +270,7 @@ protected:
     }
     ~PresentationTemplates() override { render::TextureLibrary::Reset(); }
 
+    test_support::FixedGrulkSelection selection;
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};
     di::Container container;
