@@ -20,6 +20,7 @@
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
+#include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/NoInternetConnectionCanvasController.hpp"
 #include "apps/standins/StandIn.hpp"
@@ -133,6 +134,12 @@ int RunGameStart(const GameStartOptions& options) {
     // The game's level scenes have the full presentation; a level that cannot start ends the run
     // with its reason instead of waiting behind its restart popup.
     kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
+    // Until the character collection exists, the levels show the first base character (its model,
+    // no power, so the board plays as without a character).
+    kq::standins::LevelGrulkSelection::gameDefault =
+        kq::standins::LevelGrulkSelection::Default{kq::qb::bubbleshooter::GrulkCharacter{1},
+                                                   {"GrulkModel_01", kq::qb::bubbleshooter::grulkpowers::GrulkPowerType::None,
+                                                    kq::lib::rack::BubbleColor::None}};
     std::string levelFailure;
     kq::installers::LevelSceneSettings::onRestartPopup = [&levelFailure](const std::string& reason) {
         levelFailure = reason.empty() ? "no reason given" : reason;
@@ -206,5 +213,6 @@ int RunGameStart(const GameStartOptions& options) {
     loop.RemoveHook(advance);
     kq::standins::StandInInitItem::ForgetScripts();
     kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
+    kq::standins::LevelGrulkSelection::gameDefault.reset();
     return exitCode;
 }

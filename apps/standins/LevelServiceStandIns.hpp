@@ -42,11 +42,21 @@ public:
     int Level() const override { return 0; }
 };
 
-// The character chosen for the level, until the collection exists: none, or the one the level
-// runner sets for a job.
+// The character chosen for the level, until the collection exists: the game's default (when the
+// game sets one), else none; the level runner sets its own for a job.
 class LevelGrulkSelection final : public StandIn<LevelGrulkSelection>, public bs::IGrulkSelectionService {
 public:
-    LevelGrulkSelection() : StandIn("the character chosen for the level (none unless the level runner sets one)") {}
+    struct Default {
+        bs::GrulkCharacter grulk;
+        bs::GrulkConfiguration configuration;
+    };
+    // What a new level selection starts with; the game sets it while it runs.
+    static inline std::optional<Default> gameDefault;
+
+    LevelGrulkSelection()
+        : StandIn("the character chosen for the level (the game's default character, or none unless the level runner sets one)") {
+        if (gameDefault) Select(gameDefault->grulk, gameDefault->configuration);
+    }
     void Select(bs::GrulkCharacter grulk, std::optional<bs::GrulkConfiguration> configuration) {
         selected_ = grulk;
         configuration_ = std::move(configuration);

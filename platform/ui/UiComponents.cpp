@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/ui/WorldLabel.hpp"
 
 namespace ui {
 using engine::ReadField;
@@ -135,6 +136,17 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<RaycastTarget>("UI.RaycastTarget", [](RaycastTarget& t, const json& f) { ReadGraphic(t, f); });
     registry.Register<Label>("UI.Label", [](Label& l, const json& f) { ReadLabel(l, f); });
     registry.Register<RichTextLabel>("UI.RichTextLabel", [](RichTextLabel& l, const json& f) { ReadLabel(l, f); });
+    registry.Register<WorldLabel>("UI.WorldLabel", [](WorldLabel& l, const json& f) {
+        engine::Color color = l.GetColor();
+        ReadField(f, "color", color);
+        l.SetColor(color);
+        ReadField(f, "height", l.height);
+        ReadField(f, "bold", l.bold);
+        ReadField(f, "pixelSize", l.pixelSize);
+        std::string text = l.Text();
+        ReadField(f, "text", text);
+        l.SetText(std::move(text));
+    });
     registry.Register<Button>("UI.Button", [](Button& b, const json& f) {
         ReadField(f, "interactable", b.interactable);
         ReadEnum(f, "transition", b.transition, 3);

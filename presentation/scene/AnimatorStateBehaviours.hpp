@@ -7,7 +7,9 @@
 //   "KQ.QB.BubbleShooter.IdleRandomiser"   fields: ammountOfStates
 //        On entering its state machine it sets the int parameter "RandomStateIndex" to a uniform
 //        random value from 0 to ammountOfStates − 2 (the last variation is never picked); with
-//        fewer than two states it writes 0.
+//        fewer than two states it writes 0. In a level it draws from the level's presentation
+//        generator (PresentationRandom), never from the board rules' shared one: a draw there
+//        would change the board's next colours.
 #include <cstdint>
 
 #include "level/grulk/GrulkAnimationParameters.hpp"
@@ -21,6 +23,8 @@ class IRandom;
 }
 
 namespace kq::qb::bubbleshooter {
+
+class PresentationRandom;
 
 class AnimatorStatePlayGrulkAnimSoundSignalSender final : public anim::IStateMachineBehaviour {
 public:
@@ -41,9 +45,12 @@ private:
 class IdleRandomiser final : public anim::IStateMachineBehaviour {
 public:
     IdleRandomiser();
+    using Inject = di::Deps<PresentationRandom*>;
+    void Construct(PresentationRandom* presentationRandom);
 
     std::int32_t ammountOfStates = 0;
-    // The draws come from the shared generator unless a test gives its own.
+    // The draws' source: the level's presentation generator, or one a test gives; the shared
+    // generator only outside a level.
     lib::IRandom* random = nullptr;
 
     void OnStateEnter(anim::AnimatorHandle, const anim::AnimatorStateInfo&, int) override {}

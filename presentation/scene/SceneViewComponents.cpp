@@ -7,10 +7,13 @@
 #include "platform/engine/JsonFields.hpp"
 #include "platform/engine/TemplateLinks.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/ILabel.hpp"
 #include "presentation/scene/EscortCharacterView.hpp"
+#include "presentation/scene/EscortObjectPositionUI.hpp"
 #include "presentation/scene/EscortObjectView.hpp"
 #include "presentation/scene/EyesTracker.hpp"
+#include "presentation/scene/LevelCompletePopupView.hpp"
 #include "presentation/scene/TimeView.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -108,6 +111,28 @@ void RegisterSceneViewComponents(engine::ComponentRegistry& registry) {
         t.progressRenderer = engine::ReadRef<render::Renderer>(f, "progressRenderer", refs);
     });
     di::MemberInjectors::Register<TimeView>();
+
+    registry.Register<view::EscortObjectPositionUI>("KQ.QB.BubbleShooter.EscortObjectPositionUI");
+    registry.SetLinker<view::EscortObjectPositionUI>(
+        "KQ.QB.BubbleShooter.EscortObjectPositionUI",
+        [](view::EscortObjectPositionUI& v, const json& f, const engine::TemplateRefs& refs) {
+            v.rowText = engine::ReadRef<ui::ILabel>(f, "rowText", refs);
+        });
+    di::MemberInjectors::Register<view::EscortObjectPositionUI>();
+
+    registry.Register<LevelCompletePopupView>(
+        "KQ.QB.BubbleShooter.LevelCompletePopupView", [](LevelCompletePopupView& v, const json& f) {
+            engine::ReadField(f, "fadeInDelay", v.fadeInDelay);
+            engine::ReadField(f, "fadeInTime", v.fadeInTime);
+            engine::ReadField(f, "fadeOutDelay", v.fadeOutDelay);
+            engine::ReadField(f, "fadeOutTime", v.fadeOutTime);
+            engine::ReadField(f, "timeScale", v.timeScale);
+        });
+    registry.SetLinker<LevelCompletePopupView>(
+        "KQ.QB.BubbleShooter.LevelCompletePopupView",
+        [](LevelCompletePopupView& v, const json& f, const engine::TemplateRefs& refs) {
+            v.fadeImages = ReadRefList<ui::Image>(f, "fadeImages", refs);
+        });
 }
 
 }  // namespace kq::qb::bubbleshooter

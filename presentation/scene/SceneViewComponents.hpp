@@ -10,6 +10,9 @@
 //   "KQ.QB.BubbleShooter.EyesTracker"         fields: transitionTime; references: "viewer",
 //       "elements" [{"ref", "horizontalLimitAngle", "verticalLimitAngle"}, ...]
 //   "KQ.QB.BubbleShooter.TimeView"            references: "time" (a label), "progressRenderer"
+//   "KQ.QB.BubbleShooter.EscortObjectPositionUI" references: "rowText" (a label)
+//   "KQ.QB.BubbleShooter.LevelCompletePopupView" fields: fadeInDelay, fadeInTime, fadeOutDelay,
+//       fadeOutTime, timeScale; references: "fadeImages" [{"ref"}, ...] (interface images)
 #include "platform/engine/ComponentRegistry.hpp"
 
 namespace kq::qb::bubbleshooter {

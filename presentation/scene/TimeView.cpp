@@ -64,6 +64,15 @@ void TimeView::UpdateTimeProgress() {
     progressRenderer->SetPropertyBlock(block);
 }
 
+void TimeView::Start() {
+    // The first frame shows the time left, also while the clock waits for the first shot; the
+    // per-frame comparison starts with the running time.
+    if (levelTimeManager_ == nullptr || levelTimeManager_->HasInfiniteTime()) return;
+    if (time != nullptr && !time->Text().empty()) return;  // a time signal has shown it already
+    UpdateTimeText(std::max(std::ceil(levelTimeManager_->LevelTimeLeft()), 0.0f));
+    UpdateTimeProgress();
+}
+
 void TimeView::Update() {
     if (levelTimeManager_ == nullptr) return;
     if (levelTimeManager_->TimeIsRunning() && !levelTimeManager_->IsPaused()) {

@@ -2,7 +2,8 @@
 // The beat-the-clock level's clock on the platform: whole seconds left in a label, the elapsed
 // fraction in the fill renderer's "_NormalizedTime" (through the renderer's own property block,
 // shaped by progressResponseCurve), and a tick sound for each shown value from 10 down to 1
-// ("ui_clock_tick_slow" above 3, "ui_clock_tick_fast" from 3). Every frame while the time runs
+// ("ui_clock_tick_slow" above 3, "ui_clock_tick_fast" from 3). Its first frame shows the time left,
+// also before the time runs (a level's clock waits for the first shot). Every frame while the time runs
 // unpaused the label changes when the whole second does; the time signals refresh it at once
 // (extra time, time up).
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
     int LastSecondsLeftDisplayValue() const { return lastSecondsLeftDisplayValue_; }
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:

@@ -13,6 +13,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/LevelTemplateComponents.hpp"
 #include "presentation/effects/EffectViewRegistration.hpp"
+#include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "presentation/scene/AnimatorStateBehaviours.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
 #include "level/signals/LevelPlaySignals.hpp"
 #include "level/time/LevelTimeManager.hpp"
@@ -228,6 +233,7 @@ public:
         });
         RegisterSceneViewComponents(components_);
         RegisterEffectViewComponents(components_);
+        kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();  // as the project context does
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {
@@ -257,6 +263,9 @@ protected:
         container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
         container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         container.Bind<LevelTimeManager>().AsSingle();
+        // The character's speaking states announce themselves for the selected character's voice.
+        container.Bus().DeclareSignal<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>();
+        container.Bind<kq::qb::bubbleshooter::IGrulkSelectionService>().FromInstance(selection);
         // The renderers' pictures and materials come from the packed bundles, as in the game.
         render::TextureLibrary::SetSource(PackedAssetBytes);
         scenes.RegisterScene("Level", 0, [](engine::Scene) {});
@@ -265,6 +274,7 @@ protected:
     }
     ~PresentationTemplates() override { render::TextureLibrary::Reset(); }
 
+    test_support::FixedGrulkSelection selection;
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};
     di::Container container;
@@ -447,6 +457,68 @@ TEST_F(PresentationTemplates, EveryCharacterModelPlaysTheIntroAndTheTaggedEndOfL
         }
     }
     EXPECT_EQ(models, kq::lib::audio::AudioManager::voiceGroupCount) << "one model per voice group's base character";
+}
+
+// One rig recipe makes every model, each with its own look: no two models share their body's
+// colour and size. Every state of the level controller plays a clip as long as the state, and the
+// Idle trigger enters the idle variations, among which the randomiser picks (each variation comes
+// up); the intro and the idle variations announce themselves for the character's voice.
+TEST_F(PresentationTemplates, TheCharacterModelsLookDistinctAndTheirControllerAnimatesAndVoicesItsStates) {
+    const auto file = Bundle("commons_grulks");
+    ASSERT_NE(file, nullptr);
+    std::set<std::string> looks;
+    int models = 0;
+    for (const auto& entry : file->Entries()) {
+        if (IsController(TemplateBundleJson(entry.name))) continue;
+        engine::GameObject* model = templates.Instantiate(entry.name, {}, engine::Quaternion::Identity(), nullptr);
+        ASSERT_NE(model, nullptr) << entry.name;
+        const engine::Transform* body = model->GetTransform().Find("Rig")->Find("Body");
+        ASSERT_NE(body, nullptr) << entry.name << " has no Rig/Body";
+        const auto* skin = body->GetGameObject().GetComponent<render::SpriteRenderer>();
+        ASSERT_NE(skin, nullptr) << entry.name << ": the body draws nothing";
+        ASSERT_NE(skin->Sprite(), nullptr) << entry.name;
+        std::ostringstream look;
+        look << skin->Color().r << "/" << skin->Color().g << "/" << skin->Color().b << "/" << skin->Size().x << "/" << skin->Size().y;
+        EXPECT_TRUE(looks.insert(look.str()).second) << entry.name << " looks like another model";
+        ++models;
+    }
+    EXPECT_GT(models, 1);
+
+    const auto controller = ControllerOf("GrulkModel_01");
+    ASSERT_NE(controller, nullptr);
+    for (const auto& state : controller->Layers().at(0).States) {
+        ASSERT_NE(state.Clip, nullptr) << state.Name << " plays no clip";
+        EXPECT_NEAR(state.Clip->Length(), state.Length, 1e-4) << state.Name;
+    }
+
+    std::vector<std::pair<int, int>> voiced;  // (animation, variation)
+    container.Bus().Subscribe<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>(
+        &voiced, [&voiced](const kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal& s) {
+            voiced.emplace_back(static_cast<int>(s.GrulkAnimationParameters), s.GrulkAnimationVariationIndex);
+        });
+    anim::Animator animator(controller);
+    animator.CreateBehaviours(&container);
+    animator.Update(1.0f / 60.0f);
+    animator.SetTrigger(Hash("EnterBubbleShooter"));
+    animator.Update(1.0f / 60.0f);
+    ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("level_intro"));
+    EXPECT_EQ(voiced, (std::vector<std::pair<int, int>>{{18, 0}})) << "the intro announces EnterBubbleShooter";
+    SecondsUntilStateLeaves(animator);
+    std::set<std::string> variations;
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("idle"));
+        voiced.clear();
+        animator.SetTrigger(Hash("Idle"));
+        animator.Update(1.0f / 60.0f);
+        const auto now = animator.GetCurrentAnimatorStateInfo(0);
+        for (const char* name : {"idle_variation_0", "idle_variation_1"}) {
+            if (now.IsName(name)) variations.insert(name);
+        }
+        ASSERT_EQ(voiced.size(), 1u) << "an idle variation announces itself once";
+        EXPECT_EQ(voiced[0].first, 1);
+        SecondsUntilStateLeaves(animator);
+    }
+    EXPECT_EQ(variations, (std::set<std::string>{"idle_variation_0", "idle_variation_1"}));
 }
 
 TEST_F(PresentationTemplates, TheCritterAnimatorsHaveTheTriggersTheFamilyDrives) {

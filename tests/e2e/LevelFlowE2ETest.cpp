@@ -10,6 +10,7 @@
 
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "board/signals/LevelFailedSignal.hpp"
+#include "level/camera/CameraRigManager.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
 #include "level/services/IGameModeManager.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
@@ -23,6 +24,8 @@
 #include "level/progress/PlayerProgressService.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 #include "backend/inventory/PlayerStatisticsService.hpp"
+#include "presentation/scene/TimeView.hpp"
+#include "presentation/scene/TimeViewManager.hpp"
 #include "tests/e2e/LevelRun.hpp"
 #include "tests/foundation/TempFolder.hpp"
 
@@ -194,6 +197,40 @@ TEST(LevelFlowE2E, ALevelWithoutAModeIsPlayedAsPopAllToAWin) {
     ASSERT_TRUE(run.game.RunUntil([&] { return won > 0; }));
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes, std::vector<int>(modes.size(), 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The beat-the-clock level's clock stands on the platform where the player sees it: its face and
+// its seconds inside the platform camera's view, low on the screen beside the launcher (not above
+// the screen's top edge, nor over the board). The game's own content: the main funnel's first
+// time-attack level.
+TEST(LevelFlowE2E, TheTimeAttackClockStandsOnThePlatformInThePlatformCamerasView) {
+    e2e::GameProcess game({.packedRoot = QB_BINARY_DIR});
+    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+    game.provider->funnel = "main";
+    game.provider->index = 4;
+    di::Container* level = game.EnterLevelAndWaitForPlay();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->Resolve<bs::IGameModeManager>().CurrentGameMode(), kq::qb::GameModeType::TimeAttack);
+    auto* clocks = dynamic_cast<bs::TimeViewManager*>(&level->Resolve<bs::ITimeViewManager>());
+    ASSERT_NE(clocks, nullptr);
+    engine::GameObject* clock = clocks->TimeView();
+    ASSERT_NE(clock, nullptr) << "the time-attack level made no clock";
+    ASSERT_NE(clock->GetComponent<bs::TimeView>(), nullptr) << "the clock is the bare stand-in, not the template";
+    const bs::CameraRigView* rig = level->Resolve<bs::CameraRigManager>().GetCameraRigView();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->Platform(), nullptr);
+    for (const char* part : {"ClockFace", "TimeLabel"}) {
+        const engine::Transform* at = clock->GetTransform().Find(part);
+        ASSERT_NE(at, nullptr) << part;
+        const engine::Vector3 v = rig->Platform()->WorldToViewportPoint(at->Position());
+        EXPECT_GT(v.z, 0.0f) << part << " is behind the platform camera";
+        EXPECT_TRUE(v.x > 0.05f && v.x < 0.95f) << part << " is off the screen's side: viewport x " << v.x;
+        EXPECT_TRUE(v.y > 0.02f && v.y < 0.35f) << part << " is not low on the screen by the launcher: viewport y " << v.y;
+    }
 }
 
 }  // namespace

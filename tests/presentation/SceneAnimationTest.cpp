@@ -9,8 +9,10 @@
 
 #include "foundation/animation/AnimationUtils.hpp"
 #include "foundation/engine/ShaderUtils.hpp"
+#include "foundation/utils/RandomExtensions.hpp"
 #include "foundation/utils/SubtractiveRandom.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
+#include "level/presentation/PresentationRandom.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/AnimatorHash.hpp"
 #include "platform/animation/StateMachineBehaviours.hpp"
@@ -181,6 +183,49 @@ TEST(IdleRandomiser, DrawsFromAllButTheLastVariationAndZeroWithoutChoice) {
         }
         EXPECT_EQ(drawn, c.drawn) << c.states;
     }
+}
+
+// The board rules draw their next colours from the shared generator: an idle variation drawn there
+// would change the game a simulated player plays. Made in a level's context, the randomiser draws
+// from the presentation's own generator; without a context it still works, on the shared one.
+TEST(IdleRandomiser, InALevelDrawsFromThePresentationGeneratorNeverTheSharedOne) {
+    kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();
+    const auto controller = anim::AnimatorController::FromText(R"({"parameters":[{"name":"RandomStateIndex","type":"Int"}],
+      "layers":[{"states":[{"name":"start","length":1}],"stateMachines":[{"name":"Idle",
+        "behaviours":[{"class":"KQ.QB.BubbleShooter.IdleRandomiser","fields":{"ammountOfStates":6}}],
+        "states":[{"name":"idle","length":1}]}],"transitions":[{"from":"start","to":"Idle"}]}]})");
+    ASSERT_NE(controller, nullptr);
+    const auto enterIdles = [&](di::Container* container) {
+        anim::Animator animator(controller);
+        animator.CreateBehaviours(container);
+        animator.Update(0.0f);
+        animator.Update(1.0f);
+        return animator.GetInteger(anim::StringToHash("RandomStateIndex"));
+    };
+    di::Container container;
+    kq::qb::bubbleshooter::PresentationRandom presentation{5};
+    container.Bind<kq::qb::bubbleshooter::PresentationRandom>().FromInstance(presentation);
+    kq::qb::bubbleshooter::PresentationRandom twin{5};  // the same draws, to compare with
+    std::set<int> drawn;
+    for (int i = 0; i < 30; ++i) {
+        kq::lib::RandomExtensions::SeedShared(9);
+        const int index = enterIdles(&container);
+        EXPECT_EQ(index, twin.Next(0, 5)) << "entry " << i << " did not draw from the presentation generator";
+        drawn.insert(index);
+        const int next = kq::lib::RandomExtensions::Shared().Next();
+        kq::lib::RandomExtensions::SeedShared(9);
+        EXPECT_EQ(next, kq::lib::RandomExtensions::Shared().Next()) << "an idle was drawn from the shared generator";
+    }
+    EXPECT_GT(drawn.size(), 1u);
+    // Outside any context: made all the same, drawing from the shared generator.
+    kq::lib::RandomExtensions::SeedShared(9);
+    const int outside = enterIdles(nullptr);
+    EXPECT_GE(outside, 0);
+    EXPECT_LE(outside, 4);
+    const int after = kq::lib::RandomExtensions::Shared().Next();
+    kq::lib::RandomExtensions::SeedShared(9);
+    kq::lib::RandomExtensions::Shared().Next();
+    EXPECT_EQ(after, kq::lib::RandomExtensions::Shared().Next()) << "outside a level the shared generator is drawn once";
 }
 
 TEST(AnimatorStateBehaviours, AreMadeFromTheControllerWithTheirFieldsAndServices) {

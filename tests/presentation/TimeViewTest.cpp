@@ -134,3 +134,34 @@ TEST_F(TimeViewTest, TheFillFollowsTheCurveWithoutDividingByAZeroAllocation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level sets its time before the clock is made and runs it from the first shot: the clock's
+// first frame already shows the time left (without a tick above ten seconds), and the running
+// frames take over from there. A limitless level's clock shows no number.
+TEST_F(TimeViewTest, TheFirstFrameShowsTheTimeLeftBeforeTheTimeRuns) {
+    struct Case {
+        float limit;
+        const char* shown;
+    };
+    for (const auto& c : std::vector<Case>{{20.0f, "20"}, {7.5f, "8"}, {std::numeric_limits<float>::infinity(), ""}}) {
+        SCOPED_TRACE(c.limit);
+        Init(c.limit);
+        auto& object = scenes.CreateObject("LaterClock");
+        auto& later = object.AddComponent<ui::Label>();
+        auto& laterView = object.AddComponent<TimeView>();
+        laterView.time = &later;
+        laterView.Construct(bus, clock);
+        sounds.clear();
+        EXPECT_EQ(later.Text(), "");
+        loop.RunFrame();
+        EXPECT_FALSE(clock.TimeIsRunning());
+        EXPECT_EQ(later.Text(), c.shown);
+        EXPECT_EQ(sounds.size(), c.limit <= 10.0f ? 1u : 0u);
+        scenes.Destroy(object);
+        loop.RunFrame();
+    }
+}
+
+}  // namespace

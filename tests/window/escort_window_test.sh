@@ -15,10 +15,11 @@ source "$(dirname "$0")/xvfb_session.sh"
 "$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 6 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="scene loaded: bubbleshooter"
-settle intro 240 4
+# The board must stand still; the level character at the bottom keeps moving.
+settle intro 240 4 85
 # The intro flies the escort object in after a pause; the level then waits for the player.
 sleep 5
-settle standing 60 3
+settle standing 60 3 85
 measure_window
 # The escort object's cell in a 540 x 960 frame of this board.
 ex=$((ww * 294 / 540))
@@ -32,7 +33,10 @@ for step in 1 2 3 4 5 6; do
 done
 sleep 1
 "$probe" capture "$title" "$out/ghost.png"
-read -r inside outside < <("$probe" diff "$out/standing.png" "$out/ghost.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
+read -r inside _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
+# Elsewhere on the board (its upper 85 per cent; the level character below it keeps moving).
+read -r board _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" 0 0 "$ww" $((wh * 85 / 100)) | awk '{print $2, $4}')
+outside=$((board - inside))
 echo "aimed at the escort object: $inside pixels changed on it, $outside elsewhere"
 if [ "$inside" -lt $((r * r)) ]; then echo "FAIL: the escort object was not greyed out while aimed at"; exit 1; fi
 if [ "$outside" -gt $((r * r)) ]; then echo "FAIL: aiming changed the picture away from the escort object"; exit 1; fi

@@ -19,7 +19,8 @@ game_pid=$!
 # The picture settles once the game has its level (the intro has played and the launcher is loaded).
 ready="scene loaded: bubbleshooter"
 
-settle before 240 4
+# The board above the launcher must stand still; the character beside the launcher keeps moving.
+settle before 240 4 70
 measure_window
 cx=$((wx + ww / 2))
 # Press high on the board, drag down to an aim straight above the launcher, hold, let go.
@@ -32,7 +33,7 @@ done
 sleep 0.6
 xdotool mouseup 1
 sleep 1
-settle after 120 3
+settle after 120 3 70
 
 # The board lies between the top of the window and the launcher (the lowest quarter is the
 # launcher and the platform); the shot must change the picture there.

@@ -35,15 +35,27 @@ export DISPLAY=":$display"
 # by the headless runs and the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# settle NAME TRIES STILL: once the game's log has the line `$ready`, grabs the window (title
-# `$title`) every half second until STILL+1 grabs in a row are the same picture, and keeps it as
-# $out/NAME.png; fails after TRIES grabs, or when `game_pid` ends first. Needs `probe`.
+# settle NAME TRIES STILL [TOP]: once the game's log has the line `$ready`, grabs the window
+# (title `$title`) every half second until STILL+1 grabs in a row are the same picture, and keeps
+# it as $out/NAME.png; fails after TRIES grabs, or when `game_pid` ends first. With TOP (a
+# percentage) only the window's upper TOP per cent must stand still: the level character below
+# the board breathes and blinks for as long as it waits. Needs `probe`.
 settle() {
-  local name=$1 limit=$2 still=$3 previous="" same=0
+  local name=$1 limit=$2 still=$3 top=${4:-} previous="" same=0 width height changed
   for i in $(seq "$limit"); do
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
     if grep -q "$ready" "$out/game.log" && "$probe" capture "$title" "$out/$name-$i.png" 2>/dev/null; then
-      if [ -n "$previous" ] && cmp -s "$previous" "$out/$name-$i.png"; then same=$((same + 1)); else same=0; fi
+      if [ -n "$previous" ]; then
+        if [ -n "$top" ]; then
+          read -r _ _ width height < <("$probe" geometry "$title")
+          changed=$("$probe" diff "$previous" "$out/$name-$i.png" 0 0 "$width" $((height * top / 100)) | awk '{print $2}')
+        elif cmp -s "$previous" "$out/$name-$i.png"; then
+          changed=0
+        else
+          changed=1
+        fi
+        if [ "$changed" -eq 0 ]; then same=$((same + 1)); else same=0; fi
+      fi
       if [ "$same" -ge "$still" ]; then
         cp "$out/$name-$i.png" "$out/$name.png"
         rm -f "$out/$name"-*.png

@@ -10,6 +10,7 @@ A template is {"name", "layer", "transform": {"position", "rotation", "scale"}, 
 [{"class", "fields"}], "children": [...]}; an animator controller is the JSON description the
 animator layer reads. Template names are the ones the configurations in content/commons_config name.
 """
+import colorsys
 import json
 import math
 import os
@@ -134,6 +135,163 @@ def controller(parameters, default_state, states, transitions):
                         "transitions": transitions}]}
 
 
+# ---- the level character's clips ------------------------------------------------------------------
+#
+# Every model is built by one rig recipe (grulk_model below): the root, a "Rig" node the clips move
+# as a whole (hop, squash, lean), and under it the body with the head and its eyes. The clips only
+# touch values whose rest pose is the same on every model (the rig's offset, scale and lean, the
+# head's tilt, the eyes' height), so one controller animates models of any proportions.
+
+RIG = "Rig"
+HEAD = "Rig/Body/Head"
+EYES = ("Rig/Body/Head/EyeLeft", "Rig/Body/Head/EyeRight")
+
+
+def smooth_keys(points):
+    """Hermite keys through (time, value) points, each tangent the slope between its neighbours
+    (flat at the ends), so a curve passes smoothly through its points."""
+    keys = []
+    for i, (t, v) in enumerate(points):
+        if 0 < i < len(points) - 1:
+            (t0, v0), (t1, v1) = points[i - 1], points[i + 1]
+            slope = round((v1 - v0) / (t1 - t0), 4)
+        else:
+            slope = 0.0
+        keys.append({"time": t, "value": v, "inTangent": slope, "outTangent": slope})
+    return keys
+
+
+def track(path, prop, *points):
+    return {"path": path, "property": prop, "keys": smooth_keys(list(points))}
+
+
+def hop(length, height, at=0.0, squash=0.1):
+    """The rig crouches, jumps `height` and lands within `length` seconds from `at`."""
+    a, b, c, d = (round(at + length * f, 4) for f in (0.2, 0.5, 0.8, 1.0))
+    return [track(RIG, "localPosition.y", (at, 0.0), (a, -0.04), (b, height), (c, 0.0), (d, 0.0)),
+            track(RIG, "localScale.y", (at, 1.0), (a, 1.0 - squash), (b, 1.0 + squash), (c, 1.0 - squash * 0.6), (d, 1.0)),
+            track(RIG, "localScale.x", (at, 1.0), (a, 1.0 + squash), (b, 1.0 - squash * 0.5), (c, 1.0 + squash * 0.4), (d, 1.0))]
+
+
+def hops(length, count, height, squash):
+    """`count` hops one after another over `length` seconds."""
+    each = length / count
+    position, high, wide = [], [], []
+    for i in range(count):
+        at = each * i
+        a, b, c = (round(at + each * f, 4) for f in (0.2, 0.5, 0.8))
+        position += [(round(at, 4), 0.0), (a, -0.04), (b, height), (c, 0.0)]
+        high += [(round(at, 4), 1.0), (a, 1.0 - squash), (b, 1.0 + squash), (c, 1.0 - squash * 0.6)]
+        wide += [(round(at, 4), 1.0), (a, 1.0 + squash), (b, 1.0 - squash * 0.5), (c, 1.0 + squash * 0.4)]
+    return [track(RIG, "localPosition.y", *position, (length, 0.0)), track(RIG, "localScale.y", *high, (length, 1.0)),
+            track(RIG, "localScale.x", *wide, (length, 1.0))]
+
+
+def blink(at):
+    return [track(eye, "localScale.y", (0.0, 1.0), (at, 1.0), (round(at + 0.06, 4), 0.1), (round(at + 0.14, 4), 1.0))
+            for eye in EYES]
+
+
+def eyes_open(length, scale):
+    return [track(eye, "localScale.y", (0.0, scale), (length, scale)) for eye in EYES]
+
+
+def head_tilt(*points):
+    return [track(HEAD, "localEulerAngles.z", *points)]
+
+
+# What the clips animate, at rest. A clip holds every one of them (at rest when it does not move
+# it), so a state never keeps a value the one before it left behind.
+ANIMATED_AT_REST = [(RIG, "localPosition.y", 0.0), (RIG, "localScale.x", 1.0), (RIG, "localScale.y", 1.0),
+                    (RIG, "localEulerAngles.z", 0.0), (HEAD, "localEulerAngles.z", 0.0),
+                    *[(eye, "localScale.y", 1.0) for eye in EYES]]
+
+
+def clip(name, length, loop, *tracks):
+    curves = [curve for group in tracks for curve in group]
+    moved = {(c["path"], c["property"]) for c in curves}
+    if len(moved) != len(curves):
+        raise SystemExit("make_presentation.py: clip %s animates a value twice" % name)
+    for path, prop, value in ANIMATED_AT_REST:
+        if (path, prop) not in moved:
+            curves.append(track(path, prop, (0.0, value), (length, value)))
+    return {"name": name, "length": length, "loop": loop, "curves": curves}
+
+
+def breathing(length, depth):
+    return [track(RIG, "localScale.y", (0.0, 1.0), (length / 2, 1.0 + depth), (length, 1.0))]
+
+
+def lean(length, angle):
+    return [track(RIG, "localEulerAngles.z", (0.0, 0.0), (length * 0.3, angle), (length, angle))]
+
+
+def slump(length, drop, squash):
+    return [track(RIG, "localPosition.y", (0.0, 0.0), (length * 0.4, -drop), (length, -drop)),
+            track(RIG, "localScale.y", (0.0, 1.0), (length * 0.4, squash), (length, squash))]
+
+
+# One clip per state of the level controller, as long as the state (the manager's timings and the
+# content checks read the lengths). Looping clips end where they start.
+GRULK_CLIPS = {
+    "entry": lambda n, l: clip(n, l, True),
+    "level_intro": lambda n, l: clip(n, l, False, hop(1.0, 0.8, at=0.2, squash=0.14),
+                                     head_tilt((0.0, 0.0), (0.7, 12.0), (1.2, -8.0), (1.5, 0.0)), blink(1.3)),
+    "idle": lambda n, l: clip(n, l, True, breathing(l, 0.035), blink(1.5), head_tilt((0.0, 0.0), (1.0, 3.0), (2.0, 0.0))),
+    "idle_variation_0": lambda n, l: clip(n, l, False, head_tilt((0.0, 0.0), (0.3, 16.0), (0.8, -16.0), (1.2, 0.0)),
+                                          blink(0.55)),
+    "idle_variation_1": lambda n, l: clip(n, l, False, hop(l, 0.25, squash=0.08), blink(0.9)),
+    "aiming": lambda n, l: clip(n, l, True, lean(l, -6.0), head_tilt((0.0, 8.0), (0.5, 10.0), (1.0, 8.0)), eyes_open(l, 1.15)),
+    "worried": lambda n, l: clip(n, l, True, eyes_open(l, 1.3),
+                                 [track(RIG, "localEulerAngles.z", *[(round(i * l / 8, 4), (3.0 if i % 2 else -3.0) if 0 < i < 8 else 0.0)
+                                                                     for i in range(9)])],
+                                 head_tilt((0.0, -6.0), (0.5, -4.0), (1.0, -6.0))),
+    "rack_resolve": lambda n, l: clip(n, l, True, head_tilt((0.0, 4.0), (0.4, 9.0), (0.8, 4.0)), eyes_open(l, 1.1)),
+    "hit_positive": lambda n, l: clip(n, l, False, hop(l, 0.15, squash=0.06), head_tilt((0.0, 0.0), (0.4, -8.0), (0.8, 0.0))),
+    "hit_good": lambda n, l: clip(n, l, False, hop(l, 0.4, squash=0.1), blink(0.85)),
+    "hit_great": lambda n, l: clip(n, l, False, hop(l, 0.8, squash=0.16),
+                                   [track(RIG, "localEulerAngles.z", (0.0, 0.0), (0.4, 0.0), (0.75, 360.0), (1.2, 360.0))]),
+    "hit_negative": lambda n, l: clip(n, l, False, slump(l, 0.06, 0.9),
+                                      head_tilt((0.0, 0.0), (0.3, -14.0), (0.9, -10.0)), eyes_open(l, 0.5)),
+    "power_up_anticipation": lambda n, l: clip(n, l, False, slump(l, 0.05, 0.88), eyes_open(l, 1.25)),
+    "power_up": lambda n, l: clip(n, l, False, hop(l, 1.0, squash=0.18), head_tilt((0.0, 0.0), (0.7, 10.0), (1.4, 0.0))),
+    "level_win": lambda n, l: clip(n, l, False, hops(l, 2, 0.8, 0.14), blink(1.7)),
+    "celebration": lambda n, l: clip(n, l, True, hop(l, 0.35, squash=0.1), head_tilt((0.0, 0.0), (0.5, 10.0), (1.5, -10.0), (2.0, 0.0))),
+    "level_fail": lambda n, l: clip(n, l, False, slump(l, 0.12, 0.82),
+                                    head_tilt((0.0, 0.0), (0.6, -18.0), (1.8, -22.0)), eyes_open(l, 0.45)),
+    "fail_idle": lambda n, l: clip(n, l, True, [track(RIG, "localPosition.y", (0.0, -0.12), (l, -0.12)),
+                                                track(RIG, "localScale.y", (0.0, 0.82), (l / 2, 0.85), (l, 0.82))],
+                                   head_tilt((0.0, -22.0), (l, -22.0)), eyes_open(l, 0.45)),
+}
+
+# The speaking states announce their animation for the character's voice (the sound sender);
+# the board's reactions (hits, power) are announced by the character manager itself.
+SOUND_SENDER = QB + "AnimatorStatePlayGrulkAnimSoundSignalSender"
+GRULK_PARAMETER_VALUES = {"Idle": 1, "LevelWin": 8, "LevelFail": 9, "EnterBubbleShooter": 18}
+GRULK_SPEAKING_STATES = {"level_intro": ("EnterBubbleShooter", 0), "idle_variation_0": ("Idle", 0),
+                         "idle_variation_1": ("Idle", 1), "level_win": ("LevelWin", 0), "level_fail": ("LevelFail", 0)}
+
+
+def grulk_state(name, length, *, tag="", loop=False):
+    result = state(name, length, tag=tag, loop=loop)
+    result["clip"] = GRULK_CLIPS[name](name, length)
+    if name in GRULK_SPEAKING_STATES:
+        parameter_name, variation = GRULK_SPEAKING_STATES[name]
+        result["behaviours"] = [component(SOUND_SENDER, grulkAnimationParameters=GRULK_PARAMETER_VALUES[parameter_name],
+                                          animationVariation=variation)]
+    return result
+
+
+# The idle variations: the Idle trigger enters the machine, whose randomiser picks the variation.
+# The randomiser never picks its last index, so its count is the number of variations plus one.
+IDLE_VARIATIONS = ["idle_variation_0", "idle_variation_1"]
+IDLE_MACHINE = {
+    "name": "IdleVariations", "defaultState": IDLE_VARIATIONS[0],
+    "behaviours": [component(QB + "IdleRandomiser", ammountOfStates=len(IDLE_VARIATIONS) + 1)],
+    "states": [grulk_state(n, 1.2) for n in IDLE_VARIATIONS],
+    "entry": [{"to": n, "conditions": [{"parameter": "RandomStateIndex", "mode": "Equals", "threshold": i}]}
+              for i, n in enumerate(IDLE_VARIATIONS)]}
+
 # The character in the level. The model waits in "entry" until EnterBubbleShooter (set when the
 # model is shown) starts "level_intro"; the character manager drops every trigger while that state
 # plays and hears its exit through the Intro tag. The end-of-level states carry the LevelWin and
@@ -145,23 +303,22 @@ GRULK_LEVEL_CONTROLLER = controller(
      parameter("RandomStateIndex", "Int"), parameter("ReturnToIdle"), parameter("EnterBubbleShooter"),
      parameter("EnterCelebration")],
     "entry",
-    [state("entry", 1.0, loop=True),
-     state("level_intro", 1.5, tag="Intro"),
-     state("idle", 2.0, loop=True),
-     state("idle_variation", 1.2),
-     state("aiming", 1.0, loop=True),
-     state("worried", 1.0, loop=True),
-     state("rack_resolve", 0.8, loop=True),
-     state("hit_positive", 0.8),
-     state("hit_good", 1.0),
-     state("hit_great", 1.2),
-     state("hit_negative", 0.9),
-     state("power_up_anticipation", 0.8),
-     state("power_up", 1.4),
-     state("level_win", 2.0, tag="LevelWin"),
-     state("celebration", 2.0, loop=True),
-     state("level_fail", 1.8, tag="LevelFail"),
-     state("fail_idle", 1.5, loop=True)],
+    [grulk_state("entry", 1.0, loop=True),
+     grulk_state("level_intro", 1.5, tag="Intro"),
+     grulk_state("idle", 2.0, loop=True),
+     grulk_state("aiming", 1.0, loop=True),
+     grulk_state("worried", 1.0, loop=True),
+     grulk_state("rack_resolve", 0.8, loop=True),
+     grulk_state("hit_positive", 0.8),
+     grulk_state("hit_good", 1.0),
+     grulk_state("hit_great", 1.2),
+     grulk_state("hit_negative", 0.9),
+     grulk_state("power_up_anticipation", 0.8),
+     grulk_state("power_up", 1.4),
+     grulk_state("level_win", 2.0, tag="LevelWin"),
+     grulk_state("celebration", 2.0, loop=True),
+     grulk_state("level_fail", 1.8, tag="LevelFail"),
+     grulk_state("fail_idle", 1.5, loop=True)],
     [when("entry", "level_intro", ("EnterBubbleShooter", "If")),
      when("level_intro", "idle"),
      when("Any", "level_win", ("LevelWin", "If")),
@@ -178,7 +335,7 @@ GRULK_LEVEL_CONTROLLER = controller(
      when("idle", "aiming", ("Aiming", "If")),
      when("idle", "worried", ("Worried", "If")),
      when("idle", "rack_resolve", ("RackResolve", "If")),
-     when("idle", "idle_variation", ("Idle", "If")),
+     when("idle", "IdleVariations", ("Idle", "If")),
      when("aiming", "idle", ("Aiming", "IfNot")),
      when("worried", "idle", ("Worried", "IfNot")),
      when("rack_resolve", "hit_great", ("HitGreat", "If")),
@@ -186,13 +343,14 @@ GRULK_LEVEL_CONTROLLER = controller(
      when("rack_resolve", "hit_positive", ("HitPositive", "If")),
      when("rack_resolve", "hit_negative", ("HitNegative", "If")),
      when("rack_resolve", "idle", ("RackResolve", "IfNot")),
-     when("idle_variation", "idle"),
+     *[when(n, "idle") for n in IDLE_VARIATIONS],
      when("hit_positive", "idle"),
      when("hit_good", "idle"),
      when("hit_great", "idle"),
      when("hit_negative", "idle"),
      when("power_up_anticipation", "idle"),
      when("power_up", "idle")])
+GRULK_LEVEL_CONTROLLER["layers"][0]["stateMachines"] = [IDLE_MACHINE]
 
 # The character in the metagame's screens (collection, rewards, costume choice).
 GRULK_METAGAME_CONTROLLER = controller(
@@ -322,12 +480,24 @@ CLOCK_FILL_MATERIAL = {"program": "Fill", "blend": 0, "colors": {"_Color": {"r":
 
 def clock_face():
     fill = node("Fill", layer=CHARACTER_LAYER, position=(0.0, 0.0, -0.01),
-                components=[component("Render.SpriteRenderer", color={"r": 0.95, "g": 0.45, "b": 0.3, "a": 0.9},
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
+                                      color={"r": 0.95, "g": 0.45, "b": 0.3, "a": 0.9},
                                       size={"x": 0.8, "y": 0.8}, material="mat_clock_fill", sortingOrder=6)])
     return node("ClockFace", layer=CHARACTER_LAYER, children=[fill],
                 components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
                                       color={"r": 0.95, "g": 0.93, "b": 0.85, "a": 1.0},
                                       size={"x": 1.0, "y": 1.0}, sortingOrder=5)])
+
+
+# Text on a scene object (the clock's seconds): the label's picture on a sprite renderer of the
+# characters' layer, so the platform camera draws it with the object.
+def world_label(name, position, height, color, order):
+    return node(name, layer=CHARACTER_LAYER, position=position,
+                components=[component("Render.SpriteRenderer", sortingOrder=order),
+                            component("UI.WorldLabel", height=height, bold=True, color=color)])
+
+
+CHARACTER_ROOT_POSITION = (-3.0, -0.45, -0.5)
 
 
 def platform_container():
@@ -348,7 +518,10 @@ def platform_container():
                                components=[component("Render.ShadowProjector", size=vec(2.4, 0.7, 0.0),
                                                      shadowColor=PLATFORM_SHADOW_COLOR)]),
                           platform_light(),
-                          node("CharacterRoot", layer=CHARACTER_LAYER, children=[node("GrulkShadow")]),
+                          # Where the character stands, left of the launcher: its shadow falls
+                          # under it, and the mother critter and the clock stand beside it.
+                          node("CharacterRoot", layer=CHARACTER_LAYER, position=CHARACTER_ROOT_POSITION,
+                               children=[node("GrulkShadow")]),
                           node("CritterBabySpawnPoints", layer=CHARACTER_LAYER, children=points),
                           node("EndLevelCelebrationContainer", layer=EFFECTS_LAYER, position=(0.0, 1.5, 0.0))])
 
@@ -373,12 +546,15 @@ def level_templates():
     templates = {
         "HopperView": hopper_view(),
         "PlatformContainer": platform_container(),
-        "MotherCritter": animated("MotherCritter", "CritterMotherController", children=[node("Body"), node("Pouch")]),
+        "MotherCritter": animated("MotherCritter", "CritterMotherController",
+                                  children=[node("Body", position=(0.0, 0.6, 0.0)), node("Pouch", position=(0.0, 0.45, -0.02))]),
         "BabyCritter": animated("BabyCritter", "CritterBabyController", children=[node("Skin")]),
-        "TimeView": node("TimeView", layer=UI_LAYER,
+        "TimeView": node("TimeView", layer=UI_LAYER, scale=(1.4, 1.4, 1.4),
                          components=[component(QB + "TimeView", time={"ref": "TimeLabel"},
                                                progressRenderer={"ref": "ClockFace/Fill"})],
-                         children=[clock_face(), label("TimeLabel", (0.0, -0.6, 0.0))]),
+                         children=[clock_face(),
+                                   world_label("TimeLabel", (0.0, 0.0, -0.02), 0.42,
+                                               {"r": 0.16, "g": 0.12, "b": 0.1, "a": 1.0}, 7)]),
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
                              components=[component(ANIMATOR, controller="EscortObjectController"),
                                          component(QB + "EscortObjectView", placeAtStartPosition=False,
@@ -435,13 +611,53 @@ def level_templates():
 BASE_CHARACTERS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20]
 
 
+def grulk_parameters(character):
+    """The per-model values of the rig recipe, drawn from the character's number: colours around
+    the hue circle (the golden angle apart, so neighbours differ), and proportions from a small
+    fixed table, so each base character looks distinct and a rerun writes the same models."""
+    hue = (character * 0.618034) % 1.0
+    body = colorsys.hsv_to_rgb(hue, 0.55, 0.85)
+    belly = colorsys.hsv_to_rgb(hue, 0.25, 0.97)
+    shapes = [(1.3, 1.25, 0.95), (1.1, 1.45, 0.85), (1.5, 1.1, 1.05), (1.2, 1.35, 1.1), (1.4, 1.3, 0.8)]
+    width, height, head = shapes[character % len(shapes)]
+    eye = 0.26 + 0.04 * (character % 3)
+    return {"body": body, "belly": belly, "width": width, "height": height, "head": head, "eye": eye,
+            "eyeSpacing": 0.2 + 0.03 * (character % 4)}
+
+
+def tinted(texture, size, color, order):
+    return component(SPRITE, sprite=texture, size={"x": round(size[0], 4), "y": round(size[1], 4)},
+                     color={"r": round(color[0], 4), "g": round(color[1], 4), "b": round(color[2], 4), "a": 1.0},
+                     sortingOrder=order)
+
+
+def grulk_eye(name, x, size):
+    pupil = node("Pupil", layer=CHARACTER_LAYER, position=(0.0, -size * 0.1, -0.01),
+                 components=[tinted("tex_bubble_plain", (size * 0.5, size * 0.5), (0.1, 0.08, 0.12), 13)])
+    return node(name, layer=CHARACTER_LAYER, position=(round(x, 4), 0.08, -0.02), children=[pupil],
+                components=[tinted("tex_bubble_plain", (size, size), (1.0, 1.0, 1.0), 12)])
+
+
 def grulk_model(character):
+    """The level character's rig: root, the "Rig" the clips move, the body (a rounded body in the
+    model's colour and its pale belly), the head and two eyes with pupils, standing on the root."""
+    p = grulk_parameters(character)
+    head_size = p["head"]
+    head = node("Head", layer=CHARACTER_LAYER, position=(0.0, round(p["height"] * 0.45, 4), -0.02),
+                components=[tinted("tex_bubble_plain", (head_size, head_size * 0.92), p["body"], 11)],
+                children=[grulk_eye("EyeLeft", -p["eyeSpacing"] * head_size, p["eye"] * head_size),
+                          grulk_eye("EyeRight", p["eyeSpacing"] * head_size, p["eye"] * head_size)])
+    belly = node("Belly", layer=CHARACTER_LAYER, position=(0.0, -round(p["height"] * 0.1, 4), -0.01),
+                 components=[tinted("tex_bubble_plain", (p["width"] * 0.6, p["height"] * 0.55), p["belly"], 10)])
+    body = node("Body", layer=CHARACTER_LAYER, position=(0.0, round(p["height"] * 0.5, 4), 0.0),
+                components=[tinted("tex_bubble_plain", (p["width"], p["height"]), p["body"], 9)],
+                children=[belly, head, node("Eyes")])
     name = "GrulkModel_%02d" % character
     return node(name, layer=CHARACTER_LAYER,
                 components=[component(QB + "GrulkView"),
                             component(ANIMATOR, controller="GrulkBubbleShooterController"),
                             component(STATE_SIGNALS, onStateEnter=False, onStateExit=True)],
-                children=[node("Body", layer=CHARACTER_LAYER, children=[node("Head"), node("Eyes")]),
+                children=[node(RIG, layer=CHARACTER_LAYER, children=[body]),
                           node("Shadow", layer=CHARACTER_LAYER)])
 
 
@@ -576,6 +792,11 @@ def renderers():
                             ("Base/Glow", sprite("tex_launcher_glow", 1.8, 1.8, pivot=(0.5, -0.3333), order=-1)),
                             *[("Slots/" + slot, sprite("tex_launcher_slot", 1.0, 1.0, order=-1))
                               for slot in ("primarySlot", "secondarySlot", "tertiarySlot", "quaternarySlot")]),
+        # The critter mother beside the character: a warm round body and, on its front, the pale
+        # pouch the babies come back to.
+        "MotherCritter": drawn("Characters",
+                               ("Body", tinted("tex_bubble_plain", (1.3, 1.2), (0.78, 0.52, 0.32), 9)),
+                               ("Pouch", tinted("tex_bubble_plain", (0.7, 0.5), (0.96, 0.86, 0.7), 10))),
         # A rescued baby critter: a small ball its colour's material tints (mat_critter_…).
         "BabyCritter": drawn("Characters", ("Skin", sprite("tex_bubble_plain", 0.8, 0.8))),
         # The columns either side of the board (BubbleShooterConfiguration.gameplayFieldSize wide,
