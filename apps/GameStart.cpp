@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 #include <iostream>
@@ -10,11 +11,12 @@
 #include <typeinfo>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/backend/BackendChild.hpp"
+#include "apps/backend/GameBackend.hpp"
 #include "apps/GameView.hpp"
 #include "apps/standins/LevelPlaceholderArt.hpp"
 #include "level/input/InputManager.hpp"
 #include "platform/engine/Time.hpp"
-#include "apps/TitleDataFile.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
@@ -30,7 +32,6 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/trace/ViewTrace.hpp"
-#include "services/backend/LocalBackendProgress.hpp"
 
 namespace {
 
@@ -80,14 +81,27 @@ int RunGameStart(const GameStartOptions& options) {
     tween::TweenManager tweens(loop);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
-    if (options.playerLevel) {
-        auto progress = kq::services::backend::LocalBackendProgress::Load();
-        progress.TitleLevelNumber = *options.playerLevel;
-        progress.Save();
+    // The backend outlives the project context, so the game's last requests still find it.
+    std::unique_ptr<kq::apps::BackendChild> backend;
+    if (options.backend.empty()) {
+        kq::apps::BackendChildOptions child;
+        child.program = options.servicesProgram.empty() ? kq::apps::DefaultServicesProgram() : options.servicesProgram;
+        child.database = (std::filesystem::path(engine::Application::PersistentDataPath()) / "backend.sqlite").string();
+        child.titleData = options.titleData;
+        child.playerLevel = options.playerLevel;
+        std::string error;
+        backend = kq::apps::BackendChild::Start(child, error);
+        if (!backend) {
+            std::cout << error << "\n";
+            return 1;
+        }
+        kq::apps::SetGameBackendEndpoint(backend->Address());
+    } else {
+        kq::apps::SetGameBackendEndpoint(options.backend);
     }
+    std::cout << "backend: " << kq::apps::GameBackendEndpoint() << "\n";
     FindAppFiles();
     kq::lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
-    kq::apps::SetLoginTitleDataFile(options.titleData);
     kq::contexts::ProjectContext project(loop);
     MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                              kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);

@@ -16,6 +16,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
 #include "apps/GameView.hpp"
+#include "apps/backend/GameBackend.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
@@ -178,6 +179,15 @@ int main(int argc, char** argv) {
             titleData = argv[++i];
             continue;
         }
+        if (arg == "--backend" && i + 1 < argc) {
+            game.backend = argv[++i];
+            if (!kq::apps::IsAllowedBackendUrl(game.backend)) {
+                std::cerr << "--backend takes an https:// address, or http:// on a loopback address, not \""
+                          << game.backend << "\"\n";
+                return 2;
+            }
+            continue;
+        }
         if (arg == "--trace" && i + 1 < argc) {
             game.traceFile = argv[++i];
             continue;
@@ -196,11 +206,18 @@ int main(int argc, char** argv) {
     }
     kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     if (!demos) {
+        // A running backend keeps its own title data and progress.
+        if (!game.backend.empty() && (!titleData.empty() || game.playerLevel)) {
+            std::cerr << (titleData.empty() ? "--player-level" : "--title-data")
+                      << " sets up the game's own backend and cannot be used with --backend\n";
+            return 2;
+        }
         game.framesAfterStart = framesGiven ? frames : 0;
         game.dataDir = dataDir;
         game.objectStore = objectStore;
-        // Without --title-data the login hands out the content's title data (scoring, funnels).
-        game.titleData = titleData.empty() ? std::string(QB_DEFAULT_TITLE_DATA) : titleData;
+        // Without --title-data the game's own backend hands out the content's title data (scoring,
+        // funnels).
+        if (game.backend.empty()) game.titleData = titleData.empty() ? kq::apps::DefaultTitleDataFile() : titleData;
         if (!view.screenshotsDir.empty() && view.screenshotEvery == 0 && view.screenshotAt.empty()) {
             std::cerr << "--screenshots needs --screenshot-every N or --screenshot-at t1,t2\n";
             return 2;

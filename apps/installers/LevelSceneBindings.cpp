@@ -215,7 +215,7 @@ void BindLevelPresentation(di::Container& container) {
     container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
-    container.Bind<bs::IPowerUpsService>().To<standins::PowerUpsInventory>().AsSingle();
+    // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
     // Until the collection exists no character is chosen for a level.
     container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();
     container.BindInterfacesAndSelfTo<bs::RestartPopup>().AsSingle().FromMethod([](di::Container& c) {
