@@ -95,6 +95,7 @@ int RunGameStart(const GameStartOptions& options) {
             std::cout << error << "\n";
             return 1;
         }
+        std::cout << backend->StartOutput();
         kq::apps::SetGameBackendEndpoint(backend->Address());
     } else {
         kq::apps::SetGameBackendEndpoint(options.backend);

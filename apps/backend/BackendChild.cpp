@@ -25,8 +25,10 @@ void CloseIfOpen(int& fd) {
 }
 
 // Reads the child's output until its ready line, the child's end or the deadline; the address, or
-// none with everything it said in `said`. (Its errors go to the game's own error output.)
-std::optional<std::string> ReadAddress(int fd, int seconds, std::string& said) {
+// none with everything it said in `said` and `ended` set when its output closed first. (Its
+// errors go to the game's own error output.)
+std::optional<std::string> ReadAddress(int fd, int seconds, std::string& said, bool& ended) {
+    ended = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string buffer;
     for (;;) {
@@ -39,14 +41,17 @@ std::optional<std::string> ReadAddress(int fd, int seconds, std::string& said) {
         char chunk[512];
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
+        if (got <= 0) {
+            ended = true;
+            break;
+        }
         buffer.append(chunk, static_cast<std::size_t>(got));
         std::size_t lineEnd;
         while ((lineEnd = buffer.find('\n')) != std::string::npos) {
             const std::string line = buffer.substr(0, lineEnd);
             buffer.erase(0, lineEnd + 1);
-            said += line + "\n";
             if (line.rfind(kReadyPrefix, 0) == 0) return line.substr(std::char_traits<char>::length(kReadyPrefix));
+            said += line + "\n";
         }
     }
     said += buffer;
@@ -99,15 +104,19 @@ std::unique_ptr<BackendChild> BackendChild::Start(const BackendChildOptions& opt
         return nullptr;
     }
     std::string said;
-    const auto address = ReadAddress(fromChild[0], options.readySeconds, said);
+    bool ended = false;
+    const auto address = ReadAddress(fromChild[0], options.readySeconds, said, ended);
     std::unique_ptr<BackendChild> child(new BackendChild(pid, toChild[1], fromChild[0], address.value_or("")));
     if (!address) {
         child.reset();
-        error = "the backend " + options.program + " was not up within " + std::to_string(options.readySeconds) + " s" +
+        error = "the backend " + options.program +
+                (ended ? std::string(" ended before it was up")
+                       : " was not up within " + std::to_string(options.readySeconds) + " s") +
                 (said.empty() ? std::string() : ": " + said);
         while (!error.empty() && error.back() == '\n') error.pop_back();
         return nullptr;
     }
+    child->startOutput_ = std::move(said);
     return child;
 }
 

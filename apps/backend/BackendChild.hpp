@@ -38,6 +38,8 @@ public:
     // "http://127.0.0.1:PORT".
     const std::string& Address() const { return address_; }
     pid_t Pid() const { return pid_; }
+    // What the child printed before its address line (for example the level it set).
+    const std::string& StartOutput() const { return startOutput_; }
 
     // The child's arguments for these options (without the program).
     static std::vector<std::string> Arguments(const BackendChildOptions& options);
@@ -50,6 +52,7 @@ private:
     int stdinPipe_;
     int stdoutPipe_;
     std::string address_;
+    std::string startOutput_;
 };
 
 // The qb_services beside the running game's executable, else the one the build made.
