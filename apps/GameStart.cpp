@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/GameAutoplay.hpp"
 #include "apps/backend/BackendChild.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "apps/GameView.hpp"
@@ -202,6 +203,17 @@ int RunGameStart(const GameStartOptions& options) {
         if (options.view != nullptr) {
             options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
             if (options.view->Scripted()) touch.SetSource(options.view->TouchSource());
+        }
+        if (options.autoplayLevels > 0) {
+            exitCode = kq::apps::PlayAutoplayLevels(project, loop, options.autoplayLevels, options.autoplaySeed, [&] {
+                RunViewedFrame(loop, options.view, project);
+                if (windowed) {
+                    Pace(next);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            break;
         }
         // With a window and no frame count the game runs until the window is closed.
         for (int after = 0; windowed && options.framesAfterStart == 0 ? true : after < options.framesAfterStart; ++after) {

@@ -19,6 +19,11 @@ struct GameStartOptions {
     // With the game's own backend: the main-sequence level its accounts are set to before it
     // serves (a developer shortcut; none keeps the stored progress).
     std::optional<int> playerLevel;
+    // When above 0: the simulated player plays this many levels from the first game scene on,
+    // each backend answer printed, and the run ends (instead of running framesAfterStart frames).
+    int autoplayLevels = 0;
+    // The simulated player's first seed (the next levels take the following ones).
+    int autoplaySeed = 1;
     // Press the restart popup once after the first game scene has loaded.
     bool restartOnce = false;
     // Frames each stand-in start-up member takes before it succeeds.

@@ -163,6 +163,16 @@ int main(int argc, char** argv) {
             game.playerLevel = *value;
             continue;
         }
+        if (arg == "--autoplay-levels" && i + 1 < argc) {
+            const std::optional<int> value = kq::apps::ParseWholeNumber(argv[++i], 1, kMaxPlayerLevel);
+            if (!value) {
+                std::cerr << "--autoplay-levels takes a number of levels from 1 to " << kMaxPlayerLevel << ", not \""
+                          << argv[i] << "\"\n";
+                return 2;
+            }
+            game.autoplayLevels = *value;
+            continue;
+        }
         if (arg == "--restart-once") {
             game.restartOnce = true;
             continue;
@@ -226,6 +236,7 @@ int main(int argc, char** argv) {
             kq::lib::RandomExtensions::SeedShared(*seed);
             kq::installers::LevelSceneSettings::seedTicks = *seed;
             kq::installers::LevelSceneSettings::presentationSeed = *seed;
+            game.autoplaySeed = *seed;
         }
         // The device is the frame the game draws: its cameras and touches use that size.
         auto facts = engine::Device::Facts();
