@@ -5,7 +5,8 @@
 // --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
 // listening. It runs until SIGINT or SIGTERM, which end it after the running request, or with
 // --exit-with-stdin until its standard input closes (the game that started it has ended, however).
-// --player-level N sets the main-sequence level of every account the database holds before serving.
+// --player-level N sets the main-sequence level of every account the database holds before serving,
+// and of every account made while it serves.
 #include <sys/file.h>
 #include <unistd.h>
 #include <fcntl.h>
@@ -105,6 +106,7 @@ int RunBackend(const std::string& database, const std::string& content, const st
                   << std::endl;
     }
     kq::qb::services::LocalBackend backend(*store, std::move(titleData), std::move(*served));
+    backend.SetNewAccountTitleLevelNumber(playerLevel);
     kq::qb::services::LocalBackendServer server(backend);
     const int bound = server.Start(port);
     if (bound < 0) {
