@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 #include <iostream>
@@ -10,11 +11,13 @@
 #include <typeinfo>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/GameAutoplay.hpp"
+#include "apps/backend/BackendChild.hpp"
+#include "apps/backend/GameBackend.hpp"
 #include "apps/GameView.hpp"
 #include "apps/standins/LevelPlaceholderArt.hpp"
 #include "level/input/InputManager.hpp"
 #include "platform/engine/Time.hpp"
-#include "apps/TitleDataFile.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
@@ -31,7 +34,6 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/trace/ViewTrace.hpp"
-#include "services/backend/LocalBackendProgress.hpp"
 
 namespace {
 
@@ -81,14 +83,28 @@ int RunGameStart(const GameStartOptions& options) {
     tween::TweenManager tweens(loop);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
-    if (options.playerLevel) {
-        auto progress = kq::services::backend::LocalBackendProgress::Load();
-        progress.TitleLevelNumber = *options.playerLevel;
-        progress.Save();
+    // The backend outlives the project context, so the game's last requests still find it.
+    std::unique_ptr<kq::apps::BackendChild> backend;
+    if (options.backend.empty()) {
+        kq::apps::BackendChildOptions child;
+        child.program = options.servicesProgram.empty() ? kq::apps::DefaultServicesProgram() : options.servicesProgram;
+        child.database = (std::filesystem::path(engine::Application::PersistentDataPath()) / "backend.sqlite").string();
+        child.titleData = options.titleData;
+        child.playerLevel = options.playerLevel;
+        std::string error;
+        backend = kq::apps::BackendChild::Start(child, error);
+        if (!backend) {
+            std::cout << error << "\n";
+            return 1;
+        }
+        std::cout << backend->StartOutput();
+        kq::apps::SetGameBackendEndpoint(backend->Address());
+    } else {
+        kq::apps::SetGameBackendEndpoint(options.backend);
     }
+    std::cout << "backend: " << kq::apps::GameBackendEndpoint() << "\n";
     FindAppFiles();
     kq::lib::assetbundles::AssetBundleDownloadEnvironment::SetProcessEndpointOverride(options.objectStore);
-    kq::apps::SetLoginTitleDataFile(options.titleData);
     kq::contexts::ProjectContext project(loop);
     MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                              kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
@@ -194,6 +210,17 @@ int RunGameStart(const GameStartOptions& options) {
         if (options.view != nullptr) {
             options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
             if (options.view->Scripted()) touch.SetSource(options.view->TouchSource());
+        }
+        if (options.autoplayLevels > 0) {
+            exitCode = kq::apps::PlayAutoplayLevels(project, loop, options.autoplayLevels, options.autoplaySeed, [&] {
+                RunViewedFrame(loop, options.view, project);
+                if (windowed) {
+                    Pace(next);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            break;
         }
         // With a window and no frame count the game runs until the window is closed.
         for (int after = 0; windowed && options.framesAfterStart == 0 ? true : after < options.framesAfterStart; ++after) {

@@ -11,9 +11,19 @@ class GameView;
 struct GameStartOptions {
     // Frames to keep running once the first game scene has loaded.
     int framesAfterStart = 0;
-    // When given, written as the player's main-sequence level into the local backend's stored
-    // progress before the start (a developer shortcut; none keeps the stored progress).
+    // The backend to use ("https://…", or "http://" on loopback); empty: the game starts its own
+    // (qb_services over backend.sqlite in the data folder) as a child and stops it at the end.
+    std::string backend;
+    // The qb_services executable of the game's own backend; empty for the one beside the game.
+    std::string servicesProgram;
+    // With the game's own backend: the main-sequence level its accounts are set to before it
+    // serves (a developer shortcut; none keeps the stored progress).
     std::optional<int> playerLevel;
+    // When above 0: the simulated player plays this many levels from the first game scene on,
+    // each backend answer printed, and the run ends (instead of running framesAfterStart frames).
+    int autoplayLevels = 0;
+    // The simulated player's first seed (the next levels take the following ones).
+    int autoplaySeed = 1;
     // Press the restart popup once after the first game scene has loaded.
     bool restartOnce = false;
     // Frames each stand-in start-up member takes before it succeeds.
@@ -22,7 +32,7 @@ struct GameStartOptions {
     std::string dataDir;
     // The object store to fetch the bundle list and bundles from; empty for the embedded one.
     std::string objectStore;
-    // The title data file the backend stand-in's login hands out; empty for none.
+    // With the game's own backend: the title data file its login hands out; empty for none.
     std::string titleData;
     // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
     std::string traceFile;

@@ -6,13 +6,6 @@
 #include "platform/engine/Log.hpp"
 
 namespace kq::apps {
-namespace {
-std::string& LoginFile() {
-    static std::string path;
-    return path;
-}
-}  // namespace
-
 std::optional<lib::OrderedMap<std::string, std::string>> ReadTitleDataFile(const std::string& path) {
     std::string error;
     const std::optional<std::string> text = lib::ReadFileText(path, lib::FileReadLimits::kLargeJson, error);
@@ -31,8 +24,5 @@ std::optional<lib::OrderedMap<std::string, std::string>> ReadTitleDataFile(const
     }
     return titleData;
 }
-
-void SetLoginTitleDataFile(std::string path) { LoginFile() = std::move(path); }
-const std::string& LoginTitleDataFile() { return LoginFile(); }
 
 }  // namespace kq::apps

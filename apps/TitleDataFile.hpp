@@ -11,8 +11,4 @@ namespace kq::apps {
 // The file's map in its order, or none (with a logged error) when it is not a JSON object.
 std::optional<lib::OrderedMap<std::string, std::string>> ReadTitleDataFile(const std::string& path);
 
-// The file the backend stand-in's login hands out; empty for none.
-void SetLoginTitleDataFile(std::string path);
-const std::string& LoginTitleDataFile();
-
 }  // namespace kq::apps

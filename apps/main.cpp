@@ -16,6 +16,7 @@
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
 #include "apps/GameView.hpp"
+#include "apps/backend/GameBackend.hpp"
 #include "apps/demo/ui/OverlaysDemo.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
@@ -163,6 +164,16 @@ int main(int argc, char** argv) {
             game.playerLevel = *value;
             continue;
         }
+        if (arg == "--autoplay-levels" && i + 1 < argc) {
+            const std::optional<int> value = kq::apps::ParseWholeNumber(argv[++i], 1, kMaxPlayerLevel);
+            if (!value) {
+                std::cerr << "--autoplay-levels takes a number of levels from 1 to " << kMaxPlayerLevel << ", not \""
+                          << argv[i] << "\"\n";
+                return 2;
+            }
+            game.autoplayLevels = *value;
+            continue;
+        }
         if (arg == "--restart-once") {
             game.restartOnce = true;
             continue;
@@ -177,6 +188,15 @@ int main(int argc, char** argv) {
         }
         if (arg == "--title-data" && i + 1 < argc) {
             titleData = argv[++i];
+            continue;
+        }
+        if (arg == "--backend" && i + 1 < argc) {
+            game.backend = argv[++i];
+            if (!kq::apps::IsAllowedBackendUrl(game.backend)) {
+                std::cerr << "--backend takes an https:// address, or http:// on a loopback address, not \""
+                          << game.backend << "\"\n";
+                return 2;
+            }
             continue;
         }
         if (arg == "--trace" && i + 1 < argc) {
@@ -197,11 +217,18 @@ int main(int argc, char** argv) {
     }
     kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     if (!demos) {
+        // A running backend keeps its own title data and progress.
+        if (!game.backend.empty() && (!titleData.empty() || game.playerLevel)) {
+            std::cerr << (titleData.empty() ? "--player-level" : "--title-data")
+                      << " sets up the game's own backend and cannot be used with --backend\n";
+            return 2;
+        }
         game.framesAfterStart = framesGiven ? frames : 0;
         game.dataDir = dataDir;
         game.objectStore = objectStore;
-        // Without --title-data the login hands out the content's title data (scoring, funnels).
-        game.titleData = titleData.empty() ? std::string(QB_DEFAULT_TITLE_DATA) : titleData;
+        // Without --title-data the game's own backend hands out the content's title data (scoring,
+        // funnels).
+        if (game.backend.empty()) game.titleData = titleData.empty() ? kq::apps::DefaultTitleDataFile() : titleData;
         if (!view.screenshotsDir.empty() && view.screenshotEvery == 0 && view.screenshotAt.empty()) {
             std::cerr << "--screenshots needs --screenshot-every N or --screenshot-at t1,t2\n";
             return 2;
@@ -210,6 +237,7 @@ int main(int argc, char** argv) {
             kq::lib::RandomExtensions::SeedShared(*seed);
             kq::installers::LevelSceneSettings::seedTicks = *seed;
             kq::installers::LevelSceneSettings::presentationSeed = *seed;
+            game.autoplaySeed = *seed;
         }
         // The device is the frame the game draws: its cameras and touches use that size.
         auto facts = engine::Device::Facts();

@@ -1,6 +1,10 @@
 #include "apps/bootstrap/BootstrapSteps.hpp"
 
 #include "apps/standins/BackendStandIns.hpp"
+#include "backend/account/PlayerAccountService.hpp"
+#include "backend/gateway/PlayFabService.hpp"
+#include "backend/inventory/InventoryService.hpp"
+#include "backend/inventory/PlayerInitializationService.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
@@ -37,13 +41,13 @@ BootstrapStepItems BootstrapStepItemsFrom(di::Container& c) {
     items.AssetBundleDownloadService = ItemOf<AssetBundleDownloadService>(c);
     items.AssetBundleService = ItemOf<AssetBundleService>(c);
     items.Step3 = {ItemOf<AudioManager>(c), ItemOf<LocalisationService>(c), ItemOf<GrulksCollectionService>(c)};
-    items.Step4 = {ItemOf<PlayFabService>(c), ItemOf<ToastersService>(c), ItemOf<LegalNoticeService>(c)};
-    items.PlayerAccountService = ItemOf<PlayerAccountService>(c);
-    items.Step6 = {ItemOf<PlayerInitializationService>(c), ItemOf<RewardChestService>(c),
+    items.Step4 = {ItemOf<qb::playfab::PlayFabService>(c), ItemOf<ToastersService>(c), ItemOf<LegalNoticeService>(c)};
+    items.PlayerAccountService = ItemOf<qb::account::PlayerAccountService>(c);
+    items.Step6 = {ItemOf<qb::playfab::PlayerInitializationService>(c), ItemOf<RewardChestService>(c),
                    ItemOf<lib::timeprovider::TimeProviderService>(c), ItemOf<FunnelService>(c),
                    ItemOf<ChaptersService>(c)};
     items.Step7 = {ItemOf<DailyQuestsService>(c), ItemOf<TeamOnlineService>(c), ItemOf<LivesService>(c),
-                   ItemOf<InventoryService>(c), ItemOf<HelpshiftService>(c)};
+                   ItemOf<qb::playfab::InventoryService>(c), ItemOf<HelpshiftService>(c)};
     items.Step8 = {ShopItemOf(c), ItemOf<VillageProgressService>(c)};
     return items;
 }

@@ -222,7 +222,7 @@ void BindLevelPresentation(di::Container& container) {
         container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
         container.Bind<bs::VFXPowerUpService>().AsSingle();
     }
-    container.Bind<bs::IPowerUpsService>().To<standins::PowerUpsInventory>().AsSingle();
+    // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
     // Until the collection exists no character is chosen for a level.
     container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();
     container.BindInterfacesAndSelfTo<bs::RestartPopup>().AsSingle().FromMethod([](di::Container& c) {

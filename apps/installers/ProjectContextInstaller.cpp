@@ -1,6 +1,7 @@
 #include "apps/installers/ProjectContextInstaller.hpp"
 #include "level/audio/BubbleShooterSoundReactions.hpp"
 
+#include "apps/backend/GameBackend.hpp"
 #include "apps/installers/DeclareSignals.hpp"
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
@@ -10,10 +11,23 @@
 #include "apps/standins/LevelUiStandIns.hpp"
 #include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
+#include "apps/standins/NoInternetConnectionCanvasController.hpp"
 #include "apps/standins/PendingStandIns.hpp"
 #include "apps/standins/ProjectSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
+#include "backend/account/FacebookService.hpp"
+#include "backend/account/PlayerAccountService.hpp"
+#include "backend/account/SignInWithAppleService.hpp"
+#include "backend/gateway/PlayFabService.hpp"
+#include "backend/gateway/PlayerDataService.hpp"
+#include "backend/inventory/ConsumableItemsInventory.hpp"
+#include "backend/inventory/CurrencyInventory.hpp"
+#include "backend/inventory/InventoryService.hpp"
+#include "backend/inventory/PlayerInitializationService.hpp"
+#include "backend/inventory/PlayerStatisticsService.hpp"
+#include "backend/inventory/PowerUpsService.hpp"
+#include "backend/inventory/PurchaseItemService.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "board/signals/LevelFailedSignal.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
@@ -44,7 +58,9 @@
 #include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Factory.hpp"
 #include "platform/net/WebClient.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
+#include "platform/securestore/SecureStore.hpp"
 
 namespace kq::installers {
 
@@ -68,6 +84,8 @@ private:
 }  // namespace
 
 using namespace kq::standins;
+namespace account = kq::qb::account;
+namespace playfab = kq::qb::playfab;
 namespace signals = kq::lib::signals;
 namespace startup = kq::lib::startup;
 
@@ -177,25 +195,16 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<lib::scenes::SceneService>().AsSingle();
     container.BindInterfacesAndSelfTo<startup::OrderedItemService>().AsSingle();
     container.BindInterfacesAndSelfTo<lib::timeprovider::TimeProviderService>().AsSingle();
-    // The client caches start from the progress the local backend keeps.
-    container.BindInterfacesAndSelfTo<LivesService>().AsSingle().FromMethod([](di::Container& c) {
-        auto lives = std::make_unique<LivesService>(c.Bus());
-        lives->UpdateLivesData(LocalPlayFabService::FullLivesData());
-        return lives;
-    });
+    container.BindInterfacesAndSelfTo<LivesService>().AsSingle();
     container.BindInterfacesAndSelfTo<LivesPurchaseService>().AsSingle();
-    container.BindInterfacesAndSelfTo<InventoryService>().AsSingle();
-    container.BindInterfacesAndSelfTo<CurrencyInventory>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
-        auto currencies = std::make_unique<CurrencyInventory>(c.Bus());
-        currencies->SetCurrencyBalance(lib::backend::Currency::ST, c.Resolve<LocalPlayFabService>().StarsTotal());
-        return currencies;
-    });
-    container.BindInterfacesAndSelfTo<ConsumableItemsInventory>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<playfab::InventoryService>().AsSingle();
+    container.BindInterfacesAndSelfTo<playfab::CurrencyInventory>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<playfab::ConsumableItemsInventory>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<GrulksCollectionService>().AsSingle();
     container.BindInterfacesAndSelfTo<GachaService>().AsSingle();
-    container.BindInterfacesAndSelfTo<PurchaseItemService>().AsSingle();
+    container.BindInterfacesAndSelfTo<playfab::PurchaseItemService>().AsSingle();
     container.BindInterfacesAndSelfTo<VillageProgressService>().AsSingle();
-    container.BindInterfacesAndSelfTo<PowerUpsService>().AsSingle();
+    container.BindInterfacesAndSelfTo<playfab::PowerUpsService>().AsSingle();
     container.BindInterfacesAndSelfTo<DooberingService>().AsSingle();
     container.BindInterfacesAndSelfTo<CameraCaptureService>().AsSingle();
     // The busy spinner as the services that show it ask for it.
@@ -205,22 +214,40 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<DailyQuestsService>().AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestsNotificationsManager>().AsSingle();
     container.BindInterfacesAndSelfTo<InputManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<PlayFabService>().AsSingle();
-    container.BindInterfacesAndSelfTo<LocalPlayFabService>().AsSingle().FromMethod([](di::Container& c) {
-        auto& levels = c.Resolve<LevelSelectionService>();
-        return std::make_unique<LocalPlayFabService>([&levels](int index) { return levels.GetLevelId(index); });
+    // The gateway talks to the game's backend: a process on loopback, or the local backend mounted
+    // on the web client (the level runner, the tests).
+    container.BindInterfacesAndSelfTo<apps::GameBackendTransport>().AsSingle();
+    container.BindInterfacesAndSelfTo<playfab::PlayFabService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<playfab::PlayFabService>(
+            c.Resolve<lib::configuration::ConfigsProvider>(), c.Bus(), c.Resolve<lib::coroutines::ICoroutineService>(),
+            c.Resolve<apps::GameBackendTransport>(), NoInternetConnectionCanvasController::Popups(),
+            apps::GameBackendEndpoint());
     });
-    container.BindInterfacesAndSelfTo<PlayerInitializationService>().AsSingle();
-    container.BindInterfacesAndSelfTo<PlayerDataService>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<PlayerStatisticsService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
-        auto statistics = std::make_unique<PlayerStatisticsService>(c.Bus());
-        statistics->UpdateStatistics(c.Resolve<LocalPlayFabService>().PlayerStatistics());
-        return statistics;
-    });
+    container.BindInterfacesAndSelfTo<playfab::PlayerInitializationService>().AsSingle();
+    container.BindInterfacesAndSelfTo<playfab::PlayerDataService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<playfab::PlayerStatisticsService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<TeamOnlineService>().AsSingle();
-    container.BindInterfacesAndSelfTo<FacebookService>().AsSingle();
-    container.BindInterfacesAndSelfTo<SignInWithAppleService>().AsSingle();
-    container.BindInterfacesAndSelfTo<PlayerAccountService>().AsSingle();
+    // No sign-in provider exists on this platform: the facade refuses every sign-in.
+    container.BindInterfacesAndSelfTo<VAuth>().AsSingle();
+    container.BindInterfacesAndSelfTo<account::FacebookService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<account::FacebookService>(c.Bus(), c.Resolve<lib::auth::IAuthFacade>(),
+                                                          c.Resolve<lib::coroutines::ICoroutineService>());
+    });
+    container.BindInterfacesAndSelfTo<account::SignInWithAppleService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<account::SignInWithAppleService>(c.Resolve<lib::auth::IAuthFacade>());
+    });
+    // The Facebook token lives in the data folder's owner-only secret file.
+    container.Bind<securestore::SecureStore>().AsSingle().FromMethod([](di::Container&) {
+        return std::make_unique<securestore::SecureStore>(engine::Application::PersistentDataPath());
+    });
+    // Made after the gateway it uses; the container destroys its singles newest first and only then
+    // ends its bus, so the account leaves the bus and the gateway in that order.
+    container.BindInterfacesAndSelfTo<account::PlayerAccountService>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<account::PlayerAccountService>(
+            c.Resolve<playfab::PlayFabService>(), c.Resolve<account::IFacebookService>(),
+            c.Resolve<account::ISignInWithAppleService>(), c.Bus(), c.Resolve<lib::backend::IPlayerDataService>(),
+            c.Resolve<lib::legal::ILegalNoticeService>(), c.Resolve<securestore::SecureStore>());
+    });
     container.BindInterfacesAndSelfTo<lib::AppFocusManager>().AsSingle();
     container.BindInterfacesAndSelfTo<LocalisationService>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<LocalisationService>(c.Resolve<lib::assetbundles::IAssetSource>(), c.Bus());
@@ -231,7 +258,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                                                c.Resolve<qb::level::ITextAssetSource>(), lib::registry::BoundRegistry(c));
     });
     container.Bind<PlayerProgressService>().AsSingle().FromMethod([](di::Container& c) {
-        return std::make_unique<PlayerProgressService>(c.Bus(), c.Resolve<PlayerStatisticsService>(),
+        return std::make_unique<PlayerProgressService>(c.Bus(), c.Resolve<playfab::PlayerStatisticsService>(),
                                                        c.Resolve<LevelSelectionService>());
     });
     container.BindInterfacesAndSelfTo<LevelSelectionService>().AsSingle().FromMethod([](di::Container& c) {

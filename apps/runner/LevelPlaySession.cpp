@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "apps/installers/LevelSceneBindings.hpp"
+#include "apps/runner/AutoplayBot.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "board/grid/HexGridService.hpp"
@@ -53,25 +54,11 @@ std::string StateStackText(di::Container& level) {
     return text.empty() ? "no state" : text;
 }
 
-// The simulated player and its planner over one level context.
-struct Bot {
+// The simulated player of one play.
+struct Bot : AutoplayBot {
     Bot(di::Container& level, const AutoplayPlayRequest& request, ::input::ScriptedTouchSource& touches)
-        : planner({level.Resolve<BubbleShooterConfiguration>(), level.Resolve<lib::rack::HexGridService>(),
-                   level.Resolve<lib::rack::systems::ResolutionSystemsManager>(),
-                   level.Resolve<lib::bubbleshooter::highlighting::HighlightSystemsManager>()},
-                  request.Settings, request.ModeSettings,
-                  LevelPlaySession::PlaySeed(request.Job.Seed, request.PlayIndex)),
-          player({level.Bus(), level.Resolve<HopperManager>(), level.Resolve<grulkpowers::GrulkPowersService>(), touches,
-                  [&cameraRig = level.Resolve<CameraRigManager>()](engine::Vector3 world) {
-                      const CameraRigView* view = cameraRig.GetCameraRigView();
-                      const render::Camera* camera = view != nullptr ? view->Bubbles() : nullptr;
-                      if (camera == nullptr) return engine::Vector2{world.x, world.y};
-                      const engine::Vector3 screen = camera->WorldToScreenPoint(world);
-                      return engine::Vector2{screen.x, screen.y};
-                  }},
-                 planner) {}
-    AutoplayShotPlanner planner;
-    AutoplayPlayer player;
+        : AutoplayBot(level, request.Settings, request.ModeSettings,
+                      LevelPlaySession::PlaySeed(request.Job.Seed, request.PlayIndex), touches) {}
 };
 
 }  // namespace

@@ -12,8 +12,13 @@
 #include <thread>
 
 #include "apps/EmbeddedStore.hpp"
+#include <map>
+
 #include "apps/TitleDataFile.hpp"
+#include "apps/backend/GameBackend.hpp"
 #include "apps/contexts/ProjectContext.hpp"
+#include "backend/gateway/PlayFabService.hpp"
+#include "platform/crypto/SecureRandom.hpp"
 #include "apps/runner/AutoplayJobRunner.hpp"
 #include "apps/runner/BubbleShooterStandaloneManager.hpp"
 #include "apps/runner/LevelPlaySession.hpp"
@@ -21,7 +26,6 @@
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetBundleService.hpp"
 #include "foundation/audio/AudioManager.hpp"
-#include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/FrameLoop.hpp"
@@ -49,6 +53,23 @@ bool RunItem(lib::startup::IOrderedInitItem& item, engine::FrameLoop& loop) {
     for (int frame = 0; frame < 20000 && outcome == 0; ++frame) {
         loop.RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
+    }
+    return outcome == 1;
+}
+
+// Logs a new backend account in with a fresh device id, running frames until the answer; false
+// with the backend's message when the login fails.
+bool LogInFreshPlayer(qb::playfab::PlayFabService& gateway, engine::FrameLoop& loop, std::string& error) {
+    int outcome = 0;
+    gateway.LoginWithCustomId([&](const std::string&) { outcome = 1; },
+                              [&](const backendclient::BackendError& failure) {
+                                  error = failure.ErrorMessage;
+                                  outcome = -1;
+                              },
+                              true, crypto::SecureRandom::NewGuid());
+    for (int frame = 0; frame < 20000 && outcome == 0; ++frame) {
+        loop.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return outcome == 1;
 }
@@ -166,13 +187,30 @@ int Play(const LevelRunnerOptions& options) {
     const std::string titleDataPath = !options.titleData.empty()
                                           ? options.titleData
                                           : (fs::exists(kDefaultTitleData, noDefault) ? kDefaultTitleData : "");
+    std::map<std::string, std::string> titleData;
     if (!titleDataPath.empty()) {
-        const auto titleData = ReadTitleDataFile(titleDataPath);
-        if (!titleData) {
+        auto read = ReadBackendTitleData(titleDataPath);
+        if (!read) {
             std::cout << "the title data file " << titleDataPath << " could not be read\n";
             return 1;
         }
-        project.Container().Bus().Fire(lib::backend::TitleDataReceivedSignal(*titleData));
+        titleData = std::move(*read);
+    }
+    // The local backend runs in-process over a database of its own: a fresh player whose login
+    // hands out the title data. No player data is kept.
+    std::string error;
+    auto content = qb::services::LoadBackendContent(DefaultBackendContentFolder(), error);
+    auto backend = content ? InProcessBackend::Mount(project.Container().Resolve<net::WebClient>(), ":memory:",
+                                                     std::move(titleData), std::move(*content), error)
+                           : nullptr;
+    if (!backend) {
+        std::cout << "the level runner could not start its backend: " << error << "\n";
+        return 1;
+    }
+    if (!RunItem(project.Container().Resolve<qb::playfab::PlayFabService>(), loop) ||
+        !LogInFreshPlayer(project.Container().Resolve<qb::playfab::PlayFabService>(), loop, error)) {
+        std::cout << "the level runner could not log in to its backend" << (error.empty() ? "" : ": " + error) << "\n";
+        return 1;
     }
 
     const auto configuration = project.Container().Resolve<lib::configuration::ConfigsProvider>().Get<autoplay::AutoplayConfiguration>();
@@ -180,7 +218,6 @@ int Play(const LevelRunnerOptions& options) {
         std::cout << "nothing to play: there is no autoplay configuration\n";
         return 1;
     }
-    std::string error;
     const auto jobs = manager.Jobs(configuration->DefaultAutoplaySkillLevel(), options.times, error);
     if (jobs.empty()) {
         std::cout << "nothing to play: " << (error.empty() ? "no jobs" : error) << "\n";

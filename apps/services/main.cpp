@@ -1,13 +1,17 @@
 // qb_services: the local stand-ins of the game's remote services as loopback servers.
 //   qb_services --store DIR [--port N]                       the object store
 //   qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]
-//                                                            the backend on its SQLite database
+//               [--player-level N] [--exit-with-stdin]       the backend on its SQLite database
 // --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
-// listening. It runs until SIGINT or SIGTERM, which end it after the running request.
+// listening. It runs until SIGINT or SIGTERM, which end it after the running request, or with
+// --exit-with-stdin until its standard input closes (the game that started it has ended, however).
+// --player-level N sets the main-sequence level of every account the database holds before serving,
+// and of every account made while it serves.
 #include <sys/file.h>
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -35,7 +39,23 @@ void RequestStop(int) { stopRequested = 1; }
 
 constexpr const char* kUsage =
     "usage: qb_services --store DIR [--port N]\n"
-    "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n";
+    "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n"
+    "                   [--player-level N] [--exit-with-stdin]\n";
+
+// Ends the run when the standard input reaches its end or fails: the process that holds its other
+// end (the game) has closed it or has died.
+void StopWhenStdinCloses() {
+    std::thread([] {
+        char buffer[256];
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got > 0) continue;
+            if (got < 0 && errno == EINTR) continue;
+            stopRequested = 1;
+            return;
+        }
+    }).detach();
+}
 
 void WaitForStop() {
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -55,7 +75,8 @@ bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& 
     return true;
 }
 
-int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port) {
+int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port,
+               std::optional<int> playerLevel) {
     // One server per database: a second one would interleave its writes with the first's.
     const std::string lockPath = database + ".lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -79,7 +100,13 @@ int RunBackend(const std::string& database, const std::string& content, const st
         std::cerr << "qb_services: " << error << "\n";
         return 1;
     }
+    if (playerLevel) {
+        const int accounts = kq::qb::services::SetEveryTitleLevelNumber(*store, *playerLevel);
+        std::cout << "qb_services: main-sequence level " << *playerLevel << " set for " << accounts << " account(s)"
+                  << std::endl;
+    }
     kq::qb::services::LocalBackend backend(*store, std::move(titleData), std::move(*served));
+    backend.SetNewAccountTitleLevelNumber(playerLevel);
     kq::qb::services::LocalBackendServer server(backend);
     const int bound = server.Start(port);
     if (bound < 0) {
@@ -103,6 +130,8 @@ int main(int argc, char** argv) {
     std::string titleData;
     std::string content = QB_DEFAULT_BACKEND_CONTENT;
     bool backend = false;
+    bool exitWithStdin = false;
+    std::optional<int> playerLevel;
     int port = 8765;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -112,6 +141,15 @@ int main(int argc, char** argv) {
         else if (flag == "--backend-title-data" && i + 1 < argc) titleData = argv[++i];
         else if (flag == "--backend-content" && i + 1 < argc) content = argv[++i];
         else if (flag == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
+        else if (flag == "--exit-with-stdin") exitWithStdin = true;
+        else if (flag == "--player-level" && i + 1 < argc) {
+            const std::string text = argv[++i];
+            if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) {
+                std::cerr << "qb_services: --player-level takes a level from 0 to 9999999, not \"" << text << "\"\n";
+                return 2;
+            }
+            playerLevel = std::stoi(text);
+        }
         else {
             std::cerr << kUsage;
             return 2;
@@ -122,9 +160,10 @@ int main(int argc, char** argv) {
             std::cerr << kUsage;
             return 2;
         }
-        return RunBackend(database, content, titleData, port);
+        if (exitWithStdin) StopWhenStdinCloses();
+        return RunBackend(database, content, titleData, port, playerLevel);
     }
-    if (store.empty()) {
+    if (store.empty() || playerLevel) {
         std::cerr << kUsage;
         return 2;
     }

@@ -1,119 +1,15 @@
 #pragma once
-// Stand-ins of the backend client, the account, the inventories and the shop.
+// Stand-ins of the shop and the purchases.
 #include <memory>
 
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
-#include "apps/TitleDataFile.hpp"
-#include "foundation/backend/TitleDataReceivedSignal.hpp"
-#include "platform/di/SignalBus.hpp"
 #include "foundation/InvalidOperationException.hpp"
-#include "foundation/backend/IBackendTimeService.hpp"
 #include "platform/di/Factory.hpp"
-#include "backend/inventory/CurrencyInventory.hpp"
-#include "backend/inventory/PlayerStatisticsService.hpp"
-#include "services/backend/LocalPlayFabService.hpp"
 
 namespace kq::standins {
 
 using kq::lib::InvalidOperationException;
-
-// Stands in for the backend client (a start-up, reset and re-init item). It sends nothing: the
-// game clock's time requests stay unanswered, as behind a locked gateway. Its preparation stands
-// for the login: it fires TitleDataReceivedSignal with the --title-data file's map, if one is given.
-class PlayFabService final : public StandIn<PlayFabService>,
-                             public StandInInitItem,
-                             public StandInResetItem,
-                             public startup::IOrderedReinitItem,
-                             public StandInDisposable,
-                             public lib::backend::IBackendTimeService {
-public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
-                                      startup::IOrderedReinitItem, di::IDisposable, lib::backend::IBackendTimeService>;
-    using Inject = di::Deps<di::SignalBus&>;
-    explicit PlayFabService(di::SignalBus& bus)
-        : StandIn("the backend client (a start-up, reset and re-init item)"),
-          StandInInitItem("Preparing PlayFab"),
-          bus_(bus) {}
-    void GetTime(Callback) override {}
-    void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override {
-        if (!apps::LoginTitleDataFile().empty()) {
-            if (auto titleData = apps::ReadTitleDataFile(apps::LoginTitleDataFile())) {
-                bus_.Fire<lib::backend::TitleDataReceivedSignal>(std::move(*titleData));
-            }
-        }
-        StandInInitItem::StartLoading(std::move(onSuccess), std::move(onFailure));
-    }
-
-private:
-    di::SignalBus& bus_;
-};
-
-// Stands in for the player account (a start-up and re-init item).
-class PlayerAccountService final : public StandIn<PlayerAccountService>,
-                                   public StandInInitItem,
-                                   public startup::IOrderedReinitItem {
-public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedReinitItem>;
-    PlayerAccountService()
-        : StandIn("the player account (a start-up and re-init item)"),
-          StandInInitItem("Checking if client can be upgraded.") {}
-};
-
-// Stands in for the player initialisation (a start-up and re-init item).
-class PlayerInitializationService final : public StandIn<PlayerInitializationService>,
-                                          public StandInInitItem,
-                                          public startup::IOrderedReinitItem {
-public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedReinitItem>;
-    PlayerInitializationService()
-        : StandIn("the player initialisation (a start-up and re-init item)"),
-          StandInInitItem("Initializing player...") {}
-};
-
-// Stands in for the player data cache.
-class PlayerDataService final : public StandIn<PlayerDataService> {
-public:
-    PlayerDataService() : StandIn("the player data cache") {}
-};
-
-// The player statistics cache, in-process until the backend client exists.
-using PlayerStatisticsService = kq::qb::playfab::PlayerStatisticsService;
-// The local stand-in of the backend's server functions, behind the gateway's interface.
-using LocalPlayFabService = kq::services::backend::LocalPlayFabService;
-
-// Stands in for the inventory (a start-up, reset and re-init item).
-class InventoryService final : public StandIn<InventoryService>,
-                               public StandInInitItem,
-                               public StandInResetItem,
-                               public startup::IOrderedReinitItem {
-public:
-    using Interfaces =
-        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
-    InventoryService()
-        : StandIn("the inventory (a start-up, reset and re-init item)"), StandInInitItem("Loading inventory") {}
-};
-
-// The cached currency balances, in-process until the inventory exists.
-using CurrencyInventory = kq::qb::playfab::CurrencyInventory;
-
-// Stands in for the consumable items.
-class ConsumableItemsInventory final : public StandIn<ConsumableItemsInventory> {
-public:
-    ConsumableItemsInventory() : StandIn("the consumable items") {}
-};
-
-// Stands in for the item purchases.
-class PurchaseItemService final : public StandIn<PurchaseItemService> {
-public:
-    PurchaseItemService() : StandIn("the item purchases") {}
-};
-
-// Stands in for the power-up counts.
-class PowerUpsService final : public StandIn<PowerUpsService> {
-public:
-    PowerUpsService() : StandIn("the power-up counts") {}
-};
 
 // Stands in for the store purchases.
 class InAppPurchaseService final : public StandIn<InAppPurchaseService> {
@@ -131,22 +27,6 @@ public:
 class GachaService final : public StandIn<GachaService> {
 public:
     GachaService() : StandIn("the gacha draws") {}
-};
-
-// Stands in for the social sign-in.
-class FacebookService final : public StandIn<FacebookService>, public StandInInitializable, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable, di::IDisposable>;
-    FacebookService() : StandIn("the social sign-in") {}
-};
-
-// Stands in for the platform sign-in.
-class SignInWithAppleService final : public StandIn<SignInWithAppleService>,
-                                     public StandInInitializable,
-                                     public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable, di::IDisposable>;
-    SignInWithAppleService() : StandIn("the platform sign-in") {}
 };
 
 // The contract of the shop's item providers: the shop and its two decorators.

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins of the services the level scene asks of parts of the game not built yet: the player's
-// power-up inventory, the village progress, the character chosen for the level and the tutorial
+// Stand-ins of the services the level scene asks of parts of the game not built yet: the village
+// progress, the character chosen for the level and the tutorial
 // modules. Each logs once what it stands for.
 #include <cstdint>
 #include <optional>
@@ -10,30 +10,10 @@
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/boot/LevelBootServices.hpp"
 #include "level/services/ILevelTutorial.hpp"
-#include "level/services/IPowerUpsService.hpp"
-#include "level/services/InMemoryPowerUpsService.hpp"
 
 namespace kq::standins {
 
 namespace bs = kq::qb::bubbleshooter;
-
-// The player's power-up inventory: empty until the inventory service exists. A level that shoots a
-// scripted power-up asks to consume one the inventory does not hold; that is expected here and
-// logged as a warning.
-class PowerUpsInventory final : public StandIn<PowerUpsInventory>, public bs::IPowerUpsService {
-public:
-    PowerUpsInventory() : StandIn("the player's power-up inventory (empty)") {}
-    std::int32_t GetPowerUpAmount(lib::rack::PowerUpType powerUpType) const override {
-        return inventory_.GetPowerUpAmount(powerUpType);
-    }
-    bool IsPowerupUnlimited(lib::rack::PowerUpType powerUpType) const override {
-        return inventory_.IsPowerupUnlimited(powerUpType);
-    }
-    void ConsumePowerUp(lib::rack::PowerUpType powerUpType) override;
-
-private:
-    bs::InMemoryPowerUpsService inventory_;
-};
 
 // The village progress: every player is at village level 0 until the village exists.
 class VillageProgress final : public StandIn<VillageProgress>, public bs::IVillageLevelSource {

@@ -5,6 +5,7 @@
 #include "apps/standins/StandIn.hpp"
 #include "backend/inventory/InitializationDataSignal.hpp"
 #include "backend/account/PlayerNameUpdatedSignal.hpp"
+#include "backend/gateway/InAppPurchaseValidatedSignal.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
@@ -100,10 +101,7 @@ public:
     PlayerQuestsUpdatedSignal() : StandIn("a project signal") {}
 };
 
-class InAppPurchaseValidatedSignal final : public StandIn<InAppPurchaseValidatedSignal> {
-public:
-    InAppPurchaseValidatedSignal() : StandIn("a project signal") {}
-};
+using InAppPurchaseValidatedSignal = kq::qb::playfab::InAppPurchaseValidatedSignal;
 
 class InAppPurchaseFailedSignal final : public StandIn<InAppPurchaseFailedSignal> {
 public:

@@ -6,6 +6,7 @@
 #include "foundation/auth/IAuthFacade.hpp"
 #include "foundation/coroutines/ICoroutineService.hpp"
 #include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/LifetimeToken.hpp"
@@ -14,6 +15,7 @@ namespace kq::qb::account {
 
 class FacebookService final : public IFacebookService, public di::IInitializable, public di::IDisposable {
 public:
+    using Interfaces = di::Interfaces<IFacebookService, di::IInitializable, di::IDisposable>;
     static constexpr double BackgroundAnswerWaitSeconds = 1.0;
 
     FacebookService(di::SignalBus& signalBus, lib::auth::IAuthFacade& auth, lib::coroutines::ICoroutineService& coroutines);

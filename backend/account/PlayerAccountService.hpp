@@ -16,6 +16,7 @@
 #include "foundation/backend/PlayerProfileModel.hpp"
 #include "foundation/legal/ILegalNoticeService.hpp"
 #include "foundation/startup/IOrderedInitItem.hpp"
+#include "foundation/startup/IOrderedReinitItem.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/LifetimeToken.hpp"
 
@@ -28,7 +29,9 @@ class PlayerProfileReceivedSignal;
 
 namespace kq::qb::account {
 
-class PlayerAccountService final : public lib::startup::IOrderedInitItem {
+// A re-init item too: a re-entry of the bootstrap scene logs in again, and that login brings the
+// title data the configurations' reset dropped.
+class PlayerAccountService final : public lib::startup::IOrderedInitItem, public lib::startup::IOrderedReinitItem {
 public:
     using LinkCallback = std::function<void(bool linked, bool reloadGame)>;
     using ResultCallback = std::function<void(bool ok)>;

@@ -2,6 +2,7 @@
 // The Sign in with Apple sign-in over the authentication facade: the facade's events become one
 // callback per Login. There is no background handling for it.
 #include "backend/account/ISignInWithAppleService.hpp"
+#include "platform/di/Container.hpp"
 #include "foundation/auth/IAuthFacade.hpp"
 #include "platform/di/Lifecycle.hpp"
 
@@ -9,6 +10,7 @@ namespace kq::qb::account {
 
 class SignInWithAppleService final : public ISignInWithAppleService, public di::IInitializable, public di::IDisposable {
 public:
+    using Interfaces = di::Interfaces<ISignInWithAppleService, di::IInitializable, di::IDisposable>;
     explicit SignInWithAppleService(lib::auth::IAuthFacade& auth) : auth_(auth) {}
     ~SignInWithAppleService() override { Dispose(); }
 

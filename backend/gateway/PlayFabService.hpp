@@ -29,6 +29,7 @@
 #include "foundation/coroutines/ICoroutineService.hpp"
 #include "foundation/startup/IOrderedReinitItem.hpp"
 #include "foundation/startup/IOrderedResetItem.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/LifetimeToken.hpp"
@@ -44,6 +45,9 @@ class PlayFabService final : public lb::IPlayFabService,
                              public di::IDisposable,
                              public IReceiptValidationService {
 public:
+    using Interfaces = di::Interfaces<lb::IPlayFabService, lb::IBackendTimeService, IReceiptValidationService,
+                                      lib::startup::IOrderedInitItem, lib::startup::IOrderedResetItem,
+                                      lib::startup::IOrderedReinitItem, di::IDisposable>;
     using ConfigurationSource = std::function<std::shared_ptr<PlayFabConfiguration>()>;
     // Seconds of real time since the application started.
     using Clock = std::function<float()>;

@@ -12,6 +12,7 @@
 
 #include "backend/gateway/PlayFabService.hpp"
 #include "backend/protocol/FunctionResultReader.hpp"
+#include "foundation/backend/IPlayerDataService.hpp"
 #include "foundation/backend/UserDataRecord.hpp"
 #include "foundation/backend/UserReadOnlyDataReceivedSignal.hpp"
 #include "platform/di/Container.hpp"
@@ -19,8 +20,9 @@
 
 namespace kq::qb::playfab {
 
-class PlayerDataService final {
+class PlayerDataService final : public lb::IPlayerDataService {
 public:
+    using Interfaces = di::Interfaces<lb::IPlayerDataService>;
     using DataMap = std::map<std::string, lb::UserDataRecord>;
     using Inject = di::Deps<di::SignalBus&, PlayFabService&>;
 
@@ -29,7 +31,7 @@ public:
     static constexpr std::int64_t MinimumLastUpdated = std::numeric_limits<std::int64_t>::min();
 
     PlayerDataService(di::SignalBus& signalBus, PlayFabService& playFabService);
-    ~PlayerDataService();
+    ~PlayerDataService() override;
     PlayerDataService(const PlayerDataService&) = delete;
     PlayerDataService& operator=(const PlayerDataService&) = delete;
 
@@ -47,7 +49,7 @@ public:
     bool TryGet(const std::string& key, T& model) const;
 
     // Changes the local copy only: a new key gets the minimum update time, a present key keeps its own.
-    void UpdateValue(const std::string& key, const std::string& value);
+    void UpdateValue(const std::string& key, const std::string& value) override;
     // Reloads every read-only key, merges it and then calls onComplete (also after a failed load).
     void UpdateCache(std::function<void()> onComplete);
     // The merge; no map logs NullDictionaryError.

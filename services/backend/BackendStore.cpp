@@ -233,4 +233,19 @@ int BackendStore::SchemaVersion() const {
     return read.Step() ? static_cast<int>(read.Int(0)) : 0;
 }
 
+int SetEveryTitleLevelNumber(BackendStore& store, int level) {
+    int accounts = 0;
+    store.InTransaction([&] {
+        store.Prepare(
+                 "INSERT INTO statistics (player_id, name, value) SELECT player_id, 'TitleLevelNumber', ?1 FROM accounts "
+                 "WHERE true ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value")
+            .Bind(1, static_cast<std::int64_t>(level))
+            .Run();
+        auto count = store.Prepare("SELECT COUNT(*) FROM accounts");
+        accounts = count.Step() ? static_cast<int>(count.Int(0)) : 0;
+        return true;
+    });
+    return accounts;
+}
+
 }  // namespace kq::qb::services

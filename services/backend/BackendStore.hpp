@@ -87,4 +87,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Sets the main-sequence level (the statistic "TitleLevelNumber") of every account the store holds,
+// in one transaction; answers how many accounts there are.
+int SetEveryTitleLevelNumber(BackendStore& store, int level);
+
 }  // namespace kq::qb::services

@@ -262,6 +262,10 @@ LocalBackend::Json LocalBackend::SignInOrCreate(Identity identity, const std::st
                 ? "INSERT INTO accounts (player_id, custom_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)"
                 : "INSERT INTO accounts (player_id, facebook_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)");
         insert.Bind(1, playerId).Bind(2, value).Bind(3, clock_()).Run();
+        if (newAccountTitleLevelNumber_) {
+            SetStatistic(playerId, std::string(engine::EnumNames<lb::PlayerStatistic>::Name(lb::PlayerStatistic::TitleLevelNumber)),
+                         *newAccountTitleLevelNumber_);
+        }
     }
     return SignedIn(playerId, created, info);
 }
@@ -270,6 +274,11 @@ std::string LocalBackend::VerifiedFacebookId(const std::string& accessToken) con
     const auto id = facebookVerifier_ && !accessToken.empty() ? facebookVerifier_(accessToken) : std::nullopt;
     if (!id || id->empty()) Refuse(400, BackendErrorCode::InvalidFacebookToken, "The Facebook token was not accepted");
     return *id;
+}
+
+void LocalBackend::SetNewAccountTitleLevelNumber(std::optional<int> level) {
+    std::lock_guard lock(mutex_);
+    newAccountTitleLevelNumber_ = level;
 }
 
 void LocalBackend::SetFacebookTokenVerifier(FacebookTokenVerifier verifier) {

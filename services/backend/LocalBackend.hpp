@@ -61,6 +61,9 @@ public:
 
     net::Response Handle(const net::Request& request) override;
     void SetFacebookTokenVerifier(FacebookTokenVerifier verifier);
+    // A developer shortcut: accounts made from now on start at this main-sequence level
+    // (TitleLevelNumber); none: at 0.
+    void SetNewAccountTitleLevelNumber(std::optional<int> level);
 
 private:
     struct Refusal {
@@ -135,6 +138,7 @@ private:
     BackendContent content_;
     Clock clock_;
     FacebookTokenVerifier facebookVerifier_;
+    std::optional<int> newAccountTitleLevelNumber_;
     std::mutex mutex_;
     std::int64_t lastStampMs_ = 0;
     // Stickers that make one item, from the served title data: sticker id -> count (0: never).

@@ -27,7 +27,7 @@
 #include "tests/foundation/TempFolder.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
-#include "services/backend/LocalBackendProgress.hpp"
+#include "foundation/backend/PlayerStatisticsReceivedSignal.hpp"
 
 namespace {
 
@@ -66,7 +66,6 @@ protected:
     ~GameStartTest() override {
         StandInInitItem::ForgetScripts();
         kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
-        prefs::PlayerPrefs::DeleteKey(kq::services::backend::LocalBackendProgress::PrefsKey);
     }
 
     kq::standins::InputManager& Input() { return project.Container().Resolve<kq::standins::InputManager>(); }
@@ -102,13 +101,13 @@ TEST_F(GameStartTest, ACompletedStartUpLoadsTheLevelSceneBelowLevelFourAndTheMet
     } cases[] = {{0, "bubbleshooter"}, {3, "bubbleshooter"}, {4, "metagame"}, {5, "metagame"}};
     for (const auto& c : cases) {
         kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
-        // The level the start-up reads is the player's progress kept by the local backend.
-        kq::services::backend::LocalBackendProgress progress;
-        progress.TitleLevelNumber = c.level;
-        progress.Save();
         engine::FrameLoop caseLoop{engine::ClockMode::FixedStep};
         tween::TweenManager caseTweens{caseLoop};
         kq::contexts::ProjectContext caseProject{caseLoop};
+        // The level the start-up reads is the player's TitleLevelNumber as the login's statistics
+        // bring it.
+        caseProject.Container().Bus().Fire(kq::lib::backend::PlayerStatisticsReceivedSignal(
+            std::vector<kq::lib::backend::StatisticValue>{{"TitleLevelNumber", c.level, 0}}));
         std::vector<std::string> caseLoaded;
         int key = 0;
         caseProject.Container().Bus().Subscribe<scenes::SceneLoadedSignal>(

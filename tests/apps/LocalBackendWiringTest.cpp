@@ -1,44 +1,56 @@
-// The project context serves the backend through the local stand-in and starts the client caches
-// and the main sequence's progress from the progress it keeps.
+// The project context serves the backend through the one gateway and the client's real backend
+// state: every contract of a service is the same object, and nothing is filled before a login.
 #include <gtest/gtest.h>
 
 #include "apps/contexts/ProjectContext.hpp"
-#include "apps/standins/BackendStandIns.hpp"
-#include "apps/standins/LevelStandIns.hpp"
-#include "apps/standins/LevelUiStandIns.hpp"
 #include "apps/standins/MetaStandIns.hpp"
+#include "backend/account/PlayerAccountService.hpp"
+#include "backend/gateway/PlayFabService.hpp"
+#include "backend/gateway/PlayerDataService.hpp"
+#include "backend/inventory/CurrencyInventory.hpp"
+#include "backend/inventory/PlayerStatisticsService.hpp"
+#include "backend/inventory/PowerUpsService.hpp"
+#include "foundation/backend/IBackendTimeService.hpp"
 #include "foundation/backend/ICurrencyInventory.hpp"
 #include "foundation/backend/ILivesService.hpp"
 #include "foundation/backend/IPlayFabService.hpp"
+#include "foundation/backend/IPlayerDataService.hpp"
 #include "foundation/backend/IPlayerStatisticsService.hpp"
-#include "platform/engine/Log.hpp"
+#include "level/progress/PlayerProgressService.hpp"
+#include "level/services/IPowerUpsService.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
-#include "services/backend/LocalBackendProgress.hpp"
 
 namespace {
 
 namespace lb = kq::lib::backend;
+namespace playfab = kq::qb::playfab;
 
-TEST(LocalBackendWiring, TheCachesAndTheCurrentLevelStartFromTheStoredProgress) {
-    engine::CaptureLogSink log;
+template <class Contract, class Service>
+bool Serves(di::Container& c) {
+    return &c.Resolve<Contract>() == static_cast<Contract*>(&c.Resolve<Service>());
+}
+
+TEST(LocalBackendWiring, EachContractIsServedByTheOneRealServiceAndNothingIsSeeded) {
     prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
-    kq::services::backend::LocalBackendProgress stored;
-    stored.TitleLevelNumber = 6;
-    stored.BestStars = {{"l0", 3}, {"l1", 2}};
-    stored.StarsTotal = 5;
-    stored.Save();
-
-    engine::FrameLoop loop;
-    kq::contexts::ProjectContext project{loop};
-    auto& c = project.Container();
-    EXPECT_NE(dynamic_cast<kq::standins::LocalPlayFabService*>(&c.Resolve<lb::IPlayFabService>()), nullptr);
-    EXPECT_EQ(c.Resolve<lb::IPlayerStatisticsService>().GetStatisticValue(lb::PlayerStatistic::TitleLevelNumber), 6);
-    EXPECT_EQ(c.Resolve<lb::ICurrencyInventory>().GetCurrencyBalance(lb::Currency::ST), 5);
-    EXPECT_EQ(c.Resolve<lb::ILivesService>().LivesData(), kq::standins::LocalPlayFabService::FullLivesData());
-    EXPECT_EQ(&c.Resolve<lb::ILivesService>(),
-              static_cast<lb::ILivesService*>(&c.Resolve<kq::standins::LivesService>()));
-    EXPECT_EQ(c.Resolve<kq::standins::PlayerProgressService>().CurrentLevel(), 6);
-    EXPECT_FALSE(c.Resolve<kq::standins::AppStart>().IsActive()) << "level 6 is past the first-levels start";
+    {
+        engine::FrameLoop loop;
+        kq::contexts::ProjectContext project{loop};
+        auto& c = project.Container();
+        EXPECT_TRUE((Serves<lb::IPlayFabService, playfab::PlayFabService>(c)));
+        EXPECT_TRUE((Serves<lb::IBackendTimeService, playfab::PlayFabService>(c)));
+        EXPECT_TRUE((Serves<lb::IPlayerDataService, playfab::PlayerDataService>(c)));
+        EXPECT_TRUE((Serves<lb::ICurrencyInventory, playfab::CurrencyInventory>(c)));
+        EXPECT_TRUE((Serves<lb::IPlayerStatisticsService, playfab::PlayerStatisticsService>(c)));
+        EXPECT_TRUE((Serves<kq::qb::bubbleshooter::IPowerUpsService, playfab::PowerUpsService>(c)));
+        EXPECT_TRUE((Serves<lb::ILivesService, kq::standins::LivesService>(c)));
+        // The account is built over the same gateway and starts with no backend id.
+        EXPECT_TRUE(c.Resolve<kq::qb::account::PlayerAccountService>().PlayFabId().empty());
+        // Until a login brings the player's state, the caches are empty.
+        EXPECT_EQ(c.Resolve<lb::IPlayerStatisticsService>().GetStatisticValue(lb::PlayerStatistic::TitleLevelNumber), 0);
+        EXPECT_EQ(c.Resolve<lb::ICurrencyInventory>().GetCurrencyBalance(lb::Currency::ST), 0);
+        EXPECT_EQ(c.Resolve<lb::ILivesService>().LivesData(), lb::GetLivesDataResult{});
+        EXPECT_EQ(c.Resolve<kq::qb::level::PlayerProgressService>().CurrentLevel(), 0);
+    }
     prefs::PlayerPrefs::Use(nullptr);
 }
 

@@ -2,23 +2,33 @@
 // A whole game process for the end-to-end level runs. The fixture content of tests/fixtures/level
 // is packed by the game's own packer into app files, an object store and a resources folder of
 // the test; the process (fixed-step frame loop, prefs in the test's data folder, project context)
-// then brings the bundles in through the real asset-bundle steps, receives the scoring title data,
+// then brings the bundles in through the real asset-bundle steps, logs in to the local backend
+// (mounted in-process over backend.sqlite in the data folder, serving the fixture funnel and the
+// scoring title data) through the gateway, the account, the initialisation and the inventory,
 // starts the funnels and enters the level scene through the composition root.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/backend/GameBackend.hpp"
+#include "backend/account/PlayerAccountService.hpp"
+#include "backend/gateway/PlayFabService.hpp"
+#include "backend/inventory/InventoryService.hpp"
+#include "backend/inventory/PlayerInitializationService.hpp"
+#include "platform/backendclient/BackendSettings.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetBundleService.hpp"
 #include "foundation/audio/AudioManager.hpp"
-#include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/collections/OrderedMap.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
 #include "board/grid/HexGridService.hpp"
@@ -64,6 +74,9 @@ inline std::string Lower(std::string text) {
 inline std::string PackFixtures(const fs::path& root, const std::vector<std::string>& leaveOut) {
     const fs::path content = root / "content";
     fs::copy(FixtureContent(), content, fs::copy_options::recursive);
+    // The gateway's settings are the game's own.
+    fs::copy_file(fs::path(QB_SOURCE_DIR) / "content" / "commons_config" / "PlayFabConfiguration.json",
+                  content / "commons_config" / "PlayFabConfiguration.json");
     for (const auto& name : leaveOut)
         for (auto it = fs::recursive_directory_iterator(content); it != fs::recursive_directory_iterator(); ++it)
             if (it->is_regular_file() && it->path().stem() == name) {
@@ -201,14 +214,14 @@ public:
         MountEmbeddedObjectStore(project->Container().Resolve<net::WebClient>(), (packed / "resources").string());
         bundlesReady = RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleDownloadService>()) &&
                        RunItem(project->Container().Resolve<kq::lib::assetbundles::AssetBundleService>());
-        kq::lib::OrderedMap<std::string, std::string> titleData;
-        titleData.Set("KQ.QB.BubbleShooter.Score.ScoringConfiguration", options.scoring);
-        project->Container().Bus().Fire(kq::lib::backend::TitleDataReceivedSignal(titleData));
-        funnelsReady = RunItem(project->Container().Resolve<kq::qb::level::FunnelService>());
+        backendReady = bundlesReady && StartBackend(options);
+        funnelsReady = backendReady && RunItem(project->Container().Resolve<kq::qb::level::FunnelService>());
         provider = std::make_unique<FunnelLevels>(project->Container().Resolve<kq::qb::level::LevelSelectionService>());
     }
     ~GameProcess() {
+        backend.reset();
         project.reset();
+        backendclient::BackendClientSettings::Reset();
         kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
         kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
     }
@@ -254,12 +267,52 @@ public:
     engine::FrameLoop loop{engine::ClockMode::FixedStep};
     tween::TweenManager tweens{loop};
     std::unique_ptr<kq::contexts::ProjectContext> project;
+    // Goes before the project: it leaves the project's web client.
+    std::unique_ptr<kq::apps::InProcessBackend> backend;
     std::unique_ptr<FunnelLevels> provider;
     std::vector<std::string> restartReasons;
     bool bundlesReady = false;
+    bool backendReady = false;
     bool funnelsReady = false;
 
 private:
+    // Mounts the backend over the data folder's database, its standard funnel the fixture's main
+    // one, and runs the start-up's backend items: the gateway, the login, the initialisation and the
+    // inventory. True when all succeeded.
+    bool StartBackend(const ProcessOptions& options) {
+        std::string error;
+        auto content = kq::qb::services::LoadBackendContent(kq::apps::DefaultBackendContentFolder(), error);
+        if (!content) {
+            engine::Log::Error("backend content: " + error);
+            return false;
+        }
+        if (options.packedRoot.empty()) {
+            const auto funnel = nlohmann::json::parse(
+                ReadText(FixtureContent() / "commons_levels" / "e2e_main.json"), nullptr, false);
+            if (funnel.is_discarded() || !funnel.contains("Levels")) return false;
+            content->standardLevels = funnel["Levels"].get<std::vector<std::string>>();
+        }
+        std::map<std::string, std::string> titleData{{"KQ.QB.BubbleShooter.Score.ScoringConfiguration", options.scoring}};
+        backendclient::BackendClientSettings::Reset();
+        backend = kq::apps::InProcessBackend::Mount(
+            project->Container().Resolve<net::WebClient>(),
+            (fs::path(engine::Application::PersistentDataPath()) / "backend.sqlite").string(), std::move(titleData),
+            std::move(*content), error);
+        if (!backend) {
+            engine::Log::Error("backend: " + error);
+            return false;
+        }
+        auto& c = project->Container();
+        return RunItem(c.Resolve<kq::qb::playfab::PlayFabService>()) &&
+               RunItem(c.Resolve<kq::qb::account::PlayerAccountService>()) &&
+               RunItem(c.Resolve<kq::qb::playfab::PlayerInitializationService>()) &&
+               RunItem(c.Resolve<kq::qb::playfab::InventoryService>());
+    }
+    static std::string ReadText(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     // Runs a start-up item to its end over frames; true when it succeeded.
     bool RunItem(kq::lib::startup::IOrderedInitItem& item) {
         int outcome = 0;

@@ -1,11 +1,15 @@
 // Headless start-up as the game runs it: the project context built, the bootstrap scene entered and
-// its eight steps run (the asset bundles from the embedded object store), up to the first game scene loaded. Reports the frames the start-up took
+// its eight steps run (the asset bundles from the embedded object store, the login and the player's
+// initialisation against the local backend mounted in-process over ":memory:", so each start is a
+// first start), up to the first game scene loaded. Reports the frames the start-up took
 // (counter "frames") and the wall time per start (the benchmark's time).
 #include <benchmark/benchmark.h>
 
 #include <thread>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/backend/GameBackend.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
@@ -21,6 +25,8 @@ namespace {
 void BM_BootToFirstScene(benchmark::State& state) {
     engine::CaptureLogSink mute;
     FindAppFiles();
+    // The account record goes to prefs of the bench's own, not the player's.
+    prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
     int frames = 0;
     for (auto _ : state) {
         kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
@@ -29,6 +35,17 @@ void BM_BootToFirstScene(benchmark::State& state) {
         kq::contexts::ProjectContext project(loop);
         MountEmbeddedObjectStore(project.Container().Resolve<net::WebClient>(),
                                  kq::lib::assetbundles::AssetBundleDownloadEnvironment::FromBuild(nullptr).resourcesFolder);
+        std::string error;
+        auto content = kq::qb::services::LoadBackendContent(kq::apps::DefaultBackendContentFolder(), error);
+        auto titleData = kq::apps::ReadBackendTitleData(kq::apps::DefaultTitleDataFile());
+        auto backend = content && titleData ? kq::apps::InProcessBackend::Mount(project.Container().Resolve<net::WebClient>(),
+                                                                             ":memory:", std::move(*titleData),
+                                                                             std::move(*content), error)
+                                            : nullptr;
+        if (!backend) {
+            state.SkipWithError(("the backend could not start: " + error).c_str());
+            break;
+        }
         bool loaded = false;
         int key = 0;
         project.Container().Bus().Subscribe<kq::lib::scenes::SceneLoadedSignal>(
@@ -44,6 +61,7 @@ void BM_BootToFirstScene(benchmark::State& state) {
         project.Container().Bus().Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
     }
     state.counters["frames"] = frames;
+    prefs::PlayerPrefs::Use(nullptr);
 }
 BENCHMARK(BM_BootToFirstScene)->Unit(benchmark::kMillisecond);
 

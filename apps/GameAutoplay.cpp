@@ -1,0 +1,158 @@
+#include "apps/GameAutoplay.hpp"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "apps/runner/AutoplayBot.hpp"
+#include "foundation/backend/ICurrencyInventory.hpp"
+#include "foundation/backend/ILivesService.hpp"
+#include "foundation/backend/IPlayerStatisticsService.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
+#include "foundation/scenes/SceneIndex.hpp"
+#include "apps/standins/LoadingScreen.hpp"
+#include "foundation/scenes/SceneLoadedSignal.hpp"
+#include "foundation/scenes/SceneService.hpp"
+#include "foundation/scenes/UnloadSceneStartSignal.hpp"
+#include "level/input/InputManager.hpp"
+#include "level/selection/LevelSelectionService.hpp"
+#include "level/signals/LevelResultsSignal.hpp"
+
+namespace kq::apps {
+
+namespace {
+
+namespace autoplay = qb::bubbleshooter::autoplay;
+namespace lb = lib::backend;
+
+// Frames a level may take from its scene to its end, and its answer after the end.
+constexpr int kMaxFramesPerLevel = 60 * 60 * 20;
+constexpr int kAnswerFrames = 60 * 30;
+// Frames after an answer before a level that stays on its end screen is left for the metagame.
+constexpr int kLeaveFrames = 60 * 5;
+
+const char* EndText(autoplay::AutoplayPlayEnd end) {
+    switch (end) {
+        case autoplay::AutoplayPlayEnd::Won: return "won";
+        case autoplay::AutoplayPlayEnd::None: return "not ended";
+        default: return "lost";
+    }
+}
+
+}  // namespace
+
+int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loop, int levels, std::int32_t seed,
+                       const std::function<void()>& runFrame) {
+    di::Container& c = project.Container();
+    const auto configuration = c.Resolve<lib::configuration::ConfigsProvider>().Get<autoplay::AutoplayConfiguration>();
+    const autoplay::AutoplaySettings* settings =
+        configuration ? configuration->Get(configuration->DefaultAutoplaySkillLevel()) : nullptr;
+    if (settings == nullptr) {
+        std::cout << "autoplay: there is no autoplay configuration\n";
+        return 1;
+    }
+    auto& statistics = c.Resolve<lb::IPlayerStatisticsService>();
+    auto& currencies = c.Resolve<lb::ICurrencyInventory>();
+    auto& lives = c.Resolve<lb::ILivesService>();
+    auto& selection = c.Resolve<qb::level::LevelSelectionService>();
+
+    ::input::ScriptedTouchSource touches;
+    auto& touch = c.Resolve<lib::input::InputManager>().Touch();
+    ::input::ITouchSource* previousTouch = touch.Source();
+    touch.SetSource(&touches);
+    std::unique_ptr<autoplay::AutoplayBot> bot;
+    const auto tick = loop.AddHook([&bot] {
+        if (bot) bot->player.Tick();
+    });
+    int answers = 0;
+    int key = 0;
+    c.Bus().Subscribe<lib::bubbleshooter::signals::LevelResultsSignal>(
+        &key, [&answers](const lib::bubbleshooter::signals::LevelResultsSignal&) { ++answers; });
+    // The game scenes' own screens are stand-ins: each scene the flow loads hides the loading
+    // canvas for them, as the first one does.
+    c.Bus().Subscribe<lib::scenes::SceneLoadedSignal>(
+        &key, [&c](const lib::scenes::SceneLoadedSignal&) { c.Resolve<standins::LoadingScreen>().HideLoadingScreen(); });
+    // The player listens on the level's bus: it goes before the level does, its end kept.
+    autoplay::AutoplayPlayEnd end = autoplay::AutoplayPlayEnd::None;
+    c.Bus().Subscribe<lib::scenes::UnloadSceneStartSignal>(&key, [&](const lib::scenes::UnloadSceneStartSignal& s) {
+        if (s.Scene().Name() != "bubbleshooter" || !bot) return;
+        if (bot->player.HasEnded()) end = bot->player.End();
+        bot.reset();
+    });
+
+    int played = 0;
+    di::Container* botLevel = nullptr;
+    int framesInLevel = 0;
+    int framesAfterEnd = -1;
+    bool printed = false;
+    int answersBefore = 0;
+    while (played < levels) {
+        runFrame();
+        di::Container* level = project.ContextOf(project.Scenes().GetSceneByName("bubbleshooter"));
+        if (level != botLevel) {
+            bot.reset();
+            botLevel = level;
+            if (level != nullptr) {
+                framesInLevel = 0;
+                framesAfterEnd = -1;
+                printed = false;
+                end = autoplay::AutoplayPlayEnd::None;
+                const auto* provider = selection.ProgressProvider();
+                const auto model = provider != nullptr ? provider->CurrentLevelModel() : nullptr;
+                const autoplay::AutoplayGameModeSettings* mode =
+                    model ? configuration->Get(model->GameModeModel.GameModeType) : nullptr;
+                if (mode == nullptr) {
+                    std::cout << "autoplay: the level has no game-mode settings\n";
+                    break;
+                }
+                bot = std::make_unique<autoplay::AutoplayBot>(*level, *settings, *mode, seed + played, touches);
+            }
+        }
+        if (bot && end == autoplay::AutoplayPlayEnd::None && bot->player.HasEnded()) end = bot->player.End();
+        if (framesAfterEnd < 0) {
+            if (end != autoplay::AutoplayPlayEnd::None) {
+                framesAfterEnd = 0;
+                answersBefore = answers;
+            } else if (!bot) {
+                continue;
+            } else if (++framesInLevel > kMaxFramesPerLevel) {
+                std::cout << "autoplay: level " << played + 1 << " did not end\n";
+                break;
+            }
+            continue;
+        }
+        ++framesAfterEnd;
+        const bool won = end == autoplay::AutoplayPlayEnd::Won;
+        // A win is printed once answered and its level has gone (its statistics are applied when
+        // its celebration ends); a loss has no results to wait for.
+        if (!printed && ((won && answers > answersBefore && level == nullptr) || (!won && framesAfterEnd > 60) ||
+                         framesAfterEnd > kAnswerFrames)) {
+            printed = true;
+            ++played;
+            std::cout << "autoplay: level " << played << " " << EndText(end)
+                      << (won && answers == answersBefore ? " (no answer)" : "") << ": TitleLevelNumber "
+                      << statistics.GetStatisticValue(lb::PlayerStatistic::TitleLevelNumber) << ", ST "
+                      << currencies.GetCurrencyBalance(lb::Currency::ST) << ", lives " << lives.LivesData().amount
+                      << "\n";
+        }
+        if (framesAfterEnd > kAnswerFrames + kLeaveFrames + kMaxFramesPerLevel) {
+            std::cout << "autoplay: the game did not go on after level " << played << "\n";
+            break;
+        }
+        if (level == nullptr) continue;  // between the level and the next one
+        // A level left on its end screen (the retry popup of a loss) goes back to the metagame,
+        // as the player closing it would.
+        if (printed && framesAfterEnd == kAnswerFrames + kLeaveFrames) {
+            c.Resolve<lib::scenes::SceneService>().LoadScene(lib::scenes::SceneIndex::metagame);
+        }
+    }
+    c.Bus().Unsubscribe<lib::bubbleshooter::signals::LevelResultsSignal>(&key);
+    c.Bus().Unsubscribe<lib::scenes::UnloadSceneStartSignal>(&key);
+    c.Bus().Unsubscribe<lib::scenes::SceneLoadedSignal>(&key);
+    loop.RemoveHook(tick);
+    bot.reset();
+    touch.SetSource(previousTouch);
+    return played == levels ? 0 : 1;
+}
+
+}  // namespace kq::apps
