@@ -17,8 +17,6 @@ ready="overlays ready"
 
 settle home 120 1
 measure_window
-click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
-traced() { grep -c "$1" "$out/trace.jsonl" || true; }
 expect_change() {  # NAME BEFORE AFTER x0 y0 x1 y1
   local d
   d=$(changed "$out/$2.png" "$out/$3.png" "$4" "$5" "$6" "$7")

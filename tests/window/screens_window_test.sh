@@ -16,8 +16,6 @@ ready="screens ready"
 
 settle home 120 1
 measure_window
-click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
-traced() { grep -c "$1" "$out/trace.jsonl" || true; }
 
 # The popup's frame covers the middle of the screen.
 click 540 1480

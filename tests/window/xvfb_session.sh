@@ -95,3 +95,7 @@ region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 10
 changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
 inside() { set -- $1; echo "$2"; }
 outside() { set -- $1; echo "$4"; }
+# click X Y clicks at a point in canvas units; traced TEXT counts the page trace's lines holding
+# TEXT (the demo pages write their trace to $out/trace.jsonl).
+click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
+traced() { grep -c "$1" "$out/trace.jsonl" || true; }

@@ -1,10 +1,14 @@
 #include "apps/demo/ui/DemoFrames.hpp"
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "level/input/ButtonPressedSignal.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/ui/UiQuery.hpp"
 
 namespace kq::apps {
 
@@ -28,6 +32,40 @@ void DemoTrace::Line(std::string_view kind, std::string_view name, std::string_v
     if (!detail.empty()) line["detail"] = detail;
     out_ << line.dump() << "\n";
     out_.flush();
+}
+
+DemoInput::DemoInput(GameView& view, DemoTrace& trace) {
+    touch.SetSource(view.TouchSource());
+    events.Attach(touch);
+    events.onClick = [&trace](ui::Selectable& control) { trace.Line("click", ui::UiQuery::PathOf(control.GetGameObject())); };
+}
+
+::qb::ui::framework::BaseStoryboard& PresentDemoStoryboard(engine::SceneManager& scenes, engine::FrameLoop& loop,
+                                                     di::SignalBus& bus, storyboard::Navigator& navigator,
+                                                     storyboard::StoryboardData data, DemoTrace& trace,
+                                                     ::qb::ui::framework::UIDeviceButtonHandler& backButton,
+                                                     const std::string& page) {
+    std::string objectName = page + "Storyboard";
+    objectName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(objectName[0])));
+    auto& board = scenes.CreateObject(objectName).AddComponent<::qb::ui::framework::BaseStoryboard>();
+    board.Construct(bus);
+    board.Setup(navigator, std::move(data));
+    trace.Start();
+    board.PresentInitial();
+    if (auto* home = board.RootCanvasController()) {
+        backButton.Install(*home);
+        backButton.SetActive(true);
+    }
+    loop.RunFrame();
+    std::printf("%s ready\n", page.c_str());
+    std::fflush(stdout);
+    return board;
+}
+
+void ForwardBackKey(input::TouchInput& touch, DemoTrace& trace, di::SignalBus& bus) {
+    if (!touch.BackReleased()) return;
+    trace.Line("back", "Cancel");
+    bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
 }
 
 void RunDemoFrames(engine::FrameLoop& loop, input::TouchInput& touch, ui::EventSystem& events, GameView& view,

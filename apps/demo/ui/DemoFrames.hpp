@@ -9,9 +9,15 @@
 #include <string_view>
 
 #include "apps/GameView.hpp"
+#include "platform/di/SignalBus.hpp"
 #include "platform/engine/FrameLoop.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/input/TouchInput.hpp"
+#include "platform/storyboard/Navigator.hpp"
+#include "platform/storyboard/StoryboardData.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "ui/framework/BaseStoryboard.hpp"
+#include "ui/framework/UIDeviceButtonHandler.hpp"
 
 namespace kq::apps {
 
@@ -28,6 +34,24 @@ private:
     std::ofstream out_;
     std::int64_t startFrame_ = 0;
 };
+
+// A page's pointer and interface events, read from its view; every click is a "click" line.
+struct DemoInput {
+    DemoInput(GameView& view, DemoTrace& trace);
+    input::TouchInput touch;
+    ui::EventSystem events;
+};
+
+// Puts a page's storyboard on screen: the trace starts, the initial screen is presented and takes
+// the back button, one frame runs, and "<page> ready" is printed for the scripts that drive the window.
+::qb::ui::framework::BaseStoryboard& PresentDemoStoryboard(engine::SceneManager& scenes, engine::FrameLoop& loop,
+                                                     di::SignalBus& bus, storyboard::Navigator& navigator,
+                                                     storyboard::StoryboardData data, DemoTrace& trace,
+                                                     ::qb::ui::framework::UIDeviceButtonHandler& backButton,
+                                                     const std::string& page);
+
+// A released back key presses the device's "Cancel" button, as on a phone.
+void ForwardBackKey(input::TouchInput& touch, DemoTrace& trace, di::SignalBus& bus);
 
 void RunDemoFrames(engine::FrameLoop& loop, input::TouchInput& touch, ui::EventSystem& events, GameView& view,
                    int frames, const std::function<void()>& afterInput = {});

@@ -260,11 +260,7 @@ int RunOverlaysDemo(const UiGalleryOptions& options) {
     sceneCamera.GetGameObject().AddComponent<fw::CaptureCamera>().Construct(captures);
     bool sceneCameraOn = true;
 
-    input::TouchInput touch;
-    touch.SetSource(view.TouchSource());
-    ui::EventSystem events;
-    events.Attach(touch);
-    events.onClick = [&trace](ui::Selectable& control) { trace.Line("click", ui::UiQuery::PathOf(control.GetGameObject())); };
+    DemoInput pointer(view, trace);
     view.afterSave = [&trace](const std::string& png) { trace.Line("screenshot", std::filesystem::path(png).filename().string()); };
 
     fw::ToastersService toasters;
@@ -272,25 +268,11 @@ int RunOverlaysDemo(const UiGalleryOptions& options) {
     gToastContent = templates["QuestToaster"];
     toasters.StartLoading([&trace] { trace.Line("toaster", "canvas ready"); }, {});
 
-    auto& board = scenes.CreateObject("OverlaysStoryboard").AddComponent<fw::BaseStoryboard>();
-    board.Construct(bus);
-    board.Setup(navigator, std::move(*data));
-    trace.Start();
-    board.PresentInitial();
-    if (auto* home = board.RootCanvasController()) {
-        backButton.Install(*home);
-        backButton.SetActive(true);
-    }
-    loop.RunFrame();
-    std::printf("overlays ready\n");
-    std::fflush(stdout);
+    PresentDemoStoryboard(scenes, loop, bus, navigator, std::move(*data), trace, backButton, "overlays");
     view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
     const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 600);
-    RunDemoFrames(loop, touch, events, view, frames, [&] {
-        if (touch.BackReleased()) {
-            trace.Line("back", "Cancel");
-            bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
-        }
+    RunDemoFrames(loop, pointer.touch, pointer.events, view, frames, [&] {
+        ForwardBackKey(pointer.touch, trace, bus);
         if (sceneCamera.Enabled() != sceneCameraOn) {
             sceneCameraOn = sceneCamera.Enabled();
             trace.Line("camera", "SceneCamera", sceneCameraOn ? "on" : "off");

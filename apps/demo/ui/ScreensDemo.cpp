@@ -190,36 +190,18 @@ int RunScreensDemo(const UiGalleryOptions& options) {
 
     GameView view(options.view);
     if (!view.Open()) return 2;
-    input::TouchInput touch;
-    touch.SetSource(view.TouchSource());
-    ui::EventSystem events;
-    events.Attach(touch);
-    events.onClick = [&trace](ui::Selectable& control) { trace.Line("click", ui::UiQuery::PathOf(control.GetGameObject())); };
+    DemoInput pointer(view, trace);
     view.afterSave = [&trace](const std::string& png) {
         std::ofstream dump(std::filesystem::path(png).replace_extension(".ui.json"), std::ios::binary | std::ios::trunc);
         dump << ui::UiQuery::Dump().dump(1) << "\n";
         trace.Line("screenshot", std::filesystem::path(png).filename().string());
     };
 
-    auto& board = scenes.CreateObject("ScreensStoryboard").AddComponent<fw::BaseStoryboard>();
-    board.Construct(bus);
-    board.Setup(navigator, std::move(*data));
-    trace.Start();
-    board.PresentInitial();
-    if (auto* home = board.RootCanvasController()) {
-        backButton.Install(*home);
-        backButton.SetActive(true);
-    }
-    loop.RunFrame();
-    std::printf("screens ready\n");
-    std::fflush(stdout);
+    PresentDemoStoryboard(scenes, loop, bus, navigator, std::move(*data), trace, backButton, "screens");
     view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
     const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 300);
-    RunDemoFrames(loop, touch, events, view, frames, [&] {
-        if (touch.BackReleased()) {
-            trace.Line("back", "Cancel");
-            bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
-        }
+    RunDemoFrames(loop, pointer.touch, pointer.events, view, frames, [&] {
+        ForwardBackKey(pointer.touch, trace, bus);
     });
     if (!options.view.screenshotsDir.empty()) std::printf("saved frames: %d\n", view.SavedFrames());
     return 0;
