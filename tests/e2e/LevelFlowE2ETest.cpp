@@ -12,6 +12,10 @@
 #include "board/signals/LevelFailedSignal.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
+#include "level/hopper/HopperManager.hpp"
+#include "level/hopper/HopperView.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/WorldLabel.hpp"
 #include "level/services/IGameModeManager.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/signals/DesperateBuyOfferedSignal.hpp"
@@ -203,16 +207,25 @@ TEST(LevelFlowE2E, ALevelWithoutAModeIsPlayedAsPopAllToAWin) {
 
 namespace {
 
+// Enters the main funnel's level `index` of the shipped content and waits until it plays; null
+// (with a failure) when the content did not pack or the level never plays.
+di::Container* EnterShippedLevel(e2e::GameProcess& game, int index) {
+    if (!game.bundlesReady || !game.funnelsReady) {
+        ADD_FAILURE() << game.packError;
+        return nullptr;
+    }
+    game.provider->funnel = "main";
+    game.provider->index = index;
+    return game.EnterLevelAndWaitForPlay();
+}
+
 // The beat-the-clock level's clock stands on the platform where the player sees it: its face and
 // its seconds inside the platform camera's view, low on the screen beside the launcher (not above
 // the screen's top edge, nor over the board). The game's own content: the main funnel's first
 // time-attack level.
 TEST(LevelFlowE2E, TheTimeAttackClockStandsOnThePlatformInThePlatformCamerasView) {
     e2e::GameProcess game({.packedRoot = QB_BINARY_DIR});
-    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
-    game.provider->funnel = "main";
-    game.provider->index = 4;
-    di::Container* level = game.EnterLevelAndWaitForPlay();
+    di::Container* level = EnterShippedLevel(game, 4);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->Resolve<bs::IGameModeManager>().CurrentGameMode(), kq::qb::GameModeType::TimeAttack);
     auto* clocks = dynamic_cast<bs::TimeViewManager*>(&level->Resolve<bs::ITimeViewManager>());
@@ -231,6 +244,39 @@ TEST(LevelFlowE2E, TheTimeAttackClockStandsOnThePlatformInThePlatformCamerasView
         EXPECT_TRUE(v.x > 0.05f && v.x < 0.95f) << part << " is off the screen's side: viewport x " << v.x;
         EXPECT_TRUE(v.y > 0.02f && v.y < 0.35f) << part << " is not low on the screen by the launcher: viewport y " << v.y;
     }
+}
+
+// The launcher says how many bubbles are left: the count is text the bubbles camera draws on the
+// launcher's base, in the middle of the screen's lower part.
+TEST(LevelFlowE2E, TheLaunchersBubblesLeftAreDrawnOnTheLauncherInTheBubblesCamerasView) {
+    e2e::GameProcess game({.packedRoot = QB_BINARY_DIR});
+    di::Container* level = EnterShippedLevel(game, 0);
+    ASSERT_NE(level, nullptr);
+    auto& hopper = level->Resolve<bs::HopperManager>();
+    const std::int32_t left = hopper.RemainingBubbles();
+    ASSERT_GE(left, 0) << "the first level should count its bubbles";
+    auto* view = dynamic_cast<bs::HopperView*>(hopper.HopperView());
+    ASSERT_NE(view, nullptr) << "the launcher is the bare stand-in, not the template";
+    ASSERT_NE(view->bubbleRemainingCountObject, nullptr);
+    EXPECT_TRUE(view->bubbleRemainingCountObject->ActiveInHierarchy());
+    auto* label = view->bubbleRemainingCountObject->GetComponent<ui::WorldLabel>();
+    ASSERT_NE(label, nullptr) << "a canvas label on a scene object is never drawn";
+    EXPECT_EQ(label->Text(), std::to_string(left));
+    ASSERT_NE(label->Renderer(), nullptr);
+    EXPECT_TRUE(label->Renderer()->Enabled());
+
+    const bs::CameraRigView* rig = level->Resolve<bs::CameraRigManager>().GetCameraRigView();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->Bubbles(), nullptr);
+    // The same camera layer as the launcher's base, so the camera that draws the launcher draws it.
+    const engine::Transform* base = view->GetTransform().Find("Base");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(view->bubbleRemainingCountObject->Layer(), base->GetGameObject().Layer());
+    const engine::Vector3 at = view->bubbleRemainingCountObject->GetTransform().Position();
+    const engine::Vector3 v = rig->Bubbles()->WorldToViewportPoint(at);
+    EXPECT_GT(v.z, 0.0f);
+    EXPECT_TRUE(v.x > 0.3f && v.x < 0.7f) << "viewport x " << v.x;
+    EXPECT_TRUE(v.y > 0.05f && v.y < 0.4f) << "viewport y " << v.y;
 }
 
 }  // namespace

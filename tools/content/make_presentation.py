@@ -443,7 +443,8 @@ def hopper_view():
     slots = [node(n) for n in ("primarySlot", "secondarySlot", "tertiarySlot", "quaternarySlot")]
     return node("HopperView", components=[component(QB + "HopperView")],
                 children=[node("Slots", children=slots), node("Base", children=[node("Glow")]),
-                          label("bubbleRemainingCount", (0.0, -1.2, 0.0)),
+                          world_label("bubbleRemainingCount", (0.0, 0.25, -0.05), 0.45,
+                                      {"r": 1.0, "g": 1.0, "b": 1.0, "a": 1.0}, 5, layer=LAYERS["BubbleShooterHopper"]),
                           node("bubbleInfiniteRemaining", position=(0.0, -1.2, 0.0), active=False)])
 
 
@@ -489,10 +490,11 @@ def clock_face():
                                       size={"x": 1.0, "y": 1.0}, sortingOrder=5)])
 
 
-# Text on a scene object (the clock's seconds): the label's picture on a sprite renderer of the
-# characters' layer, so the platform camera draws it with the object.
-def world_label(name, position, height, color, order):
-    return node(name, layer=CHARACTER_LAYER, position=position,
+# Text on a scene object (the clock's seconds, the launcher's bubbles left): the label's picture on
+# a sprite renderer of the object's camera layer (the characters' unless told), so the camera that
+# draws the object draws its text.
+def world_label(name, position, height, color, order, layer=CHARACTER_LAYER):
+    return node(name, layer=layer, position=position,
                 components=[component("Render.SpriteRenderer", sortingOrder=order),
                             component("UI.WorldLabel", height=height, bold=True, color=color)])
 
