@@ -13,7 +13,7 @@
 #include "level/hopper/HopperManager.hpp"
 #include "level/services/BareEntityViewManager.hpp"
 #include "level/signals/BubbleHitRackSignal.hpp"
-#include "level/services/InMemoryPowerUpsService.hpp"
+#include "tests/level/InMemoryPowerUpsService.hpp"
 #include "level/signals/LevelPlaySignals.hpp"
 #include "level/signals/LevelSignals.hpp"
 #include "platform/engine/FrameLoop.hpp"

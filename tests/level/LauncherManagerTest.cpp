@@ -12,7 +12,7 @@
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "board/factory/RackEntityFactory.hpp"
 #include "level/hopper/LauncherManager.hpp"
-#include "level/services/InMemoryPowerUpsService.hpp"
+#include "tests/level/InMemoryPowerUpsService.hpp"
 #include "level/signals/BubbleLaunchedSignal.hpp"
 #include "level/signals/EntityViewShotSignal.hpp"
 #include "level/signals/LevelPlaySignals.hpp"

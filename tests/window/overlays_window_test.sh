@@ -11,9 +11,7 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-"$game" --ui-demo --page overlays --size 540x960 --audio silent --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
-game_pid=$!
-ready="overlays ready"
+start_demo_page overlays
 
 settle home 120 1
 measure_window

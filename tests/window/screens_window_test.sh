@@ -10,9 +10,7 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-"$game" --ui-demo --page screens --size 540x960 --audio silent --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
-game_pid=$!
-ready="screens ready"
+start_demo_page screens
 
 settle home 120 1
 measure_window

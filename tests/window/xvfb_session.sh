@@ -95,6 +95,13 @@ region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 10
 changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
 inside() { set -- $1; echo "$2"; }
 outside() { set -- $1; echo "$4"; }
+# start_demo_page PAGE starts the demo's PAGE in a 540x960 window on the display, its trace in
+# $out/trace.jsonl and its output in $out/game.log, and sets game_pid and ready for settle.
+start_demo_page() {
+  "$game" --ui-demo --page "$1" --size 540x960 --audio silent --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
+  game_pid=$!
+  ready="$1 ready"
+}
 # click X Y clicks at a point in canvas units; traced TEXT counts the page trace's lines holding
 # TEXT (the demo pages write their trace to $out/trace.jsonl).
 click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }

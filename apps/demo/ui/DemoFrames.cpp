@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/signals/FTUEStateEnterSignal.hpp"
+#include "foundation/signals/FTUEStateLeaveSignal.hpp"
+#include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/ui/UiQuery.hpp"
@@ -32,6 +35,16 @@ void DemoTrace::Line(std::string_view kind, std::string_view name, std::string_v
     if (!detail.empty()) line["detail"] = detail;
     out_ << line.dump() << "\n";
     out_.flush();
+}
+
+DemoWorld::DemoWorld(const std::string& scene) {
+    scenes.RegisterScene(scene, 0, {});
+    scenes.LoadScene(scene, engine::LoadSceneMode::Additive);
+    loop.RunFrame();
+    bus.DeclareSignal<kq::lib::input::ButtonPressedSignal>();
+    bus.DeclareSignal<kq::lib::signals::FTUEStateEnterSignal>();
+    bus.DeclareSignal<kq::lib::signals::FTUEStateLeaveSignal>();
+    bus.DeclareSignal<kq::lib::signals::UiStoryboardLoadedSignal>();
 }
 
 DemoInput::DemoInput(GameView& view, DemoTrace& trace) {

@@ -15,6 +15,7 @@
 #include "platform/input/TouchInput.hpp"
 #include "platform/storyboard/Navigator.hpp"
 #include "platform/storyboard/StoryboardData.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "ui/framework/BaseStoryboard.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
@@ -33,6 +34,16 @@ public:
 private:
     std::ofstream out_;
     std::int64_t startFrame_ = 0;
+};
+
+// What a page with screens runs on: the frame loop, the page's one scene (loaded, its first frame
+// run), the tweens and a signal bus with the signals screens and the back button fire.
+struct DemoWorld {
+    explicit DemoWorld(const std::string& scene);
+    engine::FrameLoop loop;
+    engine::SceneManager scenes{loop};
+    tween::TweenManager tweens{loop};
+    di::SignalBus bus;
 };
 
 // A page's pointer and interface events, read from its view; every click is a "click" line.

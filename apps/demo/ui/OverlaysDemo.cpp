@@ -152,18 +152,10 @@ int RunOverlaysDemo(const UiGalleryOptions& options) {
         engine::Log::Error("The overlays page's fixture does not read.");
         return 1;
     }
-    engine::FrameLoop loop;
-    engine::SceneManager scenes{loop};
-    tween::TweenManager tweens{loop};
-    scenes.RegisterScene("overlays", 0, {});
-    scenes.LoadScene("overlays", engine::LoadSceneMode::Additive);
-    loop.RunFrame();
-
-    di::SignalBus bus;
-    bus.DeclareSignal<kq::lib::input::ButtonPressedSignal>();
-    bus.DeclareSignal<kq::lib::signals::FTUEStateEnterSignal>();
-    bus.DeclareSignal<kq::lib::signals::FTUEStateLeaveSignal>();
-    bus.DeclareSignal<kq::lib::signals::UiStoryboardLoadedSignal>();
+    DemoWorld world("overlays");
+    engine::FrameLoop& loop = world.loop;
+    engine::SceneManager& scenes = world.scenes;
+    di::SignalBus& bus = world.bus;
     bus.DeclareSignal<kq::lib::signals::ChangeInputStateSignal>();
     fw::UIDeviceButtonHandler backButton(bus);
     fw::CameraCaptureService captures;

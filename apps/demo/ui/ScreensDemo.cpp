@@ -152,18 +152,10 @@ int RunScreensDemo(const UiGalleryOptions& options) {
         engine::Log::Error("The navigation page's fixture does not read.");
         return 1;
     }
-    engine::FrameLoop loop;
-    engine::SceneManager scenes{loop};
-    tween::TweenManager tweens{loop};
-    scenes.RegisterScene("screens", 0, {});
-    scenes.LoadScene("screens", engine::LoadSceneMode::Additive);
-    loop.RunFrame();
-
-    di::SignalBus bus;
-    bus.DeclareSignal<kq::lib::input::ButtonPressedSignal>();
-    bus.DeclareSignal<kq::lib::signals::FTUEStateEnterSignal>();
-    bus.DeclareSignal<kq::lib::signals::FTUEStateLeaveSignal>();
-    bus.DeclareSignal<kq::lib::signals::UiStoryboardLoadedSignal>();
+    DemoWorld world("screens");
+    engine::FrameLoop& loop = world.loop;
+    engine::SceneManager& scenes = world.scenes;
+    di::SignalBus& bus = world.bus;
     fw::UIDeviceButtonHandler backButton(bus);
 
     engine::ComponentRegistry registry;

@@ -1,4 +1,4 @@
-#include "level/services/InMemoryPowerUpsService.hpp"
+#include "tests/level/InMemoryPowerUpsService.hpp"
 
 #include <string>
 

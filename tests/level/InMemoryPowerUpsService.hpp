@@ -1,6 +1,6 @@
 #pragma once
-// Power-up counts held in memory and set by their owner: the level tests' fixtures, and the app
-// until it binds the backend's power-up service.
+// Power-up counts held in memory and set by the level tests' fixtures (the game counts the
+// player's power-ups through the backend's power-up service).
 #include <map>
 #include <set>
 
