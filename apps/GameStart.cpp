@@ -19,6 +19,7 @@
 #include "level/input/InputManager.hpp"
 #include "platform/engine/Time.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
+#include "backend/gateway/PlayFabService.hpp"
 #include "apps/contexts/ProjectContext.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "platform/engine/Application.hpp"
@@ -73,6 +74,24 @@ void Pace(std::chrono::steady_clock::time_point& next) {
     } else {
         next = now;  // a slow frame does not make the next ones hurry
     }
+}
+
+// True while the gateway has work with the backend: a call running or waiting to retry, queued
+// calls, or asynchronous operations.
+bool BackendBusy(const kq::qb::playfab::PlayFabService& gateway) {
+    return gateway.IsExecuting() || gateway.QueuedCount() > 0 || gateway.PendingAsyncCount() > 0;
+}
+
+// Ends a frame. A window runs at the target frame rate. Headless, real time is frame time: frames
+// run as fast as they can, except while the backend is busy, when each waits out its share of a
+// second, so that the gateway's retry delays and its outage limit last as long in wall time as
+// they say (a backend that is down for a few seconds is waited for, not given up at once).
+// Otherwise a headless frame sleeps `idle` (answers come from worker threads).
+void EndFrame(bool windowed, const kq::qb::playfab::PlayFabService& gateway,
+              std::chrono::steady_clock::time_point& next, std::chrono::milliseconds idle) {
+    if (windowed || BackendBusy(gateway)) return Pace(next);
+    if (idle.count() > 0) std::this_thread::sleep_for(idle);
+    next = std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -169,16 +188,13 @@ int RunGameStart(const GameStartOptions& options) {
     }
 
     project.Scenes().LoadScene("bootstrap");
+    const auto& gateway = project.Container().Resolve<kq::qb::playfab::PlayFabService>();
     auto next = std::chrono::steady_clock::now();
     bool restarted = !options.restartOnce;
     int exitCode = 1;
     for (int frame = 0; frame < kMaxStartFrames; ++frame) {
         RunViewedFrame(loop, options.view, project);
-        if (windowed) {
-            Pace(next);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // network answers come from worker threads
-        }
+        EndFrame(windowed, gateway, next, std::chrono::milliseconds(1));
         if (options.view != nullptr && options.view->QuitRequested()) {
             std::cout << "the window was closed during the start-up\n";
             exitCode = 0;
@@ -214,18 +230,14 @@ int RunGameStart(const GameStartOptions& options) {
         if (options.autoplayLevels > 0) {
             exitCode = kq::apps::PlayAutoplayLevels(project, loop, options.autoplayLevels, options.autoplaySeed, [&] {
                 RunViewedFrame(loop, options.view, project);
-                if (windowed) {
-                    Pace(next);
-                } else {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+                EndFrame(windowed, gateway, next, std::chrono::milliseconds(1));
             });
             break;
         }
         // With a window and no frame count the game runs until the window is closed.
         for (int after = 0; windowed && options.framesAfterStart == 0 ? true : after < options.framesAfterStart; ++after) {
             RunViewedFrame(loop, options.view, project);
-            if (windowed) Pace(next);
+            EndFrame(windowed, gateway, next, std::chrono::milliseconds(0));
             if (options.view != nullptr && options.view->QuitRequested()) break;
         }
         exitCode = 0;

@@ -116,6 +116,8 @@ void PlayerAccountService::OnBackendLoggedIn(const std::string& playFabId) {
 void PlayerAccountService::FirstLoginDuties(const std::string& playFabId) {
     const std::string ageGroup(engine::EnumNames<lib::legal::AgeGroupType>::Name(legalNotice_.AgeGroup()));
     playerData_.UpdateValue(AgeGroupKey, ageGroup);
+    // Said once per account record: a later start of the same player sends nothing.
+    engine::Log::Info("First login: sending the age group " + ageGroup);
     const auto alive = lifetime_.Token();
     CallAccountFunction(
         playFab_, lb::CloudScriptAction::SetAgeGroup, playfab::SetAgeGroupRequest{ageGroup},
