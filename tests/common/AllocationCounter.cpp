@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 std::atomic<std::int64_t> gAllocations{0};
@@ -46,11 +49,35 @@ int AllocationFailureExitCode() {
     return 1;
 }
 
+namespace {
+
+// The console report, remembering whether a benchmark stopped with an error, so that a run
+// (and its smoke test) fails then instead of printing the error and exiting 0.
+class ErrorCountingReporter final : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, as the library's own console report does.
+    ErrorCountingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) ++errors;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    int errors = 0;
+};
+
+}  // namespace
+
 int RunBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ErrorCountingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (reporter.errors > 0) {
+        std::fprintf(stderr, "%d benchmark(s) stopped with an error\n", reporter.errors);
+        return 1;
+    }
     return AllocationFailureExitCode();
 }
 

@@ -25,10 +25,12 @@ namespace {
 void BM_BootToFirstScene(benchmark::State& state) {
     engine::CaptureLogSink mute;
     FindAppFiles();
-    // The account record goes to prefs of the bench's own, not the player's.
-    prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
     int frames = 0;
     for (auto _ : state) {
+        // The account record goes to prefs of the bench's own, not the player's, and fresh ones
+        // each time: the backend below is new each time, so a kept record would name an account
+        // it does not have.
+        prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
         kq::qb::bootstrap::BootstrapSceneManager::ForgetAppStart();
         engine::FrameLoop loop(engine::ClockMode::FixedStep);
         tween::TweenManager tweens(loop);
@@ -63,7 +65,9 @@ void BM_BootToFirstScene(benchmark::State& state) {
     state.counters["frames"] = frames;
     prefs::PlayerPrefs::Use(nullptr);
 }
-BENCHMARK(BM_BootToFirstScene)->Unit(benchmark::kMillisecond);
+// At least two starts even in the smoke run, so that a start that leaves something behind for
+// the next one fails it.
+BENCHMARK(BM_BootToFirstScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
