@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "board/RackAnchors.hpp"
+#include "level/services/EntityViewPlacement.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -41,10 +42,7 @@ void RackViewManager::CreateRackViews() {
 
 engine::Transform& RackViewManager::CreateEntityView(const lib::rack::HexCellEntityPtr& entity) {
     engine::Transform& view = entityViews_.CreateView(entity);
-    const engine::Vector2Int cell = entity->OffsetPosition();
-    view.GetGameObject().SetName("Entity_(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")");
-    view.SetParent(Transform(), true);
-    view.SetPosition(grid_.ConvertOffsetToWorldCoordinates(cell));
+    PlaceEntityView(view, *entity, grid_, Transform());
     return view;
 }
 

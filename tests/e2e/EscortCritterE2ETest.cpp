@@ -14,7 +14,7 @@
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
-#include "level/headless/RackViewManager.hpp"
+#include "level/services/IRackViewManager.hpp"
 #include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/signals/CritterRescueGameModeSignal.hpp"
@@ -91,7 +91,7 @@ struct ModeRun {
     }
     bs::EscortModeCharacterVfxManager& Escort() { return level->Resolve<bs::EscortModeCharacterVfxManager>(); }
     bs::view::EscortCharacterView* Character() {
-        engine::GameObject* gfx = level->Resolve<bs::RackViewManager>().RackEndGraphics();
+        engine::GameObject* gfx = level->Resolve<bs::IRackViewManager>().RackEndGraphics();
         bs::view::EscortCharacterView* view =
             gfx == nullptr ? nullptr : gfx->GetComponentInChildren<bs::view::EscortCharacterView>(true);
         if (view != nullptr && !counting) {
@@ -102,7 +102,7 @@ struct ModeRun {
         return view;
     }
     kq::qb::view::EscortObjectView* EscortView() {
-        engine::Transform* rack = level->Resolve<bs::RackViewManager>().Transform();
+        engine::Transform* rack = level->Resolve<bs::IRackViewManager>().Transform();
         return rack == nullptr ? nullptr : rack->GetGameObject().GetComponentInChildren<kq::qb::view::EscortObjectView>(true);
     }
     // The length of the character's state with that tag in its controller (layer 0), or -1.

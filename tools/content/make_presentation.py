@@ -528,6 +528,68 @@ def platform_container():
                           node("EndLevelCelebrationContainer", layer=EFFECTS_LAYER, position=(0.0, 1.5, 0.0))])
 
 
+# The aim line (AimLineView at its root, driven by AimLineManager): a line segment per leg of the
+# predicted path (a shot with more bounces draws its first AIM_LINE_SEGMENTS legs), and at the
+# launcher a glow, a beam lying along the first leg (the trail, showing the line type's trail
+# material), sparkles tinted in the shot's colour and the power-up swirl. The aim root turns its
+# forward (z) axis along the leg with its up towards the viewer, so the beam is turned a quarter
+# about x to lie in the board's plane.
+AIM_LINE_SEGMENTS = 6
+QUARTER_ABOUT_X = {"x": 0.7071068, "y": 0.0, "z": 0.0, "w": 0.7071068}
+
+
+def aim_line():
+    segments = [node("Segment%d" % i, layer=EFFECTS_LAYER, active=False,
+                     components=[component("Render.LineRenderer", startWidth=0.18, endWidth=0.18, useWorldSpace=True,
+                                           sortingOrder=5),
+                                 component(QB + "AimLineSegmentView")])
+                for i in range(AIM_LINE_SEGMENTS)]
+    beam = node("Beam", layer=EFFECTS_LAYER,
+                components=[component(SPRITE, sprite="tex_launcher_glow", size={"x": 0.6, "y": 2.4},
+                                      pivot={"x": 0.5, "y": 0.0}, sortingOrder=4)])
+    beam["transform"] = {"rotation": QUARTER_ABOUT_X}
+    sparkle = component("Render.ParticleSystem", playOnAwake=True, looping=True, rateOverTime=12.0, maxParticles=24,
+                        startLifetime={"min": 0.3, "max": 0.6}, startSpeed={"min": 0.4, "max": 0.9},
+                        startSize={"min": 0.08, "max": 0.18}, shape=1, radius=0.3)
+    swirl = component("Render.ParticleSystem", playOnAwake=True, looping=True, rateOverTime=20.0, maxParticles=30,
+                      startLifetime={"min": 0.4, "max": 0.7}, startSpeed={"min": 0.2, "max": 0.5},
+                      startSize={"min": 0.1, "max": 0.22}, shape=1, radius=0.55)
+    view = component(QB + "AimLineView", hopperRoot={"ref": "Hopper"}, aimRoot={"ref": "Hopper/Aim"},
+                     trailRoot={"ref": "Hopper/Aim/Trail"}, backgroundGlow={"ref": "Hopper/Glow"},
+                     swirlVfx={"ref": "Hopper/Aim/Swirl"}, tintedVfx=[{"ref": "Hopper/Aim/Sparkle"}],
+                     vfxTrails=[{"ref": "Hopper/Aim/Trail/Beam"}], vfxTrailFadeDuration=0.2)
+    hopper = node("Hopper", layer=EFFECTS_LAYER, children=[
+        node("Glow", layer=EFFECTS_LAYER, components=[sprite("tex_launcher_glow", 1.6, 1.6, order=3)]),
+        node("Aim", layer=EFFECTS_LAYER, children=[
+            node("Trail", layer=EFFECTS_LAYER, children=[beam]),
+            node("Sparkle", layer=EFFECTS_LAYER, components=[sparkle]),
+            node("Swirl", layer=EFFECTS_LAYER, active=False, components=[swirl])])])
+    return node("AimLine", layer=EFFECTS_LAYER, components=[view],
+                children=[node("Segments", layer=EFFECTS_LAYER, children=segments), hopper])
+
+
+# A bounce or end point of the aim line: a small dot the manager tints.
+def aim_line_point():
+    return node("AimLinePoint", layer=EFFECTS_LAYER, active=False,
+                components=[component(QB + "AimLinePointView")],
+                children=[node("Dot", layer=EFFECTS_LAYER, components=[sprite("tex_bubble_plain", 0.32, 0.32, order=5)])])
+
+
+# The won level's transition blur (BlurTransitionView): two camera-facing quads, the background
+# layer behind the foreground one; the view takes the end-level background's textures into their
+# own material instances.
+def blur_transition():
+    def layer_quad(name, depth, order):
+        quad = node(name, layer=UI_LAYER, components=[component("Render.MeshRenderer", sortingOrder=order)])
+        quad["transform"] = {"position": vec(0.0, 0.0, depth)}
+        return quad
+
+    return node("BlurTransition", layer=UI_LAYER,
+                components=[component(QB + "BlurTransitionView", background={"ref": "Background"},
+                                      foreground={"ref": "Foreground"})],
+                children=[layer_quad("Background", 0.2, 0), layer_quad("Foreground", 0.1, 1)])
+
+
 def rack_end(name, *decorations):
     return node(name, children=[node("Ground"), *[node(d) for d in decorations]])
 
@@ -581,15 +643,15 @@ def level_templates():
                                            node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
         "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
         "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
-        "AimLine": node("AimLine", layer=EFFECTS_LAYER, children=[node("Segments"), node("Trail")]),
-        "AimLinePoint": node("AimLinePoint", layer=EFFECTS_LAYER),
+        "AimLine": aim_line(),
+        "AimLinePoint": aim_line_point(),
         "RackEndPopAll": rack_end("RackEndPopAll", "Stones"),
         "RackEndCritterRescue": rack_end("RackEndCritterRescue", "Nest"),
         "RackEndEscort": rack_end("RackEndEscort", "Moon", "Path"),
         "RackEndTimeAttack": rack_end("RackEndTimeAttack", "Hourglass"),
         "VfxLevelCelebration": node("VfxLevelCelebration", layer=EFFECTS_LAYER, children=[node("Confetti"), node("Sparkles")]),
         "VfxBubbleParticlesBurst": node("VfxBubbleParticlesBurst", layer=EFFECTS_LAYER),
-        "BlurTransition": node("BlurTransition", layer=UI_LAYER, children=[node("Background"), node("Foreground")]),
+        "BlurTransition": blur_transition(),
         "DesperateBuyGrulkPowerItem": node("DesperateBuyGrulkPowerItem", layer=UI_LAYER,
                                            children=[node("Icon"), label("Name"), label("Price")]),
         "DesperateBuyPowerUpItem": node("DesperateBuyPowerUpItem", layer=UI_LAYER,
