@@ -30,7 +30,9 @@ void RackViewManager::CreateRackViews() {
     rackHeight_ = dimensions.RackHeight;
     if (auto* old = root_.Get()) scenes_.Destroy(*old);
     auto& root = scenes_.CreateObject("Rack");
-    root.GetTransform().SetPosition({});
+    // The root stands at cell (0, 0), as the drawn board's does, so templates placed under it (the
+    // escort object, the rack-end graphics) land in the same place in both presentations.
+    root.GetTransform().SetPosition(lib::rack::RackAnchors::RackPosition);
     root_ = root.Ref();
     std::unordered_set<std::type_index> tags;
     for (const auto& entity : grid_.GetAllEntities()) {

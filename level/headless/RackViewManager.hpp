@@ -1,6 +1,6 @@
 #pragma once
 // The board's views in a headless level: the board's size and anchor from the rack anchors, a root
-// scene object for the board, a node per board entity at its cell, and the board-end graphics
+// scene object for the board at cell (0, 0), a node per board entity at its cell, and the board-end graphics
 // instantiated from their template when a template factory is available.
 #include <string>
 

@@ -636,13 +636,16 @@ TEST_F(PresentationTemplates, TheEscortObjectStartsInAFreeCellNearTheBottomOfEve
         grid.CreateHexGrid(level->RowCount);
         kq::lib::rack::RackAnchors::PlaceRack(config, grid.Columns(), grid.Rows());
         auto& rackRoot = scenes.CreateObject("Rack");
+        rackRoot.GetTransform().SetPosition(kq::lib::rack::RackAnchors::RackPosition);
         engine::GameObject* escort = templates.Instantiate(config.EscortObjectPrefab(), {}, engine::Quaternion::Identity(),
                                                            &rackRoot.GetTransform());
         ASSERT_NE(escort, nullptr);
-        // Instantiated at the origin under the rack root: the template's own place counts.
+        // Made under the rack's root, which stands at cell (0, 0): the template's own place is its
+        // offset from there.
         const auto prefab = engine::Template::FromJson(TemplateBundleJson(config.EscortObjectPrefab()), "escort");
         ASSERT_TRUE(prefab);
-        const engine::Vector2Int cell = grid.ConvertWorldToOffsetCoordinates(prefab->Root().position);
+        const engine::Vector2Int cell =
+            grid.ConvertWorldToOffsetCoordinates(kq::lib::rack::RackAnchors::RackPosition + prefab->Root().position);
         EXPECT_TRUE(cell.y >= 0 && cell.y < grid.Rows() && cell.x >= 0 && cell.x < grid.Columns() - (cell.y & 1))
             << entry.name << ": the escort object stands off the board";
         EXPECT_GE(cell.y, level->RowCount - 2) << entry.name << ": the escort starts near the bottom";

@@ -219,9 +219,15 @@ TEST(EscortLevelE2E, TheLoseSequenceWaitsForTheFailAnimationOnlyWhenTheCharacter
         const double fail = run.TaggedLength("Fail");
         ASSERT_GT(fail, 0.0) << "the character's controller has a Fail-tagged state";
         const Case c = inView ? Case{true, 1, fail - 0.05, fail + 0.5} : Case{false, 0, 0.0, 0.1};
-        if (!c.inView) {
+        engine::Transform& t = character->GetTransform();
+        if (c.inView) {
+            // On the board, in the middle of the camera's view (the rack-end graphics themselves hang
+            // at the board's top end, above the rows on screen).
+            engine::Transform* rack = run.level->Resolve<bs::IRackViewManager>().Transform();
+            ASSERT_NE(rack, nullptr);
+            t.SetPosition(rack->Position() + engine::Vector3{2.0f, -3.0f, 0.0f});
+        } else {
             // Far above the board, as when the camera has scrolled down the rack.
-            engine::Transform& t = character->GetTransform();
             t.SetPosition(t.Position() + engine::Vector3{0.0f, 100.0f, 0.0f});
         }
         ASSERT_EQ(character->IsVisible(run.BoardCamera()), c.inView);

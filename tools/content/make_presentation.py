@@ -62,9 +62,17 @@ BABY_SPAWN_POINTS = 16  # BubbleShooterConfiguration.maxNumberVisibleCritterBabi
 
 # The escort object stands in the cell that every escort level leaves free: offset cell (5, 11) of
 # a 12-row level, whose grid (12 + 5 additional rows + 1 = 18 rows of 11 columns, 14 on screen, a
-# 19.5-unit field, cells 1 x 1.1547) puts cell (0, 0) at (-5, 21.5207). Cell (5, 11) is then at
-# x = 5 + 0.5 (odd row) - 5 = 0.5 and y = 21.5207 - 11 x 0.866025 = 11.9945.
-ESCORT_START_POSITION = (0.5, 11.9945, 0.0)
+# 19.5-unit field, cells 1 x 1.1547) puts cell (0, 0) at (-5, 21.5207). It is made under the rack's
+# root, which stands at cell (0, 0), so its place is the cell's offset from there: x = 5 + 0.5 (odd
+# row) and y = -11 x 0.866025 = -9.5263 (world (0.5, 11.9945)).
+ESCORT_START_POSITION = (5.5, -9.5263, 0.0)
+
+# The rack-end graphics hang under the rack's root (cell (0, 0)) at its origin: their pieces are
+# centred on the board (x = rackWidth / 2 - w / 2) and stand on the top edge of row 0 (y = h / 2).
+def rack_end_offset():
+    configuration = load_config("BubbleShooterConfiguration")
+    w, h = configuration["hexCellSize"]["x"], configuration["hexCellSize"]["y"]
+    return (round(w * configuration["maxColumns"] / 2.0 - w / 2.0, 4), round(h / 2.0, 4), 0.0)
 
 
 def vec(x=0.0, y=0.0, z=0.0):
@@ -544,9 +552,11 @@ def aim_line():
                                            sortingOrder=5),
                                  component(QB + "AimLineSegmentView")])
                 for i in range(AIM_LINE_SEGMENTS)]
+    # Until the first aim the beam shows the default line's trail material (its fade starts at 0).
+    trail_material = load_config("AimLineConfiguration")["setup"][0]["trailMaterial"]
     beam = node("Beam", layer=EFFECTS_LAYER,
                 components=[component(SPRITE, sprite="tex_launcher_glow", size={"x": 0.6, "y": 2.4},
-                                      pivot={"x": 0.5, "y": 0.0}, sortingOrder=4)])
+                                      pivot={"x": 0.5, "y": 0.0}, sortingOrder=4, material=trail_material)])
     beam["transform"] = {"rotation": QUARTER_ABOUT_X}
     sparkle = component("Render.ParticleSystem", playOnAwake=True, looping=True, rateOverTime=12.0, maxParticles=24,
                         startLifetime={"min": 0.3, "max": 0.6}, startSpeed={"min": 0.4, "max": 0.9},
@@ -591,7 +601,8 @@ def blur_transition():
 
 
 def rack_end(name, *decorations):
-    return node(name, children=[node("Ground"), *[node(d) for d in decorations]])
+    offset = rack_end_offset()
+    return node(name, children=[node("Ground", position=offset), *[node(d, position=offset) for d in decorations]])
 
 
 def background_section(name, *pieces):
@@ -943,10 +954,12 @@ def materials():
         result[highlight[field]] = material("Highlight", colors={"_Color": (1.0, 1.0, 1.0, 1.0)},
                                             floats={"_Intensity": 1.0}, textures={"_MainTex": texture})
     # The aim line's segments and trail (AimLineConfiguration, per aim line type): white lines the
-    # aim line tints; the trail adds light.
+    # aim line tints; the trail adds light, scaled by the "_Intensity" the aim line's fade writes
+    # (program Highlight), so it is gone when the aim effect is switched off.
     for setup in load_config("AimLineConfiguration")["setup"]:
         result[setup["segmentMaterial"]] = material("Line", colors={"_Color": (1.0, 1.0, 1.0, 0.9)})
-        result[setup["trailMaterial"]] = material("Line", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)})
+        result[setup["trailMaterial"]] = material("Highlight", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)},
+                                                  floats={"_Intensity": 1.0})
     for entry in load_config("RescueCharacterVfxConfiguration")["critterMaterials"]:
         result[entry["Material"]] = material("Sprite", colors={"_Color": CRITTER_COLORS[entry["BubbleColor"]]})
     return result
