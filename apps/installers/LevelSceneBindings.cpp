@@ -17,6 +17,8 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/ShaderGlobals.hpp"
 #include "level/config/GameModesConfiguration.hpp"
+#include "level/presentation/AimLineConfiguration.hpp"
+#include "level/presentation/AimLineManager.hpp"
 #include "level/presentation/AssetBackgroundSectionFactory.hpp"
 #include "level/presentation/BackgroundManager.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
@@ -28,10 +30,13 @@
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
 #include "level/headless/GameModeSwipeView.hpp"
 #include "level/headless/HopperViewFactory.hpp"
+#include "level/headless/RackViewManager.hpp"
 #include "level/headless/RestartPopup.hpp"
 #include "level/headless/ShotFlightView.hpp"
 #include "level/hopper/HopperViewConfiguration.hpp"
 #include "level/services/BareEntityViewManager.hpp"
+#include "level/services/IRackViewManager.hpp"
+#include "level/signals/EntityViewSpawnGrulkPowerAddedSignal.hpp"
 #include "level/shot/RackColliderSet.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -39,6 +44,8 @@
 #include "presentation/effects/ScreenDimmingPostFx.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
+#include "presentation/scene/AimLineViews.hpp"
+#include "presentation/scene/RackViewManager.hpp"
 
 namespace kq::installers {
 
@@ -64,14 +71,15 @@ void BindAsset(di::Container& container) {
     });
 }
 
-// The entity views make a new bubble's view when a character power places one.
+// The board's views make a new bubble's view, under the board's root, when a character power
+// places one.
 class EntityViewCreator final : public bs::grulkpowers::IEntityViewCreator {
 public:
-    explicit EntityViewCreator(bs::IEntityViewManager& views) : views_(views) {}
-    void CreateEntityView(const lib::rack::HexCellEntityPtr& entity) override { views_.CreateView(entity); }
+    explicit EntityViewCreator(bs::IRackViewManager& rack) : rack_(rack) {}
+    void CreateEntityView(const lib::rack::HexCellEntityPtr& entity) override { rack_.CreateEntityView(entity); }
 
 private:
-    bs::IEntityViewManager& views_;
+    bs::IRackViewManager& rack_;
 };
 
 // The bits of the engine layers of the game's layers.
@@ -202,7 +210,7 @@ void BindLevelPresentation(di::Container& container) {
                                                                c.Resolve<bs::BubbleShooterConfiguration>().HexCellSize().x);
         });
     container.Bind<bs::grulkpowers::IEntityViewCreator>().AsSingle().FromMethod(
-        [](di::Container& c) { return std::make_unique<EntityViewCreator>(c.Resolve<bs::IEntityViewManager>()); });
+        [](di::Container& c) { return std::make_unique<EntityViewCreator>(c.Resolve<bs::IRackViewManager>()); });
     container.BindInterfacesTo<bs::AssetFactoryTemplates>().AsSingle();
     container.BindInterfacesTo<bs::HopperViewFactory>().AsSingle();
     container.Bind<lib::bubbleshooter::RackColliderSet>().AsSingle().FromMethod([](di::Container& c) {
@@ -230,6 +238,27 @@ void BindLevelPresentation(di::Container& container) {
         popup->SetOnShown([&c] { ShowRestart(c); });
         return popup;
     });
+}
+
+void BindRackViews(di::Container& container) {
+    if (LevelSceneSettings::presentation == LevelPresentation::Full) {
+        if (!container.Bus().IsDeclared<lib::bubbleshooter::signals::EntityViewSpawnGrulkPowerAddedSignal>()) {
+            container.Bus().DeclareSignal<lib::bubbleshooter::signals::EntityViewSpawnGrulkPowerAddedSignal>();
+        }
+        container.BindInterfacesAndSelfTo<lib::rack::RackViewManager>().AsSingle();
+    } else {
+        container.BindInterfacesAndSelfTo<bs::RackViewManager>().AsSingle();
+    }
+}
+
+void BindAimLine(di::Container& container) {
+    if (LevelSceneSettings::presentation == LevelPresentation::Full) {
+        BindAsset<bs::AimLineConfiguration>(container);
+        container.BindInterfacesTo<bs::AimLineViewFactory>().AsSingle();
+        container.BindInterfacesAndSelfTo<bs::AimLineManager>().AsSingle();
+    } else {
+        container.BindInterfacesAndSelfTo<standins::AimLineManager>().AsSingle();
+    }
 }
 
 void BindLevelBackground(di::Container& container) {

@@ -54,6 +54,12 @@ void BindLevelConfigurations(di::Container& container);
 // policy, the restart popup, the power-up counts, the character choice, the camera rig's view and
 // the presentation's generator, by LevelSceneSettings::presentation.
 void BindLevelPresentation(di::Container& container);
+// The board's views by LevelSceneSettings::presentation: the drawn rack (borders, push, rack-end
+// fade) in full, the headless one when instant; declares the view signal the drawn rack fires.
+void BindRackViews(di::Container& container);
+// The aim line by LevelSceneSettings::presentation: the drawn one (its manager, configuration and
+// views from the "AimLine" and "AimLinePoint" templates) in full, none when instant.
+void BindAimLine(di::Container& container);
 // The level background by LevelSceneSettings::presentation: the drawn one in full, none when instant.
 void BindLevelBackground(di::Container& container);
 // The boot's contracts, the set-up states' maker and the boot service.

@@ -205,7 +205,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                                                               c.Resolve<lib::rack::HexGridService>());
     });
     BindLevelPresentation(container);
-    container.BindInterfacesAndSelfTo<RackViewManager>().AsSingle();
+    BindRackViews(container);
     container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
     container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
@@ -285,7 +285,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
     container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
-    container.BindInterfacesAndSelfTo<AimLineManager>().AsSingle();
+    BindAimLine(container);
     container.BindInterfacesAndSelfTo<HopperManager>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<HopperManager>(qb::bubbleshooter::HopperManagerDeps{
             c.Bus(), c.Resolve<HopperBubbleProvider>(), c.Resolve<IColorProvider>(), c.Resolve<RackEntityFactory>(),

@@ -16,7 +16,7 @@ HexGridService::HexGridService(const qb::bubbleshooter::BubbleShooterConfigurati
 void HexGridService::CreateHexGrid(int rows) {
     hexGridModels_ = std::make_unique<Models>();
     (*hexGridModels_)[static_cast<std::size_t>(activeHexGrid_)] = std::make_unique<HexGridModel>(
-        rows + bubbleShooterConfiguration_.MaxAdditionalRows() + 1, bubbleShooterConfiguration_.MaxColumns());
+        RackAnchors::GridRowsFor(bubbleShooterConfiguration_, rows), bubbleShooterConfiguration_.MaxColumns());
 }
 
 HexGridModel* HexGridService::GetHexGridModel() const {

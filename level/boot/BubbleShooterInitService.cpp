@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/RackAnchors.hpp"
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/levelfile/LevelValidation.hpp"
 #include "board/signals/LevelLoadedSignal.hpp"
@@ -57,6 +58,15 @@ void BubbleShooterInitService::StartLoading(lib::startup::OnSuccess onSuccess, l
     if (const std::optional<std::string> fault = level::ValidateLevelModel(*levelModel, limits, &classes_)) {
         Fail(*fault + ", could not load.");
         return;
+    }
+    // A board whose cell (0, 0) stands at or below world height 0 has side walls of no height, so
+    // shots would leave it: the level does not start.
+    if (bound != nullptr) {
+        const int gridRows = lib::rack::RackAnchors::GridRowsFor(*bound, levelModel->RowCount);
+        if (const auto fault = lib::rack::RackAnchors::PlacementFault(*bound, bound->MaxColumns(), gridRows)) {
+            Fail(lib::Format("{0} Level {1}, could not load.", *fault, levelModel->Id));
+            return;
+        }
     }
     engine::Log::Info(lib::Format("Level to load: {0} ({1}) [Difficulty: {2}]", levelModel->Name, levelModel->Id,
                                   levelModel->Difficulty));

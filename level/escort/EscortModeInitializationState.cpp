@@ -24,7 +24,7 @@ engine::GameObject* Create(INamedTemplateFactory& factory, const std::string& pr
 }  // namespace
 
 EscortModeInitializationState::EscortModeInitializationState(
-    const BubbleShooterConfiguration& configuration, INamedTemplateFactory& assetFactory, RackViewManager& rackViewManager, di::SignalBus& signalBus,
+    const BubbleShooterConfiguration& configuration, INamedTemplateFactory& assetFactory, IRackViewManager& rackViewManager, di::SignalBus& signalBus,
     CameraRigManager& cameraRigManager, lib::configuration::ConfigsProvider& configsProvider,
     lib::rack::IGridManager& gridManager, IRackAnimationsManager& rackAnimationsManager,
     IRackVfxRegistry& rackVfxRegistry, EscortModeRowsDestroyVfxManager& rowsDestroyVfxManager, EscortModeCharacterVfxManager& characterVfxManager)

@@ -12,7 +12,7 @@
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
 #include "level/headless/INamedTemplateFactory.hpp"
 #include "level/headless/IRackVfxRegistry.hpp"
-#include "level/headless/RackViewManager.hpp"
+#include "level/services/IRackViewManager.hpp"
 #include "level/services/IRackAnimationsManager.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
@@ -30,10 +30,10 @@ public:
     static constexpr float RackEndCharacterHeight = 4.0f;
     static constexpr float RackEndCharacterWidthShare = 0.3f;
 
-    using Inject = di::Deps<const BubbleShooterConfiguration&, INamedTemplateFactory&, RackViewManager&, di::SignalBus&, CameraRigManager&,
+    using Inject = di::Deps<const BubbleShooterConfiguration&, INamedTemplateFactory&, IRackViewManager&, di::SignalBus&, CameraRigManager&,
                             lib::configuration::ConfigsProvider&, lib::rack::IGridManager&, IRackAnimationsManager&,
                             IRackVfxRegistry&, EscortModeRowsDestroyVfxManager&, EscortModeCharacterVfxManager&>;
-    EscortModeInitializationState(const BubbleShooterConfiguration& configuration, INamedTemplateFactory& assetFactory, RackViewManager& rackViewManager,
+    EscortModeInitializationState(const BubbleShooterConfiguration& configuration, INamedTemplateFactory& assetFactory, IRackViewManager& rackViewManager,
                                   di::SignalBus& signalBus, CameraRigManager& cameraRigManager,
                                   lib::configuration::ConfigsProvider& configsProvider,
                                   lib::rack::IGridManager& gridManager, IRackAnimationsManager& rackAnimationsManager,
@@ -58,7 +58,7 @@ private:
 
     const BubbleShooterConfiguration& configuration_;
     INamedTemplateFactory& assetFactory_;
-    RackViewManager& rackViewManager_;
+    IRackViewManager& rackViewManager_;
     di::SignalBus& signalBus_;
     CameraRigManager& cameraRigManager_;
     lib::configuration::ConfigsProvider& configsProvider_;

@@ -4,8 +4,7 @@
 #include "level/escort/EscortModeIntroState.hpp"
 #include "level/services/IEscortCharacterView.hpp"
 #include "level/services/IEscortObjectView.hpp"
-#include "level/headless/ParticleSystem.hpp"
-#include "level/headless/SpriteRenderer.hpp"
+#include "level/presentation/FadeOutGraphics.hpp"
 #include "level/presentation/GameWonSequenceConfiguration.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
@@ -128,23 +127,7 @@ void EscortModeWinSequenceState::OnLevelCompleteLabelStateEntered() {
                                  config.RackBarrierMoveDuration())
         .SetEase(config.RackBarrierMoveEasing())
         .SetLink(barrier->Token());
-    for (SpriteRenderer* sprite : barrier->GetComponentsInChildren<SpriteRenderer>(true)) {
-        engine::ObjectRef<SpriteRenderer> ref(sprite);
-        ::tween::To<float>([ref] { return ref ? ref->Color().a : 0.0f; },
-                           [ref](float a) {
-                               if (!ref) return;
-                               engine::Color c = ref->Color();
-                               c.a = a;
-                               ref->SetColor(c);
-                           },
-                           0.0f, config.RackBarrierFadeDuration())
-            .SetEase(::tween::Ease::InOutSine)
-            .SetLink(sprite->Token())
-            .OnComplete([ref] {
-                if (ref) ref->SetEnabled(false);
-            });
-    }
-    for (ParticleSystem* particles : barrier->GetComponentsInChildren<ParticleSystem>(true)) particles->Stop(true);
+    FadeOutGraphics(*barrier, config.RackBarrierFadeDuration());
 }
 
 }  // namespace kq::qb::bubbleshooter

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "board/RackAnchors.hpp"
+#include "level/services/EntityViewPlacement.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -29,7 +30,9 @@ void RackViewManager::CreateRackViews() {
     rackHeight_ = dimensions.RackHeight;
     if (auto* old = root_.Get()) scenes_.Destroy(*old);
     auto& root = scenes_.CreateObject("Rack");
-    root.GetTransform().SetPosition({});
+    // The root stands at cell (0, 0), as the drawn board's does, so templates placed under it (the
+    // escort object, the rack-end graphics) land in the same place in both presentations.
+    root.GetTransform().SetPosition(lib::rack::RackAnchors::RackPosition);
     root_ = root.Ref();
     std::unordered_set<std::type_index> tags;
     for (const auto& entity : grid_.GetAllEntities()) {
@@ -41,10 +44,7 @@ void RackViewManager::CreateRackViews() {
 
 engine::Transform& RackViewManager::CreateEntityView(const lib::rack::HexCellEntityPtr& entity) {
     engine::Transform& view = entityViews_.CreateView(entity);
-    const engine::Vector2Int cell = entity->OffsetPosition();
-    view.GetGameObject().SetName("Entity_(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")");
-    view.SetParent(Transform(), true);
-    view.SetPosition(grid_.ConvertOffsetToWorldCoordinates(cell));
+    PlaceEntityView(view, *entity, grid_, Transform());
     return view;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The board's views in a headless level: the board's size and anchor from the rack anchors, a root
-// scene object for the board, a node per board entity at its cell, and the board-end graphics
+// scene object for the board at cell (0, 0), a node per board entity at its cell, and the board-end graphics
 // instantiated from their template when a template factory is available.
 #include <string>
 
@@ -33,13 +33,12 @@ public:
     // factory or template is logged and skipped.
     void CreateRackEndGfx(const std::string& rackEndGfx) override;
     // The entity's view under the board's root, at its cell's world position.
-    engine::Transform& CreateEntityView(const lib::rack::HexCellEntityPtr& entity);
+    engine::Transform& CreateEntityView(const lib::rack::HexCellEntityPtr& entity) override;
 
     float RackWidth() const override { return rackWidth_; }
     float RackHeight() const override { return rackHeight_; }
-    // The board's root; null before the views exist.
-    engine::Transform* Transform() const;
-    engine::GameObject* RackEndGraphics() const { return rackEndGraphics_.Get(); }
+    engine::Transform* Transform() const override;
+    engine::GameObject* RackEndGraphics() const override { return rackEndGraphics_.Get(); }
 
 private:
     const BubbleShooterConfiguration& configuration_;

@@ -102,22 +102,15 @@ void RackColliderSet::Resize(int columns, int rows) {
 }
 
 void RackColliderSet::SynchroniseBorders(int columns) {
-    const float w = configuration_.HexCellSize().x;
-    const float h = configuration_.HexCellSize().y;
-    const float rackWidth = w * static_cast<float>(columns);
     const engine::Vector3 root = rackPosition_ + offset_;
-    const float wallHeight = rackPosition_.y;
     const int layer = configuration_.BorderLayer();
-    // Sizes and positions relative to the rack's root, the centre of cell (0, 0).
-    PlaceNamed(kTop, physics2d::Box{Flat(root) + engine::Vector2{rackWidth / 2 - w / 2, h / 2}, {rackWidth + 0.5f, 0.25f}},
-               layer);
-    // A board standing below world height 0 would give the walls a negative height; they keep its size.
-    const engine::Vector2 wallSize{0.25f, std::fabs(wallHeight)};
-    PlaceNamed(kLeft, physics2d::Box{Flat(root) + engine::Vector2{-0.125f - w / 2, h / 2 - wallHeight / 2}, wallSize},
-               layer);
-    PlaceNamed(kRight,
-               physics2d::Box{Flat(root) + engine::Vector2{rackWidth + 0.125f - w / 2, h / 2 - wallHeight / 2}, wallSize},
-               layer);
+    const auto borders = rack::RackAnchors::Borders(configuration_, columns, rackPosition_);
+    for (std::size_t i = kTop; i <= kRight; ++i) {
+        // A board standing below world height 0 would give the walls a negative height; they keep its size.
+        const rack::RackBorder& border = borders[i - kTop];
+        const engine::Vector2 size{border.Size.x, std::fabs(border.Size.y)};
+        PlaceNamed(i, physics2d::Box{Flat(root) + border.LocalPosition, size}, layer);
+    }
 }
 
 void RackColliderSet::SynchroniseCells(const RowReader& rowCells, int firstRow, int lastRow) {

@@ -9,6 +9,8 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/ILabel.hpp"
+#include "presentation/scene/AimLineViews.hpp"
+#include "presentation/scene/BlurTransitionView.hpp"
 #include "presentation/scene/EscortCharacterView.hpp"
 #include "presentation/scene/EscortObjectPositionUI.hpp"
 #include "presentation/scene/EscortObjectView.hpp"
@@ -45,9 +47,42 @@ std::vector<T*> ReadRefList(const json& fields, const char* key, const engine::T
     return found;
 }
 
+// The transform of the object a reference names; null without the field.
+engine::Transform* TransformRef(const json& fields, const char* key, const engine::TemplateRefs& refs) {
+    if (!fields.contains(key)) return nullptr;
+    engine::GameObject* object = engine::ReadRefObject(fields, key, refs);
+    return object == nullptr ? nullptr : &object->GetTransform();
+}
+
 }  // namespace
 
+void RegisterAimLineComponents(engine::ComponentRegistry& registry) {
+    registry.Register<AimLineSegmentView>("KQ.QB.BubbleShooter.AimLineSegmentView",
+                                          [](AimLineSegmentView&, const json&) {});
+    registry.Register<AimLinePointView>("KQ.QB.BubbleShooter.AimLinePointView", [](AimLinePointView&, const json&) {});
+    registry.Register<AimLineView>("KQ.QB.BubbleShooter.AimLineView", [](AimLineView& v, const json& f) {
+        engine::ReadField(f, "vfxTrailFadeDuration", v.vfxTrailFadeDuration);
+        engine::ReadField(f, "vfxTrailFadeFactor", v.vfxTrailFadeFactor);
+    });
+    registry.SetLinker<AimLineView>("KQ.QB.BubbleShooter.AimLineView",
+                                    [](AimLineView& v, const json& f, const engine::TemplateRefs& refs) {
+                                        v.hopperRoot = TransformRef(f, "hopperRoot", refs);
+                                        v.aimRoot = TransformRef(f, "aimRoot", refs);
+                                        v.trailRoot = TransformRef(f, "trailRoot", refs);
+                                        if (f.contains("backgroundGlow"))
+                                            v.backgroundGlow = engine::ReadRef<render::SpriteRenderer>(f, "backgroundGlow", refs);
+                                        if (f.contains("swirlVfx"))
+                                            v.swirlVfx = engine::ReadRef<render::ParticleSystem>(f, "swirlVfx", refs);
+                                        v.tintedVfx = ReadRefList<render::ParticleSystem>(f, "tintedVfx", refs);
+                                        v.vfxTrails = ReadRefList<render::Renderer>(f, "vfxTrails", refs);
+                                        v.onToggleOn = engine::ReadWiredCalls(f, "onToggleOn", refs);
+                                        v.onToggleOff = engine::ReadWiredCalls(f, "onToggleOff", refs);
+                                    });
+}
+
 void RegisterSceneViewComponents(engine::ComponentRegistry& registry) {
+    RegisterAimLineComponents(registry);
+    RegisterBlurTransitionComponents(registry);
     registry.Register<qb::view::EscortObjectView>("KQ.QB.BubbleShooter.EscortObjectView", [](qb::view::EscortObjectView& v, const json& f) {
         engine::ReadField(f, "movementDurationPerWaypoint", v.movementDurationPerWaypoint);
         engine::ReadField(f, "minMovementDuration", v.minMovementDuration);

@@ -13,6 +13,7 @@
 //   "KQ.QB.BubbleShooter.EscortObjectPositionUI" references: "rowText" (a label)
 //   "KQ.QB.BubbleShooter.LevelCompletePopupView" fields: fadeInDelay, fadeInTime, fadeOutDelay,
 //       fadeOutTime, timeScale; references: "fadeImages" [{"ref"}, ...] (interface images)
+//   the aim line's and the blur's views (RegisterAimLineComponents, AimLineViews.hpp, BlurTransitionView.hpp)
 #include "platform/engine/ComponentRegistry.hpp"
 
 namespace kq::qb::bubbleshooter {

@@ -12,7 +12,7 @@
 #include "board/grid/HexGridService.hpp"
 #include "foundation/serialization/JsonRecord.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
-#include "level/headless/RackViewManager.hpp"
+#include "level/services/IRackViewManager.hpp"
 #include "level/funnels/FunnelService.hpp"
 #include "level/selection/LevelSelectionService.hpp"
 #include "platform/engine/Log.hpp"
@@ -94,7 +94,7 @@ TEST(EscortLevelsBoot, EveryEscortLevelStartsTheEscortInItsFreeCellWithoutAnErro
         EXPECT_FALSE(level->Resolve<kq::lib::rack::HexGridService>().GetEntity(escort.CharacterPosition()))
             << "the escort start cell holds a bubble";
         // The objects carry the views the escort states drive (ghosting, high-fives, the fail animation).
-        const auto& rack = level->Resolve<bs::RackViewManager>();
+        const auto& rack = level->Resolve<bs::IRackViewManager>();
         ASSERT_NE(rack.Transform(), nullptr);
         EXPECT_NE(rack.Transform()->GetGameObject().GetComponentInChildren<kq::qb::view::EscortObjectView>(true), nullptr);
         ASSERT_NE(rack.RackEndGraphics(), nullptr);

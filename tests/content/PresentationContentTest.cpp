@@ -50,6 +50,13 @@
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "platform/render/TextureLibrary.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "presentation/scene/AimLineViews.hpp"
+#include "presentation/scene/BlurTransitionView.hpp"
+#include "level/presentation/AimLineManager.hpp"
+#include "level/signals/LevelSignals.hpp"
+#include "board/components/BubbleColorComponent.hpp"
+#include "board/components/tags/ColoredBubbleTag.hpp"
 #include "foundation/animation/AnimatorStateEnterSignal.hpp"
 #include "foundation/animation/AnimatorStateExitSignal.hpp"
 #include "level/headless/PlatformContainerView.hpp"
@@ -354,6 +361,71 @@ TEST_F(PresentationTemplates, EveryPackedTemplateBuildsWithKnownComponentsOnly) 
     EXPECT_GE(built, 40);
 }
 
+TEST_F(PresentationTemplates, TheShippedAimLineDrawsAShotWithItsSegmentsPointsTrailAndSwirl) {
+    tween::TweenManager tweens{loop};
+    const auto aim = Config<AimLineConfiguration>();
+    ASSERT_TRUE(aim);
+    di::SignalBus bus;
+    kq::lib::bubbleshooter::signals::DeclareShotSignals(bus);
+    engine::CaptureLogSink log;
+    // The game's factory over the packed templates, keeping the aim line it made.
+    class Kept final : public kq::qb::bubbleshooter::IAimLineViewFactory {
+    public:
+        explicit Kept(INamedTemplateFactory& templates) : factory(templates) {}
+        kq::qb::bubbleshooter::IAimLineView* CreateAimLine(const std::string& prefab) override {
+            return made = factory.CreateAimLine(prefab);
+        }
+        kq::qb::bubbleshooter::IAimLinePointView* CreatePoint(const std::string& prefab) override {
+            return factory.CreatePoint(prefab);
+        }
+        kq::qb::bubbleshooter::AimLineViewFactory factory;
+        kq::qb::bubbleshooter::IAimLineView* made = nullptr;
+    } factory{templates};
+    kq::qb::bubbleshooter::AimLineManager manager{bus, *aim, factory};
+    manager.Initialize();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    auto* view = dynamic_cast<kq::qb::bubbleshooter::AimLineView*>(factory.made);
+    ASSERT_NE(view, nullptr);
+    // Every reference of the template is wired.
+    EXPECT_TRUE(view->hopperRoot && view->aimRoot && view->trailRoot && view->backgroundGlow && view->swirlVfx);
+    EXPECT_EQ(view->tintedVfx.size(), 1u);
+    EXPECT_EQ(view->vfxTrails.size(), 1u);
+    EXPECT_GT(view->vfxTrailFadeDuration, 0.0f);
+    const auto segments = view->LineSegments();
+    ASSERT_GE(segments.size(), 4u);
+    for (auto* segment : segments) EXPECT_FALSE(segment->IsVisible());
+
+    // A bubble shot with one bounce: two legs drawn, the trail of the bubble line, no swirl.
+    auto bubble = std::make_shared<kq::lib::rack::HexCellEntity>();
+    bubble->AddComponent<kq::lib::rack::components::tags::ColoredBubbleTag>();
+    bubble->AddComponent<kq::lib::rack::components::BubbleColorComponent>()->Color = kq::lib::rack::BubbleColor::Color2;
+    manager.Draw(bubble, {{0, 0, 0}, {-4, 6, 0}, {-1, 11, 0}});
+    EXPECT_TRUE(segments[0]->IsVisible());
+    EXPECT_TRUE(segments[1]->IsVisible());
+    EXPECT_FALSE(segments[2]->IsVisible());
+    auto* line = static_cast<kq::qb::bubbleshooter::AimLineSegmentView*>(segments[0])->LineRenderer();
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->SharedMaterial(), nullptr) << "the segment material of AimLineConfiguration is packed";
+    EXPECT_TRUE(view->trailRoot->GetGameObject().ActiveSelf());
+    EXPECT_NE(view->vfxTrails[0]->SharedMaterial(), nullptr) << "the trail material of AimLineConfiguration is packed";
+    EXPECT_FALSE(view->swirlVfx->GetGameObject().ActiveSelf());
+    EXPECT_EQ(view->aimRoot->Position(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(manager.PointCount(), 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(PresentationTemplates, TheShippedBlurHasItsTwoLayers) {
+    const auto won = Config<GameWonSequenceConfiguration>();
+    ASSERT_TRUE(won);
+    engine::GameObject* object = templates.Instantiate(won->BlurTransitionPrefab(), {}, engine::Quaternion::Identity(), nullptr);
+    ASSERT_NE(object, nullptr);
+    auto* blur = object->GetComponent<kq::qb::bubbleshooter::BlurTransitionView>();
+    ASSERT_NE(blur, nullptr);
+    ASSERT_TRUE(blur->background && blur->foreground);
+    EXPECT_GT(blur->background->GetTransform().LocalPosition().z, blur->foreground->GetTransform().LocalPosition().z)
+        << "the background layer lies behind the foreground";
+}
+
 TEST_F(PresentationTemplates, ThePlatformHoldsTheCharacterRootEverySpawnPointAndTheCelebrationContainer) {
     di::SignalBus bus;
     bus.DeclareSignal<kq::lib::startup::OrderedInitStatusSignal>();
@@ -564,13 +636,16 @@ TEST_F(PresentationTemplates, TheEscortObjectStartsInAFreeCellNearTheBottomOfEve
         grid.CreateHexGrid(level->RowCount);
         kq::lib::rack::RackAnchors::PlaceRack(config, grid.Columns(), grid.Rows());
         auto& rackRoot = scenes.CreateObject("Rack");
+        rackRoot.GetTransform().SetPosition(kq::lib::rack::RackAnchors::RackPosition);
         engine::GameObject* escort = templates.Instantiate(config.EscortObjectPrefab(), {}, engine::Quaternion::Identity(),
                                                            &rackRoot.GetTransform());
         ASSERT_NE(escort, nullptr);
-        // Instantiated at the origin under the rack root: the template's own place counts.
+        // Made under the rack's root, which stands at cell (0, 0): the template's own place is its
+        // offset from there.
         const auto prefab = engine::Template::FromJson(TemplateBundleJson(config.EscortObjectPrefab()), "escort");
         ASSERT_TRUE(prefab);
-        const engine::Vector2Int cell = grid.ConvertWorldToOffsetCoordinates(prefab->Root().position);
+        const engine::Vector2Int cell =
+            grid.ConvertWorldToOffsetCoordinates(kq::lib::rack::RackAnchors::RackPosition + prefab->Root().position);
         EXPECT_TRUE(cell.y >= 0 && cell.y < grid.Rows() && cell.x >= 0 && cell.x < grid.Columns() - (cell.y & 1))
             << entry.name << ": the escort object stands off the board";
         EXPECT_GE(cell.y, level->RowCount - 2) << entry.name << ": the escort starts near the bottom";

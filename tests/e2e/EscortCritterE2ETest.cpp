@@ -14,7 +14,7 @@
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
-#include "level/headless/RackViewManager.hpp"
+#include "level/services/IRackViewManager.hpp"
 #include "board/signals/EscortModeCharacterPositionChangedSignal.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/signals/CritterRescueGameModeSignal.hpp"
@@ -91,7 +91,7 @@ struct ModeRun {
     }
     bs::EscortModeCharacterVfxManager& Escort() { return level->Resolve<bs::EscortModeCharacterVfxManager>(); }
     bs::view::EscortCharacterView* Character() {
-        engine::GameObject* gfx = level->Resolve<bs::RackViewManager>().RackEndGraphics();
+        engine::GameObject* gfx = level->Resolve<bs::IRackViewManager>().RackEndGraphics();
         bs::view::EscortCharacterView* view =
             gfx == nullptr ? nullptr : gfx->GetComponentInChildren<bs::view::EscortCharacterView>(true);
         if (view != nullptr && !counting) {
@@ -102,7 +102,7 @@ struct ModeRun {
         return view;
     }
     kq::qb::view::EscortObjectView* EscortView() {
-        engine::Transform* rack = level->Resolve<bs::RackViewManager>().Transform();
+        engine::Transform* rack = level->Resolve<bs::IRackViewManager>().Transform();
         return rack == nullptr ? nullptr : rack->GetGameObject().GetComponentInChildren<kq::qb::view::EscortObjectView>(true);
     }
     // The length of the character's state with that tag in its controller (layer 0), or -1.
@@ -219,9 +219,15 @@ TEST(EscortLevelE2E, TheLoseSequenceWaitsForTheFailAnimationOnlyWhenTheCharacter
         const double fail = run.TaggedLength("Fail");
         ASSERT_GT(fail, 0.0) << "the character's controller has a Fail-tagged state";
         const Case c = inView ? Case{true, 1, fail - 0.05, fail + 0.5} : Case{false, 0, 0.0, 0.1};
-        if (!c.inView) {
+        engine::Transform& t = character->GetTransform();
+        if (c.inView) {
+            // On the board, in the middle of the camera's view (the rack-end graphics themselves hang
+            // at the board's top end, above the rows on screen).
+            engine::Transform* rack = run.level->Resolve<bs::IRackViewManager>().Transform();
+            ASSERT_NE(rack, nullptr);
+            t.SetPosition(rack->Position() + engine::Vector3{2.0f, -3.0f, 0.0f});
+        } else {
             // Far above the board, as when the camera has scrolled down the rack.
-            engine::Transform& t = character->GetTransform();
             t.SetPosition(t.Position() + engine::Vector3{0.0f, 100.0f, 0.0f});
         }
         ASSERT_EQ(character->IsVisible(run.BoardCamera()), c.inView);

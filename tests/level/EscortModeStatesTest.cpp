@@ -15,6 +15,7 @@
 #include "level/escort/EscortModeLoseSequenceState.hpp"
 #include "level/escort/EscortModeWinSequenceState.hpp"
 #include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
+#include "level/headless/RackViewManager.hpp"
 #include "tests/level/FakeEscortViews.hpp"
 #include "level/headless/ParticleSystem.hpp"
 #include "level/headless/SpriteRenderer.hpp"
@@ -24,6 +25,7 @@
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "tests/level/HeadlessFixture.hpp"
 #include "tests/level/LevelFixture.hpp"
+#include "tests/level/WonSequenceConfigs.hpp"
 #include "level/presentation/GameWonSequenceConfiguration.hpp"
 #include "level/presentation/PresentationConfigurationRegistration.hpp"
 #include "platform/render/Camera.hpp"
@@ -85,26 +87,15 @@ public:
     std::vector<std::string> created;
 };
 
-class NoAssets final : public kq::lib::configuration::IAssetSource {
-public:
-    std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string&) override { return nullptr; }
-};
+using leveltest::NoAssets;
 
-// Hands out a level-won configuration whose barrier moves 6 up in 1 s and fades in 0.5 s.
-class WonConfigs final : public kq::lib::configuration::ConfigsProvider {
-public:
-    using ConfigsProvider::ConfigsProvider;
-    std::shared_ptr<kq::lib::configuration::IConfiguration> GetConfiguration(kq::lib::registry::TypeId type,
-                                                                           bool isAssetClass) override {
-        if (type != kq::lib::registry::TypeIdOf<bs::GameWonSequenceConfiguration>())
-            return ConfigsProvider::GetConfiguration(type, isAssetClass);
-        auto won = std::make_shared<bs::GameWonSequenceConfiguration>();
-        won->rackBarrierMoveDistance = 6.0f;
-        won->rackBarrierMoveDuration = 1.0f;
-        won->rackBarrierFadeDuration = 0.5f;
-        return won;
-    }
-};
+// A level-won configuration whose barrier moves 6 up in 1 s and fades in 0.5 s.
+leveltest::WonConfigs& BarrierMoves(leveltest::WonConfigs& configs) {
+    configs.won.rackBarrierMoveDistance = 6.0f;
+    configs.won.rackBarrierMoveDuration = 1.0f;
+    configs.won.rackBarrierFadeDuration = 0.5f;
+    return configs;
+}
 
 // Stands for the state that follows a sequence: counts entries.
 class Next final : public kq::lib::fsm::AbstractState {
@@ -213,7 +204,8 @@ protected:
     std::unique_ptr<bs::EscortModeInitializationState> init;
     std::shared_ptr<kq::lib::fsm::FiniteStateMachine> machine = std::make_shared<kq::lib::fsm::FiniteStateMachine>();
     std::shared_ptr<Next> next = std::make_shared<Next>();
-    WonConfigs wonConfigs{assets, level.project, classes};
+    leveltest::WonConfigs wonProvider{assets, level.project, classes};
+    leveltest::WonConfigs& wonConfigs = BarrierMoves(wonProvider);
 };
 
 TEST_F(EscortStates, SetUpPlacesTheObjectsInOrderThenRegistersTheEffectsAndKeepsTheRowLimit) {

@@ -20,6 +20,7 @@
 #include "foundation/startup/OrderedItemService.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
 #include "tests/level/FixedGrulkSelection.hpp"
+#include "tests/level/LevelFixture.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
 #include "level/config/LevelConfigurationRegistration.hpp"
@@ -367,6 +368,33 @@ TEST_F(LevelBootTest, AnInvalidBootInputFailsWithAClearMessageAndStartsNothing) 
         EXPECT_TRUE(log.Contains(c.message, engine::LogLevel::Error)) << c.name;
     }
     EXPECT_TRUE(announcements.empty());
+}
+
+TEST_F(LevelBootTest, ABoardWhoseFirstRowWouldStandAtOrBelowWorldHeightZeroFailsTheBoot) {
+    // Five columns of unit cells, 6 rows on screen; a 4-row level gets a grid of 5 rows, so cell (0, 0)
+    // stands at field height - 1.25.
+    const struct {
+        float fieldHeight;
+        const char* outcome;
+    } cases[] = {{10.0f, "success"}, {1.25f, "failure: The board's cell (0, 0) would stand at y = 0"},
+                 {0.5f, "failure: The board's cell (0, 0) would stand at y = -0.75"}};
+    auto configuration = std::make_unique<kq::qb::bubbleshooter::BubbleShooterConfiguration>(leveltest::Configuration());
+    container.Bind<kq::qb::bubbleshooter::BubbleShooterConfiguration>().FromInstance(*configuration);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fieldHeight);
+        configuration->gameplayFieldSize.y = c.fieldHeight;
+        with.level = Level(GameModeType::PopAll);
+        with.calls.clear();
+        const std::string outcome = Boot();
+        EXPECT_EQ(outcome.substr(0, std::string(c.outcome).size()), c.outcome) << outcome;
+        const bool failed = outcome != "success";
+        EXPECT_EQ(std::count(with.calls.begin(), with.calls.end(), "start"), failed ? 0 : 1);
+        if (failed) {
+            EXPECT_NE(outcome.find("rows on screen 6, board rows 5"), std::string::npos) << outcome;
+            EXPECT_NE(outcome.find("Level level_3, could not load."), std::string::npos) << outcome;
+            EXPECT_TRUE(log.Contains("would stand at y =", engine::LogLevel::Error));
+        }
+    }
 }
 
 TEST_F(LevelBootTest, AMissingLevelBuildsNoMachineAndCreatesNoState) {

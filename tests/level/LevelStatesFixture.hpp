@@ -4,6 +4,7 @@
 // platform, loading screen, game mode and shot prediction. The machine is wired the way the
 // clear-the-board mode wires it (or the beat-the-clock mode with Kind::TimeAttack); the win and the
 // continue offer are marker states that only count their entries.
+#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,8 +153,13 @@ public:
     explicit FakeRackViews(CallLog& log) : log_(log) {}
     void CreateRackViews() override { log_.Add("rack views"); }
     void CreateRackEndGfx(const std::string& gfx) override { log_.Add("rack end " + gfx); }
+    engine::Transform& CreateEntityView(const kq::lib::rack::HexCellEntityPtr&) override {
+        throw std::logic_error("the set-up states make no entity views");
+    }
     float RackWidth() const override { return 5.0f; }
     float RackHeight() const override { return 12.5f; }
+    engine::Transform* Transform() const override { return nullptr; }
+    engine::GameObject* RackEndGraphics() const override { return nullptr; }
 
 private:
     CallLog& log_;

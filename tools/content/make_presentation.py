@@ -62,9 +62,17 @@ BABY_SPAWN_POINTS = 16  # BubbleShooterConfiguration.maxNumberVisibleCritterBabi
 
 # The escort object stands in the cell that every escort level leaves free: offset cell (5, 11) of
 # a 12-row level, whose grid (12 + 5 additional rows + 1 = 18 rows of 11 columns, 14 on screen, a
-# 19.5-unit field, cells 1 x 1.1547) puts cell (0, 0) at (-5, 21.5207). Cell (5, 11) is then at
-# x = 5 + 0.5 (odd row) - 5 = 0.5 and y = 21.5207 - 11 x 0.866025 = 11.9945.
-ESCORT_START_POSITION = (0.5, 11.9945, 0.0)
+# 19.5-unit field, cells 1 x 1.1547) puts cell (0, 0) at (-5, 21.5207). It is made under the rack's
+# root, which stands at cell (0, 0), so its place is the cell's offset from there: x = 5 + 0.5 (odd
+# row) and y = -11 x 0.866025 = -9.5263 (world (0.5, 11.9945)).
+ESCORT_START_POSITION = (5.5, -9.5263, 0.0)
+
+# The rack-end graphics hang under the rack's root (cell (0, 0)) at its origin: their pieces are
+# centred on the board (x = rackWidth / 2 - w / 2) and stand on the top edge of row 0 (y = h / 2).
+def rack_end_offset():
+    configuration = load_config("BubbleShooterConfiguration")
+    w, h = configuration["hexCellSize"]["x"], configuration["hexCellSize"]["y"]
+    return (round(w * configuration["maxColumns"] / 2.0 - w / 2.0, 4), round(h / 2.0, 4), 0.0)
 
 
 def vec(x=0.0, y=0.0, z=0.0):
@@ -528,8 +536,73 @@ def platform_container():
                           node("EndLevelCelebrationContainer", layer=EFFECTS_LAYER, position=(0.0, 1.5, 0.0))])
 
 
+# The aim line (AimLineView at its root, driven by AimLineManager): a line segment per leg of the
+# predicted path (a shot with more bounces draws its first AIM_LINE_SEGMENTS legs), and at the
+# launcher a glow, a beam lying along the first leg (the trail, showing the line type's trail
+# material), sparkles tinted in the shot's colour and the power-up swirl. The aim root turns its
+# forward (z) axis along the leg with its up towards the viewer, so the beam is turned a quarter
+# about x to lie in the board's plane.
+AIM_LINE_SEGMENTS = 6
+QUARTER_ABOUT_X = {"x": 0.7071068, "y": 0.0, "z": 0.0, "w": 0.7071068}
+
+
+def aim_line():
+    segments = [node("Segment%d" % i, layer=EFFECTS_LAYER, active=False,
+                     components=[component("Render.LineRenderer", startWidth=0.18, endWidth=0.18, useWorldSpace=True,
+                                           sortingOrder=5),
+                                 component(QB + "AimLineSegmentView")])
+                for i in range(AIM_LINE_SEGMENTS)]
+    # Until the first aim the beam shows the default line's trail material (its fade starts at 0).
+    trail_material = load_config("AimLineConfiguration")["setup"][0]["trailMaterial"]
+    beam = node("Beam", layer=EFFECTS_LAYER,
+                components=[component(SPRITE, sprite="tex_launcher_glow", size={"x": 0.6, "y": 2.4},
+                                      pivot={"x": 0.5, "y": 0.0}, sortingOrder=4, material=trail_material)])
+    beam["transform"] = {"rotation": QUARTER_ABOUT_X}
+    sparkle = component("Render.ParticleSystem", playOnAwake=True, looping=True, rateOverTime=12.0, maxParticles=24,
+                        startLifetime={"min": 0.3, "max": 0.6}, startSpeed={"min": 0.4, "max": 0.9},
+                        startSize={"min": 0.08, "max": 0.18}, shape=1, radius=0.3)
+    swirl = component("Render.ParticleSystem", playOnAwake=True, looping=True, rateOverTime=20.0, maxParticles=30,
+                      startLifetime={"min": 0.4, "max": 0.7}, startSpeed={"min": 0.2, "max": 0.5},
+                      startSize={"min": 0.1, "max": 0.22}, shape=1, radius=0.55)
+    view = component(QB + "AimLineView", hopperRoot={"ref": "Hopper"}, aimRoot={"ref": "Hopper/Aim"},
+                     trailRoot={"ref": "Hopper/Aim/Trail"}, backgroundGlow={"ref": "Hopper/Glow"},
+                     swirlVfx={"ref": "Hopper/Aim/Swirl"}, tintedVfx=[{"ref": "Hopper/Aim/Sparkle"}],
+                     vfxTrails=[{"ref": "Hopper/Aim/Trail/Beam"}], vfxTrailFadeDuration=0.2)
+    hopper = node("Hopper", layer=EFFECTS_LAYER, children=[
+        node("Glow", layer=EFFECTS_LAYER, components=[sprite("tex_launcher_glow", 1.6, 1.6, order=3)]),
+        node("Aim", layer=EFFECTS_LAYER, children=[
+            node("Trail", layer=EFFECTS_LAYER, children=[beam]),
+            node("Sparkle", layer=EFFECTS_LAYER, components=[sparkle]),
+            node("Swirl", layer=EFFECTS_LAYER, active=False, components=[swirl])])])
+    return node("AimLine", layer=EFFECTS_LAYER, components=[view],
+                children=[node("Segments", layer=EFFECTS_LAYER, children=segments), hopper])
+
+
+# A bounce or end point of the aim line: a small dot the manager tints.
+def aim_line_point():
+    return node("AimLinePoint", layer=EFFECTS_LAYER, active=False,
+                components=[component(QB + "AimLinePointView")],
+                children=[node("Dot", layer=EFFECTS_LAYER, components=[sprite("tex_bubble_plain", 0.32, 0.32, order=5)])])
+
+
+# The won level's transition blur (BlurTransitionView): two camera-facing quads, the background
+# layer behind the foreground one; the view takes the end-level background's textures into their
+# own material instances.
+def blur_transition():
+    def layer_quad(name, depth, order):
+        quad = node(name, layer=UI_LAYER, components=[component("Render.MeshRenderer", sortingOrder=order)])
+        quad["transform"] = {"position": vec(0.0, 0.0, depth)}
+        return quad
+
+    return node("BlurTransition", layer=UI_LAYER,
+                components=[component(QB + "BlurTransitionView", background={"ref": "Background"},
+                                      foreground={"ref": "Foreground"})],
+                children=[layer_quad("Background", 0.2, 0), layer_quad("Foreground", 0.1, 1)])
+
+
 def rack_end(name, *decorations):
-    return node(name, children=[node("Ground"), *[node(d) for d in decorations]])
+    offset = rack_end_offset()
+    return node(name, children=[node("Ground", position=offset), *[node(d, position=offset) for d in decorations]])
 
 
 def background_section(name, *pieces):
@@ -581,15 +654,15 @@ def level_templates():
                                            node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
         "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
         "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
-        "AimLine": node("AimLine", layer=EFFECTS_LAYER, children=[node("Segments"), node("Trail")]),
-        "AimLinePoint": node("AimLinePoint", layer=EFFECTS_LAYER),
+        "AimLine": aim_line(),
+        "AimLinePoint": aim_line_point(),
         "RackEndPopAll": rack_end("RackEndPopAll", "Stones"),
         "RackEndCritterRescue": rack_end("RackEndCritterRescue", "Nest"),
         "RackEndEscort": rack_end("RackEndEscort", "Moon", "Path"),
         "RackEndTimeAttack": rack_end("RackEndTimeAttack", "Hourglass"),
         "VfxLevelCelebration": node("VfxLevelCelebration", layer=EFFECTS_LAYER, children=[node("Confetti"), node("Sparkles")]),
         "VfxBubbleParticlesBurst": node("VfxBubbleParticlesBurst", layer=EFFECTS_LAYER),
-        "BlurTransition": node("BlurTransition", layer=UI_LAYER, children=[node("Background"), node("Foreground")]),
+        "BlurTransition": blur_transition(),
         "DesperateBuyGrulkPowerItem": node("DesperateBuyGrulkPowerItem", layer=UI_LAYER,
                                            children=[node("Icon"), label("Name"), label("Price")]),
         "DesperateBuyPowerUpItem": node("DesperateBuyPowerUpItem", layer=UI_LAYER,
@@ -881,10 +954,12 @@ def materials():
         result[highlight[field]] = material("Highlight", colors={"_Color": (1.0, 1.0, 1.0, 1.0)},
                                             floats={"_Intensity": 1.0}, textures={"_MainTex": texture})
     # The aim line's segments and trail (AimLineConfiguration, per aim line type): white lines the
-    # aim line tints; the trail adds light.
+    # aim line tints; the trail adds light, scaled by the "_Intensity" the aim line's fade writes
+    # (program Highlight), so it is gone when the aim effect is switched off.
     for setup in load_config("AimLineConfiguration")["setup"]:
         result[setup["segmentMaterial"]] = material("Line", colors={"_Color": (1.0, 1.0, 1.0, 0.9)})
-        result[setup["trailMaterial"]] = material("Line", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)})
+        result[setup["trailMaterial"]] = material("Highlight", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)},
+                                                  floats={"_Intensity": 1.0})
     for entry in load_config("RescueCharacterVfxConfiguration")["critterMaterials"]:
         result[entry["Material"]] = material("Sprite", colors={"_Color": CRITTER_COLORS[entry["BubbleColor"]]})
     return result
