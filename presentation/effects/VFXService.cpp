@@ -26,6 +26,7 @@
 #include "platform/tween/Tweens.hpp"
 #include "platform/ui/WorldLabel.hpp"
 #include "presentation/effects/AtlasExtensions.hpp"
+#include "presentation/effects/ChargeBarVfxController.hpp"
 #include "presentation/effects/SetColors.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -248,6 +249,23 @@ void VFXService::SpawnGrulkPower(EntityViewBehaviour& view, std::function<void()
         if (onGrulkPowerCreation) onGrulkPowerCreation();
     };
     services_.vfxGrulkPowers->Spawn(view.Entity(), std::move(onCreation), std::move(onGrulkPowerVisible));
+}
+
+void VFXService::SpawnChargeBarVfx(const lib::rack::HexCellEntityPtr& entity) {
+    ChargeBarController* chargeBar = GetChargeBarController();
+    if (chargeBar == nullptr) return;
+    VFXPool* pool = services_.vfxPoolFactory.GetPool<ChargeBarVfxController>();
+    if (pool == nullptr) return;
+    const engine::Vector2Int cell = entity != nullptr ? entity->OffsetPosition() : engine::Vector2Int{};
+    VFXViewBehaviour* effect = pool->TrySpawn(services_.gridManager.ConvertOffsetToWorldCoordinates(cell), nullptr);
+    auto* flight = dynamic_cast<ChargeBarVfxController*>(effect);
+    if (flight == nullptr) {
+        if (effect != nullptr) pool->Despawn(*effect);
+        return;
+    }
+    flight->Animate(entity, *chargeBar, [pool, flight, object = flight->GetGameObject().Ref()] {
+        if (object && pool->IsActive(*flight)) pool->Despawn(*flight);
+    });
 }
 
 void VFXService::SpawnLeaf(const lib::rack::HexCellEntityPtr& entity, int health) {

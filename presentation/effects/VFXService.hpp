@@ -92,6 +92,8 @@ public:
     void SpawnScoreVfx(engine::Vector3 position, const std::string& text);
     void SpawnGrulkPower(EntityViewBehaviour& view, std::function<void()> onGrulkPowerCreation,
                          std::function<void()> onGrulkPowerVisible);
+    // Only while the HUD has a charge bar: the entity's bubble flies to it from its cell.
+    void SpawnChargeBarVfx(const lib::rack::HexCellEntityPtr& entity);
     void SpawnLeaf(const lib::rack::HexCellEntityPtr& entity, int health);
     // The win celebration (not pooled): null when there is no template or factory.
     engine::GameObject* InstantiateGameWinCelebration();
