@@ -2,8 +2,8 @@
 # An escort level in a real SDL window on a virtual X display, played as a person plays it: the
 # test starts the game at the first escort level (seeded), waits until the level waits for the
 # player, presses and holds the finger on the escort object's cell so the aim points at it, and
-# checks that the escort object is greyed out while aimed at (its pixels change, the rest of the
-# picture does not); then lets go and checks that the shot opened a way and the object flew off
+# checks that the escort object is greyed out while aimed at (its pixels change, the board's upper
+# rows do not); then lets go and checks that the shot opened a way and the object flew off
 # its cell. Pictures: standing.png, ghost.png, flown.png.
 #   escort_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
@@ -34,9 +34,9 @@ done
 sleep 1
 "$probe" capture "$title" "$out/ghost.png"
 read -r inside _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
-# Elsewhere on the board (its upper 85 per cent; the level character below it keeps moving).
-read -r board _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" 0 0 "$ww" $((wh * 85 / 100)) | awk '{print $2, $4}')
-outside=$((board - inside))
+# Elsewhere on the board: its upper rows, away from the aimed cell. (The rows around the aim carry
+# the aim preview's highlights on the cells the shot would land in and pop.)
+read -r outside _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" 0 0 "$ww" $((wh * 40 / 100)) | awk '{print $2, $4}')
 echo "aimed at the escort object: $inside pixels changed on it, $outside elsewhere"
 if [ "$inside" -lt $((r * r)) ]; then echo "FAIL: the escort object was not greyed out while aimed at"; exit 1; fi
 if [ "$outside" -gt $((r * r)) ]; then echo "FAIL: aiming changed the picture away from the escort object"; exit 1; fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The aim preview in a real SDL window on a virtual X display, as a person aims: the test starts
 # the first level (seeded), waits until the board stands still, presses and drags to aim above
-# the launcher and checks that highlight billboards appear on the board while the finger is held;
+# the launcher at a cell where the shot would pop a group, and checks that highlight billboards
+# appear on the board while the finger is held;
 # then drags below the launcher, where no shot is possible, and checks that they are gone (the
 # board looks as before the aim). Pictures: standing.png, aiming.png, cancelled.png.
 #   highlight_window_test.sh GAME PROBE OUTDIR
@@ -13,10 +14,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 start_first_level 2 standing
 cx=$((wx + ww / 2))
 top=$((wh * 70 / 100))
-xdotool mousemove "$cx" $((wy + wh * 30 / 100))
+# Between the two blue bubbles at the right end of the lowest row: the launcher's blue bubble
+# would land there and pop them, so the preview marks three bubbles and the landing cell.
+ax=$((wx + ww * 437 / 540))
+ay=$((wy + wh * 292 / 960))
+xdotool mousemove "$ax" $((ay - 60))
 xdotool mousedown 1
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((cx - step * 8)) $((wy + wh * (30 + step * 3) / 100))
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove "$ax" $((ay - 60 + step * 10))
   sleep 0.1
 done
 sleep 0.8
