@@ -226,7 +226,15 @@ void BindLevelPresentation(di::Container& container) {
         // effects fly to stand in until the level HUD exists.
         BindRecord<bs::GrulksPowerHudConfiguration>(container);
         container.Bind<bs::ILevelCanvas>().To<standins::LevelCanvas>().AsSingle();
-        container.BindInterfacesAndSelfTo<bs::VFXService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
+        // The character power's particles fly from the (stand-in) charge bar to the power's cell.
+        container.Bind<bs::EffectPools>().AsSingle().FromMethod([](di::Container&) { return std::make_unique<bs::EffectPools>(); });
+        container.Bind<bs::VfxGrulkPowers>().AsSingle().FromMethod([](di::Container& c) {
+            return std::make_unique<bs::VfxGrulkPowers>(c.Resolve<bs::EffectPools>(),
+                                                        c.Resolve<bs::BubbleShooterConfiguration>(),
+                                                        c.Resolve<lib::rack::HexGridService>(),
+                                                        c.Resolve<bs::ILevelCanvas>().ChargeBar());
+        });
+        container.BindInterfacesAndSelfTo<bs::VFXService>().AsSingle().FromMethod([](di::Container& c) {
             bs::VFXService::Services services{c.Bus(), c.Resolve<bs::VFXPoolFactory>(),
                                               c.Resolve<lib::rack::HexGridService>(),
                                               c.Resolve<bs::VfxManagerConfiguration>(),

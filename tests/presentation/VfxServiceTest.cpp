@@ -470,6 +470,18 @@ TEST(VFXService, WithoutAPoolOperationsSpawnNothingAndStillComplete) {
     EXPECT_EQ(w.ActiveCount("Burst") + w.ActiveCount("Score") + w.ActiveCount("Puff"), 0);
 }
 
+TEST(VFXService, TheChargeBarFlightIsAskedForOnlyWhileTheHudHasAChargeBar) {
+    VfxWorld w;  // its pools hold no charge-bar flight, so asking for one is logged
+    auto entity = w.board.Put({1, 1});
+    w.service->SpawnChargeBarVfx(entity);
+    EXPECT_FALSE(w.log.Contains("VFX Pool does not exist", engine::LogLevel::Error));
+    bs::ChargeBarController bar;
+    w.canvas.chargeBar = &bar;
+    w.service->SpawnChargeBarVfx(entity);
+    EXPECT_TRUE(w.log.Contains("VFX Pool does not exist", engine::LogLevel::Error));
+    EXPECT_EQ(bar.Hits(), 0);
+}
+
 TEST(VFXService, TheTraceGetsAVfxLineForEachSpawnAndReturnAndAViewLineForEachStateChange) {
     VfxWorld w;
     BubbleView& view = w.View({2, 1});
