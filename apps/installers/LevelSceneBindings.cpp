@@ -44,6 +44,7 @@
 #include "presentation/effects/ScreenDimmingPostFx.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
+#include "presentation/effects/VFXService.hpp"
 #include "presentation/scene/AimLineViews.hpp"
 #include "presentation/scene/RackViewManager.hpp"
 
@@ -229,6 +230,34 @@ void BindLevelPresentation(di::Container& container) {
         // The level's effect pools, built when the rack is created, and the power-up effects.
         container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
         container.Bind<bs::VFXPowerUpService>().AsSingle();
+        // The effect operations of the views and the aim-preview highlights; the HUD parts the
+        // effects fly to stand in until the level HUD exists.
+        BindRecord<bs::GrulksPowerHudConfiguration>(container);
+        container.Bind<bs::ILevelCanvas>().To<standins::LevelCanvas>().AsSingle();
+        // The character power's particles fly from the (stand-in) charge bar to the power's cell.
+        container.Bind<bs::EffectPools>().AsSingle().FromMethod([](di::Container&) { return std::make_unique<bs::EffectPools>(); });
+        container.Bind<bs::VfxGrulkPowers>().AsSingle().FromMethod([](di::Container& c) {
+            return std::make_unique<bs::VfxGrulkPowers>(c.Resolve<bs::EffectPools>(),
+                                                        c.Resolve<bs::BubbleShooterConfiguration>(),
+                                                        c.Resolve<lib::rack::HexGridService>(),
+                                                        c.Resolve<bs::ILevelCanvas>().ChargeBar());
+        });
+        container.BindInterfacesAndSelfTo<bs::VFXService>().AsSingle().FromMethod([](di::Container& c) {
+            bs::VFXService::Services services{c.Bus(), c.Resolve<bs::VFXPoolFactory>(),
+                                              c.Resolve<lib::rack::HexGridService>(),
+                                              c.Resolve<bs::VfxManagerConfiguration>(),
+                                              c.Resolve<bs::PresentationRandom>()};
+            services.shaderGlobals = c.TryResolve<bs::IShaderGlobals>();
+            services.vfxGrulkPowers = c.TryResolve<bs::VfxGrulkPowers>();
+            services.cameraRigManager = c.TryResolve<bs::CameraRigManager>();
+            services.grulkSelectionService = c.TryResolve<bs::IGrulkSelectionService>();
+            services.grulksPowerHudConfiguration = c.TryResolve<bs::GrulksPowerHudConfiguration>();
+            services.critterRescueFamilyManager = c.TryResolve<bs::CritterRescueFamilyManager>();
+            services.scoreService = c.TryResolve<bs::score::ScoreService>();
+            services.levelCanvas = c.TryResolve<bs::ILevelCanvas>();
+            services.templates = c.TryResolve<bs::INamedTemplateFactory>();
+            return std::make_unique<bs::VFXService>(services);
+        });
     }
     // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
     // Until the collection exists no character is chosen for a level.

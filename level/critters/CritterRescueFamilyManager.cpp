@@ -29,12 +29,6 @@ anim::Animator* AnimatorOf(engine::GameObject& object) {
     return component == nullptr ? nullptr : &component->GetAnimator();
 }
 
-// A punch that swings around the rest value and settles back on it: vibrato half-swings, fading
-// out over the punch (elasticity 1).
-float PunchOffset(float t, int vibrato) {
-    return std::sin(t * static_cast<float>(vibrato) * std::numbers::pi_v<float>) * (1.0f - t);
-}
-
 }  // namespace
 
 CritterRescueFamilyManager::CritterRescueFamilyManager(di::SignalBus& signalBus, PlatformManager& platformManager,
@@ -119,7 +113,7 @@ void CritterRescueFamilyManager::AnimateRescueCharacter(engine::GameObject& view
     sequence.Append(tween::To<float>([punch] { return *punch; },
                                      [punch, restScale, &transform](float t) {
                                          *punch = t;
-                                         const float offset = PunchOffset(t, RescuePunchVibrato);
+                                         const float offset = tween::PunchOffset(t, RescuePunchVibrato, 1.0f);
                                          transform.SetLocalScale(restScale + engine::Vector3::One() * offset);
                                      },
                                      1.0f, RescuePunchDuration));

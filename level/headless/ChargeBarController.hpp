@@ -2,6 +2,8 @@
 // The level HUD's charge bar as the level's effects see it: the point, on the HUD canvas, that
 // character-power particles start from, and the canvas's camera. Headless, both are set by whoever
 // lays out the HUD (or a test).
+#include <functional>
+
 #include "platform/engine/Math.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -15,7 +17,17 @@ public:
     render::Camera* CanvasCamera() const { return canvasCamera_; }
     void SetCanvasCamera(render::Camera* camera) { canvasCamera_ = camera; }
 
+    // A flying bubble of the charging colour reached the bar: the bar's hit event.
+    void OnChargeBarVfxHit() {
+        ++hits_;
+        if (onHit_) onHit_();
+    }
+    void SetOnHit(std::function<void()> onHit) { onHit_ = std::move(onHit); }
+    int Hits() const { return hits_; }
+
 private:
+    std::function<void()> onHit_;
+    int hits_ = 0;
     engine::Vector3 chargeBubbleTarget_{};
     render::Camera* canvasCamera_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "foundation/configuration/ConfigurationRegistration.hpp"
 #include "level/presentation/AimLineConfiguration.hpp"
 #include "level/presentation/BackgroundManagerConfiguration.hpp"
+#include "level/presentation/ChargeBarVfxConfig.hpp"
 #include "level/presentation/GameWonSequenceConfiguration.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
@@ -42,6 +43,8 @@ void RegisterPresentationConfigurations(lib::registry::ClassRegistry& classes) {
     Asset<RescueCharacterVfxConfiguration>(classes, "RescueCharacterVfxConfiguration");
     Record<CritterMaterial>(classes, "CritterMaterial");
     Asset<ColorRemoverTrailVfxConfig>(classes, "ColorRemoverTrailVfxConfig");
+    Asset<ChargeBarVfxConfig>(classes, "ChargeBarVfxConfig");
+    Record<ChargeBarVfxColorConfig>(classes, "ChargeBarVfxView.ColorConfig");
 }
 
 }  // namespace kq::qb::bubbleshooter

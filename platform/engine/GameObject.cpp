@@ -45,8 +45,18 @@ private:
 };
 }  // namespace
 
+namespace {
+
+// Objects made at run time count down from -1 (a run never makes 2^31 objects).
+int NextInstanceId() {
+    static int next = 0;
+    return --next;
+}
+
+}  // namespace
+
 GameObject::GameObject(std::string name, SceneManager& manager, detail::SceneData& scene)
-    : name_(std::move(name)), manager_(&manager), scene_(&scene), transform_(*this) {}
+    : name_(std::move(name)), instanceId_(NextInstanceId()), manager_(&manager), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Children go first, so that no component outlives the objects above it.

@@ -32,6 +32,9 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Unique among the objects of a run: negative, counting down from -1 in order of creation.
+    // Effects derive their seeds from it and tag their tweens with it.
+    int InstanceId() const { return instanceId_; }
     void SetName(std::string name) { name_ = std::move(name); }
     int Layer() const { return layer_; }
     // Layers outside 0..31 are logged and ignored.
@@ -140,6 +143,7 @@ private:
     void FreeDestroyedComponents();
 
     std::string name_;
+    int instanceId_;
     SceneManager* manager_;
     detail::SceneData* scene_;
     GameObject* parent_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/engine/JsonFields.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"
+#include "platform/render/TrailRenderer.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/ShadowProjector.hpp"
@@ -100,6 +101,23 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         l.SetColors(startColor, endColor);
         l.SetLoop(loop);
         l.SetUseWorldSpace(world);
+    });
+    registry.Register<TrailRenderer>("Render.TrailRenderer", [](TrailRenderer& t, const nlohmann::json& f) {
+        ReadRenderer(t, f);
+        float time = t.Time(), minVertexDistance = t.MinVertexDistance(), widthMultiplier = t.WidthMultiplier();
+        engine::Color head = t.EndColor(), tail = t.StartColor();
+        bool emitting = t.Emitting();
+        engine::ReadField(f, "time", time);
+        engine::ReadField(f, "minVertexDistance", minVertexDistance);
+        engine::ReadField(f, "widthMultiplier", widthMultiplier);
+        engine::ReadField(f, "headColor", head);
+        engine::ReadField(f, "tailColor", tail);
+        engine::ReadField(f, "emitting", emitting);
+        t.SetTime(time);
+        t.SetMinVertexDistance(minVertexDistance);
+        t.SetWidthMultiplier(widthMultiplier);
+        t.SetColorGradient(head, tail);
+        t.SetEmitting(emitting);
     });
     registry.Register<ParticleSystem>("Render.ParticleSystem", [](ParticleSystem& p, const nlohmann::json& f) {
         ReadRenderer(p, f);

@@ -28,6 +28,20 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetEase(Ease ease) {
     QB_TWEEN_CORE(core) return *this;
     core->ease = ease;
+    core->customEase = nullptr;
+    return *this;
+}
+
+Tween& Tween::SetEase(std::function<float(float)> ease) {
+    QB_TWEEN_CORE(core) return *this;
+    core->customEase = std::move(ease);
+    return *this;
+}
+
+Tween& Tween::SetId(int64_t id) {
+    QB_TWEEN_CORE(core) return *this;
+    core->hasId = true;
+    core->id = id;
     return *this;
 }
 

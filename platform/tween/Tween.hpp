@@ -28,6 +28,11 @@ public:
     // Settings; made right after creation, before the first frame steps the tween.
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
+    // A custom ease mapping the linear progress 0..1 to the eased progress (an animation curve's
+    // Evaluate, for example); replaces the standard ease. An empty function keeps the standard one.
+    Tween& SetEase(std::function<float(float)> ease);
+    // Tags the tween with an id; tween::Kill(id) ends every tween tagged with it.
+    Tween& SetId(int64_t id);
     // loops -1 repeats forever.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Real time instead of game time: the tween runs while the time scale is 0.

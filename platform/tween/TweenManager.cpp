@@ -166,7 +166,8 @@ int TweenManager::ActiveCount() const {
     return count;
 }
 
-int TweenManager::KillAll(bool complete) {
+template <class Pred>
+int TweenManager::KillTopLevel(bool complete, Pred&& selected) {
     ++depth_;
     int killed = 0;
     const size_t count = active_.size();
@@ -174,6 +175,7 @@ int TweenManager::KillAll(bool complete) {
         const uint32_t index = active_[i].index;
         Core& core = cores_[index];
         if (!core.live || core.killed || core.revision != active_[i].revision || core.parent >= 0) continue;
+        if (!selected(core)) continue;
         ++killed;
         if (complete) {
             CompleteTween(index);
@@ -184,6 +186,14 @@ int TweenManager::KillAll(bool complete) {
     --depth_;
     if (depth_ == 0) FlushPending();
     return killed;
+}
+
+int TweenManager::KillAll(bool complete) {
+    return KillTopLevel(complete, [](const Core&) { return true; });
+}
+
+int TweenManager::Kill(int64_t id, bool complete) {
+    return KillTopLevel(complete, [id](const Core& core) { return core.hasId && core.id == id; });
 }
 
 void TweenManager::Step() {
@@ -284,6 +294,7 @@ void TweenManager::Release(uint32_t index) {
     core.onComplete = nullptr;
     core.onKill = nullptr;
     core.onWaypoint = nullptr;
+    core.customEase = nullptr;
     core.access = std::monostate{};
     core.link = {};
     if (core.sequence >= 0) {
@@ -367,7 +378,7 @@ void TweenManager::Goto(uint32_t index, double position, bool atEnd) {
 
 void TweenManager::ApplyValue(uint32_t index, float fraction) {
     Core& core = cores_[index];
-    const float eased = Evaluate(core.ease, fraction);
+    const float eased = core.customEase ? core.customEase(fraction) : Evaluate(core.ease, fraction);
     switch (core.kind) {
         case Kind::Value:
             std::visit(

@@ -47,6 +47,8 @@ public:
 
     // Kills every tween; with complete, each one completes first. Returns how many were killed.
     int KillAll(bool complete);
+    // Kills the top-level tweens tagged with the id (see Tween::SetId); returns how many.
+    int Kill(int64_t id, bool complete);
     // Tweens and sequences alive (sequence members included).
     int ActiveCount() const;
 
@@ -91,6 +93,9 @@ private:
         bool completedOnce = false;  // a sequence member that reached its end
         Kind kind = Kind::Value;
         Ease ease = Ease::OutQuad;
+        std::function<float(float)> customEase;  // replaces ease when set
+        bool hasId = false;
+        int64_t id = 0;
         LoopType loopType = LoopType::Restart;
         int loops = 1;
         int lastLoop = 0;
@@ -136,6 +141,8 @@ private:
     void CompleteTween(uint32_t index);
     void FlushPending();
     void KillTween(uint32_t index, bool runOnKill);
+    template <class Pred>
+    int KillTopLevel(bool complete, Pred&& selected);
     void Release(uint32_t index);
     void RunCallback(uint32_t index, std::function<void()> Core::*member);
     bool Expired(uint32_t index);

@@ -39,6 +39,19 @@ inline Tween DelayedCall(float delay, std::function<void()> callback, bool ignor
 
 inline Sequence NewSequence() { return TweenManager::Current().NewSequence(); }
 
+// A punch's offset at progress t (0..1), as a fraction of the punch: vibrato half-swings whose size
+// fades out to 0 at the end; a swing back past the rest value is scaled by elasticity (0: never
+// past it, 1: as far back as forward).
+float PunchOffset(float t, int vibrato, float elasticity);
+
+// Punches a scale: it swings by up to `punch` around the value the getter gives at the start and
+// settles back on exactly that value. The ease shapes the progress through the swings.
+Tween PunchScale(std::function<engine::Vector3()> getter, std::function<void(engine::Vector3)> setter,
+                 engine::Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+
+// Kills the top-level tweens tagged with the id; returns how many.
+inline int Kill(int64_t id, bool complete = false) { return TweenManager::Current().Kill(id, complete); }
+
 inline int KillAll(bool complete = false) { return TweenManager::Current().KillAll(complete); }
 
 // Pre-sizes the pools; the game asks for 1000 tweens and 300 sequences at start-up.

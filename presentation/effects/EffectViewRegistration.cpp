@@ -1,5 +1,7 @@
 #include "presentation/effects/EffectViewRegistration.hpp"
 
+#include "presentation/effects/ChargeBarVfxController.hpp"
+
 #include "presentation/effects/ColorRemoverTrailVfxController.hpp"
 #include "presentation/effects/RevealVFXBehaviour.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
@@ -9,6 +11,7 @@ namespace kq::qb::bubbleshooter {
 void RegisterEffectViewComponents(engine::ComponentRegistry& registry) {
     RegisterRevealComponents(registry);
     RegisterColorRemoverTrailComponents(registry);
+    RegisterChargeBarVfxComponents(registry);
 }
 
 void RegisterEffectViewClasses(lib::registry::ClassRegistry& classes) {
@@ -17,6 +20,7 @@ void RegisterEffectViewClasses(lib::registry::ClassRegistry& classes) {
     classes.RegisterName<HiddenBubbleRevealVFXBehaviour>(prefix + "HiddenBubbleRevealVFXBehaviour");
     classes.RegisterName<HiddenBubbleIdleVFXBehaviour>(prefix + "HiddenBubbleIdleVFXBehaviour");
     classes.RegisterName<ColorRemoverTrailVfxController>(prefix + "ColorRemoverTrailVfxController");
+    classes.RegisterName<ChargeBarVfxController>(prefix + "ChargeBarVfxController");
     RegisterVfxConfigurations(classes);
 }
 

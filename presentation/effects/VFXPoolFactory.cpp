@@ -24,6 +24,7 @@ void VFXPoolFactory::CreatePools(const std::unordered_set<std::type_index>& used
         const std::string group = lib::fsm::ShortClassName(lib::fsm::QualifiedClassName(type)) + VFX_POOL_PARENT_GAME_OBJECT_SUFFIX;
         vfxViewPools_.emplace_back(type, di::MakePool<VFXPool>(config.memoryPoolSettings,
                                                                GenericViewFactory<VFXViewBehaviour>(config.prefab, group, templates_, scenes_)));
+        vfxViewPools_.back().second->SetTraceName(group);
     }
     for (const auto& [prefabPool, index] : collection_->SimpleVfxConfig()) {
         const VFXConfiguration& config = collection_->simpleVfxConfigs[index].config;
@@ -33,6 +34,7 @@ void VFXPoolFactory::CreatePools(const std::unordered_set<std::type_index>& used
         simpleVfxPools_.emplace_back(
             prefabPool, di::MakePool<GameObjectsPool<engine::Transform>>(
                             config.memoryPoolSettings, GenericViewFactory<engine::Transform>(config.prefab, group, templates_, scenes_)));
+        simpleVfxPools_.back().second->SetTraceName(group);
     }
 }
 

@@ -306,6 +306,25 @@ void ViewTrace::RecordScreen(std::string_view kind, std::string_view screen, std
     gCurrent->Write(kind, screen, line);
 }
 
+void ViewTrace::RecordEffect(std::string_view event, std::string_view pool, double x, double y, double z) {
+    if (gCurrent == nullptr) return;
+    TraceLine line;
+    line.Text("event", event);
+    line.Number("x", x);
+    line.Number("y", y);
+    line.Number("z", z);
+    gCurrent->Write("vfx", pool, line);
+}
+
+void ViewTrace::RecordView(std::string_view view, std::string_view what, std::string_view value, bool hasCell,
+                           std::int64_t cellX, std::int64_t cellY) {
+    if (gCurrent == nullptr) return;
+    TraceLine line;
+    line.Text(what, value);
+    if (hasCell) line.Cell("cell", cellX, cellY);
+    gCurrent->Write("view", view, line);
+}
+
 void ViewTrace::Write(std::string_view kind, std::string_view name, const TraceLine& line) {
     std::string text = "{\"frame\": " + std::to_string(engine::Time::FrameCount() - startFrame_) +
                        ", \"t\": " + Fixed3(engine::Time::GameTime() - startTime_) + ", \"kind\": \"" + std::string(kind) +

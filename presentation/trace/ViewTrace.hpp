@@ -77,6 +77,15 @@ public:
     // current trace, if there is one: the navigator's "screen", "edge", "present", "dismiss" and
     // "refused" lines.
     static void RecordScreen(std::string_view kind, std::string_view screen, std::string_view detail);
+    // True while a trace runs: callers skip gathering a line's members otherwise.
+    static bool Recording() { return Current() != nullptr; }
+    // A "vfx" line named by the pool's group: an effect taken ("spawn") or given back ("return"),
+    // at its world position.
+    static void RecordEffect(std::string_view event, std::string_view pool, double x, double y, double z);
+    // A "view" line named by the view's class: its change to a state, or a clip it plays
+    // (`what` "state" or "clip", with the name), with the entity's cell when it has one.
+    static void RecordView(std::string_view view, std::string_view what, std::string_view value, bool hasCell,
+                           std::int64_t cellX, std::int64_t cellY);
 
 private:
     using Writer = void (*)(TraceLine& line, const void* signal);

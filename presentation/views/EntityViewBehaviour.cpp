@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/physics2d/Collider2D.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -183,6 +184,12 @@ void EntityViewBehaviour::Perform(const lib::fsm::Transition& transition, std::a
     // The machine may be dropped by a reset inside the move; it stays alive until the move ends.
     EntityViewStatemachine* machine = stateMachine_.get();
     const lib::fsm::Transition copy = transition;  // the list may grow while the move runs
+    if (presentation::ViewTrace::Recording() && copy.To() != nullptr) {
+        const bool hasCell = entity_ != nullptr && entity_->Position() != nullptr;
+        const engine::Vector2Int cell = hasCell ? entity_->OffsetPosition() : engine::Vector2Int{};
+        presentation::ViewTrace::RecordView(ClassName(), "state", ShortName(typeid(*copy.To())), hasCell,
+                                            cell.x, cell.y);
+    }
     ++movesRunning_;
     machine->DoTransition(copy, std::move(payload));
     --movesRunning_;

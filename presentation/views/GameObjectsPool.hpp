@@ -5,12 +5,14 @@
 // parented elsewhere goes back under it. Every spawn places the item at the world position, then
 // under the parent, at scale one and identity rotation. The pool destroys its items when it goes,
 // except those already freed with their scene.
+#include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/di/MemoryPool.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ObjectRef.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 #include "presentation/views/GenericViewFactory.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -26,6 +28,10 @@ public:
     ~GameObjectsPool() override { this->Clear(); }
 
     GenericViewFactory<T>& Factory() { return factory_; }
+
+    // Effect pools write a "vfx" trace line, under this name, for each spawn and return while a
+    // trace runs; empty (the default): none.
+    void SetTraceName(std::string name) { traceName_ = std::move(name); }
 
     // The scene object of an item of this pool.
     static engine::GameObject& ObjectOf(T& item) { return item.GetGameObject(); }
@@ -59,9 +65,13 @@ protected:
         transform.SetLocalScale(engine::Vector3::One());
         transform.SetRotation(engine::Quaternion::Identity());
     }
-    void OnSpawned(T& item) override { ObjectOf(item).SetActive(true); }
+    void OnSpawned(T& item) override {
+        ObjectOf(item).SetActive(true);
+        Trace("spawn", item);
+    }
     void OnDespawned(T& item) override {
         engine::GameObject& object = ObjectOf(item);
+        Trace("return", item);
         object.SetActive(false);
         const auto it = made_.find(&item);
         if (it == made_.end()) return;
@@ -71,12 +81,19 @@ protected:
     }
 
 private:
+    void Trace(const char* event, T& item) {
+        if (traceName_.empty() || !presentation::ViewTrace::Recording()) return;
+        const engine::Vector3 p = ObjectOf(item).GetTransform().Position();
+        presentation::ViewTrace::RecordEffect(event, traceName_, p.x, p.y, p.z);
+    }
+
     struct Made {
         engine::ObjectRef<engine::GameObject> object;
         engine::ObjectRef<engine::GameObject> parent;  // the group the item was made under
     };
     GenericViewFactory<T> factory_;
     std::unordered_map<T*, Made> made_;
+    std::string traceName_;
 };
 
 }  // namespace kq::qb::bubbleshooter

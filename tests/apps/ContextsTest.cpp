@@ -92,10 +92,11 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
         {level.container.get(),
          // The character's Initialize runs in its place through the context's initializer; the
          // scene's storyboard comes last, so the boot starts once everything else is up.
-         {"RackEntityFactory", "RackViewManager", "CritterRescueFamilyManager", "BackgroundManager", "BubbleShooterInitService",
-          "InitializeWithContext", "PlatformManager", "DooberGenerator", "BubbleShooterSceneManager", "AimLineManager",
-          "SceneStoryboard"},
-         {"StateMachineManager", "LevelTimeManager"},
+         {"RackEntityFactory", "RackViewManager", "VFXService", "CritterRescueFamilyManager", "BackgroundManager",
+          "BubbleShooterInitService", "InitializeWithContext", "PlatformManager", "DooberGenerator",
+          "BubbleShooterSceneManager", "AimLineManager", "SceneStoryboard"},
+         // The effect service draws the aim highlights of the frame's state.
+         {"VFXService", "StateMachineManager", "LevelTimeManager"},
          // The machine, the mode and the boot let the level's states go before any service ends.
          {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "VFXPoolFactory",
           "RackViewManager", "RackAnimationsManager", "EscortModeCharacterVfxManager", "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",

@@ -49,6 +49,7 @@
 #include "level/config/FunnelConfiguration.hpp"
 #include "level/config/GameModesConfiguration.hpp"
 #include "level/config/GrulksPowerHudConfiguration.hpp"
+#include "level/presentation/ChargeBarVfxConfig.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
 #include "level/config/PowerUpHudConfiguration.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
@@ -112,6 +113,7 @@ TEST(ConfigurationAssets, EachAssetReadsIntoItsClassWithoutUnknownMembers) {
         {"AutoplayConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.Autoplay.AutoplayConfiguration", "AutoplayConfiguration"); }},
         {"AutoplayEntityScoreConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.Autoplay.AutoplayEntityScoreConfiguration", "AutoplayEntityScoreConfiguration"); }},
         {"VFXConfigurationCollection", [] { return BoundCheck("KQ.QB.BubbleShooter.VFXConfigurationCollection", "VFXConfigurationCollection"); }},
+        {"ChargeBarVfxConfig", [] { return BoundCheck("KQ.QB.BubbleShooter.ChargeBarVfxConfig", "ChargeBarVfxConfig"); }},
     };
     engine::CaptureLogSink log;
     for (const auto& [asset, check] : cases) {
@@ -119,6 +121,16 @@ TEST(ConfigurationAssets, EachAssetReadsIntoItsClassWithoutUnknownMembers) {
         const auto problems = check();
         EXPECT_TRUE(problems.empty()) << asset << ": " << ::testing::PrintToString(problems);
     }
+}
+
+// Every bubble colour the charge bar can charge with, Rainbow included, has an entry to fly with.
+TEST(ConfigurationAssets, TheChargeBarFlightHasAnEntryForEachBubbleColour) {
+    const auto c = Config<kq::qb::bubbleshooter::ChargeBarVfxConfig>();
+    ASSERT_TRUE(c.has_value());
+    ASSERT_EQ(c->ColorConfigs().size(), static_cast<std::size_t>(kq::lib::rack::BubbleColor::Rainbow) + 1);
+    for (const auto& entry : c->ColorConfigs()) EXPECT_FALSE(entry.bubbleSprite.empty());
+    EXPECT_GT(c->MoveAnimationDuration(), 0.0f);
+    EXPECT_GE(c->DespawnDelay(), c->TrailDuration()) << "the effect would go back while its trail still shows";
 }
 
 TEST(ConfigurationAssets, BoardGeometryIsCoherent) {

@@ -12,9 +12,11 @@
 #include "PackedContent.hpp"
 #include "board/components/tags/ColorCopierTag.hpp"
 #include "board/components/tags/ColoredBubbleTag.hpp"
+#include "board/components/tags/DurableBubbleTag.hpp"
 #include "board/components/tags/HiddenBubbleTag.hpp"
 #include "foundation/configuration/IConfiguration.hpp"
 #include "platform/engine/Log.hpp"
+#include "presentation/effects/ChargeBarVfxController.hpp"
 #include "presentation/effects/ColorRemoverTrailVfxController.hpp"
 #include "presentation/effects/RevealVFXBehaviour.hpp"
 #include "presentation/effects/VFXConfigurationCollection.hpp"
@@ -83,8 +85,17 @@ TEST(EffectPoolsContent, EachBoardKindAndLauncherPowerUpFindsItsEffectsPooled) {
     const std::vector<bs::PrefabPool> powerUps = {bs::PrefabPool::BubbleMatch, bs::PrefabPool::PowerUpColorBombImpact,
                                                   bs::PrefabPool::PowerUpColorRemoverImpact,
                                                   bs::PrefabPool::PowerUpMultiMatcherImpact};
+    // Every level pops bubbles (score labels), charges its character's power and may decorate a
+    // bubble with the power.
+    std::vector<bs::PrefabPool> always = powerUps;
+    always.insert(always.end(), {bs::PrefabPool::BubbleScore, bs::PrefabPool::GrulkPowerVfx});
+    const std::vector<std::type_index> flights = {typeid(bs::ColorRemoverTrailVfxController),
+                                                  typeid(bs::ChargeBarVfxController)};
+    std::vector<bs::PrefabPool> durable = always;
+    durable.insert(durable.end(), {bs::PrefabPool::LeafHealthOne, bs::PrefabPool::LeafHealthTwo});
     const Case cases[] = {
-        {"plain bubbles", {tag(tags::ColoredBubbleTag{})}, {typeid(bs::ColorRemoverTrailVfxController)}, powerUps},
+        {"plain bubbles", {tag(tags::ColoredBubbleTag{})}, flights, always},
+        {"durable bubbles", {tag(tags::DurableBubbleTag{})}, flights, durable},
         {"hidden bubbles", {tag(tags::HiddenBubbleTag{})},
          {typeid(bs::HiddenBubbleRevealVFXBehaviour), typeid(bs::HiddenBubbleIdleVFXBehaviour)}, powerUps},
         {"colour copiers", {tag(tags::ColorCopierTag{})}, {typeid(bs::ColorCopierRevealVFXBehaviour)}, powerUps},

@@ -28,6 +28,7 @@
 #include "presentation/effects/RevealVFXBehaviour.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
+#include "tests/presentation/EffectSceneFixture.hpp"
 
 namespace {
 
@@ -36,16 +37,7 @@ namespace tags = kq::lib::rack::components::tags;
 using kq::lib::utils::ShaderUtils;
 using engine::Vector3;
 
-kq::lib::registry::ClassRegistry& Classes() {
-    static kq::lib::registry::ClassRegistry* classes = [] {
-        auto* r = new kq::lib::registry::ClassRegistry();
-        kq::lib::rack::components::RegisterRackComponents(*r);
-        bs::RegisterPresentationConfigurations(*r);
-        bs::RegisterEffectViewClasses(*r);
-        return r;
-    }();
-    return *classes;
-}
+kq::lib::registry::ClassRegistry& Classes() { return effecttest::EffectClasses(); }
 
 // The effects' content: a reveal for hidden bubbles, a trail, a puff always, impacts of the colour
 // bomb (for boards with one) and of the multi-matcher (for boards with one).
@@ -107,11 +99,8 @@ public:
     }
 };
 
-struct VfxScene {
+struct VfxScene : effecttest::EffectScene {
     explicit VfxScene(std::unordered_set<std::type_index> boardTags) {
-        scenes.RegisterScene("level", 0, {});
-        scenes.LoadScene("level", engine::LoadSceneMode::Additive);
-        loop.RunFrame();
         std::string error;
         assets.collection = ReadCollection(kCollection, error);
         EXPECT_TRUE(assets.collection) << error;
@@ -134,19 +123,8 @@ struct VfxScene {
     }
     void OnPop() { ++pops; }
     void OnSound(const kq::lib::audio::PlayAudioEventSignal& s) { sounds.push_back(s.AudioEventId()); }
-    bool HasGroup(const std::string& name) const {
-        for (engine::GameObject* root : scenes.GetActiveScene().GetRootGameObjects()) {
-            if (root->Name() == name) return true;
-        }
-        return false;
-    }
-    void RunSeconds(float seconds) { loop.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    bool HasGroup(const std::string& name) const { return Root(name) != nullptr; }
 
-    engine::CaptureLogSink log;
-    engine::FrameLoop loop;
-    engine::SceneManager scenes{loop};
-    tween::TweenManager tweens{loop};
-    di::SignalBus bus;
     Assets assets;
     std::unique_ptr<kq::lib::configuration::ConfigsProvider> provider;
     kq::lib::configuration::ConfigsProvider* providerRef = nullptr;

@@ -3,7 +3,8 @@
 # test starts the game at the first escort level (seeded), waits until the level waits for the
 # player, presses and holds the finger on the escort object's cell so the aim points at it, and
 # checks that the escort object is greyed out while aimed at (its pixels change, the aim line is
-# drawn up to it and the board above it does not change); then lets go and checks that the shot opened a way and the object flew off
+# drawn up to it and the board's upper rows above it do not change); then lets go and checks that
+# the shot opened a way and the object flew off
 # its cell. Pictures: standing.png, ghost.png, flown.png.
 #   escort_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
@@ -35,8 +36,10 @@ sleep 1
 "$probe" capture "$title" "$out/ghost.png"
 read -r inside _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" $((ex - r)) $((ey - r)) $((ex + r)) $((ey + r)) | awk '{print $2, $4}')
 # Elsewhere on the board: the rows above the escort object's cell, which the aim line (drawn from
-# the launcher below up to the cell) never reaches.
-read -r outside _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" 0 0 "$ww" $((ey - r)) | awk '{print $2, $4}')
+# the launcher below up to the cell) never reaches, and only the board's upper 40 %: the rows around
+# the aim carry the aim preview's highlights on the cells the shot would land in and pop.
+top=$((ey - r)); [ "$top" -gt $((wh * 40 / 100)) ] && top=$((wh * 40 / 100))
+read -r outside _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" 0 0 "$ww" "$top" | awk '{print $2, $4}')
 # The aim line: between the launcher and the cell, in a band around the straight path up to it.
 read -r line _ < <("$probe" diff "$out/standing.png" "$out/ghost.png" $((ex - 4 * r)) $((ey + r)) $((ex + 2 * r)) $((wh * 72 / 100)) | awk '{print $2, $4}')
 echo "aimed at the escort object: $inside pixels changed on it, $outside above it, $line along the aim line"

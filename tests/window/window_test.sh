@@ -13,15 +13,7 @@ out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 # A seeded board: the first shot straight up lands without popping, so the pictures must show the
 # landed bubble itself.
-"$game" --data-dir "$out/data" --size 540x960 --seed 2 --audio silent >"$out/game.log" 2>&1 &
-game_pid=$!
-
-# The picture settles once the game has its level (the intro has played and the launcher is loaded).
-ready="scene loaded: bubbleshooter"
-
-# The board above the launcher must stand still; the character beside the launcher keeps moving.
-settle before 240 4 70
-measure_window
+start_first_level 2 before
 cx=$((wx + ww / 2))
 # Press high on the board, drag down to an aim straight above the launcher, hold, let go.
 xdotool mousemove "$cx" $((wy + wh * 30 / 100))

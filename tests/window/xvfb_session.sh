@@ -106,3 +106,15 @@ start_demo_page() {
 # TEXT (the demo pages write their trace to $out/trace.jsonl).
 click() { xdotool mousemove "$(sx "$1")" "$(sy "$2")" click 1; }
 traced() { grep -c "$1" "$out/trace.jsonl" || true; }
+
+# start_first_level SEED NAME: the game at its first level in a 540 x 960 window (seeded, silent,
+# with a fresh data folder); waits until the board above the launcher stands still, keeps that
+# picture as $out/NAME.png and measures the window. Needs `game` and `probe`.
+start_first_level() {
+  "$game" --data-dir "$out/data" --size 540x960 --seed "$1" --audio silent >"$out/game.log" 2>&1 &
+  game_pid=$!
+  ready="scene loaded: bubbleshooter"
+  # The character beside the launcher keeps moving, so only the upper 70 per cent must settle.
+  settle "$2" 240 4 70
+  measure_window
+}

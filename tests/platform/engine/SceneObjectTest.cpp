@@ -286,3 +286,23 @@ TEST_F(SceneObjects, RoutinesEndWhenTheirObjectIsDeactivated) {
 
 }  // namespace
 }  // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST_F(SceneFixture, InstanceIdsAreNegativeUniqueAndCountDownInOrderOfCreation) {
+    LoadEmpty();
+    GameObject& first = scenes->CreateObject("first");
+    GameObject& child = scenes->CreateObject("child", first.GetTransform());
+    GameObject& third = scenes->CreateObject("third");
+    EXPECT_LT(first.InstanceId(), 0);
+    EXPECT_EQ(child.InstanceId(), first.InstanceId() - 1);
+    EXPECT_EQ(third.InstanceId(), first.InstanceId() - 2);
+    const int kept = first.InstanceId();
+    scenes->Destroy(child);
+    loop.RunFrame();
+    EXPECT_EQ(scenes->CreateObject("after").InstanceId(), kept - 3);  // never reused
+}
+
+}  // namespace
+}  // namespace scenetest
