@@ -27,6 +27,7 @@
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "level/score/ScoreService.hpp"
 #include "level/services/ILevelCanvas.hpp"
+#include "level/services/IRackPushEffect.hpp"
 #include "level/signals/HighlightResolvedSignal.hpp"
 #include "level/signals/VfxSignals.hpp"
 #include "level/vfx/VfxGrulkPowers.hpp"
@@ -38,7 +39,7 @@
 
 namespace kq::qb::bubbleshooter {
 
-class VFXService final : public di::IInitializable, public di::ITickable {
+class VFXService final : public di::IInitializable, public di::ITickable, public IRackPushEffect {
 public:
     using Interfaces = di::Interfaces<di::IInitializable, di::ITickable>;
     // A trajectory maps (start, end, progress 0..1, seed) to a world position.
@@ -108,7 +109,7 @@ public:
     void LinearDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete);
     void AnimateRescueCharacter(EntityViewBehaviour& view, std::function<void()> onFinishedCallback);
     void AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinishedCallback);
-    void DoRackPush(const lib::bubbleshooter::signals::VFXDataModel& data);
+    void DoRackPush(const lib::bubbleshooter::signals::VFXDataModel& data) override;
 
     lib::bubbleshooter::signals::VFXDataModel CreateVFXDataModel(engine::Vector2Int offsetCoordinates) const;
     lib::bubbleshooter::signals::VFXDataModel CreateVFXDataModel(const lib::rack::HexCellEntityPtr& entity,
