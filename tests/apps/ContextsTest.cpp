@@ -91,8 +91,9 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),
          // The character's Initialize runs in its place through the context's initializer; the
-         // scene's storyboard comes last, so the boot starts once everything else is up.
-         {"RackEntityFactory", "RackViewManager", "VFXService", "CritterRescueFamilyManager", "BackgroundManager",
+         // scene's storyboard comes last, so the boot starts once everything else is up. The rack
+         // views take the effect service as their push effect, so it is made (and started) first.
+         {"RackEntityFactory", "VFXService", "RackViewManager", "CritterRescueFamilyManager", "BackgroundManager",
           "BubbleShooterInitService", "InitializeWithContext", "PlatformManager", "DooberGenerator",
           "BubbleShooterSceneManager", "AimLineManager", "SceneStoryboard"},
          // The effect service draws the aim highlights of the frame's state.
