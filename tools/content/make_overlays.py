@@ -175,10 +175,11 @@ def loading_canvas():
 
 
 def loading_storyboard():
-    return {"name": "LoadingScreen", "initial": "Canvas", "initialAnimator": "LoadingScreenFade",
-            "screens": [{"name": "Canvas", "controller": UI + "LoadingScreenCanvasController",
+    return {"name": "LoadingScreen", "initial": "LoadingCanvas", "initialAnimator": "LoadingScreenFade",
+            "screens": [{"name": "LoadingCanvas", "controller": UI + "LoadingScreenCanvasController",
                          "template": "LoadingScreenCanvas"}],
-            "edges": [{"id": "Hide", "from": "Canvas", "to": "", "upstream": True, "animator": "LoadingScreenFade"}]}
+            "edges": [{"id": "Hide", "from": "LoadingCanvas", "to": "", "upstream": True,
+                       "animator": "LoadingScreenFade"}]}
 
 
 def fade(duration, mode=0):
@@ -212,14 +213,22 @@ def connection_overlay():
                             bold=False)]),
         button("Button", rect((0.5, 0), (0.5, 0), (-220, 40), (220, 170)), BLUE, "OK", 48),
     ])
+    # The controller finds "Waiting", "Popup" and "Popup/Frame/Button" below its root; the whole
+    # canvas fades as one group, the dim behind it being its background image.
     return canvas("NoInternetConnectionCanvas", UI + "NoInternetConnectionCanvasController", [
-        node("Dim", [rect(), image((0, 0, 0, 0.55)), group()]),
-        node("Content", [rect(), group()], [
-            node("Waiting", [rect((0, 0.5), (1, 0.5), (40, -60), (-40, 60))],
-                 [caption("Connecting to the server…", 44, name="Caption")]),
-            node("Popup", [rect()], [frame]),
-        ]),
-    ], extra=[transition_data("Dim", "Content")])
+        node("Dim", [rect(), image((0, 0, 0, 0.55))]),
+        node("Waiting", [rect((0, 0.5), (1, 0.5), (40, -60), (-40, 60))],
+             [caption("Connecting to the server…", 44, name="Caption")]),
+        node("Popup", [rect()], [frame]),
+    ], extra=[group(), {"class": "UI.CanvasControllerTransitionData", "fields": {
+        "backgroundCanvasGroup": {"ref": "."}, "backgroundImage": {"ref": "Dim"}}}])
+
+
+def background_fade(duration):
+    """Fades the background group alone (a screen that is one group)."""
+    return {"type": "MoveAndFade", "mode": 0, "useScaledTime": False, "intro": True, "outro": True,
+            "introBackgroundFade": {"enabled": True, "duration": duration},
+            "outroBackgroundFade": {"enabled": True, "duration": duration}}
 
 
 # ---- commons_ui: popups over the game ----
@@ -296,7 +305,7 @@ def main():
         "SpinnerCanvas": spinner_canvas(),
         "SpinnerScaleAndFade": scale_and_fade("Wheel"),
         "NoInternetConnectionCanvas": connection_overlay(),
-        "ConnectionOverlayFade": fade(0.2),
+        "ConnectionOverlayFade": background_fade(0.2),
     }
     commons_ui = {
         "GenericConfirmationPopup": confirmation_popup(),
