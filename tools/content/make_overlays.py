@@ -195,7 +195,8 @@ def fade(duration, mode=0):
 def spinner_canvas():
     return canvas("SpinnerCanvas", UI + "SpinnerCanvasController", [
         node("Dim", [rect(), image((0, 0, 0, 0.45)), group()]),
-        node("Wheel", [centred(180, 180), image(GOLD)], [node("Hub", [centred(80, 80), image(NAVY, raycast=False)])]),
+        node("Wheel", [centred(180, 180), image(GOLD), group()],
+             [node("Hub", [centred(80, 80), image(NAVY, raycast=False)])]),
         node("Caption", [rect((0, 0.5), (1, 0.5), (40, -220), (-40, -130)), label("Please wait", 40)]),
     ], extra=[transition_data("Dim", "Wheel")])
 
