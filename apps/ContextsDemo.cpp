@@ -10,7 +10,7 @@
 #include "apps/contexts/ProjectContext.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
-#include "apps/standins/LoadingScreen.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "apps/standins/MetagameLevelReturn.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
@@ -93,7 +93,7 @@ bool RunContextsDemo() {
     std::cout << "entered " << project.Scenes().GetActiveScene().Name() << "\n";
 
     auto& service = container.Resolve<scenes::SceneService>();
-    auto& loadingScreen = container.Resolve<kq::standins::LoadingScreen>();
+    auto& loadingScreen = container.Resolve<kq::lib::scenes::ILoadingScreen>();
     bool allCompleted = true;
     auto switchTo = [&](SceneIndex target) {
         std::cout << "LoadScene(" << engine::EnumNames<SceneIndex>::Name(target) << ")\n";
@@ -102,11 +102,11 @@ bool RunContextsDemo() {
             completed = true;
             printer.Print("completed; active scene " + project.Scenes().GetActiveScene().Name());
         });
-        for (int frame = 0; frame < 20 && !completed; ++frame) loop.RunFrame();
+        for (int frame = 0; frame < 90 && !completed; ++frame) loop.RunFrame();
         allCompleted = allCompleted && completed;
         std::cout << "the new scene hides the loading canvas\n";
         loadingScreen.HideLoadingScreen();
-        loop.RunFrames(2);
+        loop.RunFrames(20);  // the canvas fades out
     };
 
     switchTo(SceneIndex::metagame);

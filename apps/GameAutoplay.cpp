@@ -10,7 +10,7 @@
 #include "foundation/backend/IPlayerStatisticsService.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
-#include "apps/standins/LoadingScreen.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "foundation/scenes/SceneService.hpp"
 #include "foundation/scenes/UnloadSceneStartSignal.hpp"
@@ -71,7 +71,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     // The game scenes' own screens are stand-ins: each scene the flow loads hides the loading
     // canvas for them, as the first one does.
     c.Bus().Subscribe<lib::scenes::SceneLoadedSignal>(
-        &key, [&c](const lib::scenes::SceneLoadedSignal&) { c.Resolve<standins::LoadingScreen>().HideLoadingScreen(); });
+        &key, [&c](const lib::scenes::SceneLoadedSignal&) { c.Resolve<lib::scenes::ILoadingScreen>().HideLoadingScreen(); });
     // The player listens on the level's bus: it goes before the level does, its end kept.
     autoplay::AutoplayPlayEnd end = autoplay::AutoplayPlayEnd::None;
     c.Bus().Subscribe<lib::scenes::UnloadSceneStartSignal>(&key, [&](const lib::scenes::UnloadSceneStartSignal& s) {

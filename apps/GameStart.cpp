@@ -15,6 +15,10 @@
 #include "apps/backend/BackendChild.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "apps/GameView.hpp"
+#include "apps/ui/UiInputLock.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiQuery.hpp"
 #include "apps/standins/LevelPlaceholderArt.hpp"
 #include "level/input/InputManager.hpp"
 #include "platform/engine/Time.hpp"
@@ -25,9 +29,8 @@
 #include "platform/engine/Application.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
-#include "apps/standins/LoadingScreen.hpp"
-#include "apps/standins/NoInternetConnectionCanvasController.hpp"
 #include "apps/standins/StandIn.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
@@ -35,11 +38,12 @@
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/trace/ViewTrace.hpp"
+#include "ui/framework/Overlays.hpp"
 
 namespace {
 
 namespace startup = kq::lib::startup;
-using kq::standins::NoInternetConnectionCanvasController;
+using qb::ui::framework::NoInternetConnectionCanvasController;
 
 // A start-up item's class name without its namespaces.
 std::string ItemName(const startup::IOrderedInitItem& item) {
@@ -54,9 +58,37 @@ std::string ItemName(const startup::IOrderedInitItem& item) {
 // The longest a start-up may take before the run counts as stuck.
 constexpr int kMaxStartFrames = 20000;
 
+// The screens' event system: the finger's presses and the script's taps reach the controls of the
+// screens shown, the input manager's interface switch locks it, and every click is traced. Unwired
+// before it goes.
+class ScreenInput {
+public:
+    ScreenInput(kq::lib::input::InputManager& input, kq::qb::presentation::ViewTrace* trace) : input_(input) {
+        events_.Attach(input.Touch());
+        kq::apps::WireUiInputLock(input, events_);
+        if (trace != nullptr) {
+            events_.onClick = [trace](ui::Selectable& control) { trace->Click(ui::UiQuery::PathOf(control.GetGameObject())); };
+        }
+    }
+    ~ScreenInput() {
+        input_.SetUiEventSystem({});
+        events_.Detach();
+    }
+    ScreenInput(const ScreenInput&) = delete;
+    ScreenInput& operator=(const ScreenInput&) = delete;
+    // After the frame's touch update: taps and typed text go to the controls.
+    void Update() { events_.Update(input_.Touch()); }
+
+private:
+    kq::lib::input::InputManager& input_;
+    ui::EventSystem events_;
+};
+ScreenInput* gScreenInput = nullptr;
+
 // Runs one frame of the loop, then lets the view read its window, draw and save.
 void RunViewedFrame(engine::FrameLoop& loop, kq::apps::GameView* view, kq::contexts::ProjectContext& project) {
     loop.RunFrame();
+    if (gScreenInput != nullptr) gScreenInput->Update();
     if (view == nullptr) return;
     const engine::Scene scene = project.Scenes().GetActiveScene();
     if (di::Container* level = scene.IsValid() ? project.ContextOf(scene) : nullptr) {
@@ -92,6 +124,17 @@ void EndFrame(bool windowed, const kq::qb::playfab::PlayFabService& gateway,
     if (windowed || BackendBusy(gateway)) return Pace(next);
     if (idle.count() > 0) std::this_thread::sleep_for(idle);
     next = std::chrono::steady_clock::now();
+}
+
+// Presses the restart popup's button once the popup is shown and no longer animating; false
+// while it is not there yet.
+bool PressShownRestartPopup() {
+    NoInternetConnectionCanvasController* popup = NoInternetConnectionCanvasController::Instance();
+    if (popup == nullptr || popup->IsTransitioning() || !NoInternetConnectionCanvasController::IsRestartPopupActive()) {
+        return false;
+    }
+    popup->RestartButtonHandler();
+    return true;
 }
 
 }  // namespace
@@ -137,13 +180,22 @@ int RunGameStart(const GameStartOptions& options) {
             return 1;
         }
     }
-    NoInternetConnectionCanvasController overlay(bus, project.Scenes());
+    // Without a player (headless, no script) the information popup presses itself after 1 s of
+    // real time; otherwise the player or the script presses it.
+    const bool playerPresses = windowed || (options.view != nullptr && options.view->Scripted());
+    NoInternetConnectionCanvasController::ResetState();
+    NoInternetConnectionCanvasController::SetInfoPopupAutoPress(playerPresses ? -1.0 : 1.0);
     // The stand-in members take a few frames each, so the boot screen shows every step's progress.
     kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::AfterFrames(options.standInFrames));
     const auto advance = loop.AddHook(&kq::standins::StandInInitItem::AdvanceFrame);
 
     bool resetRun = false;
     bool stopped = false;
+    bool waitingForRestart = false;
+    bool scriptStarted = false;
+    bool pressRestart = false;
+    int framesWaiting = 0;
+    bool scriptEnded = false;
     bool gameSceneLoaded = false;
     int key = 0;
     bus.Subscribe<startup::OrderedInitStatusSignal>(&key, [&](const startup::OrderedInitStatusSignal& s) {
@@ -181,6 +233,8 @@ int RunGameStart(const GameStartOptions& options) {
     };
 
     ::input::TouchInput& touch = project.Container().Resolve<kq::lib::input::InputManager>().Touch();
+    ScreenInput screenInput(project.Container().Resolve<kq::lib::input::InputManager>(), trace.get());
+    gScreenInput = &screenInput;
     ::input::ITouchSource* previousTouch = touch.Source();
     // The window's mouse is the finger from the start; a script plays from the game scene on.
     if (options.view != nullptr && options.view->HasWindow() && !options.view->Scripted()) {
@@ -205,25 +259,44 @@ int RunGameStart(const GameStartOptions& options) {
             stopped = true;
             break;
         }
-        if (stopped) {
+        if (stopped && !playerPresses) {
             std::cout << "the start-up stopped\n";
+            break;
+        }
+        if (stopped) {
+            // The restart popup waits for its button: the player's or the script's, which plays
+            // from here.
+            stopped = false;
+            waitingForRestart = true;
+            std::cout << "the start-up stopped; the restart popup waits for its button\n";
+            if (options.view != nullptr && options.view->Scripted() && !scriptStarted) {
+                scriptStarted = true;
+                options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
+                touch.SetSource(options.view->TouchSource());
+            }
+        }
+        if (pressRestart && PressShownRestartPopup()) pressRestart = false;
+        if (waitingForRestart && !gameSceneLoaded && scriptStarted && options.framesAfterStart > 0 &&
+            ++framesWaiting >= options.framesAfterStart) {
+            std::cout << "the script ended its " << options.framesAfterStart << " frames with the start-up stopped\n";
+            scriptEnded = true;
             break;
         }
         if (!gameSceneLoaded) continue;
         // The game scenes' own screens are stand-ins: the scene hides the loading canvas for them.
-        project.Container().Resolve<kq::standins::LoadingScreen>().HideLoadingScreen();
+        project.Container().Resolve<kq::lib::scenes::ILoadingScreen>().HideLoadingScreen();
         if (!restarted) {
             restarted = true;
             gameSceneLoaded = false;
             resetRun = true;
             std::cout << "== restart from the restart popup ==\n";
             NoInternetConnectionCanvasController::ShowRestartPopup();
-            NoInternetConnectionCanvasController::PressRestart();
+            pressRestart = true;
             continue;
         }
         // Frames are counted, and the script plays, from here, so that the same run saves the
         // same frames however long the start-up took.
-        if (options.view != nullptr) {
+        if (options.view != nullptr && !scriptStarted) {
             options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
             if (options.view->Scripted()) touch.SetSource(options.view->TouchSource());
         }
@@ -244,7 +317,7 @@ int RunGameStart(const GameStartOptions& options) {
         break;
     }
     touch.SetSource(previousTouch);
-    if (exitCode != 0 && !stopped) std::cout << "the start-up did not finish in " << kMaxStartFrames << " frames\n";
+    if (exitCode != 0 && !stopped && !scriptEnded) std::cout << "the start-up did not finish in " << kMaxStartFrames << " frames\n";
     bus.Unsubscribe<startup::OrderedInitStatusSignal>(&key);
     bus.Unsubscribe<startup::OrderedResetStatusSignal>(&key);
     bus.Unsubscribe<startup::OrderedInitItemLoadedSignal>(&key);
@@ -253,5 +326,7 @@ int RunGameStart(const GameStartOptions& options) {
     kq::standins::StandInInitItem::ForgetScripts();
     kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
     kq::standins::LevelGrulkSelection::gameDefault.reset();
+    NoInternetConnectionCanvasController::SetInfoPopupAutoPress(-1.0);
+    gScreenInput = nullptr;
     return exitCode;
 }

@@ -6,13 +6,13 @@
 #include "apps/standins/GameObjectDataStorage.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
-#include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
-#include "apps/standins/NoInternetConnectionCanvasController.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "foundation/schedulables/SchedulablesConfiguration.hpp"
 #include "level/input/SwipeConfiguration.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "ui/framework/Overlays.hpp"
 
 namespace kq::qb::bootstrap {
 
@@ -80,7 +80,7 @@ void BootstrapEnvironment::ApplyProcessSettings() {
     standins::GameObjectDataStorage::ClearCache();
 }
 
-void BootstrapEnvironment::HideLoadingScreen() { container_.Resolve<standins::LoadingScreen>().HideLoadingScreen(); }
+void BootstrapEnvironment::HideLoadingScreen() { container_.Resolve<lib::scenes::ILoadingScreen>().HideLoadingScreen(); }
 
 void BootstrapEnvironment::ResetConfigs() {
     ResetIfOffered(container_.Resolve<standins::ConfigsProvider>());
@@ -110,7 +110,7 @@ void BootstrapEnvironment::InitializeNotifications() {
 
 void BootstrapEnvironment::ReportResetFailure(const std::string&) {
     // The boot screen shows the message; the restart popup offers the way on.
-    standins::NoInternetConnectionCanvasController::ShowRestartPopup();
+    ::qb::ui::framework::NoInternetConnectionCanvasController::ShowRestartPopup();
 }
 
 }  // namespace kq::qb::bootstrap

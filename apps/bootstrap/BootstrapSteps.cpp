@@ -12,6 +12,7 @@
 #include "apps/standins/SocialStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
 #include "foundation/timeprovider/TimeProviderService.hpp"
+#include "ui/framework/Toasters.hpp"
 
 namespace kq::qb::bootstrap {
 
@@ -41,7 +42,7 @@ BootstrapStepItems BootstrapStepItemsFrom(di::Container& c) {
     items.AssetBundleDownloadService = ItemOf<AssetBundleDownloadService>(c);
     items.AssetBundleService = ItemOf<AssetBundleService>(c);
     items.Step3 = {ItemOf<AudioManager>(c), ItemOf<LocalisationService>(c), ItemOf<GrulksCollectionService>(c)};
-    items.Step4 = {ItemOf<qb::playfab::PlayFabService>(c), ItemOf<ToastersService>(c), ItemOf<LegalNoticeService>(c)};
+    items.Step4 = {ItemOf<qb::playfab::PlayFabService>(c), ItemOf<::qb::ui::framework::ToastersService>(c), ItemOf<LegalNoticeService>(c)};
     items.PlayerAccountService = ItemOf<qb::account::PlayerAccountService>(c);
     items.Step6 = {ItemOf<qb::playfab::PlayerInitializationService>(c), ItemOf<RewardChestService>(c),
                    ItemOf<lib::timeprovider::TimeProviderService>(c), ItemOf<FunnelService>(c),

@@ -21,7 +21,7 @@
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/contexts/GameClasses.hpp"
 #include "apps/installers/ProjectContextInstaller.hpp"
-#include "apps/standins/LoadingScreen.hpp"
+#include "apps/contexts/CoveringScreens.hpp"
 #include "apps/standins/StandInScreens.hpp"
 #include "ui/framework/FrameworkComponents.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
@@ -39,13 +39,6 @@ using lib::scenes::SceneIndex;
 
 namespace {
 
-// The loading canvas: one object carrying the loading screen.
-engine::Template LoadingScreenPrefab() {
-    const nlohmann::json description = {{"name", "LoadingScreenCanvas"},
-                                        {"components", {{{"class", standins::LoadingScreen::FullName}}}}};
-    return *engine::Template::FromJson(description, "LoadingScreenCanvas");
-}
-
 std::string NameOf(SceneIndex index) { return std::string(engine::EnumNames<SceneIndex>::Name(index)); }
 
 }  // namespace
@@ -53,7 +46,6 @@ std::string NameOf(SceneIndex index) { return std::string(engine::EnumNames<Scen
 ProjectContext::ProjectContext(engine::FrameLoop& loop)
     : loop_(loop),
       scenes_(std::make_unique<engine::SceneManager>(loop)),
-      loadingScreenPrefab_(LoadingScreenPrefab()),
       web_(loop.Queue()),
       bundleCache_(std::filesystem::path(engine::Application::PersistentDataPath()) / "assetbundlecache"),
       audioOutput_(std::make_unique<::audio::SilentAudioOutput>()) {
@@ -90,11 +82,11 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
         const auto* assets = container_.TryResolve<lib::assetbundles::IAssetSource>();
         return assets != nullptr ? assets->GetBytes(name) : std::nullopt;
     });
-    lib::utils::RegisterSceneComponent<standins::LoadingScreen>(components_, injectors_,
-                                                                standins::LoadingScreen::FullName);
+    // The loading screen, the overlays, the confirmation popup and the toasters, with the popup
+    // still's camera parts.
+    RegisterCoveringScreens(components_, componentMethods_, injectors_);
     instantiator_ = std::make_unique<engine::TemplateInstantiator>(*scenes_, components_, [this](engine::Component& c) {
-        di::Container* context = ContextOf(c.GetGameObject().GetScene());
-        if (context != nullptr) injectors_.Inject(*context, c);
+        InjectSceneComponent(c);
     });
 
     SetUpScreens();
@@ -110,14 +102,15 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     container_.Bind<engine::TemplateInstantiator>().FromInstance(*instantiator_);
     container_.Bind<net::WebClient>().FromInstance(web_);
     container_.Bind<lib::assetbundles::AssetBundleCache>().FromInstance(bundleCache_);
-    container_.Bind<lib::assetbundles::IRestartPopup>().FromInstance(restartPopup_);
     container_.Bind<::audio::IAudioOutput>().FromInstance(*audioOutput_);
     // Every asset comes through the asset factory; these serve the narrower contracts over it.
     container_.BindInterfacesTo<adapters::AssetBytesSource>().AsSingle().CopyIntoDirectSubContainers();
     container_.BindInterfacesTo<adapters::TextAssetSource>().AsSingle().CopyIntoDirectSubContainers();
     container_.BindInterfacesTo<adapters::ConfigurationSource>().AsSingle().CopyIntoDirectSubContainers();
+    // The animators the screens fall back on (the spinner's, the overlay's, the popups').
+    container_.Bind<::qb::ui::framework::DefaultTransitionAnimatorConfiguration>().AsSingle().FromMethod(
+        [this](di::Container&) { return DefaultAnimators(animators_); });
     installers::ProjectContextInstaller installer;
-    installer.loadingScreenPrefab = &loadingScreenPrefab_;
     installer.InstallBindings(container_);
     container_.Start();
     tick_ = loop.AddHook([this] { container_.Tick(); });
@@ -147,17 +140,28 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::framework::RegisterClickGuard(components_);
     screenFactory_ = std::make_unique<storyboard::TemplateScreenFactory>(
         components_, [this](const std::string& name, engine::Transform* parent) { return InstantiateScreen(name, parent); },
-        [this](engine::Component& c) {
-            di::Container* context = ContextOf(c.GetGameObject().GetScene());
-            if (context != nullptr) injectors_.Inject(*context, c);
-        });
-    navigator_ = std::make_unique<storyboard::Navigator>(loop_, *screenFactory_);
+        [this](engine::Component& c) { InjectSceneComponent(c); });
+    // Storyboards and screens name animators by their JSON assets (resources first, then bundles).
+    animators_ = AnimatorAssets([this](const std::string& name) -> std::optional<std::string> {
+        auto* texts = container_.TryResolve<qb::level::ITextAssetSource>();
+        return texts != nullptr ? texts->GetTextAsset(name) : std::nullopt;
+    });
+    navigator_ = std::make_unique<storyboard::Navigator>(loop_, *screenFactory_, animators_);
+    NameCoveringScreens(*navigator_);
     std::unordered_map<std::string, std::string> templates;
     for (const auto& [className, templateName] : standins::StandInScreenTemplates()) templates[className] = templateName;
+    for (const auto& [className, templateName] : CoveringScreenTemplates()) templates[className] = templateName;
     navigator_->SetScreenTemplates(std::move(templates));
     navigator_->SetObserver([](const storyboard::NavigationEvent& e) {
         qb::presentation::ViewTrace::RecordScreen(storyboard::KindName(e.kind), e.screen, e.detail);
     });
+}
+
+void ProjectContext::InjectSceneComponent(engine::Component& c) {
+    di::Container* context = ContextOf(c.GetGameObject().GetScene());
+    if (context == nullptr) return;
+    injectors_.Inject(*context, c);
+    DressCoveringScreen(c, *context, animators_);
 }
 
 engine::GameObject* ProjectContext::InstantiateScreen(const std::string& name, engine::Transform* parent) {
@@ -165,7 +169,13 @@ engine::GameObject* ProjectContext::InstantiateScreen(const std::string& name, e
     // are injected from the context of the scene it is made in.
     auto* assets = container_.TryResolve<lib::assetbundles::AssetFactory>();
     const auto prefab = assets != nullptr ? assets->GetAsset<engine::Template>(name) : nullptr;
-    return prefab ? &instantiator_->Instantiate(*prefab, parent) : nullptr;
+    if (!prefab) return nullptr;
+    // Between scenes (or before the first) there is no active scene: a screen without a parent is
+    // made among the persistent objects, where roots and the loading canvas live anyway.
+    if (parent == nullptr && !scenes_->GetActiveScene().IsValid()) {
+        return &instantiator_->Instantiate(*prefab, scenes_->PersistentScene());
+    }
+    return &instantiator_->Instantiate(*prefab, parent);
 }
 
 void ProjectContext::RegisterScenes() {

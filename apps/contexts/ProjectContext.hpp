@@ -1,9 +1,9 @@
 #pragma once
 // The project context of a run and the scenes around it. At construction it makes the engine's
 // scene manager, the component registry with the injection of scene components and the template
-// instantiator, binds them (with the frame loop, the web client, the bundle cache, the restart
-// popup, the sound output and the asset sources over the asset factory) as instances, registers
-// the game's classes once, runs the project installer with the loading-canvas template, starts the container, ticks it every frame of the loop (its scene
+// instantiator, binds them (with the frame loop, the web client, the bundle cache, the sound
+// output and the asset sources over the asset factory) as instances, registers
+// the game's classes once, runs the project installer, starts the container, ticks it every frame of the loop (its scene
 // contexts with it) and registers the game's scenes: each scene's installer builds the scene's
 // context as a child of the project container when the scene loads, and the context ends when the
 // scene unloads. Components made from templates are injected from the context of their scene (the
@@ -15,7 +15,6 @@
 
 #include "apps/contexts/SceneContexts.hpp"
 #include "foundation/assets/AssetBundleCache.hpp"
-#include "foundation/assets/IRestartPopup.hpp"
 #include "foundation/engine/ComponentInjectors.hpp"
 #include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Container.hpp"
@@ -55,6 +54,9 @@ private:
     void Install(engine::Scene scene, SceneContext (*start)(di::Container&));
     // Sets up the navigator over the stand-in screens and the trace.
     void SetUpScreens();
+    // Injects a component made from a template from its scene's context and dresses a covering
+    // screen.
+    void InjectSceneComponent(engine::Component& c);
     // A screen made from its template (the resources folder's, else the bundles', through the asset factory).
     engine::GameObject* InstantiateScreen(const std::string& name, engine::Transform* parent);
 
@@ -68,12 +70,12 @@ private:
     // The screens: made by the navigator from the asset factory's templates.
     std::unique_ptr<storyboard::TemplateScreenFactory> screenFactory_;
     std::unique_ptr<storyboard::Navigator> navigator_;
-    engine::Template loadingScreenPrefab_;
+    // Transition animators by asset name, for the navigator and the screens' defaults.
+    storyboard::AnimatorLookup animators_;
     // What the project's services reach outside the process through: the web, the bundle cache,
-    // the restart popup and the sound output (silent: the window build chooses its own device).
+    // and the sound output (silent: the window build chooses its own device).
     net::WebClient web_;
     lib::assetbundles::AssetBundleCache bundleCache_;
-    lib::assetbundles::LoggingRestartPopup restartPopup_;
     std::unique_ptr<::audio::IAudioOutput> audioOutput_;
     di::Container container_;
     std::map<int, std::shared_ptr<SceneContext>> sceneContexts_;

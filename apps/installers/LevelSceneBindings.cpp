@@ -47,6 +47,8 @@
 #include "presentation/effects/VFXService.hpp"
 #include "presentation/scene/AimLineViews.hpp"
 #include "presentation/scene/RackViewManager.hpp"
+#include "ui/framework/OverlayServices.hpp"
+#include "ui/framework/PopupBackground.hpp"
 
 namespace kq::installers {
 
@@ -98,8 +100,9 @@ int CullingMaskOf(const std::vector<lib::utils::LayerUtils::Layers>& layers) {
 class CameraRigTransform final : public bs::ICameraRigTransform {
 public:
     CameraRigTransform(engine::SceneManager& scenes, const bs::BubbleShooterConfiguration& configuration,
-                       di::SignalBus& bus, bs::CameraRigManager& cameraRig)
-        : scenes_(scenes), configuration_(configuration), bus_(bus), cameraRig_(cameraRig) {}
+                       di::SignalBus& bus, bs::CameraRigManager& cameraRig,
+                       ::qb::ui::framework::CameraCaptureService* captures)
+        : scenes_(scenes), configuration_(configuration), bus_(bus), cameraRig_(cameraRig), captures_(captures) {}
     engine::Transform& RigTransform() override {
         if (view_ == nullptr) {
             auto& rig = scenes_.CreateObject("CameraRig");
@@ -135,6 +138,8 @@ public:
                 camera.SetClearFlags(depth == 0.0f ? render::CameraClearFlags::SolidColor : render::CameraClearFlags::Depth);
                 depth += 1.0f;
                 cameras.push_back(&camera);
+                // A popup over the level shows a still of what these cameras drew.
+                if (captures_ != nullptr) object.AddComponent<::qb::ui::framework::CaptureCamera>().Construct(*captures_);
             }
             // The dimming tints what the first three cameras drew; the overlay camera draws after it.
             cameras[2]->GetGameObject().AddComponent<bs::ScreenDimmingPostFx>();
@@ -153,6 +158,7 @@ private:
     const bs::BubbleShooterConfiguration& configuration_;
     di::SignalBus& bus_;
     bs::CameraRigManager& cameraRig_;
+    ::qb::ui::framework::CameraCaptureService* captures_;
     bs::CameraRigView* view_ = nullptr;
 };
 
@@ -177,6 +183,12 @@ void ShowRestart(di::Container& level) {
     const std::string reason = sceneManager != nullptr ? sceneManager->BootError() : std::string();
     if (LevelSceneSettings::onRestartPopup) {
         LevelSceneSettings::onRestartPopup(reason);
+        return;
+    }
+    // The project's connection popup offers the restart; without one (a bare context) the game
+    // restarts at once.
+    if (auto* popups = level.TryResolve<::qb::ui::framework::ConnectionPopups>()) {
+        popups->ShowRestartPopup(reason.empty() ? std::string("the level could not start") : reason);
         return;
     }
     engine::Log::Info("Restart popup: restarting from the bootstrap scene");
@@ -221,7 +233,8 @@ void BindLevelPresentation(di::Container& container) {
     container.Bind<bs::ICameraRigTransform>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<CameraRigTransform>(c.Resolve<engine::SceneManager>(),
                                                     c.Resolve<bs::BubbleShooterConfiguration>(), c.Bus(),
-                                                    c.Resolve<bs::CameraRigManager>());
+                                                    c.Resolve<bs::CameraRigManager>(),
+                                                    c.TryResolve<::qb::ui::framework::CameraCaptureService>());
     });
     container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();

@@ -9,13 +9,18 @@
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
-#include "apps/standins/LoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
-#include "apps/standins/NoInternetConnectionCanvasController.hpp"
 #include "apps/standins/PendingStandIns.hpp"
 #include "apps/standins/ProjectSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
+#include "apps/contexts/CoveringScreens.hpp"
+#include "foundation/assets/AssetFactory.hpp"
+#include "level/assets/ITextAssetSource.hpp"
+#include "platform/storyboard/Navigator.hpp"
+#include "ui/framework/LoadingScreen.hpp"
+#include "ui/framework/OverlayServices.hpp"
+#include "ui/framework/Toasters.hpp"
 #include "backend/account/FacebookService.hpp"
 #include "backend/account/PlayerAccountService.hpp"
 #include "backend/account/SignInWithAppleService.hpp"
@@ -57,10 +62,13 @@
 #include "level/endlevel/LevelCompletedAnswerHandler.hpp"
 #include "platform/audio/IAudioOutput.hpp"
 #include "platform/di/Factory.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/net/WebClient.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/securestore/SecureStore.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace kq::installers {
 
@@ -167,14 +175,36 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
                    GrulkUnlockedSignal,
                    GrulkPresentedOnscreenSignal>(bus);
 
-    container.BindInterfacesAndSelfTo<LoadingScreen>().AsSingle().NonLazy().FromNewTemplateInstance(
-        [prefab = loadingScreenPrefab](di::Container& c) -> LoadingScreen& {
-            if (prefab == nullptr) throw di::InjectionError("ProjectContextInstaller has no loadingScreenPrefab");
+    // The loading screen: the resources' loading-screen object, made once among the objects that
+    // survive scene loads, with its storyboard (the loading canvas and its "Hide" edge). Without
+    // them (an installation missing its resources) it is a bare screen that covers nothing: every
+    // switch still runs, with an error.
+    container.BindInterfacesAndSelfTo<::qb::ui::framework::LoadingScreen>().AsSingle().NonLazy().FromNewTemplateInstance(
+        [](di::Container& c) -> ::qb::ui::framework::LoadingScreen& {
+            using ::qb::ui::framework::LoadingScreen;
+            auto prefab = c.Resolve<lib::assetbundles::AssetFactory>().GetAsset<engine::Template>(
+                contexts::kLoadingScreenTemplate);
+            if (prefab == nullptr) {
+                engine::Log::Error(std::string("There is no loading-screen template \"") + contexts::kLoadingScreenTemplate +
+                                   "\" in the resources; scene switches show no loading canvas.");
+                const nlohmann::json bare = {{"name", contexts::kLoadingScreenTemplate},
+                                             {"components", {{{"class", LoadingScreen::FullName}}}}};
+                prefab = std::make_shared<const engine::Template>(*engine::Template::FromJson(bare, contexts::kLoadingScreenTemplate));
+            }
             auto& scenes = c.Resolve<engine::SceneManager>();
-            auto& canvas = c.Resolve<engine::TemplateInstantiator>().Instantiate(*prefab, scenes.PersistentScene());
-            auto* screen = canvas.GetComponent<LoadingScreen>();
+            auto& object = c.Resolve<engine::TemplateInstantiator>().Instantiate(*prefab, scenes.PersistentScene());
+            auto* screen = object.GetComponent<LoadingScreen>();
             if (screen == nullptr) {
-                throw di::InjectionError("the loadingScreenPrefab \"" + prefab->Name() + "\" has no LoadingScreen");
+                throw di::InjectionError("the loading-screen template \"" + prefab->Name() + "\" has no LoadingScreen");
+            }
+            auto& navigator = c.Resolve<storyboard::Navigator>();
+            const auto text = c.Resolve<qb::level::ITextAssetSource>().GetTextAsset(contexts::kLoadingScreenStoryboard);
+            auto data = text ? storyboard::ReadStoryboard(*text, navigator.Checks()) : std::nullopt;
+            if (data) {
+                screen->Setup(navigator, std::move(*data));
+            } else {
+                engine::Log::Error(std::string("The loading storyboard \"") + contexts::kLoadingScreenStoryboard +
+                                   "\" is missing or does not read; scene switches show no loading canvas.");
             }
             return *screen;
         });
@@ -209,6 +239,9 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<CameraCaptureService>().AsSingle();
     // The busy spinner as the services that show it ask for it.
     container.BindInterfacesAndSelfTo<Spinner>().AsSingle();
+    // The connection overlay and its popups, as the backend gateway, the start-up and the level
+    // raise them.
+    container.BindInterfacesAndSelfTo<::qb::ui::framework::ConnectionPopups>().AsSingle();
     container.BindInterfacesAndSelfTo<RewardChestService>().AsSingle();
     container.BindInterfacesAndSelfTo<DailyBonusService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<DailyQuestsService>().AsSingle();
@@ -220,7 +253,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<playfab::PlayFabService>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<playfab::PlayFabService>(
             c.Resolve<lib::configuration::ConfigsProvider>(), c.Bus(), c.Resolve<lib::coroutines::ICoroutineService>(),
-            c.Resolve<apps::GameBackendTransport>(), NoInternetConnectionCanvasController::Popups(),
+            c.Resolve<apps::GameBackendTransport>(), c.Resolve<lib::backend::INoInternetConnectionPopups>(),
             apps::GameBackendEndpoint());
     });
     container.BindInterfacesAndSelfTo<playfab::PlayerInitializationService>().AsSingle();
@@ -267,7 +300,7 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     });
     // A won level's backend answer may come after its scene has ended: its handler lives here.
     container.Bind<qb::bubbleshooter::LevelCompletedAnswerHandler>().AsSingle();
-    container.BindInterfacesAndSelfTo<ToastersService>().AsSingle();
+    container.BindInterfacesAndSelfTo<::qb::ui::framework::ToastersService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerSkillService>().AsSingle();
     // Whoever asks for the configuration provider gets the A/B-aware one: one object, two contracts.
     container.BindInterfacesAndSelfTo<ABTestConfigsProvider>().AsSingle().NonLazy();

@@ -1,6 +1,5 @@
 #pragma once
-// Stand-ins of the screen framework and the metagame shell: the
-// toasters, the metagame scene's services and its state machine with its states.
+// Stand-ins of the metagame shell: the metagame scene's services and its state machine with its states.
 #include "apps/standins/StandIn.hpp"
 #include "platform/engine/Log.hpp"
 #include "ui/framework/OverlayServices.hpp"
@@ -14,17 +13,6 @@ using UIDeviceButtonHandler = ::qb::ui::framework::UIDeviceButtonHandler;
 // So are the registry of the cameras a popup's still captures and the busy spinner.
 using CameraCaptureService = ::qb::ui::framework::CameraCaptureService;
 using Spinner = ::qb::ui::framework::Spinner;
-
-// Stands in for the toasters (a start-up, reset and re-init item).
-class ToastersService final : public StandIn<ToastersService>,
-                              public StandInInitItem,
-                              public StandInResetItem,
-                              public startup::IOrderedReinitItem {
-public:
-    using Interfaces =
-        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
-    ToastersService() : StandIn("the toasters (a start-up, reset and re-init item)") {}
-};
 
 // Stands in for the metagame scene's service.
 class MetagameSceneManager final : public StandIn<MetagameSceneManager>, public StandInDisposable {

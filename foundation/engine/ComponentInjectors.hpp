@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/di/Container.hpp"
+#include "platform/di/MemberInjection.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 
 namespace kq::lib::utils {
@@ -27,6 +28,15 @@ public:
     void Add() {
         injectors_[std::type_index(typeid(T))] = [](di::Container& container, engine::Component& component) {
             container.InjectInto(static_cast<T&>(component));
+        };
+    }
+
+    // The same for a class that states its dependencies as InjectMembers (a screen or another
+    // component shared with code outside the game's contexts).
+    template <class T>
+    void AddMembers() {
+        injectors_[std::type_index(typeid(T))] = [](di::Container& container, engine::Component& component) {
+            di::InjectMembers(container, static_cast<T&>(component));
         };
     }
 

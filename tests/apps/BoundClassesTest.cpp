@@ -8,7 +8,7 @@
 #include "apps/adapters/ConfigurationSource.hpp"
 #include "apps/adapters/TextAssetSource.hpp"
 #include "apps/contexts/ProjectContext.hpp"
-#include "apps/standins/LoadingScreen.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "board/colors/ColorProvider.hpp"
 #include "board/factory/RackEntityFactory.hpp"
 #include "board/grid/HexGridService.hpp"
@@ -61,7 +61,7 @@ protected:
         bool completed = false;
         Project().Resolve<lib::scenes::SceneService>().LoadScene(index, [&] { completed = true; });
         loop.RunFrames(10);
-        Project().Resolve<kq::standins::LoadingScreen>().HideLoadingScreen();
+        Project().Resolve<kq::lib::scenes::ILoadingScreen>().HideLoadingScreen();
         loop.RunFrames(2);
         if (!completed) return nullptr;
         return project.ContextOf(project.Scenes().GetActiveScene());

@@ -13,8 +13,6 @@
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
-#include "apps/standins/LoadingScreen.hpp"
-#include "apps/standins/NoInternetConnectionCanvasController.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
 #include "foundation/scenes/UnloadSceneStartSignal.hpp"
@@ -24,6 +22,8 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
 #include "presentation/trace/ViewTrace.hpp"
+#include "ui/framework/Overlays.hpp"
+#include "tests/apps/GameResources.hpp"
 #include "tests/foundation/TempFolder.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -32,7 +32,7 @@
 namespace {
 
 using kq::standins::BootstrapCanvasController;
-using kq::standins::NoInternetConnectionCanvasController;
+using qb::ui::framework::NoInternetConnectionCanvasController;
 using kq::standins::StandInInitItem;
 using kq::standins::StandInScript;
 namespace scenes = kq::lib::scenes;
@@ -80,11 +80,17 @@ protected:
             StandInInitItem::ForgetScripts();
         }
     } fresh;
+    // The covering screens have their templates (the restart popup is a real screen).
+    appstest::ResourcesWithoutBundles resources;
     engine::CaptureLogSink log;
     engine::FrameLoop loop{engine::ClockMode::FixedStep};
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};
-    NoInternetConnectionCanvasController overlay{project.Container().Bus(), project.Scenes()};
+    // The connection overlay keeps its state in statics: each test starts without one.
+    struct NoOverlay {
+        NoOverlay() { NoInternetConnectionCanvasController::ResetState(); }
+        ~NoOverlay() { NoInternetConnectionCanvasController::ResetState(); }
+    } noOverlay;
     std::vector<startup::OrderedInitStatusSignal> statuses;
     std::vector<std::string> loaded;
     float swipeAtUnload = -1.0f;
@@ -142,11 +148,19 @@ TEST_F(GameStartTest, AFailingFirstStepStaysOnTheBootScreenAndARestartRunsItAgai
     EXPECT_EQ(project.Scenes().GetActiveScene().Name(), "bootstrap");
     ASSERT_EQ(kq::qb::bootstrap::BootstrapSceneManager::ItemsToInitializeOnAppStart()->size(), 8u);
 
+    // The start-up's failure brought the restart popup up; its button (clicked once the popup has
+    // appeared) runs the start-up again.
+    loop.RunFrames(30);
+    NoInternetConnectionCanvasController* popup = NoInternetConnectionCanvasController::Instance();
+    ASSERT_NE(popup, nullptr) << "the restart popup is shown";
+    EXPECT_TRUE(NoInternetConnectionCanvasController::IsRestartPopupActive());
+    EXPECT_FALSE(NoInternetConnectionCanvasController::IsInfoPopup());
+    ASSERT_NE(popup->RestartButton(), nullptr);
     statuses.clear();
-    NoInternetConnectionCanvasController::ShowRestartPopup();
-    NoInternetConnectionCanvasController::PressRestart();
+    popup->RestartButton()->Click();
+    EXPECT_FALSE(NoInternetConnectionCanvasController::IsRestartPopupActive()) << "the press took the popup away";
     loop.RunFrames(40);
-    EXPECT_FALSE(NoInternetConnectionCanvasController::IsRestartPopupActive());
+    EXPECT_TRUE(NoInternetConnectionCanvasController::IsRestartPopupActive()) << "the step failed again: the popup is back";
     // The re-entry after a stopped start-up runs the first entry's eight steps again.
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back().StatusMessage(), "Asset bundles list load error");

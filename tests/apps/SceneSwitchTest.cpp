@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/standins/MetagameLevelReturn.hpp"
+#include "tests/apps/GameResources.hpp"
 #include "tests/apps/LevelRestartRecorder.hpp"
 
 #include <string>
@@ -10,7 +11,7 @@
 #include "apps/contexts/ProjectContext.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
-#include "apps/standins/LoadingScreen.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "foundation/engine/ComponentInjectors.hpp"
 #include "foundation/scenes/SceneLoadedSignal.hpp"
@@ -22,6 +23,11 @@
 #include "platform/tween/Tweens.hpp"
 
 namespace {
+
+// The loading canvas fades in over 0.25 s before a switch goes on, and out as long after a hide:
+// the frames a switch and a hide take, with some to spare.
+constexpr int kSwitchFrames = 30;
+constexpr int kHideFrames = 20;
 
 using kq::lib::scenes::SceneIndex;
 using Events = std::vector<std::string>;
@@ -55,16 +61,16 @@ protected:
     }
 
     scenes::SceneService& Service() { return project.Container().Resolve<scenes::SceneService>(); }
-    kq::standins::LoadingScreen& Canvas() { return project.Container().Resolve<kq::standins::LoadingScreen>(); }
+    kq::lib::scenes::ILoadingScreen& Canvas() { return project.Container().Resolve<kq::lib::scenes::ILoadingScreen>(); }
     std::string Active() { return project.Scenes().GetActiveScene().Name(); }
     di::Container* ActiveContext() { return project.ContextOf(project.Scenes().GetActiveScene()); }
     // Switches, runs the frames of the switch and hides the canvas as the new scene would.
     bool SwitchTo(SceneIndex index) {
         bool completed = false;
         Service().LoadScene(index, [&] { completed = true; });
-        loop.RunFrames(10);
+        loop.RunFrames(kSwitchFrames);
         Canvas().HideLoadingScreen();
-        loop.RunFrames(2);
+        loop.RunFrames(kHideFrames);
         return completed;
     }
 
@@ -76,6 +82,8 @@ protected:
             kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::Never());
         }
     } quietStartUp;
+    // The loading canvas is the game's own, faded in and out.
+    appstest::ResourcesWithoutBundles resources;
     engine::CaptureLogSink log;
     appstest::LevelRestartRecorder restarts;
     // The metagame scene is a plain target here, not the placeholder that plays the level again.
@@ -97,7 +105,7 @@ TEST_F(SceneSwitchTest, ASwitchLocksInputCoversUnloadsLoadsAnnouncesThenComplete
         recorder.events.push_back("completed");
         activeAtCompletion = Active();
     });
-    loop.RunFrames(10);
+    loop.RunFrames(kSwitchFrames);
     EXPECT_EQ(recorder.events, (Events{"input off", "WillAppear", "DidAppear", "unload bootstrap", "context ended 1",
                                        "loaded metagame", "completed"}));
     EXPECT_EQ(activeAtCompletion, "metagame");
@@ -108,7 +116,7 @@ TEST_F(SceneSwitchTest, ASwitchLocksInputCoversUnloadsLoadsAnnouncesThenComplete
     EXPECT_FALSE(project.Container().Resolve<kq::standins::InputManager>().IsUiEnabled());
     recorder.events.clear();
     Canvas().HideLoadingScreen();
-    loop.RunFrames(2);
+    loop.RunFrames(kHideFrames);
     EXPECT_EQ(recorder.events, (Events{"WillHide", "input on", "DidHide"}));
     EXPECT_TRUE(project.Container().Resolve<kq::standins::InputManager>().IsUiEnabled());
 }
@@ -119,18 +127,18 @@ TEST_F(SceneSwitchTest, ASecondSwitchWhileTheCanvasIsShownIsDroppedWithAWarning)
     Service().LoadScene(SceneIndex::metagame, [&] { first = true; });
     loop.RunFrame();
     Service().LoadScene(SceneIndex::bubbleshooter, [&] { second = true; });
-    loop.RunFrames(10);
+    loop.RunFrames(kSwitchFrames);
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
     EXPECT_EQ(Active(), "metagame");
     EXPECT_TRUE(log.Contains("LoadScene(bubbleshooter) is dropped", engine::LogLevel::Warning));
     // The same holds after the switch, until the new scene hides the canvas.
     Service().LoadScene(SceneIndex::bubbleshooter, [&] { second = true; });
-    loop.RunFrames(10);
+    loop.RunFrames(kSwitchFrames);
     EXPECT_FALSE(second);
     EXPECT_EQ(Active(), "metagame");
     Canvas().HideLoadingScreen();
-    loop.RunFrames(2);
+    loop.RunFrames(kHideFrames);
     EXPECT_TRUE(SwitchTo(SceneIndex::bubbleshooter));
 }
 
@@ -155,14 +163,14 @@ TEST_F(SceneSwitchTest, ReloadSceneSwitchesToTheActiveSceneOrWarnsAboutAnUnknown
     recorder.events.clear();
     bool completed = false;
     Service().ReloadScene([&] { completed = true; });
-    loop.RunFrames(10);
+    loop.RunFrames(kSwitchFrames);
     EXPECT_TRUE(completed);
     EXPECT_EQ(recorder.events,
               (Events{"input off", "WillAppear", "DidAppear", "unload bubbleshooter", "loaded bubbleshooter"}));
     EXPECT_EQ(Active(), "bubbleshooter");
     EXPECT_NE(ActiveContext(), nullptr);
     Canvas().HideLoadingScreen();
-    loop.RunFrames(2);
+    loop.RunFrames(kHideFrames);
 
     project.Scenes().RegisterScene("sandbox", 40, {});
     project.Scenes().LoadScene("sandbox");
@@ -170,7 +178,7 @@ TEST_F(SceneSwitchTest, ReloadSceneSwitchesToTheActiveSceneOrWarnsAboutAnUnknown
     ASSERT_EQ(Active(), "sandbox");
     recorder.events.clear();
     Service().ReloadScene([&] { completed = false; });
-    loop.RunFrames(10);
+    loop.RunFrames(kSwitchFrames);
     EXPECT_TRUE(log.Contains("Can't reload sandbox - it is not in SceneIndex enum.", engine::LogLevel::Warning));
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_FALSE(Canvas().IsShown());
@@ -180,7 +188,7 @@ TEST_F(SceneSwitchTest, ReloadSceneSwitchesToTheActiveSceneOrWarnsAboutAnUnknown
 // A restart (a single-scene load of bootstrap, made straight through the engine) at any moment
 // of a pending switch: the switch never goes on over the fresh bootstrap.
 TEST_F(SceneSwitchTest, ARestartCancelsEveryPendingStepOfAnEarlierSwitch) {
-    for (int framesBeforeRestart = 0; framesBeforeRestart <= 4; ++framesBeforeRestart) {
+    for (int framesBeforeRestart : {0, 1, 2, 3, 4, 8, 12}) {
         SCOPED_TRACE(framesBeforeRestart);
         bool completed = false;
         Service().LoadScene(SceneIndex::metagame, [&] { completed = true; });
@@ -198,7 +206,7 @@ TEST_F(SceneSwitchTest, ARestartCancelsEveryPendingStepOfAnEarlierSwitch) {
         }
         // The fresh bootstrap hides the canvas, and a later switch works again.
         Canvas().HideLoadingScreen();
-        loop.RunFrames(2);
+        loop.RunFrames(kHideFrames);
         ASSERT_FALSE(Canvas().IsShown());
     }
     EXPECT_TRUE(SwitchTo(SceneIndex::metagame));

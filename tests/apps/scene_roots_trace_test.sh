@@ -3,7 +3,8 @@
 # bootstrap scene's storyboard (a resource) presents its root, then the scene the start-up goes on
 # to presents its own (the level's "Bubbleshooter" below level 4, the metagame's "MetaEmpty" from
 # it, after which the placeholder metagame loads the level), each announced by its
-# UiStoryboardLoadedSignal and each appearing.
+# UiStoryboardLoadedSignal and each appearing. The toasters canvas comes up with the start-up's
+# fourth step, and every switch first brings the loading canvas up over the scene it leaves.
 #   scene_roots_trace_test.sh GAME
 set -euo pipefail
 game=$1
@@ -36,6 +37,10 @@ check() {
 check 0 "loaded
 present Bootstrap
 appeared Bootstrap
+present ToastersCanvasController
+appeared ToastersCanvasController
+present LoadingCanvas
+appeared LoadingCanvas
 loaded
 present Bubbleshooter
 appeared Bubbleshooter"
@@ -43,9 +48,15 @@ appeared Bubbleshooter"
 check 5 "loaded
 present Bootstrap
 appeared Bootstrap
+present ToastersCanvasController
+appeared ToastersCanvasController
+present LoadingCanvas
+appeared LoadingCanvas
 loaded
 present MetaEmpty
 appeared MetaEmpty
+present LoadingCanvas
+appeared LoadingCanvas
 loaded
 present Bubbleshooter
 appeared Bubbleshooter"

@@ -28,6 +28,7 @@ void RegisterClickGuard(engine::ComponentRegistry& registry) {
 }
 
 void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMethods& methods) {
+    if (registry.Contains("UI.TabView")) return;  // registered already (the project context and a demo share one)
     registry.Register<TabView>("UI.TabView");
     registry.SetLinker<TabView>("UI.TabView", [](TabView& t, const json& f, const TemplateRefs& refs) {
         t.SetReferences(ReadRef<::ui::RichTextLabel>(f, "nameLabel", refs), ReadRef<::ui::Button>(f, "button", refs),

@@ -15,6 +15,7 @@
 
 namespace qb::ui::framework {
 
+// Nothing when they are registered already.
 void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMethods& methods);
 // "UI.MultipleButtonClickPreventer" (automaticallyReactivateButton, preventClickEventsForSeconds)
 // alone, for registries that take no other framework widget; nothing when it is registered.

@@ -48,9 +48,9 @@ void LoadingScreen::ShowLoadingScreen(std::function<void()> didAppearCallback) {
     hideWhenAppeared_ = false;
     storyboard::Navigator* navigator = GetNavigator();
     if (navigator == nullptr || navigator->PresentInitial(*this) == nullptr) {
-        // Nothing to show: the screen counts as shown at once, so the scene switch goes on.
+        // Nothing to show: the screen counts as shown a frame later, so the scene switch goes on.
         engine::Log::Error("The loading screen could not present its canvas.");
-        OnVisible();
+        StartRoutine(AfterAFrame([this] { OnVisible(); }));
     }
 }
 
@@ -67,7 +67,10 @@ void LoadingScreen::HideLoadingScreen() {
 
 void LoadingScreen::FireHideEdge() {
     LoadingScreenCanvasController* canvas = canvasController_.Get();
-    if (canvas == nullptr || !canvas->PerformTransition(TRANSITION_LOADINGSCREEN_HIDE)) OnHidden();
+    if (canvas == nullptr || !canvas->PerformTransition(TRANSITION_LOADINGSCREEN_HIDE)) {
+        // No canvas to take away: hidden a frame later, as a shown one would be.
+        StartRoutine(AfterAFrame([this] { OnHidden(); }));
+    }
 }
 
 void LoadingScreen::OnVisible() {
@@ -85,6 +88,11 @@ void LoadingScreen::OnVisible() {
 void LoadingScreen::OnHidden() {
     signalBus_->Fire(ChangeInputStateSignal(true));
     Fire(Event::DidHide);
+}
+
+engine::Routine LoadingScreen::AfterAFrame(std::function<void()> then) {
+    co_await engine::NextFrame{};
+    then();
 }
 
 void LoadingScreen::Fire(Event event) { signalBus_->Fire(kq::lib::signals::LoadingScreenSignal(event)); }

@@ -64,6 +64,7 @@ private:
     void OnHidden();
     void Fire(kq::lib::signals::LoadingScreenSignal::Event event);
     void FireHideEdge();
+    static engine::Routine AfterAFrame(std::function<void()> then);
 
     di::SignalBus* signalBus_ = nullptr;
     engine::ObjectRef<LoadingScreenCanvasController> canvasController_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/signals/ChangeInputStateSignal.hpp"
+#include "platform/engine/Log.hpp"
 #include "tests/platform/storyboard/NavigationFixture.hpp"
 #include "ui/framework/LoadingScreen.hpp"
 
@@ -122,6 +123,29 @@ TEST(LoadingScreen, AHideDuringTheAppearanceIsCarriedOutRightAfterItAndTheCallba
     again.screen->HideLoadingScreen();
     again.held->CompleteOldest();
     EXPECT_EQ(again.inputOff, again.inputOn);
+}
+
+// A loading screen that was never given its storyboard (an installation without its resources)
+// covers nothing, but a switch still goes through every phase in order, each a frame after the
+// one before, and gives input back.
+TEST(LoadingScreen, WithoutItsStoryboardEveryPhaseComesAFrameLaterAndInputComesBack) {
+    Bus b;
+    navtest::Navigation n;
+    auto& object = n.scenes.CreateObject("bare loading screen");
+    auto* screen = &object.AddComponent<fw::LoadingScreen>();
+    screen->Construct(b.bus);
+    engine::CaptureLogSink log;
+    screen->ShowLoadingScreen([&b] { b.phases.push_back("callback"); });
+    EXPECT_TRUE(log.Contains("The loading screen could not present its canvas.", engine::LogLevel::Error));
+    EXPECT_EQ(b.phases, (std::vector<std::string>{"input off", "WillAppear"})) << "not within the request";
+    n.loop.RunFrame();
+    EXPECT_EQ(b.phases, (std::vector<std::string>{"input off", "WillAppear", "DidAppear", "callback"}));
+    screen->HideLoadingScreen();
+    EXPECT_EQ(b.phases.back(), "WillHide");
+    n.loop.RunFrame();
+    EXPECT_EQ(b.phases, (std::vector<std::string>{"input off", "WillAppear", "DidAppear", "callback", "WillHide", "input on",
+                                                  "DidHide"}));
+    EXPECT_EQ(b.inputOff, b.inputOn);
 }
 
 }  // namespace
