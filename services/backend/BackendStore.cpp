@@ -68,6 +68,15 @@ constexpr const char* kMigrations[] = {
            body TEXT NOT NULL,
            at_ms INTEGER NOT NULL);
        CREATE INDEX events_by_player ON events(player_id);)",
+    // Store orders granted after receipt validation; the currency and price are the client's
+    // word, kept for the records and never trusted.
+    R"(CREATE TABLE store_orders (
+           order_id TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL,
+           item_id TEXT NOT NULL,
+           currency_code TEXT NOT NULL,
+           price_cents INTEGER NOT NULL,
+           granted_ms INTEGER NOT NULL);)",
 };
 static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
 

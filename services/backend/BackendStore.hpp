@@ -20,7 +20,7 @@ namespace kq::qb::services {
 
 class BackendStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // One prepared statement; parameters are numbered from 1. A statement from the store's cache
     // is reset and handed back when this ends; any other is finalised.
