@@ -20,8 +20,10 @@ InAppPurchaseService::InAppPurchaseService(di::SignalBus& signalBus,
     : signalBus_(signalBus), receiptValidationService_(receiptValidationService), module_(module), appStore_(appStore) {}
 
 void InAppPurchaseService::Initialize(const std::map<std::string, iap::ProductType>& allProducts) {
-    if (!module_) {
-        signalBus_.Fire(InAppPurchaseInitializedSignal(false));
+    // The controller lives for the process: a second start-up (a re-entry of the bootstrap scene)
+    // hears of it again without initialising the store twice.
+    if (!module_ || storeController_) {
+        signalBus_.Fire(InAppPurchaseInitializedSignal(storeController_ != nullptr));
         return;
     }
     iap::ConfigurationBuilder configuration(appStore_);

@@ -1,5 +1,7 @@
 #include "platform/iap/DesktopStore.hpp"
 
+#include <algorithm>
+
 #include "platform/backendclient/BackendWire.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -127,6 +129,9 @@ void DesktopStore::Enqueue(Delivery delivery) {
         engine::Log::Warning("Store: a purchase of the unconfigured product " + delivery.productId + " is left open");
         return;
     }
+    // A transaction already waiting or open is delivered once.
+    const auto same = [&](const Delivery& other) { return other.transactionId == delivery.transactionId; };
+    if ((open_ && same(*open_)) || std::any_of(deliveries_.begin(), deliveries_.end(), same)) return;
     deliveries_.push_back(std::move(delivery));
     DeliverNext();
 }

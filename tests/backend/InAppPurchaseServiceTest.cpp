@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/shop/InAppPurchaseService.hpp"
+#include "tests/backend/StoreDoubles.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace kq::lib::shop {
@@ -13,46 +14,6 @@ using engine::LogLevel;
 using iap::PurchaseFailureReason;
 using iap::PurchaseProcessingResult;
 using qb::playfab::ReceiptValidationResult;
-
-// A store that records what the service asks of it.
-class RecordingStore final : public iap::IPurchasingModule, public iap::IStoreController, public iap::IExtensionProvider {
-public:
-    void Initialize(iap::IStoreListener& listener, const iap::ConfigurationBuilder& configuration) override {
-        this->listener = &listener;
-        for (const auto& definition : configuration.Products()) {
-            iap::Product product;
-            product.definition = definition;
-            product.availableToPurchase = definition.id != "sold_out";
-            product.metadata = {"€0.99", iap::Decimal{99, 2}, "EUR", "Coins", "500 coins"};
-            products[definition.id] = product;
-        }
-        ++initializations;
-    }
-    iap::Product* WithID(const std::string& id) override {
-        const auto found = products.find(id);
-        return found == products.end() ? nullptr : &found->second;
-    }
-    void InitiatePurchase(iap::Product& product) override { initiated.push_back(product.definition.id); }
-    void ConfirmPendingPurchase(iap::Product& product) override { confirmed.push_back(product.definition.id); }
-
-    iap::IStoreListener* listener = nullptr;
-    std::map<std::string, iap::Product> products;
-    std::vector<std::string> initiated, confirmed;
-    int initializations = 0;
-};
-
-// Holds each validation until the test answers it.
-class HeldValidation final : public qb::playfab::IReceiptValidationService {
-public:
-    void ValidateReceipt(qb::playfab::AppStore store, const qb::playfab::PurchaseEvent& event, Callback callback) override {
-        stores.push_back(store);
-        events.push_back(event);
-        callbacks.push_back(std::move(callback));
-    }
-    std::vector<qb::playfab::AppStore> stores;
-    std::vector<qb::playfab::PurchaseEvent> events;
-    std::vector<Callback> callbacks;
-};
 
 class InAppPurchaseServiceTest : public ::testing::Test {
 protected:
@@ -120,6 +81,12 @@ TEST_F(InAppPurchaseServiceTest, InitialisationReportsTheStoresAnswer) {
     store_.listener->OnInitialized(store_, store_);
     EXPECT_TRUE(service_.IsInitialized());
     EXPECT_EQ(seen_, (std::vector<std::string>{"Initialized:false", "Initialized:true"}));
+
+    // A second start-up hears of the living controller without initialising the store again.
+    seen_.clear();
+    service_.Initialize({{"coins", iap::ProductType::Consumable}});
+    EXPECT_EQ(store_.initializations, 1);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"Initialized:true"}));
 
     // Without a store on this platform the module is never touched.
     InAppPurchaseService noStore(bus_, validation_, nullptr);

@@ -140,6 +140,11 @@ TEST_F(DesktopStoreTest, AnUnconfirmedPurchaseIsDeliveredAgainAtTheNextStartUnti
         listener.answer = PurchaseProcessingResult::Pending;
         auto module = Start(listener);
         ASSERT_TRUE(Run([&] { return !listener.delivered.empty(); }));
+        // A second initialisation (a re-entry of the start-up) does not deliver it twice.
+        ConfigurationBuilder again(AppStore::fake);
+        again.AddProduct("starter_pack", ProductType::Consumable);
+        module->Initialize(listener, again);
+        Settle();
         ASSERT_EQ(listener.delivered.size(), 1u);
         EXPECT_EQ(listener.delivered[0].transactionID, transaction);
         EXPECT_EQ(listener.delivered[0].definition.id, "starter_pack");
