@@ -16,7 +16,7 @@ class IShopItemProvider {
 public:
     virtual ~IShopItemProvider() = default;
     // The shop entry of the catalogue item, or none.
-    virtual IShopItem* GetShopItem(const std::string& itemId) const = 0;
+    virtual std::shared_ptr<IShopItem> GetShopItem(const std::string& itemId) const = 0;
     // The store's items; none before the purchase module is initialised or for an unknown store.
     virtual const std::vector<backend::StoreItem>* GetStoreItems(const std::string& storeId) const = 0;
     virtual std::vector<StoreConfiguration> GetAllStores() const = 0;

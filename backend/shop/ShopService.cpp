@@ -20,9 +20,9 @@ ShopService::~ShopService() {
     signalBus_.TryUnsubscribe<PurchaseHistoryUpdateSignal>(this, &ShopService::OnHistoryUpdated);
 }
 
-IShopItem* ShopService::GetShopItem(const std::string& itemId) const {
+std::shared_ptr<IShopItem> ShopService::GetShopItem(const std::string& itemId) const {
     const auto found = allShopItems_.find(itemId);
-    return found == allShopItems_.end() ? nullptr : found->second.get();
+    return found == allShopItems_.end() ? nullptr : found->second;
 }
 
 const ShopService::StoreItems* ShopService::GetStoreItems(const std::string& storeId) const {

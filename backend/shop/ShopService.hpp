@@ -58,7 +58,7 @@ public:
     ShopService(const ShopService&) = delete;
     ShopService& operator=(const ShopService&) = delete;
 
-    IShopItem* GetShopItem(const std::string& itemId) const override;
+    std::shared_ptr<IShopItem> GetShopItem(const std::string& itemId) const override;
     const StoreItems* GetStoreItems(const std::string& storeId) const override;
     std::vector<StoreConfiguration> GetAllStores() const override;
     std::optional<PlayerPurchaseRecord> GetLastPurchaseInfo(const std::string& itemId) const override;

@@ -33,19 +33,6 @@ backend::CatalogItem Item(const std::string& id, const std::string& itemClass, c
 
 constexpr const char* kData = R"({"productType":"Consumable","badgeColor":"Blue","titleLocaKey":"t"})";
 
-// The shop's signals, declared before the shop subscribes.
-di::SignalBus& Declared(di::SignalBus& bus) {
-        bus.DeclareSignal<InAppPurchaseInitializedSignal>();
-        bus.DeclareSignal<InAppPurchaseFailedSignal>();
-        bus.DeclareSignal<InAppPurchaseStartedSignal>();
-        bus.DeclareSignal<InAppPurchaseValidatedSignal>();
-        bus.DeclareSignal<InAppPurchaseEndedSignal>();
-        bus.DeclareSignal<PurchaseHistoryUpdateSignal>();
-        bus.DeclareSignal<StoreReloadedSignal>();
-        bus.DeclareSignal<backend::UpdateInventorySignal>();
-    return bus;
-}
-
 class ShopServiceTest : public ::testing::Test {
 protected:
     ShopServiceTest() {
@@ -93,7 +80,7 @@ protected:
 
     engine::CaptureLogSink log_;
     di::SignalBus bus_;
-    di::SignalBus& declared_ = Declared(bus_);
+    di::SignalBus& declared_ = WithShopSignals(bus_);
     RecordingStore store_;
     HeldValidation validation_;
     InAppPurchaseService iap_{bus_, validation_, &store_};
@@ -271,7 +258,7 @@ TEST_F(ShopServiceTest, ReplacingAnItemNotInTheShopAddsNothing) {
     EXPECT_EQ(shop_.GetShopItem("ghost"), nullptr);
     auto replacement = std::make_shared<ShopItem>(kData, Item("coins", "InAppPurchase", kData), shop_);
     shop_.ReplaceShopItem(replacement);
-    EXPECT_EQ(shop_.GetShopItem("coins"), replacement.get());
+    EXPECT_EQ(shop_.GetShopItem("coins"), replacement);
     EXPECT_EQ(shop_.AllShopItems().size(), 1u);
 }
 
@@ -342,7 +329,7 @@ TEST(StoreCustomDataTest, SpacingAndTimeLeftFollowTheirRules) {
 
 TEST(ShopItemTextTest, TheLogFormNamesIdTypePriceAndImage) {
     struct NoRecords final : IShopItemProvider {
-        IShopItem* GetShopItem(const std::string&) const override { return nullptr; }
+        std::shared_ptr<IShopItem> GetShopItem(const std::string&) const override { return nullptr; }
         const std::vector<backend::StoreItem>* GetStoreItems(const std::string&) const override { return nullptr; }
         std::vector<StoreConfiguration> GetAllStores() const override { return {}; }
         std::optional<PlayerPurchaseRecord> GetLastPurchaseInfo(const std::string&) const override { return std::nullopt; }

@@ -1,11 +1,18 @@
 #pragma once
-// Test doubles of the store side: a purchasing module that records what it is asked, and a
+// Test doubles of the store side, and the shop's signals on a test bus: a purchasing module that records what it is asked, and a
 // receipt validation that holds each request until the test answers it.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "backend/gateway/IReceiptValidationService.hpp"
+#include "backend/shop/InAppPurchaseSignals.hpp"
+#include "backend/shop/ShopSignals.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/backend/UpdateInventorySignal.hpp"
+#include "foundation/schedulables/SchedulableEndedSignal.hpp"
+#include "foundation/schedulables/SchedulableStartedSignal.hpp"
+#include "platform/di/SignalBus.hpp"
 #include "platform/iap/Purchasing.hpp"
 
 namespace kq::lib::shop {
@@ -49,5 +56,21 @@ public:
     std::vector<qb::playfab::PurchaseEvent> events;
     std::vector<Callback> callbacks;
 };
+
+// The bus with the signals the shop, the configurations and the schedules use.
+inline di::SignalBus& WithShopSignals(di::SignalBus& bus) {
+    bus.DeclareSignal<InAppPurchaseInitializedSignal>();
+    bus.DeclareSignal<InAppPurchaseFailedSignal>();
+    bus.DeclareSignal<InAppPurchaseStartedSignal>();
+    bus.DeclareSignal<InAppPurchaseValidatedSignal>();
+    bus.DeclareSignal<InAppPurchaseEndedSignal>();
+    bus.DeclareSignal<PurchaseHistoryUpdateSignal>();
+    bus.DeclareSignal<StoreReloadedSignal>();
+    bus.DeclareSignal<backend::UpdateInventorySignal>();
+    bus.DeclareSignal<backend::TitleDataReceivedSignal>();
+    bus.DeclareSignal<lib::schedulables::SchedulableStartedSignal>();
+    bus.DeclareSignal<lib::schedulables::SchedulableEndedSignal>();
+    return bus;
+}
 
 }  // namespace kq::lib::shop
