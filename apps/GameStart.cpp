@@ -91,6 +91,8 @@ int RunGameStart(const GameStartOptions& options) {
         child.database = (std::filesystem::path(engine::Application::PersistentDataPath()) / "backend.sqlite").string();
         child.titleData = options.titleData;
         child.playerLevel = options.playerLevel;
+        // The desktop store keeps its key and its transactions beside the backend's database.
+        child.fakeStore = (std::filesystem::path(engine::Application::PersistentDataPath()) / "store").string();
         std::string error;
         backend = kq::apps::BackendChild::Start(child, error);
         if (!backend) {

@@ -24,6 +24,7 @@
 #include "foundation/startup/IOrderedInitItem.hpp"
 #include "foundation/startup/IOrderedReinitItem.hpp"
 #include "foundation/timeprovider/IServerClock.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/LifetimeToken.hpp"
 
@@ -32,6 +33,7 @@ namespace kq::lib::shop {
 // A re-init item too: a re-entry of the bootstrap scene loads the shop again.
 class ShopService final : public IShopItemProvider, public startup::IOrderedInitItem, public startup::IOrderedReinitItem {
 public:
+    using Interfaces = di::Interfaces<IShopItemProvider, startup::IOrderedInitItem, startup::IOrderedReinitItem>;
     static constexpr const char* IN_APP_PURCHASE_CATALOG_ITEM_CLASS = "InAppPurchase";
     static constexpr const char* LoadingMessageText = "Loading shop items ...";
     static constexpr const char* StoreLoadError = "Error while loading store items";
