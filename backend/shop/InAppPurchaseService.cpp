@@ -126,7 +126,10 @@ void InAppPurchaseService::OnValidated(const iap::Product& delivered, ReceiptVal
                   result == ReceiptValidationResult::ReceiptCancelled;
     }
     if (confirm && storeController_) {
-        if (iap::Product* product = storeController_->WithID(id)) storeController_->ConfirmPendingPurchase(*product);
+        // The delivered product names its transaction, so the store confirms this delivery even
+        // when another purchase of the product was delivered since.
+        iap::Product confirmed = delivered;
+        storeController_->ConfirmPendingPurchase(confirmed);
     }
     EndDelivery(delivered, id, NonEmpty(delivered.transactionID), result);
 }

@@ -79,7 +79,7 @@ void DesktopStore::Initialize(IStoreListener& listener, const ConfigurationBuild
         Call("Pending", Json::object(), [this](const std::optional<Json>& pending) {
             if (!pending) return;
             for (const auto& open : (*pending)["Transactions"]) {
-                Enqueue(Delivery{Text(open, "ProductId"), Text(open, "TransactionID"), Text(open, "Receipt")});
+                Deliver(Delivery{Text(open, "ProductId"), Text(open, "TransactionID"), Text(open, "Receipt")});
             }
         });
     });
@@ -120,45 +120,43 @@ void DesktopStore::InitiatePurchase(Product& product) {
             return;
         }
         const Json& transaction = (*data)["Transaction"];
-        Enqueue(Delivery{id, Text(transaction, "TransactionID"), Text(transaction, "Receipt")});
+        Deliver(Delivery{id, Text(transaction, "TransactionID"), Text(transaction, "Receipt")});
     });
 }
 
-void DesktopStore::Enqueue(Delivery delivery) {
-    if (!WithID(delivery.productId)) {
+void DesktopStore::Deliver(Delivery delivery) {
+    Product* product = WithID(delivery.productId);
+    if (!product) {
         engine::Log::Warning("Store: a purchase of the unconfigured product " + delivery.productId + " is left open");
         return;
     }
-    // A transaction already waiting or open is delivered once.
-    const auto same = [&](const Delivery& other) { return other.transactionId == delivery.transactionId; };
-    if ((open_ && same(*open_)) || std::any_of(deliveries_.begin(), deliveries_.end(), same)) return;
-    deliveries_.push_back(std::move(delivery));
-    DeliverNext();
-}
-
-void DesktopStore::DeliverNext() {
-    if (open_ || deliveries_.empty()) return;
-    open_ = std::move(deliveries_.front());
-    deliveries_.pop_front();
-    Product& product = *WithID(open_->productId);
-    product.hasReceipt = !open_->receipt.empty();
-    product.receipt = open_->receipt;
-    product.transactionID = open_->transactionId;
-    PurchaseEventArgs event{&product};
-    if (listener_->ProcessPurchase(&event) == PurchaseProcessingResult::Complete) ConfirmPendingPurchase(product);
+    // A transaction already delivered in this run (a second initialisation) is not delivered twice.
+    if (!open_.emplace(delivery.transactionId, delivery).second) return;
+    product->hasReceipt = !delivery.receipt.empty();
+    product->receipt = delivery.receipt;
+    product->transactionID = delivery.transactionId;
+    PurchaseEventArgs event{product};
+    if (listener_->ProcessPurchase(&event) == PurchaseProcessingResult::Complete) ConfirmPendingPurchase(*product);
 }
 
 void DesktopStore::ConfirmPendingPurchase(Product& product) {
-    if (!open_ || open_->productId != product.definition.id) return;
-    const std::string transactionId = open_->transactionId;
+    auto open = open_.find(product.transactionID);
+    if (open == open_.end() && product.transactionID.empty()) {
+        open = std::find_if(open_.begin(), open_.end(),
+                            [&](const auto& entry) { return entry.second.productId == product.definition.id; });
+    }
+    if (open == open_.end()) return;
+    const std::string transactionId = open->first;
     Call("Confirm", Json{{"TransactionID", transactionId}}, [transactionId](const std::optional<Json>& data) {
         if (!data) engine::Log::Warning("Store: the confirmation of " + transactionId + " did not arrive; it is delivered again later");
     });
-    product.hasReceipt = false;
-    product.receipt.clear();
-    product.transactionID.clear();
-    open_.reset();
-    DeliverNext();
+    open_.erase(open);
+    // The configured product carries no receipt once its last open delivery is confirmed.
+    if (Product* configured = WithID(product.definition.id); configured && configured->transactionID == transactionId) {
+        configured->hasReceipt = false;
+        configured->receipt.clear();
+        configured->transactionID.clear();
+    }
 }
 
 }  // namespace iap

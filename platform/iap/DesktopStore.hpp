@@ -6,9 +6,8 @@
 // Initialisation reads the store's products: the configured ones it sells are available, with
 // their metadata; none sold (or no answer) fails the initialisation. After a successful
 // initialisation the purchases the store charged but the game never confirmed are delivered
-// again. Deliveries run one at a time: the next one waits until the open one is confirmed (one
-// left pending stays open until the next start).
-#include <deque>
+// again. Each transaction is delivered once per run; one left pending stays open in the store
+// until it is confirmed, or is delivered again at the next start.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,6 +30,8 @@ public:
     void Initialize(IStoreListener& listener, const ConfigurationBuilder& configuration) override;
     Product* WithID(const std::string& id) override;
     void InitiatePurchase(Product& product) override;
+    // Confirms the delivery of the product's transaction id (any open one of the product when the
+    // id is empty).
     void ConfirmPendingPurchase(Product& product) override;
 
     // The price text shown for a price: the currency's sign before it ("€0.99"), or the code
@@ -45,8 +46,7 @@ private:
     };
     using Answer = std::function<void(const std::optional<nlohmann::json>& data)>;
     void Call(const std::string& call, nlohmann::json body, Answer answer);
-    void Enqueue(Delivery delivery);
-    void DeliverNext();
+    void Deliver(Delivery delivery);
 
     net::WebClient& client_;
     std::string storeUrl_;
@@ -54,8 +54,7 @@ private:
     PurchaseSheetPolicy& policy_;
     IStoreListener* listener_ = nullptr;
     std::map<std::string, std::unique_ptr<Product>> products_;
-    std::deque<Delivery> deliveries_;
-    std::optional<Delivery> open_;  // delivered, awaiting its confirmation
+    std::map<std::string, Delivery> open_;  // by transaction id: delivered, awaiting confirmation
     bool purchasing_ = false;       // a purchase is at the store
     engine::Lifetime lifetime_;  // answers arriving after the store ended are dropped
 };

@@ -158,6 +158,33 @@ TEST_F(DesktopStoreTest, AnUnconfirmedPurchaseIsDeliveredAgainAtTheNextStartUnti
     EXPECT_TRUE(listener.delivered.empty());
 }
 
+TEST_F(DesktopStoreTest, AnOpenDeliveryBlocksNoOtherAndEachIsConfirmedByItsTransaction) {
+    std::string second;
+    {
+        RecordingListener listener;
+        listener.answer = PurchaseProcessingResult::Pending;  // both wait for their validation
+        auto module = Start(listener);
+        Product& coins = *listener.controller->WithID("coins_small");
+        listener.controller->InitiatePurchase(coins);
+        ASSERT_TRUE(Run([&] { return listener.delivered.size() == 1; }));
+        listener.controller->InitiatePurchase(coins);
+        ASSERT_TRUE(Run([&] { return listener.delivered.size() == 2; }));
+        ASSERT_NE(listener.delivered[0].transactionID, listener.delivered[1].transactionID);
+        second = listener.delivered[1].transactionID;
+        // The first one's validation answers now: its delivery, not the later one, is confirmed.
+        Product first = listener.delivered[0];
+        listener.controller->ConfirmPendingPurchase(first);
+        Settle();
+    }
+    RecordingListener listener;
+    listener.answer = PurchaseProcessingResult::Pending;
+    auto module = Start(listener);
+    ASSERT_TRUE(Run([&] { return !listener.delivered.empty(); }));
+    Settle();
+    ASSERT_EQ(listener.delivered.size(), 1u);
+    EXPECT_EQ(listener.delivered[0].transactionID, second);
+}
+
 TEST(DecimalTest, PricesReadExactlyOrNotAtAll) {
     struct Case {
         const char* text;
