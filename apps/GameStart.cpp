@@ -13,6 +13,7 @@
 #include "apps/EmbeddedStore.hpp"
 #include "apps/GameAutoplay.hpp"
 #include "apps/backend/BackendChild.hpp"
+#include "apps/GameBuy.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "apps/GameView.hpp"
 #include "apps/ui/UiInputLock.hpp"
@@ -153,6 +154,8 @@ int RunGameStart(const GameStartOptions& options) {
         child.database = (std::filesystem::path(engine::Application::PersistentDataPath()) / "backend.sqlite").string();
         child.titleData = options.titleData;
         child.playerLevel = options.playerLevel;
+        // The desktop store keeps its key and its transactions beside the backend's database.
+        child.fakeStore = (std::filesystem::path(engine::Application::PersistentDataPath()) / "store").string();
         std::string error;
         backend = kq::apps::BackendChild::Start(child, error);
         if (!backend) {
@@ -185,6 +188,8 @@ int RunGameStart(const GameStartOptions& options) {
     const bool playerPresses = windowed || (options.view != nullptr && options.view->Scripted());
     NoInternetConnectionCanvasController::ResetState();
     NoInternetConnectionCanvasController::SetInfoPopupAutoPress(playerPresses ? -1.0 : 1.0);
+    // Purchases show in the output, also those the store delivers again during the start-up.
+    kq::apps::PurchaseSignalPrinter purchases(project);
     // The stand-in members take a few frames each, so the boot screen shows every step's progress.
     kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::AfterFrames(options.standInFrames));
     const auto advance = loop.AddHook(&kq::standins::StandInInitItem::AdvanceFrame);
@@ -299,6 +304,18 @@ int RunGameStart(const GameStartOptions& options) {
         if (options.view != nullptr && !scriptStarted) {
             options.view->StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
             if (options.view->Scripted()) touch.SetSource(options.view->TouchSource());
+        }
+        if (!options.buyItem.empty()) {
+            exitCode = kq::apps::BuyAfterStart(project, purchases, options.buyItem, [&] {
+                RunViewedFrame(loop, options.view, project);
+                if (windowed) {
+                    Pace(next);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            stopped = exitCode != 0;  // the purchase said why
+            break;
         }
         if (options.autoplayLevels > 0) {
             exitCode = kq::apps::PlayAutoplayLevels(project, loop, options.autoplayLevels, options.autoplaySeed, [&] {

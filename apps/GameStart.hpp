@@ -34,6 +34,9 @@ struct GameStartOptions {
     std::string objectStore;
     // With the game's own backend: the title data file its login hands out; empty for none.
     std::string titleData;
+    // When given: after the start-up, buy this catalogue item (a store product through the store,
+    // anything else for coins), print what changed, and end the run (instead of framesAfterStart).
+    std::string buyItem;
     // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
     std::string traceFile;
     // What the run shows and saves; null: nothing. With a window the run keeps going after the

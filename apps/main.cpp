@@ -15,6 +15,8 @@
 #include "apps/ContextsDemo.hpp"
 #include "apps/FilesDemo.hpp"
 #include "apps/GameStart.hpp"
+#include "apps/backend/GameStore.hpp"
+#include "platform/iap/PurchaseSheetPolicy.hpp"
 #include "apps/GameView.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "apps/demo/ui/OverlaysDemo.hpp"
@@ -197,6 +199,19 @@ int main(int argc, char** argv) {
                           << game.backend << "\"\n";
                 return 2;
             }
+            continue;
+        }
+        if (arg == "--buy" && i + 1 < argc) {
+            game.buyItem = argv[++i];
+            continue;
+        }
+        if (arg == "--iap-decision" && i + 1 < argc) {
+            const auto decision = iap::ParsePurchaseDecision(argv[++i]);
+            if (!decision) {
+                std::cerr << "--iap-decision takes approve, cancel or decline\n";
+                return 2;
+            }
+            kq::apps::GameStoreSettings::decision = *decision;
             continue;
         }
         if (arg == "--trace" && i + 1 < argc) {

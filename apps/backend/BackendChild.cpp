@@ -70,6 +70,10 @@ std::vector<std::string> BackendChild::Arguments(const BackendChildOptions& opti
         args.push_back("--player-level");
         args.push_back(std::to_string(*options.playerLevel));
     }
+    if (!options.fakeStore.empty()) {
+        args.push_back("--fakestore");
+        args.push_back(options.fakeStore);
+    }
     return args;
 }
 

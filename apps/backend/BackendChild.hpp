@@ -21,6 +21,9 @@ struct BackendChildOptions {
     std::string titleData;
     // When given, the main-sequence level set for every account of the database before serving.
     std::optional<int> playerLevel;
+    // When given, the folder of the desktop store the child serves beside the backend (its
+    // signing key and transactions).
+    std::string fakeStore;
     // How long the child may take to say where it listens.
     int readySeconds = 10;
 };

@@ -4,6 +4,7 @@
 
 #include "backend/gateway/PlayFabConfiguration.hpp"
 #include "backend/protocol/BackendConfigurations.hpp"
+#include "backend/shop/ShopConfiguration.hpp"
 #include "board/components/RackComponentRegistration.hpp"
 #include "board/config/BoardConfigurationRegistration.hpp"
 #include "board/resolution/ResolutionSystemsManagerConfiguration.hpp"
@@ -38,6 +39,7 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::bubbleshooter::RegisterEffectViewClasses(registry);
     qb::playfab::RegisterBackendConfigurations(registry);
     qb::playfab::PlayFabConfiguration::Register(registry);
+    lib::shop::RegisterShopClasses(registry);
 }
 
 }  // namespace kq::contexts

@@ -2,6 +2,9 @@
 #include "level/audio/BubbleShooterSoundReactions.hpp"
 
 #include "apps/backend/GameBackend.hpp"
+#include "apps/backend/GameStore.hpp"
+#include "foundation/schedulables/ScheduleRegistration.hpp"
+#include "platform/iap/DesktopStore.hpp"
 #include "apps/installers/DeclareSignals.hpp"
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
@@ -304,8 +307,43 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<PlayerSkillService>().AsSingle();
     // Whoever asks for the configuration provider gets the A/B-aware one: one object, two contracts.
     container.BindInterfacesAndSelfTo<ABTestConfigsProvider>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<InAppPurchaseService>().AsSingle();
-    container.BindInterfacesAndSelfTo<ShopService>().AsSingle();
+    // The store purchases go through the desktop store the game's backend process serves, with
+    // receipts validated by the gateway; the shop reads the inventory's catalogue and the stores.
+    container.Bind<iap::PurchaseSheetPolicy>().AsSingle().FromMethod([](di::Container&) {
+        return std::make_unique<iap::PurchaseSheetPolicy>(apps::GameStoreSettings::decision);
+    });
+    container.Bind<iap::DesktopStore>().AsSingle().FromMethod([](di::Container& c) {
+        return std::make_unique<iap::DesktopStore>(c.Resolve<net::WebClient>(), apps::DesktopStoreUrl(),
+                                                   apps::StoreAccountId(), c.Resolve<iap::PurchaseSheetPolicy>());
+    });
+    container.Bind<InAppPurchaseService>().AsSingle().FromMethod([](di::Container& c) {
+        iap::IPurchasingModule* module = apps::GameStoreSettings::enabled ? &c.Resolve<iap::DesktopStore>() : nullptr;
+        return std::make_unique<InAppPurchaseService>(c.Bus(), c.Resolve<playfab::PlayFabService>(), module);
+    });
+    container.BindInterfacesAndSelfTo<ShopService>().AsSingle().FromMethod([](di::Container& c) {
+        auto& inventory = c.Resolve<playfab::InventoryService>();
+        auto& playFab = c.Resolve<playfab::PlayFabService>();
+        auto& configs = c.Resolve<lib::configuration::ConfigsProvider>();
+        auto& playerData = c.Resolve<playfab::PlayerDataService>();
+        auto& scenes = c.Resolve<engine::SceneManager>();
+        ShopService::Sources sources;
+        sources.catalog = [&inventory]() -> const std::optional<ShopService::CatalogMap>& { return inventory.Catalog(); };
+        sources.storeItems = [&playFab](const std::string& storeId, ShopService::StoreAnswer answer) {
+            playFab.GetStoreItems(storeId, [answer = std::move(answer)](const std::optional<lib::backend::GetStoreItemsResult>& result) {
+                answer(result ? std::optional<ShopService::StoreItems>(result->Store) : std::nullopt);
+            });
+        };
+        sources.shopConfiguration = [&configs] { return configs.Get<lib::shop::ShopConfiguration>(); };
+        sources.purchaseHistory = [&playerData] {
+            return playerData.Get(lib::shop::PlayerPurchaseHistory::DataKey, std::string());
+        };
+        sources.activeSceneName = [&scenes] {
+            const engine::Scene scene = scenes.GetActiveScene();
+            return scene.IsValid() ? scene.Name() : std::string();
+        };
+        return std::make_unique<ShopService>(c.Bus(), c.Resolve<InAppPurchaseService>(), std::move(sources),
+                                             c.Resolve<lib::timeprovider::TimeProviderService>());
+    });
     // Later decorators wrap earlier ones: the scheduled offers around the conditional offers
     // around the shop.
     container.Decorate<IShopItemProvider, ConditionalOffersShopService>();
@@ -319,6 +357,10 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<VxfAnalyticsService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<VxfAdsService>().AsSingle();
     container.BindInterfacesAndSelfTo<HelpshiftService>().AsSingle();
+    // The shop's offer class is a feature of the offer schedule.
+    SchedulablesInstaller::SetFeatureBinding(lib::schedulables::ScheduleClassNames::SchedulableOffer, [](di::Container& c) {
+        c.Bind<lib::shop::schedulables::SchedulableOffer>().AsTransient();
+    });
     container.BindInterfacesAndSelfTo<SchedulablesManager>()
         .AsSingle()
         .NonLazy()

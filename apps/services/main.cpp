@@ -1,7 +1,10 @@
 // qb_services: the local stand-ins of the game's remote services as loopback servers.
 //   qb_services --store DIR [--port N]                       the object store
 //   qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]
-//               [--player-level N] [--exit-with-stdin]       the backend on its SQLite database
+//               [--player-level N] [--fakestore DIR] [--exit-with-stdin]
+//                                                            the backend on its SQLite database
+// --fakestore DIR also serves the desktop store (its key and transactions kept in DIR) under /Store/
+// on the backend's port, and hands the backend the store's public key to check receipts with.
 // --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
 // listening. It runs until SIGINT or SIGTERM, which end it after the running request, or with
 // --exit-with-stdin until its standard input closes (the game that started it has ended, however).
@@ -30,6 +33,8 @@
 #include "services/backend/BackendStore.hpp"
 #include "services/backend/LocalBackend.hpp"
 #include "services/backend/LocalBackendServer.hpp"
+#include "foundation/environment/BuildSettings.hpp"
+#include "services/fakestore/FakeStore.hpp"
 #include "services/objectstore/ObjectStore.hpp"
 #include "services/objectstore/ObjectStoreServer.hpp"
 
@@ -40,7 +45,7 @@ void RequestStop(int) { stopRequested = 1; }
 constexpr const char* kUsage =
     "usage: qb_services --store DIR [--port N]\n"
     "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n"
-    "                   [--player-level N] [--exit-with-stdin]\n";
+    "                   [--player-level N] [--fakestore DIR] [--exit-with-stdin]\n";
 
 // Ends the run when the standard input reaches its end or fails: the process that holds its other
 // end (the game) has closed it or has died.
@@ -76,7 +81,7 @@ bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& 
 }
 
 int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port,
-               std::optional<int> playerLevel) {
+               std::optional<int> playerLevel, const std::string& fakeStoreFolder) {
     // One server per database: a second one would interleave its writes with the first's.
     const std::string lockPath = database + ".lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -108,11 +113,26 @@ int RunBackend(const std::string& database, const std::string& content, const st
     kq::qb::services::LocalBackend backend(*store, std::move(titleData), std::move(*served));
     backend.SetNewAccountTitleLevelNumber(playerLevel);
     kq::qb::services::LocalBackendServer server(backend);
+    std::unique_ptr<kq::qb::services::FakeStore> fakeStore;
+    if (!fakeStoreFolder.empty()) {
+        auto products = kq::qb::services::LoadStoreProducts(content + "/server/store-products.json", error);
+        if (products) {
+            fakeStore = kq::qb::services::FakeStore::Open(fakeStoreFolder, std::move(*products),
+                                                          kq::lib::BuildSettings::PackageIdentifier(), error);
+        }
+        if (!fakeStore) {
+            std::cerr << "qb_services: " << error << "\n";
+            return 1;
+        }
+        backend.SetStoreReceiptKey(fakeStore->PublicKey());
+        server.Serve("/Store/", *fakeStore);
+    }
     const int bound = server.Start(port);
     if (bound < 0) {
         std::cerr << "qb_services: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
+    if (fakeStore) std::cout << "qb_services: store on http://127.0.0.1:" << bound << "/Store" << std::endl;
     std::cout << "qb_services: backend on http://127.0.0.1:" << bound << std::endl;
     WaitForStop();
     server.Stop();
@@ -129,6 +149,7 @@ int main(int argc, char** argv) {
     std::string database;
     std::string titleData;
     std::string content = QB_DEFAULT_BACKEND_CONTENT;
+    std::string fakeStore;
     bool backend = false;
     bool exitWithStdin = false;
     std::optional<int> playerLevel;
@@ -142,6 +163,7 @@ int main(int argc, char** argv) {
         else if (flag == "--backend-content" && i + 1 < argc) content = argv[++i];
         else if (flag == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
         else if (flag == "--exit-with-stdin") exitWithStdin = true;
+        else if (flag == "--fakestore" && i + 1 < argc) fakeStore = argv[++i];
         else if (flag == "--player-level" && i + 1 < argc) {
             const std::string text = argv[++i];
             if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -161,9 +183,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (exitWithStdin) StopWhenStdinCloses();
-        return RunBackend(database, content, titleData, port, playerLevel);
+        return RunBackend(database, content, titleData, port, playerLevel, fakeStore);
     }
-    if (store.empty() || playerLevel) {
+    if (store.empty() || playerLevel || !fakeStore.empty()) {
         std::cerr << kUsage;
         return 2;
     }

@@ -1,21 +1,18 @@
 #pragma once
-// Stand-ins of the shop and the purchases.
+// Stand-ins of the purchases not built yet; the shop and the store purchases are the real ones
+// (backend/shop), named here for the code that still reaches them through this header.
 #include <memory>
 
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
-#include "foundation/InvalidOperationException.hpp"
-#include "platform/di/Factory.hpp"
+#include "backend/shop/InAppPurchaseService.hpp"
+#include "backend/shop/OfferDecorators.hpp"
+#include "backend/shop/Offers.hpp"
+#include "backend/shop/ShopService.hpp"
 
 namespace kq::standins {
 
-using kq::lib::InvalidOperationException;
-
-// Stands in for the store purchases.
-class InAppPurchaseService final : public StandIn<InAppPurchaseService> {
-public:
-    InAppPurchaseService() : StandIn("the store purchases") {}
-};
+using InAppPurchaseService = kq::lib::shop::InAppPurchaseService;
 
 // Stands in for the lives purchases.
 class LivesPurchaseService final : public StandIn<LivesPurchaseService> {
@@ -29,86 +26,14 @@ public:
     GachaService() : StandIn("the gacha draws") {}
 };
 
-// The contract of the shop's item providers: the shop and its two decorators.
-class IShopItemProvider {
-public:
-    virtual ~IShopItemProvider() = default;
-};
-
-// Stands in for the shop, innermost provider of the shop items (a start-up and re-init item).
-class ShopService final : public StandIn<ShopService>,
-                          public IShopItemProvider,
-                          public StandInInitItem,
-                          public startup::IOrderedReinitItem {
-public:
-    using Interfaces = di::Interfaces<IShopItemProvider, startup::IOrderedInitItem, startup::IOrderedReinitItem>;
-    ShopService()
-        : StandIn("the shop, innermost provider of the shop items (a start-up and re-init item)"),
-          StandInInitItem("Loading shop items ...") {}
-};
-
-// What the two shop-item decorator stand-ins share: the provider they wrap, and the start-up
-// contracts of the decorators they stand for.
-template <class Self>
-class ShopItemDecoratorStandIn : public StandIn<Self>,
-                                 public IShopItemProvider,
-                                 public StandInInitItem,
-                                 public startup::IOrderedReinitItem {
-public:
-    using Interfaces = di::Interfaces<IShopItemProvider, startup::IOrderedInitItem, startup::IOrderedReinitItem>;
-    using Inject = di::Deps<IShopItemProvider&>;
-    // The provider it decorates.
-    IShopItemProvider& Inner() const { return inner_; }
-
-protected:
-    ShopItemDecoratorStandIn(const char* what, IShopItemProvider& inner) : StandIn<Self>(what), inner_(inner) {}
-
-private:
-    IShopItemProvider& inner_;
-};
-
-// Stands in for the decorator adding the conditional offers to the shop items.
-class ConditionalOffersShopService final : public ShopItemDecoratorStandIn<ConditionalOffersShopService> {
-public:
-    explicit ConditionalOffersShopService(IShopItemProvider& inner)
-        : ShopItemDecoratorStandIn("the decorator adding the conditional offers to the shop items", inner) {}
-};
-
-// Stands in for the outermost decorator adding the scheduled offers to the shop items.
-class SchedulesShopOfferService final : public ShopItemDecoratorStandIn<SchedulesShopOfferService> {
-public:
-    explicit SchedulesShopOfferService(IShopItemProvider& inner)
-        : ShopItemDecoratorStandIn("the outermost decorator adding the scheduled offers to the shop items", inner) {}
-};
-
-// Stands in for the catalogue data of a conditional offer.
-class ConditionalOfferData {};
-
-// The contract of a conditional offer.
-class IConditionalOffer {
-public:
-    virtual ~IConditionalOffer() = default;
-};
-
-// Makes a conditional offer from its data.
-class ConditionalOfferFactory final : public di::PlaceholderFactory<IConditionalOffer, const ConditionalOfferData&> {};
-
-// Stands in for the maker of conditional offers.
-class CustomConditionalOfferFactory final : public StandIn<CustomConditionalOfferFactory>,
-                                            public di::IFactory<IConditionalOffer, const ConditionalOfferData&> {
-public:
-    using Interfaces = di::Interfaces<di::IFactory<IConditionalOffer, const ConditionalOfferData&>>;
-    CustomConditionalOfferFactory() : StandIn("the maker of conditional offers") {}
-    std::unique_ptr<IConditionalOffer> Create(const ConditionalOfferData&) override {
-        throw InvalidOperationException("a stand-in makes nothing");
-    }
-};
-
-// Stands in for a scheduled shop offer (a time window).
-class SchedulableOffer final : public StandIn<SchedulableOffer>, public ISchedulable {
-public:
-    using Interfaces = di::Interfaces<ISchedulable>;
-    SchedulableOffer() : StandIn("a scheduled shop offer (a time window)") {}
-};
+using IShopItemProvider = kq::lib::shop::IShopItemProvider;
+using ShopService = kq::lib::shop::ShopService;
+using ConditionalOffersShopService = kq::lib::shop::ConditionalOffersShopService;
+using SchedulesShopOfferService = kq::lib::shop::SchedulesShopOfferService;
+using ConditionalOfferData = kq::lib::shop::ConditionalOfferData;
+using IConditionalOffer = kq::lib::shop::IConditionalOffer;
+using ConditionalOfferFactory = kq::lib::shop::ConditionalOfferFactory;
+using CustomConditionalOfferFactory = kq::lib::shop::CustomConditionalOfferFactory;
+using SchedulableOffer = kq::lib::shop::schedulables::SchedulableOffer;
 
 }  // namespace kq::standins

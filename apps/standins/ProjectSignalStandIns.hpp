@@ -6,6 +6,8 @@
 #include "backend/inventory/InitializationDataSignal.hpp"
 #include "backend/account/PlayerNameUpdatedSignal.hpp"
 #include "backend/gateway/InAppPurchaseValidatedSignal.hpp"
+#include "backend/shop/InAppPurchaseSignals.hpp"
+#include "backend/shop/ShopSignals.hpp"
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "foundation/assets/AssetBundleLoadedSignal.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
@@ -103,25 +105,13 @@ public:
 
 using InAppPurchaseValidatedSignal = kq::qb::playfab::InAppPurchaseValidatedSignal;
 
-class InAppPurchaseFailedSignal final : public StandIn<InAppPurchaseFailedSignal> {
-public:
-    InAppPurchaseFailedSignal() : StandIn("a project signal") {}
-};
+using InAppPurchaseFailedSignal = kq::lib::shop::InAppPurchaseFailedSignal;
 
-class InAppPurchaseInitializedSignal final : public StandIn<InAppPurchaseInitializedSignal> {
-public:
-    InAppPurchaseInitializedSignal() : StandIn("a project signal") {}
-};
+using InAppPurchaseInitializedSignal = kq::lib::shop::InAppPurchaseInitializedSignal;
 
-class InAppPurchaseStartedSignal final : public StandIn<InAppPurchaseStartedSignal> {
-public:
-    InAppPurchaseStartedSignal() : StandIn("a project signal") {}
-};
+using InAppPurchaseStartedSignal = kq::lib::shop::InAppPurchaseStartedSignal;
 
-class InAppPurchaseEndedSignal final : public StandIn<InAppPurchaseEndedSignal> {
-public:
-    InAppPurchaseEndedSignal() : StandIn("a project signal") {}
-};
+using InAppPurchaseEndedSignal = kq::lib::shop::InAppPurchaseEndedSignal;
 
 class RewardsReceivedSignal final : public StandIn<RewardsReceivedSignal> {
 public:
@@ -133,15 +123,9 @@ public:
     RewardsFailedSignal() : StandIn("a project signal") {}
 };
 
-class PurchaseHistoryUpdateSignal final : public StandIn<PurchaseHistoryUpdateSignal> {
-public:
-    PurchaseHistoryUpdateSignal() : StandIn("a project signal") {}
-};
+using PurchaseHistoryUpdateSignal = kq::lib::shop::PurchaseHistoryUpdateSignal;
 
-class StoreReloadedSignal final : public StandIn<StoreReloadedSignal> {
-public:
-    StoreReloadedSignal() : StandIn("a project signal") {}
-};
+using StoreReloadedSignal = kq::lib::shop::StoreReloadedSignal;
 
 using InitializationDataSignal = kq::qb::playfab::InitializationDataSignal;
 

@@ -3,7 +3,6 @@
 #include "foundation/schedulables/SchedulablesManager.hpp"
 #include "foundation/schedulables/standins/CollectionEvent.hpp"
 #include "foundation/schedulables/standins/GlitterFeverChallenge.hpp"
-#include "foundation/schedulables/standins/SchedulableOffer.hpp"
 
 namespace kq::lib::schedulables {
 
@@ -12,8 +11,17 @@ void SchedulablesInstaller::InstallBindings(di::Container& container) {
     // its lifecycle, so it is ticked once a frame, not once more here.
     container.Bind<SchedulablesManager>().AsSingle();
     container.Bind<qb::bubbleshooter::challenges::GlitterFeverChallenge>().AsTransient();
-    container.Bind<shop::schedulables::SchedulableOffer>().AsTransient();
     container.Bind<qb::events::CollectionEvent>().AsTransient();
+    for (const auto& [name, bind] : FeatureBindings()) bind(container);
+}
+
+std::map<std::string, SchedulablesInstaller::FeatureBinding>& SchedulablesInstaller::FeatureBindings() {
+    static std::map<std::string, FeatureBinding> bindings;
+    return bindings;
+}
+
+void SchedulablesInstaller::SetFeatureBinding(const std::string& className, FeatureBinding binding) {
+    FeatureBindings()[className] = std::move(binding);
 }
 
 }  // namespace kq::lib::schedulables

@@ -74,9 +74,12 @@ public:
     const std::vector<std::shared_ptr<ISchedulable>>& Schedule() const { return schedule_; }
     float Timer() const { return timer_; }
 
-private:
+    // One new feature object per schedule entry whose class resolves, in schedule order, with its
+    // data parsed and its id and window set (the shop's scheduled offers make their own this way).
     std::vector<std::shared_ptr<ISchedulable>> FillSchedulables(
         const std::vector<std::shared_ptr<const SchedulablesConfiguration>>& configurations);
+
+private:
     std::shared_ptr<ISchedulable> CreateSchedulable(const Schedulable& entry);
     void CheckSchedulables();
     void CheckTeasers();

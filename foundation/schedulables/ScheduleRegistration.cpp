@@ -4,7 +4,6 @@
 #include "foundation/schedulables/SchedulablesConfiguration.hpp"
 #include "foundation/schedulables/standins/CollectionEvent.hpp"
 #include "foundation/schedulables/standins/GlitterFeverChallenge.hpp"
-#include "foundation/schedulables/standins/SchedulableOffer.hpp"
 
 namespace kq::lib::schedulables {
 
@@ -65,7 +64,7 @@ void RegisterScheduleClasses(registry::ClassRegistry& registry) {
     SchedulableClasses::Register<qb::bubbleshooter::challenges::GlitterFeverChallenge>(registry,
                                                                                       Names::GlitterFeverChallenge);
     SchedulableClasses::Register<qb::events::CollectionEvent>(registry, Names::CollectionEvent);
-    SchedulableClasses::Register<shop::schedulables::SchedulableOffer>(registry, Names::SchedulableOffer);
+    // The shop's offer class lives with the shop, which registers it under Names::SchedulableOffer.
 }
 
 }  // namespace kq::lib::schedulables

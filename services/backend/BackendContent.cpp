@@ -106,7 +106,8 @@ std::string CheckBackendContent(const BackendContent& content) {
             if (!IsPriceCurrency(code)) return "catalog: the item " + item.ItemId + " has a price in " + code + ", which is not GE or ST";
             if (price < 1) return "catalog: the item " + item.ItemId + " has a price of 0";
         }
-        if (std::find(item.Tags.begin(), item.Tags.end(), "UnlimitedLives") != item.Tags.end()) {
+        // A bundle tagged so (a shop pack) grants its contents, which carry their own durations.
+        if (!item.Bundle && std::find(item.Tags.begin(), item.Tags.end(), "UnlimitedLives") != item.Tags.end()) {
             const auto data = ser::JsonRecord::FromJson<playfab::UnlimitedLivesItemData>(item.CustomData);
             if (!data || data->unlimitedLivesDuration < 1) {
                 return "catalog: the unlimited-lives item " + item.ItemId + " has no duration in its custom data";

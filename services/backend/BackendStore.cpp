@@ -68,6 +68,15 @@ constexpr const char* kMigrations[] = {
            body TEXT NOT NULL,
            at_ms INTEGER NOT NULL);
        CREATE INDEX events_by_player ON events(player_id);)",
+    // Store orders granted after receipt validation; the currency and price are the client's
+    // word, kept for the records and never trusted.
+    R"(CREATE TABLE store_orders (
+           order_id TEXT PRIMARY KEY,
+           player_id TEXT NOT NULL,
+           item_id TEXT NOT NULL,
+           currency_code TEXT NOT NULL,
+           price_cents INTEGER NOT NULL,
+           granted_ms INTEGER NOT NULL);)",
 };
 static_assert(std::size(kMigrations) == BackendStore::kSchemaVersion);
 
@@ -152,10 +161,16 @@ std::string BackendStore::Statement::Text(int column) const {
 bool BackendStore::Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, std::string& error) {
+    return Open(path, error, Schema{"the backend database", kMigrations});
+}
+
+std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, std::string& error, const Schema& schema) {
+    const std::string what(schema.what);
+    const int schemaVersion = static_cast<int>(schema.migrations.size());
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
-        error = "cannot open the backend database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        error = "cannot open " + what + " " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -172,30 +187,30 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::string& path, std::s
             sound = false;  // not a database at all
         }
         if (!sound) {
-            error = "the backend database " + path + " is damaged; it was left as it is";
+            error = what + " " + path + " is damaged; it was left as it is";
             return nullptr;
         }
         {
             Statement read(db, "PRAGMA user_version");
             if (read.Step()) version = static_cast<int>(read.Int(0));
         }
-        if (version > kSchemaVersion) {
-            error = "the backend database " + path + " was written by a newer backend (schema " + std::to_string(version) +
-                    ", this one knows " + std::to_string(kSchemaVersion) + "); it was left as it is";
+        if (version > schemaVersion) {
+            error = what + " " + path + " was written by a newer backend (schema " + std::to_string(version) +
+                    ", this one knows " + std::to_string(schemaVersion) + "); it was left as it is";
             return nullptr;
         }
         if (path != ":memory:" && !path.empty()) store->Exec("PRAGMA journal_mode=WAL");
         store->Exec("PRAGMA synchronous=FULL");
         store->Exec("PRAGMA foreign_keys=ON");
-        for (int next = version; next < kSchemaVersion; ++next) {
+        for (int next = version; next < schemaVersion; ++next) {
             store->InTransaction([&] {
-                store->Exec(kMigrations[next]);
+                store->Exec(schema.migrations[static_cast<size_t>(next)]);
                 store->Exec(("PRAGMA user_version=" + std::to_string(next + 1)).c_str());
                 return true;
             });
         }
     } catch (const StoreError& e) {
-        error = "the backend database " + path + " cannot be used: " + e.what();
+        error = what + " " + path + " cannot be used: " + e.what();
         return nullptr;
     }
     return store;

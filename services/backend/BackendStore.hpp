@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,7 +21,7 @@ namespace kq::qb::services {
 
 class BackendStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // One prepared statement; parameters are numbered from 1. A statement from the store's cache
     // is reset and handed back when this ends; any other is finalised.
@@ -51,8 +52,16 @@ public:
         bool* cachedInUse_ = nullptr;  // the cache's flag of a borrowed statement
     };
 
-    // Opens (creating when missing) the database; none with the reason in `error`.
+    // A database's forward migrations (entry i takes the schema from version i to i + 1) and the
+    // words naming it in errors ("the backend database").
+    struct Schema {
+        std::string_view what;
+        std::span<const char* const> migrations;
+    };
+    // Opens (creating when missing) the backend's database; none with the reason in `error`.
     static std::unique_ptr<BackendStore> Open(const std::string& path, std::string& error);
+    // The same for another service's database of the given schema.
+    static std::unique_ptr<BackendStore> Open(const std::string& path, std::string& error, const Schema& schema);
     ~BackendStore();
     BackendStore(const BackendStore&) = delete;
     BackendStore& operator=(const BackendStore&) = delete;

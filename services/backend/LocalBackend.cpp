@@ -15,7 +15,10 @@
 #include "foundation/backend/LevelRequests.hpp"
 #include "foundation/backend/PlayerStatistic.hpp"
 #include "platform/backendclient/BackendWire.hpp"
+#include "backend/gateway/ReceiptModels.hpp"
+#include "foundation/environment/BuildSettings.hpp"
 #include "platform/crypto/Hash.hpp"
+#include "platform/crypto/RsaSignature.hpp"
 #include "platform/crypto/SecureRandom.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -215,6 +218,10 @@ LocalBackend::Json LocalBackend::Dispatch(const std::string& call, const Json& b
         }
         Refuse(400, BackendErrorCode::ItemNotFound, "No store " + request.StoreId);
     }
+    if (call == "ValidateGooglePlayPurchase") return ValidateGooglePlayPurchase(body, playerId);
+    if (call == "ValidateIOSReceipt") {
+        Refuse(400, BackendErrorCode::InvalidReceipt, "App Store receipts are not supported by this backend");
+    }
     if (call == "PurchaseItem" || call == "ConsumeItem" || call == "WritePlayerEvent") {
         // A mutating call is answered once per request id.
         std::optional<BackendLedger::Key> key;
@@ -279,6 +286,11 @@ std::string LocalBackend::VerifiedFacebookId(const std::string& accessToken) con
 void LocalBackend::SetNewAccountTitleLevelNumber(std::optional<int> level) {
     std::lock_guard lock(mutex_);
     newAccountTitleLevelNumber_ = level;
+}
+
+void LocalBackend::SetStoreReceiptKey(std::string publicPem) {
+    std::lock_guard lock(mutex_);
+    storeReceiptKey_ = std::move(publicPem);
 }
 
 void LocalBackend::SetFacebookTokenVerifier(FacebookTokenVerifier verifier) {
@@ -863,6 +875,65 @@ LocalBackend::Json LocalBackend::PurchaseItem(const Json& body, const std::strin
     delivered.front().UnitPrice = price->second;
     engine::Log::Info("Backend: player " + playerId + " bought " + request.ItemId);
     return ToJson(lb::PurchaseItemResult{std::move(delivered)});
+}
+
+LocalBackend::Json LocalBackend::ValidateGooglePlayPurchase(const Json& body, const std::string& playerId) {
+    const auto request = ReadRequest<lb::ValidateGooglePlayPurchaseRequest>(body);
+    // The signature is checked over the exact bytes the store signed, before anything is read.
+    if (storeReceiptKey_.empty() ||
+        !crypto::RsaSignature::VerifySha256(storeReceiptKey_, request.ReceiptJson, request.Signature)) {
+        Refuse(400, BackendErrorCode::InvalidReceipt, "The receipt's signature does not verify");
+    }
+    auto read = playfab::ReadFunctionResult<playfab::ReceiptGooglePlayPayloadData>(request.ReceiptJson);
+    if (!read) Refuse(400, BackendErrorCode::InvalidReceipt, "The receipt's purchase data does not read");
+    const auto& data = *read.Record;
+    if (data.orderId.empty() || data.productId.empty()) {
+        Refuse(400, BackendErrorCode::InvalidReceipt, "The receipt names no order or product");
+    }
+    if (data.packageName != lib::BuildSettings::PackageIdentifier()) {
+        Refuse(400, BackendErrorCode::InvalidReceipt, "The receipt is for another application");
+    }
+    // Purchase states: 0 purchased, 1 cancelled, 2 pending (not paid yet).
+    if (data.purchaseState == 1) Refuse(400, BackendErrorCode::ReceiptCancelled, "The purchase was cancelled");
+    if (data.purchaseState != 0) Refuse(400, BackendErrorCode::InvalidReceipt, "The purchase is not completed");
+    const auto* item = CatalogItemOf(data.productId);
+    if (!item || item->ItemClass != "InAppPurchase") {
+        Refuse(400, BackendErrorCode::NoMatchingCatalogItemForReceipt, "No store product " + data.productId);
+    }
+    auto order = store_.Prepare("SELECT player_id FROM store_orders WHERE order_id = ?1");
+    order.Bind(1, data.orderId);
+    if (order.Step()) {
+        // The same player's order again (a redelivery): granted already, so it succeeds as it is.
+        if (order.Text(0) == playerId) return ToJson(lb::ValidateGooglePlayPurchaseResult{});
+        Refuse(400, BackendErrorCode::ReceiptAlreadyUsed, "The order was granted to another player");
+    }
+    const std::int64_t now = clock_();
+    Grant(playerId, *item, 1);
+    AppendPurchaseHistory(playerId, item->ItemId, now / 1000);
+    auto record = store_.Prepare(
+        "INSERT INTO store_orders (order_id, player_id, item_id, currency_code, price_cents, granted_ms) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    record.Bind(1, data.orderId)
+        .Bind(2, playerId)
+        .Bind(3, item->ItemId)
+        .Bind(4, request.CurrencyCode)
+        .Bind(5, std::int64_t{request.PurchasePrice})
+        .Bind(6, now)
+        .Run();
+    engine::Log::Info("Backend: player " + playerId + " bought " + item->ItemId + " in the store, order " + data.orderId);
+    return ToJson(lb::ValidateGooglePlayPurchaseResult{});
+}
+
+void LocalBackend::AppendPurchaseHistory(const std::string& playerId, const std::string& itemId, std::int64_t timeSeconds) {
+    Json history = Json{{"playerPurchaseRecords", Json::array()}};
+    auto read = store_.Prepare("SELECT value FROM read_only_data WHERE player_id = ?1 AND key = ?2");
+    read.Bind(1, playerId).Bind(2, kPurchaseHistoryKey);
+    if (read.Step()) {
+        Json stored = Json::parse(read.Text(0), nullptr, false);
+        if (stored.is_object() && stored["playerPurchaseRecords"].is_array()) history = std::move(stored);
+    }
+    history["playerPurchaseRecords"].push_back(Json{{"time", timeSeconds}, {"itemId", itemId}});
+    WriteReadOnly(playerId, kPurchaseHistoryKey, history.dump());
 }
 
 LocalBackend::Json LocalBackend::ConsumeItem(const Json& body, const std::string& playerId) {

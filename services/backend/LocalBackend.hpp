@@ -8,7 +8,7 @@
 // ids in GUID form only), LoginWithFacebook, LinkCustomID, LinkFacebookAccount,
 // UnlinkFacebookAccount, GetTime (no session needed), GetUserReadOnlyData, GetUserInventory,
 // GetCatalogItems, GetStoreItems, PurchaseItem, ConsumeItem, GetPlayerProfile (the player's own),
-// WritePlayerEvent and ExecuteCloudScript with GetLivesData, LevelCompleted, LevelFailed, ConsumeLives,
+// WritePlayerEvent, ValidateGooglePlayPurchase (App Store receipts are refused) and ExecuteCloudScript with GetLivesData, LevelCompleted, LevelFailed, ConsumeLives,
 // InitializePlayer, AdVideoWatchedAddLives, SetAgeGroup, SetPlayerName and MigrateUserData. Any
 // other call is 404 UnknownCall; any other function answers the unknown-call script error. A refused call is 400 with its code, a missing or unknown session 401, an internal
 // failure 500. Logs carry no tickets.
@@ -61,6 +61,11 @@ public:
 
     net::Response Handle(const net::Request& request) override;
     void SetFacebookTokenVerifier(FacebookTokenVerifier verifier);
+    // The public key (PEM) the store signs its receipts' purchase data with; without one every
+    // receipt is refused as invalid.
+    void SetStoreReceiptKey(std::string publicPem);
+    // The read-only data key of the player's store purchase history.
+    static constexpr const char* kPurchaseHistoryKey = "playerPurchaseHistory";
     // A developer shortcut: accounts made from now on start at this main-sequence level
     // (TitleLevelNumber); none: at 0.
     void SetNewAccountTitleLevelNumber(std::optional<int> level);
@@ -118,6 +123,10 @@ private:
     // Adds uses to the player's stacked instance of a consumable; the instance after the change.
     lib::backend::ItemInstance AddUses(const std::string& playerId, const lib::backend::CatalogItem& item, std::int64_t uses);
     Json PurchaseItem(const Json& body, const std::string& playerId);
+    // A store receipt of the Google Play form: checked, then granted once per order.
+    Json ValidateGooglePlayPurchase(const Json& body, const std::string& playerId);
+    // Appends {time, itemId} to the player's purchase history.
+    void AppendPurchaseHistory(const std::string& playerId, const std::string& itemId, std::int64_t timeSeconds);
     Json ConsumeItem(const Json& body, const std::string& playerId);
     // The stored answer of `key` when there is one; else runs the request and keeps its answer
     // under `key` when it asks to be kept (refusals are not).
@@ -138,6 +147,7 @@ private:
     BackendContent content_;
     Clock clock_;
     FacebookTokenVerifier facebookVerifier_;
+    std::string storeReceiptKey_;
     std::optional<int> newAccountTitleLevelNumber_;
     std::mutex mutex_;
     std::int64_t lastStampMs_ = 0;

@@ -38,11 +38,17 @@ LocalBackendServer::LocalBackendServer(LocalBackend& backend)
         request.url = in.target;
         request.body = in.body;
         for (const auto& [name, value] : in.headers) request.headers[name] = value;
-        Send(backend_.Handle(request), out);
+        const bool other = other_ && in.path.starts_with(otherPrefix_);
+        Send(other ? other_->Handle(request) : backend_.Handle(request), out);
     });
 }
 
 LocalBackendServer::~LocalBackendServer() { Stop(); }
+
+void LocalBackendServer::Serve(std::string prefix, net::IRequestHandler& handler) {
+    otherPrefix_ = std::move(prefix);
+    other_ = &handler;
+}
 
 int LocalBackendServer::Start(int port) {
     if (thread_.joinable()) return port_;

@@ -5,6 +5,7 @@
 // 409 ServiceBusy at once.
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "services/backend/LocalBackend.hpp"
@@ -24,6 +25,9 @@ public:
     LocalBackendServer(const LocalBackendServer&) = delete;
     LocalBackendServer& operator=(const LocalBackendServer&) = delete;
 
+    // Before Start: POSTs whose path starts with `prefix` go to `handler` (which must outlive the
+    // server) instead of the backend.
+    void Serve(std::string prefix, net::IRequestHandler& handler);
     // Binds 127.0.0.1:port (0: any free port) and starts serving; the bound port, or -1.
     int Start(int port = 0);
     void Stop();
@@ -31,6 +35,8 @@ public:
 
 private:
     LocalBackend& backend_;
+    std::string otherPrefix_;
+    net::IRequestHandler* other_ = nullptr;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     std::atomic<int> waiting_{0};

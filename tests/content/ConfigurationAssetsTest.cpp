@@ -379,11 +379,16 @@ TEST(TitleData, ScoringFunnelsAndEmptySchedulesRead) {
         return instance;
     };
     for (const char* schedule : {"KQ.QB.BubbleShooter.Challenges.ChallengesConfiguration",
-                                 "KQ.QB.Events.CollectionEventsSchedule",
-                                 "KQ.Lib.Shop.Schedulables.ScheduledShopOffersSchedule"}) {
+                                 "KQ.QB.Events.CollectionEventsSchedule"}) {
         EXPECT_NE(read(schedule), nullptr) << schedule;
         EXPECT_EQ(Json::parse(data[schedule].get<std::string>())["schedule"], Json::array()) << schedule;
     }
+    // The offer schedule holds the shop's one scheduled window.
+    const char* offers = "KQ.Lib.Shop.Schedulables.ScheduledShopOffersSchedule";
+    EXPECT_NE(read(offers), nullptr);
+    const Json windows = Json::parse(data[offers].get<std::string>())["schedule"];
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]["type"], "KQ.Lib.Shop.Schedulables.SchedulableOffer");
     EXPECT_EQ(Json::parse(data.value("KQ.QB.Level.FunnelsConfiguration", "{}")).value("standardId", ""), "main");
 
     const auto config = read("KQ.QB.BubbleShooter.Score.ScoringConfiguration");

@@ -11,7 +11,8 @@
 #include "foundation/schedulables/ScheduleRegistration.hpp"
 #include "foundation/schedulables/standins/CollectionEvent.hpp"
 #include "foundation/schedulables/standins/GlitterFeverChallenge.hpp"
-#include "foundation/schedulables/standins/SchedulableOffer.hpp"
+#include "backend/shop/Offers.hpp"
+#include "backend/shop/ShopConfiguration.hpp"
 #include "foundation/text/Date.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
@@ -50,6 +51,7 @@ class SchedulablesManagerTest : public ::testing::Test {
 protected:
     SchedulablesManagerTest() {
         RegisterScheduleClasses(registry);
+        kq::lib::shop::RegisterShopClasses(registry);  // the offer class of the offer schedule
         root.Bind<IServerClock>().FromInstance(clock);
         root.Bus().DeclareSignal<SchedulableStartedSignal>();
         root.Bus().DeclareSignal<SchedulableEndedSignal>();
@@ -269,9 +271,9 @@ TEST(ScheduledFeatureStandIns, ParseRules) {
     }
     // An offer keeps its settings when later data is empty.
     SchedulableOffer offer;
-    ASSERT_TRUE(offer.ParseConfigurationData(R"({"price":5})"));
+    ASSERT_TRUE(offer.ParseConfigurationData(R"({"catalogItemID":"weekend_offer"})"));
     EXPECT_TRUE(offer.ParseConfigurationData(""));
-    EXPECT_EQ(offer.Config()->at("price"), 5);
+    EXPECT_EQ(offer.Config()->catalogItemID, "weekend_offer");
 }
 
 }  // namespace

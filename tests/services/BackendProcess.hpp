@@ -21,7 +21,9 @@ using Json = nlohmann::json;
 
 class BackendProcess {
 public:
-    explicit BackendProcess(const std::string& database) {
+    // `extra`: further arguments (the desktop store: {"--fakestore", DIR}); lines before the
+    // backend's address line (the store's) are kept in StartLines.
+    explicit BackendProcess(const std::string& database, std::vector<std::string> extra = {}) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -31,6 +33,7 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string binary = std::string(QB_BINARY_DIR) + "/apps/qb_services";
         std::vector<std::string> args = {binary, "--backend", "--backend-db", database, "--port", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -39,6 +42,12 @@ public:
         ::close(out[1]);
         output_ = out[0];
         firstLine_ = ReadLine();
+        for (int more = 0; !extra.empty() && more < 8 && !firstLine_.starts_with("qb_services: backend on ") &&
+                           !firstLine_.empty();
+             ++more) {
+            startLines_.push_back(firstLine_);
+            firstLine_ = ReadLine();
+        }
         const auto at = firstLine_.rfind(':');
         if (firstLine_.starts_with("qb_services: backend on http://127.0.0.1:") && at != std::string::npos) {
             port_ = std::stoi(firstLine_.substr(at + 1));
@@ -73,6 +82,8 @@ private:
 public:
     int Port() const { return port_; }
     const std::string& FirstLine() const { return firstLine_; }
+    // What it said before its address line (with the desktop store: the store's lines).
+    const std::vector<std::string>& StartLines() const { return startLines_; }
 
     Json Call(const std::string& call, const Json& body, const std::string& ticket = {}) const {
         return CallOn(port_, call, body, ticket);
@@ -96,6 +107,7 @@ public:
     }
 
 private:
+    std::vector<std::string> startLines_;
     std::string ReadLine() {
         std::string line;
         char c;

@@ -1,7 +1,6 @@
-// The parse rules of the three scheduled feature stand-ins.
+// The parse rules of the two scheduled feature stand-ins.
 #include "foundation/schedulables/standins/CollectionEvent.hpp"
 #include "foundation/schedulables/standins/GlitterFeverChallenge.hpp"
-#include "foundation/schedulables/standins/SchedulableOffer.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace {
@@ -19,17 +18,6 @@ std::optional<Json> SettingsObject(const std::string& data, const char* feature)
 }
 
 }  // namespace
-
-namespace kq::lib::shop::schedulables {
-
-bool SchedulableOffer::ParseConfigurationData(const std::string& data) {
-    if (!data.empty()) {
-        if (auto settings = SettingsObject(data, "SchedulableOffer")) config_ = std::move(settings);
-    }
-    return config_.has_value();
-}
-
-}  // namespace kq::lib::shop::schedulables
 
 namespace kq::qb::events {
 
