@@ -3,7 +3,7 @@
 
     backend_process_test.py child QB_GAME                            kills over the game's own backend
     backend_process_test.py separate QB_GAME QB_SERVICES TITLE_DATA  kills over a backend the test runs
-    backend_process_test.py late QB_GAME QB_SERVICES TITLE_DATA      a backend that comes up 6 s late
+    backend_process_test.py late QB_GAME QB_SERVICES TITLE_DATA      a backend that comes up 5 s late
     backend_process_test.py login QB_GAME                            the first login's duties, once
 
 The kill modes kill the game, and in "separate" mode its backend, with SIGKILL at seeded moments
@@ -334,7 +334,7 @@ def run_game(command, rng, proxy, server, child_mode, last):
 
 
 def late_backend(game_program, services, title_data):
-    """A backend that comes up seconds after the game: headless frames wait out their share of a
+    """A backend that comes up 5 s after the game first tried it: headless frames wait out their share of a
     second while the gateway is busy, so its retries span the seconds its configuration says and
     the game logs in once the backend is there."""
     probe = socket.socket()
@@ -360,7 +360,8 @@ def late_backend(game_program, services, title_data):
                 output.append(line)
                 if "failed: HTTP 0" in line and server.process is None:
                     failures.append(time.monotonic())
-            if server.process is None and time.monotonic() - started > 6:
+            # The backend comes up 5 s after the game's first try fails.
+            if server.process is None and failures and time.monotonic() - failures[0] > 5:
                 server.start()
             if time.monotonic() - started > 120:
                 game.kill()
@@ -376,7 +377,7 @@ def late_backend(game_program, services, title_data):
         fail("the tries before the backend came up were %s s apart, not the 2 s the gateway waits"
              % ["%.2f" % gap for gap in gaps])
     if code != 0 or not any(line.startswith("PlayFabID: ") for line in output):
-        fail("the game did not log in to a backend that came up after 6 s (exit %d):\n%s"
+        fail("the game did not log in to a backend that came up 5 s late (exit %d):\n%s"
              % (code, "\n".join(output[-30:])))
     shutil.rmtree(work, ignore_errors=True)
     print("PASS", flush=True)
