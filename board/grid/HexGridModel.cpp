@@ -130,15 +130,33 @@ utils::Generator<HexCellEntityPtr> HexGridModel::GetEntities(int minRow) const {
 
 std::unique_ptr<HexGridModel> HexGridModel::Clone(EntityCopy entityCopy) const {
     auto copy = std::make_unique<HexGridModel>(rows_, columns_);
-    const int last = std::min(currentLowestRow_, rows_ - 1);
+    copy->CopyEntitiesOf(*this, entityCopy);
+    return copy;
+}
+
+bool HexGridModel::CopyOf(const HexGridModel& source, EntityCopy entityCopy) {
+    if (&source == this || source.rows_ != rows_ || source.columns_ != columns_) return false;
+    ClearAll();
+    CopyEntitiesOf(source, entityCopy);
+    return true;
+}
+
+void HexGridModel::CopyEntitiesOf(const HexGridModel& source, EntityCopy entityCopy) {
+    // What Set does for each copy, with one new stamp for the whole copy: every cell is empty, so no
+    // occupant is uncounted, and the lowest row becomes the deepest row given an entity.
+    const int last = std::min(source.currentLowestRow_, rows_ - 1);
     for (int row = 0; row <= last; ++row) {
         for (int column = 0; column < columns_ - (row % 2); ++column) {
-            if (const HexCellEntityPtr& entity = Slot(column, row)) {
-                copy->Set(column, row, entityCopy == EntityCopy::OnWrite ? entity->CloneOnWrite() : entity->Clone());
-            }
+            const HexCellEntityPtr& entity = source.Slot(column, row);
+            if (entity == nullptr) continue;
+            HexCellEntityPtr placed = entityCopy == EntityCopy::OnWrite ? entity->CloneOnWrite() : entity->Clone();
+            Count(*placed, 1);
+            placed->PlaceAt({column, row}, HexGridUtils::ConvertToCubeCoordinates({column, row}));
+            Slot(column, row) = std::move(placed);
+            currentLowestRow_ = std::max(currentLowestRow_, row);
         }
     }
-    return copy;
+    MarkChanged();
 }
 
 }  // namespace kq::lib::rack

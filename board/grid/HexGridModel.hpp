@@ -88,9 +88,14 @@ public:
     // A new model of the same size holding a copy of each entity of rows 0 to CurrentLowestRow, placed
     // through Set so the copies carry their own positions.
     std::unique_ptr<HexGridModel> Clone(EntityCopy copy = EntityCopy::Deep) const;
+    // Makes this model such a copy of source in place, reusing its cells (every entity it held is
+    // let go first). False, changing nothing, when source is this model or differs in size.
+    bool CopyOf(const HexGridModel& source, EntityCopy copy);
 
 private:
     bool RowHasEntity(int row) const;
+    // Copies source's entities into this model, all of whose cells are empty.
+    void CopyEntitiesOf(const HexGridModel& source, EntityCopy copy);
     HexCellEntityPtr& Slot(int column, int row) { return hexGrid_[static_cast<std::size_t>(row) * columns_ + column]; }
     const HexCellEntityPtr& Slot(int column, int row) const {
         return hexGrid_[static_cast<std::size_t>(row) * columns_ + column];

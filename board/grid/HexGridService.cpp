@@ -40,7 +40,9 @@ void HexGridService::RestoreSnapshot(const HexGridModel& snapshot, HexGridModel:
     if (!hexGridModels_) {
         hexGridModels_ = std::make_unique<Models>();
     }
-    (*hexGridModels_)[static_cast<std::size_t>(activeHexGrid_)] = snapshot.Clone(entityCopy);
+    std::unique_ptr<HexGridModel>& slot = (*hexGridModels_)[static_cast<std::size_t>(activeHexGrid_)];
+    // A model of the same size is filled in place, so the planner's tried copies reuse its cells.
+    if (slot == nullptr || !slot->CopyOf(snapshot, entityCopy)) slot = snapshot.Clone(entityCopy);
 }
 
 void HexGridService::ClearGrid() {

@@ -106,6 +106,13 @@ private:
 
     Sequence<engine::Vector3Int> CubeCoordsWithinRadius(engine::Vector3Int center, int radius,
                                                         bool onlyEmptyPositions) const;
+    Sequence<engine::Vector3Int> CubeCoordsWithinRings(engine::Vector3Int center, int radius,
+                                                       bool onlyEmptyPositions) const;
+    Sequence<HexCellEntityPtr> EntitiesWithinRings(engine::Vector3Int center, int radius) const;
+    // The cells of the ring of radius 1, walked in one lazy sequence from the fixed table (a ring walk
+    // of radius 1 nests two or three); each given as a cube or an offset coordinate.
+    template <class Coordinates>
+    Sequence<Coordinates> RingOneCells(engine::Vector3Int center, bool onlyEmptyPositions) const;
     Sequence<HexCellEntityPtr> EntitiesAt(engine::Vector3Int startPoint, std::span<const engine::Vector3Int> offsets,
                                           EntityPredicate predicate) const;
     static Sequence<engine::Vector2Int> ToOffsets(Sequence<engine::Vector3Int> cubes);

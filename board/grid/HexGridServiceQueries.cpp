@@ -1,6 +1,7 @@
 // The lazy grid queries of HexGridService. Each coroutine reads the grid only as it is advanced; the
 // wrappers that are not coroutines fix their arguments when the query is made.
 #include <algorithm>
+#include <type_traits>
 
 #include "board/grid/HexGridService.hpp"
 #include "board/grid/HexGridUtils.hpp"
@@ -52,8 +53,28 @@ IGridManager::Sequence<engine::Vector2Int> HexGridService::GetNeighboursOffsetCo
     return ToOffsets(GetNeighboursCubeCoordsInRing(center, radius, onlyEmptyPositions));
 }
 
+template <class Coordinates>
+IGridManager::Sequence<Coordinates> HexGridService::RingOneCells(engine::Vector3Int center,
+                                                                 bool onlyEmptyPositions) const {
+    for (const engine::Vector3Int& offset : HexGridUtils::RING_ONE_OFFSETS) {
+        const engine::Vector3Int cell = center + offset;
+        if (!IsInBounds(cell) || (onlyEmptyPositions && GetEntity(cell) != nullptr)) continue;
+        if constexpr (std::is_same_v<Coordinates, engine::Vector2Int>) {
+            co_yield HexGridUtils::ConvertToOffsetCoordinates(cell);
+        } else {
+            co_yield cell;
+        }
+    }
+}
+
 IGridManager::Sequence<engine::Vector3Int> HexGridService::CubeCoordsWithinRadius(engine::Vector3Int center, int radius,
                                                                                   bool onlyEmptyPositions) const {
+    if (radius == 1) return RingOneCells<engine::Vector3Int>(center, onlyEmptyPositions);
+    return CubeCoordsWithinRings(center, radius, onlyEmptyPositions);
+}
+
+IGridManager::Sequence<engine::Vector3Int> HexGridService::CubeCoordsWithinRings(engine::Vector3Int center, int radius,
+                                                                                 bool onlyEmptyPositions) const {
     for (int ring = 1; ring <= radius; ++ring) {
         for (const engine::Vector3Int& cell : GetNeighboursCubeCoordsInRing(center, ring, onlyEmptyPositions)) {
             co_yield cell;
@@ -70,6 +91,7 @@ IGridManager::Sequence<engine::Vector2Int> HexGridService::GetNeighboursOffsetCo
 IGridManager::Sequence<engine::Vector2Int> HexGridService::GetNeighboursOffsetCoords(engine::Vector3Int center,
                                                                                      int radius,
                                                                                      bool onlyEmptyPositions) const {
+    if (radius == 1) return RingOneCells<engine::Vector2Int>(center, onlyEmptyPositions);
     return ToOffsets(CubeCoordsWithinRadius(center, radius, onlyEmptyPositions));
 }
 
@@ -96,6 +118,12 @@ IGridManager::Sequence<HexCellEntityPtr> HexGridService::GetNeighboursInRing(eng
 
 IGridManager::Sequence<HexCellEntityPtr> HexGridService::GetNeighboursWithinRadius(engine::Vector3Int center,
                                                                                    int radius) const {
+    if (radius == 1) return EntitiesAt(center, HexGridUtils::RING_ONE_OFFSETS, {});
+    return EntitiesWithinRings(center, radius);
+}
+
+IGridManager::Sequence<HexCellEntityPtr> HexGridService::EntitiesWithinRings(engine::Vector3Int center,
+                                                                             int radius) const {
     for (int ring = 1; ring <= radius; ++ring) {
         for (const HexCellEntityPtr& entity : GetNeighboursInRing(center, ring)) {
             co_yield entity;

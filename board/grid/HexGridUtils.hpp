@@ -3,6 +3,7 @@
 // distances and rings. Row 0 is the top row; odd rows are shifted right by half a cell and are one
 // cell shorter. Every conversion and the neighbour table live here and nowhere else.
 #include <array>
+#include <cstddef>
 
 #include "platform/engine/Math.hpp"
 
@@ -20,6 +21,18 @@ public:
         {-1, 0, +1},
         {0, -1, +1},
     }};
+
+    // The ring of radius 1 in the order a ring walk visits it: it starts at the lower-left neighbour
+    // and steps once along each direction of NEIGHBOUR_OFFSETS in turn.
+    static constexpr std::array<engine::Vector3Int, 6> RING_ONE_OFFSETS = [] {
+        std::array<engine::Vector3Int, 6> ring{};
+        engine::Vector3Int cell = NEIGHBOUR_OFFSETS[4];
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            ring[i] = cell;
+            cell = cell + NEIGHBOUR_OFFSETS[i];
+        }
+        return ring;
+    }();
 
     // (row AND 1) takes the low bit of the two's-complement row, so row -1 counts as odd and the
     // halving is exact for negative rows too.

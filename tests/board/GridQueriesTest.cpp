@@ -68,6 +68,30 @@ TEST(GridQueries, RingsSkipOutOfBoundsAndOccupiedCellsButKeepTheirOrder) {
     EXPECT_EQ(Cells(board.service.GetNeighboursCubeCoords(Vector2Int{0, 1}, 2, true)), empty);
 }
 
+TEST(GridQueries, RadiusOneFormsMatchTheRingWalkAtEveryCellAndEdge) {
+    // Rows 0..1 full, one bubble lower down and one hole, so the edges, the holes and the bottom all
+    // appear around some centre; the radius-1 forms take their own table, the ring walk does not.
+    Board board(6, 5, 2);
+    board.service.SetEntity(Vector2Int{1, 3}, Bubble());
+    board.service.ClearCoordinate(Vector2Int{2, 0});
+    for (int row = -1; row <= 5; ++row) {
+        for (int column = -1; column <= 6; ++column) {
+            const Vector3Int centre = Cube(column, row);
+            SCOPED_TRACE(testing::Message() << "centre " << column << "," << row);
+            const Cells_t ring = Cells(board.service.GetNeighboursOffsetCoordsInRing(centre, 1, false));
+            const Cells_t emptyRing = Cells(board.service.GetNeighboursOffsetCoordsInRing(centre, 1, true));
+            EXPECT_EQ(Cells(board.service.GetNeighboursWithinRadius(centre, 1)),
+                      Cells(board.service.GetNeighboursInRing(centre, 1)));
+            EXPECT_EQ(Cells(board.service.GetNeighboursWithinRadius(Vector2Int{column, row}, 1)),
+                      Cells(board.service.GetNeighboursInRing(centre, 1)));
+            EXPECT_EQ(Cells(board.service.GetNeighboursOffsetCoords(centre, 1, false)), ring);
+            EXPECT_EQ(Cells(board.service.GetNeighboursOffsetCoords(centre, 1, true)), emptyRing);
+            EXPECT_EQ(Cells(board.service.GetNeighboursCubeCoords(centre, 1, false)), ring);
+            EXPECT_EQ(Cells(board.service.GetNeighboursCubeCoords(Vector2Int{column, row}, 1, true)), emptyRing);
+        }
+    }
+}
+
 TEST(GridQueries, EmptyOnlyRingIsReadCellByCell) {
     Board board(6, 5, 0);
     board.service.SetEntity(Vector2Int{2, 0}, Bubble());  // keeps the grid non-empty above the walk

@@ -226,11 +226,15 @@ TEST(HexGridModel, MayHoldFollowsPlacementsAndComponentsChangedInPlace) {
     }
 }
 
+HexCellEntityPtr GateBubble() {
+    HexCellEntityPtr gate = Bubble();
+    gate->AddComponent<GateComponent>();
+    return gate;
+}
+
 TEST(HexGridModel, CopiesCountWhatTheyHold) {
     HexGridModel model(4, 11);
-    const HexCellEntityPtr gate = Bubble();
-    gate->AddComponent<GateComponent>();
-    model.Set(3, 1, gate);
+    model.Set(3, 1, GateBubble());
     model.Set(4, 1, Bubble());
     for (const HexGridModel::EntityCopy mode : {HexGridModel::EntityCopy::Deep, HexGridModel::EntityCopy::OnWrite}) {
         SCOPED_TRACE(mode == HexGridModel::EntityCopy::Deep ? "deep" : "on write");
@@ -241,6 +245,56 @@ TEST(HexGridModel, CopiesCountWhatTheyHold) {
         EXPECT_FALSE(copy->MayHold(CountedComponent::Gate)) << "the copy's own cell emptied";
         EXPECT_TRUE(model.MayHold(CountedComponent::Gate)) << "the original keeps its gate";
     }
+}
+
+TEST(HexGridModel, CopyOfRefillsAModelOfTheSameSizeInPlace) {
+    HexGridModel source(6, 5);
+    const HexCellEntityPtr gate = GateBubble();
+    source.Set(1, 0, gate);
+    source.Set(2, 3, Bubble());
+    source.Set(0, 5, Bubble());
+    source.SetCurrentLowestRow(3);  // row 5 falls out of the copy, as with Clone
+
+    for (const HexGridModel::EntityCopy mode : {HexGridModel::EntityCopy::Deep, HexGridModel::EntityCopy::OnWrite}) {
+        SCOPED_TRACE(mode == HexGridModel::EntityCopy::Deep ? "deep" : "on write");
+        HexGridModel target(6, 5);
+        HexCellEntityPtr old = Bubble();
+        old->AddComponent<CounterComponent>();
+        const std::weak_ptr<kq::lib::rack::HexCellEntity> oldAlive = old;
+        target.Set(4, 4, std::move(old));
+        target.Set(2, 3, Bubble());
+        const std::uint64_t before = target.ChangeCount();
+
+        ASSERT_TRUE(target.CopyOf(source, mode));
+        EXPECT_TRUE(oldAlive.expired()) << "the entities the model held are let go";
+        EXPECT_EQ(target.Get(4, 4), nullptr);
+        EXPECT_EQ(target.Get(0, 5), nullptr);
+        EXPECT_EQ(target.CurrentLowestRow(), 3);
+        EXPECT_NE(target.ChangeCount(), before);
+        for (const Vector2Int cell : {Vector2Int{1, 0}, Vector2Int{2, 3}}) {
+            const HexCellEntityPtr copied = target.Get(cell);
+            ASSERT_NE(copied, nullptr);
+            EXPECT_NE(copied, source.Get(cell));
+            EXPECT_EQ(copied->OffsetPosition(), cell);
+            EXPECT_EQ(copied->CubePosition(), HexGridUtils::ConvertToCubeCoordinates(cell));
+        }
+        EXPECT_TRUE(target.MayHold(CountedComponent::Gate));
+        EXPECT_FALSE(target.MayHold(CountedComponent::Counter)) << "the old counter is no longer counted";
+        target.Clear(1, 0);
+        EXPECT_FALSE(target.MayHold(CountedComponent::Gate));
+        EXPECT_EQ(source.Get(1, 0), gate);
+        EXPECT_TRUE(source.MayHold(CountedComponent::Gate));
+    }
+
+    // Another size or the model itself: refused, nothing changed.
+    HexGridModel other(5, 5);
+    other.Set(0, 0, Bubble());
+    EXPECT_FALSE(other.CopyOf(source, HexGridModel::EntityCopy::Deep));
+    EXPECT_NE(other.Get(0, 0), nullptr);
+    const std::uint64_t stamp = source.ChangeCount();
+    EXPECT_FALSE(source.CopyOf(source, HexGridModel::EntityCopy::Deep));
+    EXPECT_EQ(source.Get(1, 0), gate);
+    EXPECT_EQ(source.ChangeCount(), stamp);
 }
 
 // Each counted class answers for itself alone, and an entity holding several is counted under each.

@@ -4,6 +4,7 @@
 
 #include "board/components/Extensions.hpp"
 #include "board/components/FogOfWarComponent.hpp"
+#include "board/grid/HexGridUtils.hpp"
 
 namespace kq::lib::bubbleshooter::highlighting::systems {
 
@@ -22,8 +23,11 @@ void GroupSearch::Run(const rack::IGridManager& grid, std::vector<rack::HexCellE
     for (std::size_t head = 0; head < toVisit.size(); ++head) {
         const rack::HexCellEntityPtr x = toVisit[head];
         group.push_back(x);
-        const engine::Vector2Int centre = x == root ? rootOffsetPosition : x->OffsetPosition();
-        for (const rack::HexCellEntityPtr& entity : grid.GetNeighboursWithinRadius(centre, 1)) {
+        const engine::Vector3Int centre =
+            rack::HexGridUtils::ConvertToCubeCoordinates(x == root ? rootOffsetPosition : x->OffsetPosition());
+        // The radius-1 ring in its walk order, read cell by cell without a lazy sequence per cell.
+        for (const engine::Vector3Int& offset : rack::HexGridUtils::RING_ONE_OFFSETS) {
+            const rack::HexCellEntityPtr entity = grid.GetEntity(centre + offset);
             if (entity == nullptr || ContainsEntity(visited, entity.get())) {
                 continue;
             }
