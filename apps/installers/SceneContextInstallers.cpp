@@ -119,6 +119,8 @@ void MetagameContextInstaller::InstallStates(di::Container& container) {
     container.Bind<SocialState>().AsTransient();
     container.Bind<GrulkCollectionState>().AsTransient();
     container.Bind<UIState>().AsTransient();
+    // The Challenges state's look-up of the running event.
+    container.Bind<ActiveEventLookup>().AsSingle();
 }
 
 void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
