@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "apps/standins/MetagameLevelReturn.hpp"
 #include "tests/apps/LevelRestartRecorder.hpp"
 
 #include <string>
@@ -78,8 +77,7 @@ protected:
     } quietStartUp;
     engine::CaptureLogSink log;
     appstest::LevelRestartRecorder restarts;
-    // The metagame scene is a plain target here, not the placeholder that plays the level again.
-    kq::standins::MetagameLevelReturn::Off stayInMetagame;
+    // The metagame scene is a plain target here: nothing in it starts a level by itself.
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};

@@ -2,8 +2,9 @@
 # The game's start as `./play --headless --frames N --trace FILE` runs it, read from the trace: the
 # bootstrap scene's storyboard (a resource) presents its root, then the scene the start-up goes on
 # to presents its own (the level's "Bubbleshooter" below level 4, the metagame's "MetaEmpty" from
-# it, after which the placeholder metagame loads the level), each announced by its
-# UiStoryboardLoadedSignal and each appearing.
+# it, whose announcement starts the metagame machine: it asks for the main screen "Metagame" at once,
+# so the main screen is presented over the root while the root is being presented), each announced
+# by its UiStoryboardLoadedSignal and each appearing.
 #   scene_roots_trace_test.sh GAME
 set -euo pipefail
 game=$1
@@ -44,9 +45,8 @@ check 5 "loaded
 present Bootstrap
 appeared Bootstrap
 loaded
+present Metagame
+appeared Metagame
 present MetaEmpty
-appeared MetaEmpty
-loaded
-present Bubbleshooter
-appeared Bubbleshooter"
+appeared MetaEmpty"
 echo PASS

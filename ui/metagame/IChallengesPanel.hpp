@@ -8,7 +8,7 @@ namespace qb::ui::metagame {
 
 class IChallengesPanel {
 public:
-    static constexpr const char* TypeId = "KQ.QB.Metagame.Challenges.ChallengesCanvasController";
+    static constexpr const char* TypeId = "KQ.QB.UI.ChallengesCanvasController";
     virtual ~IChallengesPanel() = default;
     // The panel's own machine, or null while it has none.
     virtual kq::lib::fsm::FiniteStateMachine* StateMachine() = 0;

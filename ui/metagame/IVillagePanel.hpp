@@ -9,7 +9,7 @@ namespace qb::ui::metagame {
 
 class IVillagePanel {
 public:
-    static constexpr const char* TypeId = "KQ.QB.Metagame.Village.VillageCanvasController";
+    static constexpr const char* TypeId = "KQ.QB.UI.VillageCanvasController";
     virtual ~IVillagePanel() = default;
     // The panel's own machine, or null while it has none.
     virtual kq::lib::fsm::FiniteStateMachine* StateMachine() = 0;
