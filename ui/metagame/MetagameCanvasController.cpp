@@ -17,6 +17,7 @@
 #include "ui/metagame/IVillagePanel.hpp"
 #include "ui/metagame/PanelMenuCanvasController.hpp"
 #include "ui/metagame/ShopCanvasController.hpp"
+#include "ui/metagame/StoryboardHookButton.hpp"
 
 namespace qb::ui::metagame {
 
@@ -116,6 +117,10 @@ void MetagameCanvasController::Start() {
     bottomNavBar_.Setup(items, fw::FindChildComponent<::ui::RectTransform>(root, kHighlightPath),
                         cellWidth_ / static_cast<float>(PanelIndex::Count));
     bottomNavBar_.UpdateHighlight(panelController_->PanelIndex(), true);
+    // The hook buttons (the language popup, the world information) fire their edges from here.
+    for (auto* hook : root.GetComponentsInChildren<StoryboardHookButton>(true)) {
+        hook->Connect([this, edge = hook->transition] { PerformTransitionWithIdentifier(edge); });
+    }
     UpdateTexts();
 }
 
@@ -218,6 +223,12 @@ void MetagameCanvasController::UpdateTexts() {
         std::string text;
         auto* label = fw::FindChildComponent<::ui::Label>(root, std::string(kNavBarPath) + "/Item" + std::to_string(i) + "/Label");
         if (label != nullptr && localisationService_->TryGetPhrase(kNavigationKeys[size_t(i)], text)) label->SetText(text);
+    }
+    for (const auto& [path, key] : {std::pair{"Hud/Language/Label", "metagame_hud_language"},
+                                    std::pair{"Hud/World/Label", "metagame_hud_world"}}) {
+        std::string text;
+        auto* label = fw::FindChildComponent<::ui::Label>(root, path);
+        if (label != nullptr && localisationService_->TryGetPhrase(key, text)) label->SetText(text);
     }
     std::string lives;
     if (auto* label = fw::FindChildComponent<::ui::Label>(root, kLivesPath);

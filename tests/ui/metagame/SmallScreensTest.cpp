@@ -1,5 +1,6 @@
 // The shell's small screens: the daily bonus screen's sequence and back button (and its close
-// when no builder is bound), the hook button that locks its screen before its edge fires.
+// when no builder is bound), the hook button that locks its screen before its edge fires, and the
+// language popup.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +8,15 @@
 #include <vector>
 
 #include "foundation/fsm/SequenceableState.hpp"
+#include "foundation/localisation/LocaChangeSignal.hpp"
+#include "foundation/prefs/PlayerPrefsKeys.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/SystemLanguage.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/prefs/PrefsStore.hpp"
+#include "platform/ui/Label.hpp"
+#include "tests/foundation/MemoryAssetSource.hpp"
+#include "ui/metagame/LanguageSelectPopupCanvasController.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "tests/platform/storyboard/NavigationFixture.hpp"
@@ -120,6 +129,87 @@ TEST_F(SmallScreensTest, AHookButtonLocksItsScreenBeforeItsEdgeFires) {
     hook.Connect([&] { interactableWhenFired.push_back(group.interactable); });
     button.Click();
     EXPECT_EQ(interactableWhenFired, std::vector<bool>{false});
+}
+
+}  // namespace
+
+
+namespace {
+
+using kq::lib::localisation::Languages;
+
+// The language popup over a localisation with German, English and French.
+class LanguagePopupTest : public SmallScreensTest {
+protected:
+    LanguagePopupTest() {
+        prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
+        bus.DeclareSignal<kq::lib::localisation::LocaChangeSignal>();
+        bus.Subscribe<kq::lib::localisation::LocaChangeSignal>(
+            this, [this](const kq::lib::localisation::LocaChangeSignal& s) { changes.push_back(s.language); });
+        assets.Put("LocaMappingConfig", R"({"defaultLanguage": 1, "languages": [
+            {"SystemLanguage": 15, "LocaLanguage": 0, "LanguageName": "Deutsch"},
+            {"SystemLanguage": 10, "LocaLanguage": 1, "LanguageName": "English"},
+            {"SystemLanguage": 14, "LocaLanguage": 3, "LanguageName": "Francais"}]})");
+        for (const char* code : {"de", "en", "fr"}) assets.Put(std::string("loca_") + code, R"({"keys": [], "values": []})");
+        engine::DeviceLanguage::Set(engine::SystemLanguage::English);
+        service.StartLoading([] {}, [](const std::string&) {});
+        auto& object = scenes.CreateObject("LanguageSelect");
+        popup = &object.AddComponent<qb::ui::metagame::LanguageSelectPopupCanvasController>();
+        popup->Construct(nullptr, service);
+        popup->SetToggleFactory([this](engine::Transform& parent) {
+            auto& toggle = scenes.CreateObject("Toggle", parent);
+            toggle.AddComponent<ui::Toggle>();
+            scenes.CreateObject("Label", toggle.GetTransform()).AddComponent<ui::Label>();
+            return &toggle;
+        });
+    }
+    ~LanguagePopupTest() override { engine::DeviceLanguage::Set(std::nullopt); }
+
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> shown;
+        for (const auto& ref : popup->LanguageToggles()) {
+            auto* toggle = ref.Get();
+            const auto* label = toggle->GetGameObject().GetComponentInChildren<ui::Label>();
+            shown.push_back(label->Text() + (toggle->IsOn() ? " on" : " off"));
+        }
+        return shown;
+    }
+
+    di::SignalBus bus;
+    kq::test::MemoryAssetSource assets;
+    kq::lib::localisation::LocalisationService service{assets, bus};
+    qb::ui::metagame::LanguageSelectPopupCanvasController* popup = nullptr;
+    std::vector<Languages> changes;
+};
+
+TEST_F(LanguagePopupTest, TheStoredLanguageIsOnAChoiceIsStoredAndSelectedAndReopeningBuildsNewToggles) {
+    prefs::PlayerPrefs::SetString(kq::lib::PlayerPrefsKeys::LOCALIZATION, "de");
+    popup->CanvasWillAppear();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Deutsch on", "English off", "Francais off"}));
+    EXPECT_TRUE(changes.empty()) << "opening the popup changes nothing";
+    ui::Toggle* first = popup->LanguageToggles()[0].Get();
+
+    popup->LanguageToggles()[2].Get()->SetIsOn(true);
+    EXPECT_EQ(prefs::PlayerPrefs::GetString(kq::lib::PlayerPrefsKeys::LOCALIZATION), "fr");
+    EXPECT_EQ(changes, std::vector<Languages>{Languages::fr});
+    EXPECT_EQ(service.SelectedLanguage(), Languages::fr);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Deutsch off", "English off", "Francais on"}));
+
+    popup->CanvasDidDisappear();
+    EXPECT_TRUE(popup->LanguageToggles().empty());
+    loop.RunFrame();  // the old toggles are freed at the frame's end
+    popup->CanvasWillAppear();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Deutsch off", "English off", "Francais on"}));
+    EXPECT_NE(popup->LanguageToggles()[0].Get(), first) << "new toggle objects";
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(LanguagePopupTest, AStoredNameOfNoLanguageLeavesEveryToggleOff) {
+    prefs::PlayerPrefs::SetString(kq::lib::PlayerPrefsKeys::LOCALIZATION, "xx");
+    popup->CanvasWillAppear();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Deutsch off", "English off", "Francais off"}));
+    popup->LanguageToggles()[0].Get()->SetIsOn(true);
+    EXPECT_EQ(changes, std::vector<Languages>{Languages::de});
 }
 
 }  // namespace
