@@ -11,7 +11,6 @@
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
-#include "apps/standins/MetagameLevelReturn.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
@@ -87,7 +86,6 @@ bool RunContextsDemo() {
     // The start-up waits at its first step, and entering the metagame does not start a level by
     // itself: the switches below are the demo's own.
     kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::Never());
-    kq::standins::MetagameLevelReturn::Off stayInMetagame;
     project.Scenes().LoadScene("bootstrap");
     loop.RunFrames(2);
     std::cout << "entered " << project.Scenes().GetActiveScene().Name() << "\n";

@@ -1,5 +1,8 @@
 #include "apps/GameAutoplay.hpp"
 
+#include "apps/standins/MetagamePanels.hpp"
+#include "platform/ui/UiQuery.hpp"
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -40,6 +43,16 @@ const char* EndText(autoplay::AutoplayPlayEnd end) {
 }
 
 }  // namespace
+
+// Taps the shown, interactable play button of the main screen's Village; false when there is none yet.
+static bool TapPlayButton(::input::ScriptedTouchSource& touches) {
+    for (engine::GameObject* button : ui::UiQuery::FindByName(standins::VillageCanvasController::kPlayPath)) {
+        if (!ui::UiQuery::IsShown(*button) || !ui::UiQuery::IsInteractable(*button)) continue;
+        touches.Tap(touches.NextFrame(), ui::UiQuery::PathOf(*button));
+        return true;
+    }
+    return false;
+}
 
 int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loop, int levels, std::int32_t seed,
                        const std::function<void()>& runFrame) {
@@ -86,9 +99,16 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     int framesAfterEnd = -1;
     bool printed = false;
     int answersBefore = 0;
+    bool playTapped = false;
     while (played < levels) {
         runFrame();
         di::Container* level = project.ContextOf(project.Scenes().GetSceneByName("bubbleshooter"));
+        // On the main screen the player taps the Village's play button, once per visit.
+        if (level != nullptr) {
+            playTapped = false;
+        } else if (!playTapped) {
+            playTapped = TapPlayButton(touches);
+        }
         if (level != botLevel) {
             bot.reset();
             botLevel = level;

@@ -144,6 +144,7 @@ int RunGameStart(const GameStartOptions& options) {
     const bool windowed = options.view != nullptr && options.view->HasWindow();
     engine::FrameLoop loop(windowed ? engine::ClockMode::Realtime : engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
+    engine::Application::ClearQuitRequest();
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
     // The backend outlives the project context, so the game's last requests still find it.
@@ -329,6 +330,8 @@ int RunGameStart(const GameStartOptions& options) {
             RunViewedFrame(loop, options.view, project);
             EndFrame(windowed, gateway, next, std::chrono::milliseconds(0));
             if (options.view != nullptr && options.view->QuitRequested()) break;
+            // The game's own quit (the quit confirmation) ends the run at the frame's end.
+            if (engine::Application::QuitRequested()) break;
         }
         exitCode = 0;
         break;

@@ -1,5 +1,8 @@
 #include "apps/contexts/ProjectContext.hpp"
 
+#include "apps/standins/MetagamePanels.hpp"
+#include "ui/metagame/MetagameScreens.hpp"
+
 #include <filesystem>
 #include <unordered_map>
 
@@ -135,6 +138,10 @@ di::Container* ProjectContext::ContextOf(engine::Scene scene) {
 }
 
 void ProjectContext::SetUpScreens() {
+    // The metagame shell's screens and the stand-ins of its panels go before the stand-in screens,
+    // which skip the names already built.
+    ::qb::ui::metagame::RegisterMetagameScreens(components_, injectors_);
+    standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterStandInScreens(components_);
     // Templates may guard their buttons against quick second taps.
     ::qb::ui::framework::RegisterClickGuard(components_);
@@ -151,6 +158,7 @@ void ProjectContext::SetUpScreens() {
     std::unordered_map<std::string, std::string> templates;
     for (const auto& [className, templateName] : standins::StandInScreenTemplates()) templates[className] = templateName;
     for (const auto& [className, templateName] : CoveringScreenTemplates()) templates[className] = templateName;
+    for (const auto& [className, templateName] : standins::MetagamePanelTemplates()) templates[className] = templateName;
     navigator_->SetScreenTemplates(std::move(templates));
     navigator_->SetObserver([](const storyboard::NavigationEvent& e) {
         qb::presentation::ViewTrace::RecordScreen(storyboard::KindName(e.kind), e.screen, e.detail);

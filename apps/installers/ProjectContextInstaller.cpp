@@ -10,6 +10,7 @@
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
 #include "apps/standins/InputManager.hpp"
+#include "apps/ui/GameEventSystem.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
 #include "apps/standins/MetaStandIns.hpp"
@@ -250,6 +251,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<DailyQuestsService>().AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestsNotificationsManager>().AsSingle();
     container.BindInterfacesAndSelfTo<InputManager>().AsSingle();
+    // The screens' buttons take touches through the event system, stepped after the input manager.
+    container.BindInterfacesAndSelfTo<apps::GameEventSystem>().AsSingle().NonLazy();
     // The gateway talks to the game's backend: a process on loopback, or the local backend mounted
     // on the web client (the level runner, the tests).
     container.BindInterfacesAndSelfTo<apps::GameBackendTransport>().AsSingle();

@@ -14,7 +14,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
-#include "apps/standins/MetagameLevelReturn.hpp"
+#include "apps/standins/MetagamePanels.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
@@ -100,7 +100,8 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
     di::BindFactory<DailyQuestActionFactory, DailyQuestActionCustomFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<DailyQuestActionsManager<IDailyQuestMetagameAction>>().AsSingle().NonLazy();
-    container.BindInterfacesTo<MetagameLevelReturn>().AsSingle();
+    // The Shop panel's content builder.
+    container.BindInterfacesAndSelfTo<ShopContentController>().AsSingle();
     // The metagame storyboard presents its root screen once everything above is up.
     container.BindInterfacesAndSelfTo<contexts::SceneStoryboard>().AsSingle();
 
@@ -119,6 +120,8 @@ void MetagameContextInstaller::InstallStates(di::Container& container) {
     container.Bind<SocialState>().AsTransient();
     container.Bind<GrulkCollectionState>().AsTransient();
     container.Bind<UIState>().AsTransient();
+    // The Challenges state's look-up of the running event.
+    container.Bind<ActiveEventLookup>().AsSingle();
 }
 
 void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {

@@ -3,6 +3,10 @@
 // chests, daily bonus and quests, events and the challenge, badges and local notifications.
 #include <memory>
 
+#include "backend/protocol/FunctionResultReader.hpp"
+#include "foundation/backend/IPlayFabService.hpp"
+#include "platform/engine/LifetimeToken.hpp"
+
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "foundation/InvalidOperationException.hpp"
@@ -25,11 +29,44 @@ class LivesService final : public StandIn<LivesService>,
 public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
                                       startup::IOrderedReinitItem, lib::backend::ILivesService>;
-    using Inject = di::Deps<di::SignalBus&>;
-    explicit LivesService(di::SignalBus& signalBus)
-        : StandIn("the lives (a start-up, reset and re-init item)"),
+    static constexpr const char* LoadError = "Lives load error.";
+    using Inject = di::Deps<di::SignalBus&, lib::backend::IPlayFabService*>;
+    explicit LivesService(di::SignalBus& signalBus, lib::backend::IPlayFabService* playFab = nullptr)
+        : StandIn("the lives (a start-up, reset and re-init item; loads the lives record)"),
           StandInInitItem("Calculating lives"),
-          kq::services::backend::LivesService(signalBus) {}
+          kq::services::backend::LivesService(signalBus),
+          playFab_(playFab) {}
+    ~LivesService() override { lifetime_.End(); }
+
+    // Loads the lives record from the backend (GetLivesData) before the step succeeds; no answer,
+    // or one that cannot be read, fails the step.
+    void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override {
+        if (playFab_ == nullptr) {
+            StandInInitItem::StartLoading(std::move(onSuccess), std::move(onFailure));
+            return;
+        }
+        playFab_->ExecuteCloudScript(
+            lib::backend::CloudScriptAction::GetLivesData, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+            [this, alive = lifetime_.Token(), onSuccess = std::move(onSuccess),
+             onFailure = std::move(onFailure)](const std::optional<lib::backend::ExecuteCloudScriptResult>& result) {
+                if (!alive.Alive()) return;
+                const auto lives = result && result->FunctionResult
+                                       ? qb::playfab::ReadFunctionResult<lib::backend::GetLivesDataResult>(
+                                             *result->FunctionResult)
+                                       : qb::playfab::FunctionResultRead<lib::backend::GetLivesDataResult>{};
+                if (!lives) {
+                    onFailure(LoadError);
+                    return;
+                }
+                UpdateLivesData(*lives.Record);
+                StandInInitItem::StartLoading(onSuccess, onFailure);
+            },
+            false, lib::backend::ActionExecutionType::Queued);
+    }
+
+private:
+    lib::backend::IPlayFabService* playFab_;
+    engine::Lifetime lifetime_;
 };
 
 // Stands in for the character collection (a start-up, reset and re-init item).

@@ -2,6 +2,7 @@
 // The project context's signal classes: the built ones under the installers' names, and
 // stand-ins of those that later parts build (each logs once, when first fired; each gets its
 // payload with its own part).
+#include "ui/metagame/MetagameSignals.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "backend/inventory/InitializationDataSignal.hpp"
 #include "backend/account/PlayerNameUpdatedSignal.hpp"
@@ -141,10 +142,7 @@ public:
     LevelResultPopupClosedSignal() : StandIn("a project signal") {}
 };
 
-class MetagamePanelsPositionChangedSignal final : public StandIn<MetagamePanelsPositionChangedSignal> {
-public:
-    MetagamePanelsPositionChangedSignal() : StandIn("a project signal") {}
-};
+using MetagamePanelsPositionChangedSignal = ::qb::ui::metagame::MetagamePanelsPositionChangedSignal;
 
 // Fired by the input service for the back button.
 using ButtonPressedSignal = kq::lib::input::ButtonPressedSignal;

@@ -9,6 +9,7 @@
 #include "board/signals/RackResolvedSignal.hpp"
 #include "foundation/audio/PlayAudioBubblePopSignal.hpp"
 #include "foundation/signals/MetagameStateChangedSignal.hpp"
+#include "ui/metagame/MetagameSignals.hpp"
 #include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
 #include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "level/signals/AddBubblesToHopperSignal.hpp"
@@ -103,35 +104,17 @@ using EscortModeCharacterPositionChangedSignal = kq::qb::level::EscortModeCharac
 using BubbleShooterStateChangedSignal = kq::lib::bubbleshooter::signals::BubbleShooterStateChangedSignal;
 using PlayAudioBubblePopSignal = kq::lib::audio::PlayAudioBubblePopSignal;
 
-class UpdatePanelsPositionSignal final : public StandIn<UpdatePanelsPositionSignal> {
-public:
-    UpdatePanelsPositionSignal() : StandIn("a metagame signal") {}
-};
+using UpdatePanelsPositionSignal = ::qb::ui::metagame::UpdatePanelsPositionSignal;
 
-class UpdateGrulkCollectionScrollRectSignal final : public StandIn<UpdateGrulkCollectionScrollRectSignal> {
-public:
-    UpdateGrulkCollectionScrollRectSignal() : StandIn("a metagame signal") {}
-};
+using UpdateGrulkCollectionScrollRectSignal = ::qb::ui::metagame::UpdateGrulkCollectionScrollRectSignal;
 
-class PanelFocusChangedSignal final : public StandIn<PanelFocusChangedSignal> {
-public:
-    PanelFocusChangedSignal() : StandIn("a metagame signal") {}
-};
+using PanelFocusChangedSignal = ::qb::ui::metagame::PanelFocusChangedSignal;
 
-class MetagameUiStateSignal final : public StandIn<MetagameUiStateSignal> {
-public:
-    MetagameUiStateSignal() : StandIn("a metagame signal") {}
-};
+using MetagameUiStateSignal = ::qb::ui::metagame::MetagameUiStateSignal;
 
-class LoadMainMetagameScreenSignal final : public StandIn<LoadMainMetagameScreenSignal> {
-public:
-    LoadMainMetagameScreenSignal() : StandIn("a metagame signal") {}
-};
+using LoadMainMetagameScreenSignal = ::qb::ui::metagame::LoadMainMetagameScreenSignal;
 
-class MetagamePanelsLoadedSignal final : public StandIn<MetagamePanelsLoadedSignal> {
-public:
-    MetagamePanelsLoadedSignal() : StandIn("a metagame signal") {}
-};
+using MetagamePanelsLoadedSignal = ::qb::ui::metagame::MetagamePanelsLoadedSignal;
 
 using RewardsCanvasControllerDidDisappear = kq::lib::signals::RewardsCanvasControllerDidDisappear;
 

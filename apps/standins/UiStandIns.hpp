@@ -5,6 +5,7 @@
 #include "ui/framework/OverlayServices.hpp"
 #include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
+#include "ui/metagame/MetagameStateMachine.hpp"
 
 namespace kq::standins {
 
@@ -21,73 +22,34 @@ public:
     MetagameSceneManager() : StandIn("the metagame scene's service") {}
 };
 
-// Stands in for the metagame's environment.
-class EnvironmentManager final : public StandIn<EnvironmentManager> {
+// Stands in for the metagame's environment: building the world does nothing yet.
+class EnvironmentManager final : public StandIn<EnvironmentManager>, public ::qb::ui::metagame::IEnvironmentManager {
 public:
+    using Interfaces = di::Interfaces<::qb::ui::metagame::IEnvironmentManager>;
     EnvironmentManager() : StandIn("the metagame's environment") {}
+    void Initialize() override {}
 };
 
-// Stands in for the metagame state machine, root of its states sub-container.
-class MetagameStateMachine final : public StandIn<MetagameStateMachine>,
-                                   public StandInTickable,
-                                   public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::ITickable, di::IDisposable>;
-    MetagameStateMachine() : StandIn("the metagame state machine, root of its states sub-container") {}
-};
+// The metagame state machine and its states are built.
+using MetagameStateMachine = ::qb::ui::metagame::MetagameStateMachine;
+using LevelCompleteRequestResendState = ::qb::ui::metagame::LevelCompleteRequestResendState;
+using PrepareVillageState = ::qb::ui::metagame::PrepareVillageState;
+using ChapterState = ::qb::ui::metagame::ChapterState;
+using ShopState = ::qb::ui::metagame::ShopState;
+using ChallengesState = ::qb::ui::metagame::ChallengesState;
+using SocialState = ::qb::ui::metagame::SocialState;
+using GrulkCollectionState = ::qb::ui::metagame::GrulkCollectionState;
+using UIState = ::qb::ui::metagame::UIState;
+using ActiveEventLookup = ::qb::ui::metagame::ActiveEventLookup;
 
-// Stands in for the metagame state resending a stored level result.
-class LevelCompleteRequestResendState final : public StandIn<LevelCompleteRequestResendState> {
+// Stands in for the metagame tutorial: applies no module.
+class FTUEManagerMetagame final : public StandIn<FTUEManagerMetagame>, public ::qb::ui::metagame::IFTUEManagerMetagame {
 public:
-    LevelCompleteRequestResendState() : StandIn("the metagame state resending a stored level result") {}
-};
-
-// Stands in for the metagame state preparing the village.
-class PrepareVillageState final : public StandIn<PrepareVillageState> {
-public:
-    PrepareVillageState() : StandIn("the metagame state preparing the village") {}
-};
-
-// Stands in for the metagame state of the chapter panel.
-class ChapterState final : public StandIn<ChapterState> {
-public:
-    ChapterState() : StandIn("the metagame state of the chapter panel") {}
-};
-
-// Stands in for the metagame state of the shop panel.
-class ShopState final : public StandIn<ShopState> {
-public:
-    ShopState() : StandIn("the metagame state of the shop panel") {}
-};
-
-// Stands in for the metagame state of the challenge panel.
-class ChallengesState final : public StandIn<ChallengesState> {
-public:
-    ChallengesState() : StandIn("the metagame state of the challenge panel") {}
-};
-
-// Stands in for the metagame state of the social panel.
-class SocialState final : public StandIn<SocialState> {
-public:
-    SocialState() : StandIn("the metagame state of the social panel") {}
-};
-
-// Stands in for the metagame state of the character collection.
-class GrulkCollectionState final : public StandIn<GrulkCollectionState> {
-public:
-    GrulkCollectionState() : StandIn("the metagame state of the character collection") {}
-};
-
-// Stands in for the metagame state of other screens.
-class UIState final : public StandIn<UIState> {
-public:
-    UIState() : StandIn("the metagame state of other screens") {}
-};
-
-// Stands in for the metagame tutorial.
-class FTUEManagerMetagame final : public StandIn<FTUEManagerMetagame> {
-public:
+    using Interfaces = di::Interfaces<::qb::ui::metagame::IFTUEManagerMetagame>;
     FTUEManagerMetagame() : StandIn("the metagame tutorial") {}
+    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override {
+        return {};
+    }
 };
 
 // Stands in for the village screen's tutorial.
@@ -96,10 +58,15 @@ public:
     FTUEManagerVillageCanvasFSM() : StandIn("the village screen's tutorial") {}
 };
 
-// Stands in for the metagame's resume flow.
-class GameResumeFlowMetagame final : public StandIn<GameResumeFlowMetagame> {
+// Stands in for the metagame's resume flow: applies no module.
+class GameResumeFlowMetagame final : public StandIn<GameResumeFlowMetagame>,
+                                     public ::qb::ui::metagame::IGameResumeFlowMetagame {
 public:
+    using Interfaces = di::Interfaces<::qb::ui::metagame::IGameResumeFlowMetagame>;
     GameResumeFlowMetagame() : StandIn("the metagame's resume flow") {}
+    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override {
+        return {};
+    }
 };
 
 // Stands in for the reward flights of a scene.

@@ -11,6 +11,11 @@ public:
     virtual const GetLivesDataResult& LivesData() const = 0;
     // Applies a lives record from the backend and fires UpdatedLivesSignal.
     virtual void UpdateLivesData(const GetLivesDataResult& livesData) = 0;
+    // Unlimited lives run, or at least `amount` lives are left (by the last record).
+    bool AreLivesAvailable(int amount) const {
+        const GetLivesDataResult& lives = LivesData();
+        return lives.unlimitedLivesDuration > 0 || lives.amount >= amount;
+    }
 };
 
 }  // namespace kq::lib::backend

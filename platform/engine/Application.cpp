@@ -19,6 +19,7 @@ struct State {
     std::optional<std::string> appFilesPath;
     std::vector<IApplicationListener*> listeners;
     bool paused = false;
+    bool quitRequested = false;
 };
 
 State& Get() {
@@ -96,5 +97,8 @@ void Application::NotifyQuit() {
 }
 
 bool Application::IsPaused() { return Get().paused; }
+void Application::Quit() { Get().quitRequested = true; }
+bool Application::QuitRequested() { return Get().quitRequested; }
+void Application::ClearQuitRequest() { Get().quitRequested = false; }
 
 }  // namespace engine

@@ -34,6 +34,10 @@ public:
     static void NotifyPause(bool paused);
     static void NotifyQuit();
     static bool IsPaused();
+    // The game asks to end (a quit button); the executable's frame loop stops at the frame's end.
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuitRequest();
 };
 
 }  // namespace engine

@@ -74,10 +74,12 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
     };
     const Row rows[] = {
         {&Project(),
-         {"RuntimeEnvironmentService", "CoroutineService", "InputManager", "FacebookService", "SignInWithAppleService",
-          "AppFocusManager"},
-         {"OrderedItemService", "InputManager", "SchedulablesManager", "AudioManager"},
-         {"InputManager", "PlayFabService", "TeamOnlineService", "FacebookService", "SignInWithAppleService"}},
+         // The interface's event system follows the input manager, which steps the fingers first.
+         {"RuntimeEnvironmentService", "CoroutineService", "InputManager", "GameEventSystem", "FacebookService",
+          "SignInWithAppleService", "AppFocusManager"},
+         {"OrderedItemService", "InputManager", "GameEventSystem", "SchedulablesManager", "AudioManager"},
+         {"InputManager", "GameEventSystem", "PlayFabService", "TeamOnlineService", "FacebookService",
+          "SignInWithAppleService"}},
         // The manager ends its remaining start-up subscriptions with the context.
         // Each scene's storyboard comes last, so its root appears once the scene's services are up.
         {bootstrap.container.get(),
@@ -86,7 +88,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
          {"BootstrapSceneManager", "AnalyticsEventsManager"}},
         {metagame.container.get(),
          {"DooberGenerator", "SceneStoryboard"},
-         {"MetagameStateMachine", "MetagameLevelReturn"},
+         {"MetagameStateMachine"},
          {"NotificationsManager", "MetagameSceneManager", "MetagameStateMachine", "MetagameRefreshService",
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "apps/standins/MetagameLevelReturn.hpp"
 #include "tests/apps/GameResources.hpp"
 #include "tests/apps/LevelRestartRecorder.hpp"
 
@@ -86,8 +85,7 @@ protected:
     appstest::ResourcesWithoutBundles resources;
     engine::CaptureLogSink log;
     appstest::LevelRestartRecorder restarts;
-    // The metagame scene is a plain target here, not the placeholder that plays the level again.
-    kq::standins::MetagameLevelReturn::Off stayInMetagame;
+    // The metagame scene is a plain target here: nothing in it starts a level by itself.
     engine::FrameLoop loop;
     tween::TweenManager tweens{loop};
     kq::contexts::ProjectContext project{loop};

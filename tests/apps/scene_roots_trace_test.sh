@@ -2,8 +2,9 @@
 # The game's start as `./play --headless --frames N --trace FILE` runs it, read from the trace: the
 # bootstrap scene's storyboard (a resource) presents its root, then the scene the start-up goes on
 # to presents its own (the level's "Bubbleshooter" below level 4, the metagame's "MetaEmpty" from
-# it, after which the placeholder metagame loads the level), each announced by its
-# UiStoryboardLoadedSignal and each appearing. The toasters canvas comes up with the start-up's
+# it, whose announcement starts the metagame machine: it asks for the main screen "Metagame" at once,
+# so the main screen is presented over the root while the root is being presented), each announced
+# by its UiStoryboardLoadedSignal and each appearing. The toasters canvas comes up with the start-up's
 # fourth step, and every switch first brings the loading canvas up over the scene it leaves.
 #   scene_roots_trace_test.sh GAME
 set -euo pipefail
@@ -53,11 +54,8 @@ appeared ToastersCanvasController
 present LoadingCanvas
 appeared LoadingCanvas
 loaded
+present Metagame
+appeared Metagame
 present MetaEmpty
-appeared MetaEmpty
-present LoadingCanvas
-appeared LoadingCanvas
-loaded
-present Bubbleshooter
-appeared Bubbleshooter"
+appeared MetaEmpty"
 echo PASS

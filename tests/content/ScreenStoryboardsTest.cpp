@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PackedContent.hpp"
+#include "apps/standins/MetagamePanels.hpp"
 #include "apps/standins/StandInScreens.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
@@ -21,6 +22,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
+#include "ui/metagame/MetagameScreens.hpp"
 
 namespace {
 
@@ -40,11 +42,13 @@ std::optional<std::string> ScreenAsset(const std::string& name) {
     return bundle ? bundle->Text(name) : std::nullopt;
 }
 
-// The game's screens as the storyboards make them: stand-ins under the real class names, made
-// from the templates the content holds.
+// The game's screens as the storyboards make them: the metagame shell's own screens, and stand-ins
+// under the real class names for the others, made from the templates the content holds.
 struct Screens {
     Screens() {
         ui::RegisterComponents(registry);
+        qb::ui::metagame::RegisterMetagameScreens(registry, injectors);
+        kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterStandInScreens(registry);
         scenes.RegisterScene("s", 0, {});
         scenes.LoadScene("s", engine::LoadSceneMode::Additive);
@@ -61,6 +65,7 @@ struct Screens {
     engine::SceneManager scenes{loop};
     tween::TweenManager tweens{loop};
     engine::ComponentRegistry registry;
+    kq::lib::utils::ComponentInjectors injectors;
     engine::TemplateInstantiator instantiator{scenes, registry};
     storyboard::TemplateScreenFactory factory{
         registry, [this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
@@ -98,7 +103,8 @@ TEST(ScreenStoryboards, EveryEdgeTheGameFiresIsInItsScenesStoryboard) {
         {"Metagame->EventCollectionTeaser", meta}, {"Metagame->EventSchedule", meta},
         {"Metagame->GlitterFeverPopup", meta}, {"Metagame->OutOfLives", meta}, {"Metagame->Pregame", meta},
         {"Metagame->PurchaseSuccessful", meta}, {"Metagame->QuitConfirm", meta}, {"Metagame->Reward", meta},
-        {"Metagame->TeamInfo", meta}, {"OutOfLives->Pregame", meta}, {"OutOfLives->ShopPopup", meta},
+        {"Metagame->TeamInfo", meta}, {"Metagame->LanguageSelect", meta}, {"Metagame->Mossnook", meta},
+        {"OutOfLives->Pregame", meta}, {"OutOfLives->ShopPopup", meta},
         {"PowerupBuy->ShopPopup", level}, {"Pregame->Metagame", meta}, {"Pregame->OutOfLives", meta},
         {"Reward->DailyBonus", meta}, {"Reward->Metagame", meta}, {"ShopPopup->PurchaseSuccessful", meta},
         {"TeamChange->Metagame", meta}, {"TeamInfo->LeaveTeamPopup", meta}, {"TeamInfo->TeamChange", meta},
@@ -181,7 +187,7 @@ TEST(ScreenStoryboards, StandInScreensShowTheirNameAndCloseByButtonAndBackButton
     EXPECT_TRUE(pregame->Dismissed());
     screens.loop.RunFrame();
     bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
-    EXPECT_FALSE(main->Dismissed()) << "a stand-in root ignores the back button";
+    EXPECT_FALSE(main->Dismissed()) << "the main screen is never dismissed by the back button";
 
     // Its close button closes it too.
     ASSERT_TRUE(main->PerformTransition("Metagame->Pregame"));

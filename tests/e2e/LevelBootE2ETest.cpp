@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/backend/ILivesService.hpp"
 #include "foundation/fsm/IState.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
@@ -13,6 +14,9 @@
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "level/progress/PlayerProgressService.hpp"
 #include "level/states/StateMachineManager.hpp"
+#include "platform/input/ScriptedTouchSource.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/ui/UiQuery.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -88,16 +92,40 @@ TEST(LevelBootE2E, AMissingLevelFailsTheBootAndShowsTheRestartPopupWithTheReason
 
 namespace {
 
-// Until the metagame exists its scene plays the main sequence's current level again: a new
-// player's first level of the standard funnel.
-TEST(LevelBootE2E, TheMetagamePlaceholderPlaysTheMainSequencesCurrentLevel) {
+// The metagame's main screen opens on the Village; its play button plays the main sequence's
+// current level (through the pregame screen, which stands in by loading the level): a new player's
+// first level of the standard funnel.
+TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
     engine::CaptureLogSink log;
-    e2e::GameProcess game;
+    e2e::ProcessOptions options;
+    // The metagame's storyboard and the screens it makes.
+    for (const char* name : {"MetagameStoryboard", "MetaEmptyScreen", "MetagameScreen", "MetagamePanel",
+                             "VillagePanel", "StandInScreen"}) {
+        options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
+    }
+    e2e::GameProcess game(options);
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     auto& selection = game.project->Container().Resolve<kq::qb::level::LevelSelectionService>();
     selection.ProgressProvider(game.provider.get());
     game.project->Scenes().LoadScene("metagame");
+    engine::GameObject* play = nullptr;
+    for (int frame = 0; frame < 240 && play == nullptr; ++frame) {
+        game.loop.RunFrame();
+        for (engine::GameObject* button : ui::UiQuery::FindByName("Play")) {
+            if (ui::UiQuery::IsShown(*button) && ui::UiQuery::IsInteractable(*button)) play = button;
+        }
+    }
+    ASSERT_NE(play, nullptr) << "the Village's play button is shown";
+    EXPECT_EQ(game.Level(), nullptr) << "nothing starts a level before the tap";
+    // A life to play with (the fixture process does not load the lives record).
+    game.project->Container().Resolve<kq::lib::backend::ILivesService>().UpdateLivesData({5, 5, 0, 0, 0});
+    input::ScriptedTouchSource tap;
+    tap.Tap(0, ui::UiQuery::PathOf(*play));
+    auto* touch = input::TouchInput::Instance();
+    ASSERT_NE(touch, nullptr);
+    touch->SetSource(&tap);
     game.loop.RunFrames(90);
+    touch->SetSource(nullptr);
     EXPECT_EQ(selection.ProgressProvider(),
               static_cast<kq::qb::level::IFunnelProgressProvider*>(
                   &game.project->Container().Resolve<kq::qb::level::PlayerProgressService>()));

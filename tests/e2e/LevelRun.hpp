@@ -71,9 +71,15 @@ inline std::string Lower(std::string text) {
 }
 
 // Packs the fixture content (without the named assets) into `root`; the error, or empty.
-inline std::string PackFixtures(const fs::path& root, const std::vector<std::string>& leaveOut) {
+inline std::string PackFixtures(const fs::path& root, const std::vector<std::string>& leaveOut,
+                                const std::vector<std::string>& gameContent = {}) {
     const fs::path content = root / "content";
     fs::copy(FixtureContent(), content, fs::copy_options::recursive);
+    // Files of the game's own content the run needs too (for example a scene's storyboard).
+    for (const auto& file : gameContent) {
+        fs::create_directories((content / file).parent_path());
+        fs::copy_file(fs::path(QB_SOURCE_DIR) / "content" / file, content / file, fs::copy_options::overwrite_existing);
+    }
     // The gateway's settings are the game's own.
     fs::copy_file(fs::path(QB_SOURCE_DIR) / "content" / "commons_config" / "PlayFabConfiguration.json",
                   content / "commons_config" / "PlayFabConfiguration.json");
@@ -142,6 +148,8 @@ struct ProcessOptions {
     std::string packedRoot = {};
     // The scoring title data the backend sends.
     std::string scoring = kScoring;
+    // Files of the game's content (paths below content/) packed with the fixtures.
+    std::vector<std::string> gameContent = {};
 };
 
 // The state's class name without its namespaces.
@@ -201,7 +209,7 @@ class GameProcess {
 public:
     explicit GameProcess(ProcessOptions options = {}) {
         const fs::path packed = options.packedRoot.empty() ? fs::path(folder.Path()) : fs::path(options.packedRoot);
-        if (options.packedRoot.empty()) packError = PackFixtures(folder.Path(), options.leaveOut);
+        if (options.packedRoot.empty()) packError = PackFixtures(folder.Path(), options.leaveOut, options.gameContent);
         engine::Application::SetAppFilesPath((packed / "appfiles").string());
         engine::Application::SetPersistentDataPath(
             options.dataFolder.empty() ? (fs::path(folder.Path()) / "data").string() : options.dataFolder);

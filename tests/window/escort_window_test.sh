@@ -4,8 +4,8 @@
 # player, presses and holds the finger on the escort object's cell so the aim points at it, and
 # checks that the escort object is greyed out while aimed at (its pixels change, the aim line is
 # drawn up to it and the board's upper rows above it do not change); then lets go and checks that
-# the shot opened a way and the object flew off
-# its cell. Pictures: standing.png, ghost.png, flown.png.
+# the shot opened a way and the object flew off its cell. Pictures: village.png (the main screen it
+# starts from), standing.png, ghost.png, flown.png.
 #   escort_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
@@ -15,6 +15,11 @@ source "$(dirname "$0")/xvfb_session.sh"
 # The stored progress starts the main sequence at its seventh level, the first escort level.
 "$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 6 --audio silent >"$out/game.log" 2>&1 &
 game_pid=$!
+# From level 4 on the start-up goes to the metagame: the Village's play button starts the level.
+ready="Metagame state: ChapterState"
+settle village 60 2
+measure_window
+click 540 730
 ready="scene loaded: bubbleshooter"
 # The board must stand still; the level character at the bottom keeps moving.
 settle intro 240 4 85

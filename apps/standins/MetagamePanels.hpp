@@ -1,0 +1,138 @@
+#pragma once
+// Stand-ins of the main screen's panels that other parts of the game build (the character
+// collection, the Village, the Challenges and the teams), of the shop's content builder, of the
+// quit confirmation and of the pregame screen. A panel shows its name; the Village's has the
+// play button ("common_level_number" with the next level's number), which opens the pregame
+// screen through the main screen. The pregame stand-in loads the level scene when it appears,
+// spending no life.
+#include <string>
+
+#include "apps/standins/StandIn.hpp"
+#include "apps/standins/StandInScreens.hpp"
+#include "foundation/engine/ComponentInjectors.hpp"
+#include "foundation/localisation/LocalisationService.hpp"
+#include "foundation/scenes/SceneService.hpp"
+#include "level/selection/LevelSelectionService.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+#include "ui/metagame/IChallengesPanel.hpp"
+#include "ui/metagame/IQuitConfirmation.hpp"
+#include "ui/metagame/IShopContentController.hpp"
+#include "ui/metagame/IVillagePanel.hpp"
+#include "ui/metagame/PanelMenuCanvasController.hpp"
+
+namespace kq::standins {
+
+namespace metagame = ::qb::ui::metagame;
+
+// A panel not built yet: its title label ("Title") shows its name.
+class StandInPanel : public metagame::PanelMenuCanvasController {
+public:
+    explicit StandInPanel(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+protected:
+    void Start() override;
+
+private:
+    std::string name_;
+};
+
+class GrulkCollectionCanvasController final : public StandInPanel, public StandIn<GrulkCollectionCanvasController> {
+public:
+    GrulkCollectionCanvasController()
+        : StandInPanel("Collection"), StandIn("the character collection panel (shows its name)") {}
+};
+
+class ChallengesCanvasController final : public StandInPanel,
+                                         public metagame::IChallengesPanel,
+                                         public StandIn<ChallengesCanvasController> {
+public:
+    ChallengesCanvasController() : StandInPanel("Challenges"), StandIn("the challenges panel (shows its name)") {}
+    lib::fsm::FiniteStateMachine* StateMachine() override { return nullptr; }
+};
+
+class SocialCanvasController final : public StandInPanel, public StandIn<SocialCanvasController> {
+public:
+    SocialCanvasController() : StandInPanel("Teams"), StandIn("the teams panel (shows its name)") {}
+};
+
+// The Village panel: its play button ("Play") opens the pregame screen.
+class VillageCanvasController final : public StandInPanel,
+                                      public metagame::IVillagePanel,
+                                      public StandIn<VillageCanvasController> {
+public:
+    static constexpr const char* kPlayPath = "Play";
+    static constexpr const char* kPlayLabelPath = "Play/Label";
+    using Inject = di::Deps<lib::input::InputManager&, qb::level::LevelSelectionService&, di::SignalBus&,
+                            lib::localisation::LocalisationService*>;
+    VillageCanvasController() : StandInPanel("Village"), StandIn("the village panel (its name and a play button)") {}
+    void Construct(lib::input::InputManager& inputManager, qb::level::LevelSelectionService& selection,
+                   di::SignalBus& signalBus, lib::localisation::LocalisationService* localisation);
+
+    lib::fsm::FiniteStateMachine* StateMachine() override { return nullptr; }
+    void HideUI(bool instantly) override;
+    void ShowUI() override;
+    void OpenChaptersOverview() override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void UpdatePlayText();
+
+    qb::level::LevelSelectionService* selection_ = nullptr;
+    di::SignalBus* signalBus_ = nullptr;
+    lib::localisation::LocalisationService* localisation_ = nullptr;
+};
+
+// Builds no shop module.
+class ShopContentController final : public StandIn<ShopContentController>, public metagame::IShopContentController {
+public:
+    using Interfaces = di::Interfaces<metagame::IShopContentController>;
+    ShopContentController() : StandIn("the shop's content builder (builds nothing)") {}
+    void InstantiateShopModules(const std::string&, bool) override {}
+};
+
+// The quit confirmation: "Frame/Quit" ends the game, "Frame/Continue" (and the back button) goes on.
+class QuitApplicationConfirmationPopupCanvasController final : public StandInDismissableScreen,
+                                                                public metagame::IQuitConfirmation {
+public:
+    static constexpr const char* FullName = "KQ.QB.UI.QuitApplicationConfirmationPopupCanvasController";
+    using Inject = di::Deps<lib::localisation::LocalisationService*>;
+    void Construct(lib::localisation::LocalisationService* localisation) { localisation_ = localisation; }
+    void Setup(std::function<void()> onQuit, std::function<void()> onContinue) override {
+        onQuit_ = std::move(onQuit);
+        onContinue_ = std::move(onContinue);
+    }
+    void Dismiss() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    lib::localisation::LocalisationService* localisation_ = nullptr;
+    std::function<void()> onQuit_;
+    std::function<void()> onContinue_;
+};
+
+// The pregame screen: loads the level scene when it appears, spending no life.
+class PregameCanvasController final : public StandInDismissableScreen {
+public:
+    static constexpr const char* FullName = "KQ.QB.UI.PregameCanvasController";
+    using Inject = di::Deps<lib::scenes::SceneService&>;
+    void Construct(lib::scenes::SceneService& scenes) { scenes_ = &scenes; }
+    void CanvasDidAppear() override;
+
+private:
+    lib::scenes::SceneService* scenes_ = nullptr;
+    bool loading_ = false;
+};
+
+// Registers the panels and popups above (before the stand-in screens, which skip built names).
+void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::utils::ComponentInjectors& injectors);
+// The panels' templates by class name, for the strip's requests.
+std::vector<std::pair<std::string, std::string>> MetagamePanelTemplates();
+
+}  // namespace kq::standins

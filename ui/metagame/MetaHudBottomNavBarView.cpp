@@ -1,0 +1,30 @@
+#include "ui/metagame/MetaHudBottomNavBarView.hpp"
+
+namespace qb::ui::metagame {
+
+void MetaHudBottomNavBarView::Setup(std::vector<::ui::Button*> items, ::ui::RectTransform* highlight, float itemWidth) {
+    navBarItems_.clear();
+    for (auto* item : items) navBarItems_.emplace_back(item);
+    highlight_ = engine::ObjectRef<::ui::RectTransform>(highlight);
+    bottomNavBarItemWidth_ = itemWidth;
+}
+
+void MetaHudBottomNavBarView::UpdateHighlight(int index, bool) {
+    if (index < 0 || index >= static_cast<int>(navBarItems_.size())) return;
+    currentHighlightIndex_ = index;
+    if (auto* highlight = highlight_.Get()) {
+        const auto position = highlight->AnchoredPosition();
+        highlight->SetAnchoredPosition({bottomNavBarItemWidth_ * static_cast<float>(index), position.y});
+    }
+}
+
+void MetaHudBottomNavBarView::LockButton(int index, bool state) {
+    if (auto* button = GetButton(index)) button->interactable = !state;
+}
+
+::ui::Button* MetaHudBottomNavBarView::GetButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(navBarItems_.size())) return nullptr;
+    return navBarItems_[static_cast<size_t>(index)].Get();
+}
+
+}  // namespace qb::ui::metagame
