@@ -16,7 +16,7 @@
 #include "apps/GameBuy.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "apps/GameView.hpp"
-#include "apps/ui/UiInputLock.hpp"
+#include "apps/ui/GameEventSystem.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/UiQuery.hpp"
@@ -59,37 +59,26 @@ std::string ItemName(const startup::IOrderedInitItem& item) {
 // The longest a start-up may take before the run counts as stuck.
 constexpr int kMaxStartFrames = 20000;
 
-// The screens' event system: the finger's presses and the script's taps reach the controls of the
-// screens shown, the input manager's interface switch locks it, and every click is traced. Unwired
-// before it goes.
-class ScreenInput {
+// Traces every click of the game's interface event system (the project's, which takes the
+// finger's presses and the script's taps) for as long as it lives.
+class ClickTrace {
 public:
-    ScreenInput(kq::lib::input::InputManager& input, kq::qb::presentation::ViewTrace* trace) : input_(input) {
-        events_.Attach(input.Touch());
-        kq::apps::WireUiInputLock(input, events_);
+    ClickTrace(ui::EventSystem& events, kq::qb::presentation::ViewTrace* trace) : events_(events) {
         if (trace != nullptr) {
             events_.onClick = [trace](ui::Selectable& control) { trace->Click(ui::UiQuery::PathOf(control.GetGameObject())); };
         }
     }
-    ~ScreenInput() {
-        input_.SetUiEventSystem({});
-        events_.Detach();
-    }
-    ScreenInput(const ScreenInput&) = delete;
-    ScreenInput& operator=(const ScreenInput&) = delete;
-    // After the frame's touch update: taps and typed text go to the controls.
-    void Update() { events_.Update(input_.Touch()); }
+    ~ClickTrace() { events_.onClick = nullptr; }
+    ClickTrace(const ClickTrace&) = delete;
+    ClickTrace& operator=(const ClickTrace&) = delete;
 
 private:
-    kq::lib::input::InputManager& input_;
-    ui::EventSystem events_;
+    ui::EventSystem& events_;
 };
-ScreenInput* gScreenInput = nullptr;
 
 // Runs one frame of the loop, then lets the view read its window, draw and save.
 void RunViewedFrame(engine::FrameLoop& loop, kq::apps::GameView* view, kq::contexts::ProjectContext& project) {
     loop.RunFrame();
-    if (gScreenInput != nullptr) gScreenInput->Update();
     if (view == nullptr) return;
     const engine::Scene scene = project.Scenes().GetActiveScene();
     if (di::Container* level = scene.IsValid() ? project.ContextOf(scene) : nullptr) {
@@ -239,8 +228,7 @@ int RunGameStart(const GameStartOptions& options) {
     };
 
     ::input::TouchInput& touch = project.Container().Resolve<kq::lib::input::InputManager>().Touch();
-    ScreenInput screenInput(project.Container().Resolve<kq::lib::input::InputManager>(), trace.get());
-    gScreenInput = &screenInput;
+    ClickTrace clicks(project.Container().Resolve<kq::apps::GameEventSystem>().Events(), trace.get());
     ::input::ITouchSource* previousTouch = touch.Source();
     // The window's mouse is the finger from the start; a script plays from the game scene on.
     if (options.view != nullptr && options.view->HasWindow() && !options.view->Scripted()) {
@@ -347,6 +335,5 @@ int RunGameStart(const GameStartOptions& options) {
     kq::installers::LevelSceneSettings::onRestartPopup = nullptr;
     kq::standins::LevelGrulkSelection::gameDefault.reset();
     NoInternetConnectionCanvasController::SetInfoPopupAutoPress(-1.0);
-    gScreenInput = nullptr;
     return exitCode;
 }

@@ -66,6 +66,12 @@ public:
     void DisplayToaster(const engine::Template& contentTemplate, const std::function<void(engine::GameObject&)>& configure,
                         std::function<void()> onDisposed);
 
+    // The toasters' canvas stays up for the whole game as a see-through layer of passing notices,
+    // so it does not hold the back button off as the other overlays do: with it counted, the back
+    // button would do nothing from the start-up on.
+    void CanvasWillAppear() override { BaseCanvasController::CanvasWillAppear(); }
+    void CanvasWillDisappear() override { BaseCanvasController::CanvasWillDisappear(); }
+
 private:
     kq::lib::utils::ITemplateFactory* factory_ = nullptr;
     engine::ObjectRef<engine::Transform> toastersContainer_;

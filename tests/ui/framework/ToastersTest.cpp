@@ -140,3 +140,21 @@ TEST(Toasters, AToasterThatNeverEndsIsDisposedAfterTenSecondsNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The toasters' canvas stays up for the whole game; unlike the other overlays it must not hold the
+// back button off, or the back button would do nothing from the start-up on.
+TEST(Toasters, TheCanvasOnScreenLeavesTheBackButtonFree) {
+    Toasters t;
+    t.Start();
+    t.loop.RunFrame();
+    EXPECT_EQ(t.handler->OverlaysOnScreen(), 0);
+    t.service.ShowToaster(t.Content("quest done"));
+    EXPECT_EQ(t.handler->OverlaysOnScreen(), 0) << "a toaster shown does not block it either";
+    // Another overlay still does.
+    t.handler->SetOverlayActive(true);
+    EXPECT_EQ(t.handler->OverlaysOnScreen(), 1);
+}
+
+}  // namespace
