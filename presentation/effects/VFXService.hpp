@@ -41,7 +41,7 @@ namespace kq::qb::bubbleshooter {
 
 class VFXService final : public di::IInitializable, public di::ITickable, public IRackPushEffect {
 public:
-    using Interfaces = di::Interfaces<di::IInitializable, di::ITickable>;
+    using Interfaces = di::Interfaces<di::IInitializable, di::ITickable, IRackPushEffect>;
     // A trajectory maps (start, end, progress 0..1, seed) to a world position.
     using Trajectory = std::function<engine::Vector3(engine::Vector3, engine::Vector3, float, int)>;
     static constexpr float PopLifetime = 0.5f;  // seconds a pop puff stays out
