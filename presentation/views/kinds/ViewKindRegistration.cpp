@@ -1,0 +1,30 @@
+#include "presentation/views/kinds/ViewKindRegistration.hpp"
+
+#include "platform/di/MemberInjection.hpp"
+#include "presentation/views/KindViewConfigurations.hpp"
+#include "presentation/views/kinds/ColoredBubbleViewBehaviour.hpp"
+#include "presentation/views/kinds/PowerUpViews.hpp"
+#include "presentation/views/kinds/RescueCharacterBubbleViewBehaviour.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+namespace {
+template <class T>
+void RegisterView(engine::ComponentRegistry& registry, const char* shortName) {
+    registry.Register<T>(std::string("KQ.QB.BubbleShooter.EntityView.") + shortName);
+    di::MemberInjectors::Register<T>();
+}
+}  // namespace
+
+void RegisterEntityViewComponents(engine::ComponentRegistry& registry) {
+    RegisterView<views::coloredbubble::ColoredBubbleViewBehaviour>(registry, "ColoredBubbleViewBehaviour");
+    RegisterView<views::ColorBombViewBehaviour>(registry, "ColorBombViewBehaviour");
+    RegisterView<views::ColorRemoverViewBehaviour>(registry, "ColorRemoverViewBehaviour");
+    RegisterView<views::ClearVisibleRackViewBehaviour>(registry, "ClearVisibleRackViewBehaviour");
+    RegisterView<views::MultiMatcherViewBehaviour>(registry, "MultiMatcherViewBehaviour");
+    RegisterView<views::rescuecharacter::RescueCharacterBubbleViewBehaviour>(registry, "RescueCharacterBubbleViewBehaviour");
+}
+
+void RegisterEntityViewClasses(lib::registry::ClassRegistry& classes) { RegisterEntityViewConfigurations(classes); }
+
+}  // namespace kq::qb::bubbleshooter

@@ -1,0 +1,12 @@
+#pragma once
+// Registers the entity view classes as template components ("KQ.QB.BubbleShooter.EntityView.<class>",
+// injected when a template is instantiated) and the view configurations with the class registry.
+#include "foundation/registry/ClassRegistry.hpp"
+#include "platform/engine/ComponentRegistry.hpp"
+
+namespace kq::qb::bubbleshooter {
+
+void RegisterEntityViewComponents(engine::ComponentRegistry& registry);
+void RegisterEntityViewClasses(lib::registry::ClassRegistry& classes);
+
+}  // namespace kq::qb::bubbleshooter
