@@ -115,7 +115,7 @@ void ShotState::FlyOnWayPoints(const lib::bubbleshooter::EntityShotModel& model)
     const std::vector<float> legs = LegDurations(view.GetTransform().Position(), positions);
     const std::size_t n = positions.size();
     const Vector3 hit = n == 0 ? view.GetTransform().Position() : positions.back();
-    auto complete = WhileBound(view, [this, model, hit] { DoOnComplete(model, hit); });
+    auto complete = WhileBound(view, [self = shared_from_this(), model, hit] { self->DoOnComplete(model, hit); });
     if (n == 0) {
         complete();
         return;

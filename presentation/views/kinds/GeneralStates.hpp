@@ -4,6 +4,7 @@
 // the rotator move, the drop, the pop, the end-of-level launch of a leftover launcher bubble,
 // hiding the renderer, the colour change and the character power's arrival.
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ public:
     void Enter() override;
 };
 
-class ShotState : public EntityViewState {
+// Shared ownership of itself keeps the state alive through its landing, which may release the view
+// (and drop its machine) before the landing's last steps run.
+class ShotState : public EntityViewState, public std::enable_shared_from_this<ShotState> {
 public:
     struct Payload {
         lib::bubbleshooter::EntityShotModel EntityShotModel;

@@ -83,10 +83,10 @@ void LauncherPowerUpView<TInit, TShot, Flies, Pops>::SetupSignalReceivers() {
     }
 }
 
-template class LauncherPowerUpView<OverlayInitState<ColorBombEntityViewConfiguration>, colorbomb::ShotState, true, false>;
-template class LauncherPowerUpView<OverlayInitState<ClearVisibleRackEntityViewConfiguration>, general::ShotState, true, false>;
-template class LauncherPowerUpView<OverlayInitState<ColorRemoverEntityViewConfiguration>, colorremover::ShotState, false, false>;
-template class LauncherPowerUpView<OverlayInitState<MultiMatcherEntityViewConfiguration>, multimatcher::ShotState, true, true>;
+template class LauncherPowerUpView<colorbomb::InitState, colorbomb::ShotState, true, false>;
+template class LauncherPowerUpView<clearvisiblerack::InitState, general::ShotState, true, false>;
+template class LauncherPowerUpView<colorremover::InitState, colorremover::ShotState, false, false>;
+template class LauncherPowerUpView<multimatcher::InitState, multimatcher::ShotState, true, true>;
 template class OverlayInitState<ColorBombEntityViewConfiguration>;
 template class OverlayInitState<ClearVisibleRackEntityViewConfiguration>;
 template class OverlayInitState<ColorRemoverEntityViewConfiguration>;

@@ -14,11 +14,36 @@ namespace kq::qb::bubbleshooter::views {
 // The cell's place, the kind's overlay texture fully shown, then idle (TConfig: the kind's
 // configuration, which carries the texture).
 template <class TConfig>
-class OverlayInitState final : public general::InitState {
+class OverlayInitState : public general::InitState {
 public:
     using general::InitState::InitState;
     void Enter() override;
 };
+
+namespace colorbomb {
+class InitState final : public OverlayInitState<ColorBombEntityViewConfiguration> {
+public:
+    using OverlayInitState::OverlayInitState;
+};
+}  // namespace colorbomb
+namespace colorremover {
+class InitState final : public OverlayInitState<ColorRemoverEntityViewConfiguration> {
+public:
+    using OverlayInitState::OverlayInitState;
+};
+}  // namespace colorremover
+namespace clearvisiblerack {
+class InitState final : public OverlayInitState<ClearVisibleRackEntityViewConfiguration> {
+public:
+    using OverlayInitState::OverlayInitState;
+};
+}  // namespace clearvisiblerack
+namespace multimatcher {
+class InitState final : public OverlayInitState<MultiMatcherEntityViewConfiguration> {
+public:
+    using OverlayInitState::OverlayInitState;
+};
+}  // namespace multimatcher
 
 // The flight of a bubble-like power-up whose landing adds, after the base completion, a 0.1 s
 // flash of the dimming, a 0.3 s shake of the given strength (vibrato 10) and its impact effect.
@@ -88,12 +113,12 @@ protected:
 };
 
 class ColorBombViewBehaviour final
-    : public LauncherPowerUpView<OverlayInitState<ColorBombEntityViewConfiguration>, colorbomb::ShotState, true, false> {};
+    : public LauncherPowerUpView<colorbomb::InitState, colorbomb::ShotState, true, false> {};
 class ClearVisibleRackViewBehaviour final
-    : public LauncherPowerUpView<OverlayInitState<ClearVisibleRackEntityViewConfiguration>, general::ShotState, true, false> {};
+    : public LauncherPowerUpView<clearvisiblerack::InitState, general::ShotState, true, false> {};
 class ColorRemoverViewBehaviour final
-    : public LauncherPowerUpView<OverlayInitState<ColorRemoverEntityViewConfiguration>, colorremover::ShotState, false, false> {};
+    : public LauncherPowerUpView<colorremover::InitState, colorremover::ShotState, false, false> {};
 class MultiMatcherViewBehaviour final
-    : public LauncherPowerUpView<OverlayInitState<MultiMatcherEntityViewConfiguration>, multimatcher::ShotState, true, true> {};
+    : public LauncherPowerUpView<multimatcher::InitState, multimatcher::ShotState, true, true> {};
 
 }  // namespace kq::qb::bubbleshooter::views
