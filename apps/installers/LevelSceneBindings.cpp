@@ -196,11 +196,16 @@ void BindLevelPresentation(di::Container& container) {
     });
     container.Bind<bs::PresentationRandom>().AsSingle().NonLazy().FromMethod(
         [](di::Container&) { return std::make_unique<bs::PresentationRandom>(PresentationSeed()); });
-    container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
-        [](di::Container& c) {
-            return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
-                                                               c.Resolve<bs::BubbleShooterConfiguration>().HexCellSize().x);
-        });
+    if (presentation == LevelPresentation::Instant) {
+        // The full presentation's entity views, their pools and the shot's flight are
+        // EntityViewInstaller's.
+        container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
+            [](di::Container& c) {
+                return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
+                                                                   c.Resolve<bs::BubbleShooterConfiguration>().HexCellSize().x);
+            });
+        container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
+    }
     container.Bind<bs::grulkpowers::IEntityViewCreator>().AsSingle().FromMethod(
         [](di::Container& c) { return std::make_unique<EntityViewCreator>(c.Resolve<bs::IEntityViewManager>()); });
     container.BindInterfacesTo<bs::AssetFactoryTemplates>().AsSingle();
@@ -214,14 +219,9 @@ void BindLevelPresentation(di::Container& container) {
                                                     c.Resolve<bs::BubbleShooterConfiguration>(), c.Bus(),
                                                     c.Resolve<bs::CameraRigManager>());
     });
-    container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
-    if (presentation == LevelPresentation::Full) {
-        // The level's effect pools, built when the rack is created, and the power-up effects.
-        container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
-        container.Bind<bs::VFXPowerUpService>().AsSingle();
-    }
+    // The full presentation's effect pools and power-up effects are EntityViewInstaller's.
     // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
     // Until the collection exists no character is chosen for a level.
     container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();

@@ -17,8 +17,10 @@ std::string EntityViewName(const lib::rack::HexCellEntity& entity) {
 }
 
 EntityViewManager::EntityViewManager(di::SignalBus& signalBus, EntityViewPoolFactory& entityViewPoolFactory,
-                                     IEntityViewEffects& vfxService, engine::SceneManager& scenes)
-    : signalBus_(signalBus), entityViewPoolFactory_(entityViewPoolFactory), vfxService_(vfxService), scenes_(scenes) {
+                                     IEntityViewEffects& vfxService, engine::SceneManager& scenes,
+                                     const BubbleShooterConfiguration* configuration)
+    : signalBus_(signalBus), entityViewPoolFactory_(entityViewPoolFactory), vfxService_(vfxService),
+      placeholders_(scenes, configuration != nullptr ? configuration->HexCellSize().x : 0.0f) {
     signalBus_.Subscribe<signals::DestroyViewSignal>(this, &EntityViewManager::OnDestroyView);
     SubscribeRouted();
 }
@@ -83,13 +85,6 @@ EntityViewBehaviour* EntityViewManager::CreateEntityView(const lib::rack::HexCel
     return view;
 }
 
-engine::Transform& EntityViewManager::CreatePlaceholder(const lib::rack::HexCellEntityPtr& entity) {
-    RemoveView(entity);
-    engine::GameObject& node = scenes_.CreateObject(EntityViewName(*entity));
-    placeholders_[entity] = node.Ref();
-    return node.GetTransform();
-}
-
 engine::Transform& EntityViewManager::CreateView(const lib::rack::HexCellEntityPtr& entity) {
     const auto tag = entity ? entity->GetTagComponent() : nullptr;
     const bool known = tag && kindsWithoutView_.count(lib::registry::TypeIdOfObject(*tag)) == 0;
@@ -100,7 +95,10 @@ engine::Transform& EntityViewManager::CreateView(const lib::rack::HexCellEntityP
                                        tag ? lib::fsm::ShortClassName(lib::fsm::QualifiedClassName(lib::registry::TypeIdOfObject(*tag)))
                                            : std::string("an entity without a tag")));
     }
-    return CreatePlaceholder(entity);
+    RemoveView(entity);
+    engine::Transform& node = placeholders_.CreateView(entity);
+    node.GetGameObject().SetName(EntityViewName(*entity));
+    return node;
 }
 
 EntityViewBehaviour* EntityViewManager::GetEntityView(const lib::rack::HexCellEntityPtr& entity) const {
@@ -110,18 +108,12 @@ EntityViewBehaviour* EntityViewManager::GetEntityView(const lib::rack::HexCellEn
 
 engine::Transform* EntityViewManager::GetView(const lib::rack::HexCellEntityPtr& entity) const {
     if (EntityViewBehaviour* view = GetEntityView(entity)) return &view->GetTransform();
-    const auto it = placeholders_.find(entity);
-    if (it == placeholders_.end() || !it->second) return nullptr;
-    return &it->second->GetTransform();
+    return placeholders_.GetView(entity);
 }
 
 void EntityViewManager::RemoveView(const lib::rack::HexCellEntityPtr& entity) {
     if (!entity) return;
-    if (const auto placeholder = placeholders_.find(entity); placeholder != placeholders_.end()) {
-        engine::ObjectRef<engine::GameObject> node = placeholder->second;
-        placeholders_.erase(placeholder);
-        if (node) scenes_.Destroy(*node);
-    }
+    placeholders_.RemoveView(entity);
     const auto it = views_.find(entity);
     if (it == views_.end()) return;
     const Entry entry = it->second;

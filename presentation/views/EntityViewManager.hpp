@@ -2,14 +2,16 @@
 // The link between board entities and their views in a level: makes an entity's view from its
 // kind's pool, keeps the entity-to-view map, routes every view signal (ViewSignals.hpp) to the view
 // of the signal's entity and returns views to their pools on DestroyViewSignal. A kind without a
-// view configuration gets a bare placeholder node (one error logged per kind), so callers that
-// expect a view go on.
+// view configuration gets the bare view of the headless presentation as its placeholder (one error
+// logged per kind), so callers that expect a view go on.
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "board/config/BubbleShooterConfiguration.hpp"
+#include "level/services/BareEntityViewManager.hpp"
 #include "level/services/IEntityViewManager.hpp"
 #include "level/signals/DestroyViewSignal.hpp"
 #include "level/signals/IEntityViewBehaviourSignal.hpp"
@@ -23,12 +25,14 @@ namespace kq::qb::bubbleshooter {
 
 class EntityViewManager final : public IEntityViewManager, public di::IDisposable {
 public:
-    using Inject = di::Deps<di::SignalBus&, EntityViewPoolFactory&, IEntityViewEffects&, engine::SceneManager&>;
+    using Inject = di::Deps<di::SignalBus&, EntityViewPoolFactory&, IEntityViewEffects&, engine::SceneManager&,
+                            const BubbleShooterConfiguration*>;
     using Interfaces = di::Interfaces<IEntityViewManager, di::IDisposable>;
 
     // Subscribes OnDestroyView and the routing handler to every routed view signal.
+    // configuration (may be null) sizes the placeholders' plain bubble picture.
     EntityViewManager(di::SignalBus& signalBus, EntityViewPoolFactory& entityViewPoolFactory, IEntityViewEffects& vfxService,
-                      engine::SceneManager& scenes);
+                      engine::SceneManager& scenes, const BubbleShooterConfiguration* configuration);
     ~EntityViewManager() override;
     EntityViewManager(const EntityViewManager&) = delete;
     EntityViewManager& operator=(const EntityViewManager&) = delete;
@@ -50,7 +54,7 @@ public:
     // Stops routing (the DestroyViewSignal subscription stays).
     void Disable();
 
-    std::size_t ViewCount() const { return views_.size() + placeholders_.size(); }
+    std::size_t ViewCount() const { return views_.size() + placeholders_.ViewCount(); }
 
     void Dispose() override;
 
@@ -59,16 +63,15 @@ private:
         EntityViewBehaviour* view = nullptr;
         EntityViewBehaviourPool* pool = nullptr;
     };
-    engine::Transform& CreatePlaceholder(const lib::rack::HexCellEntityPtr& entity);
     void SubscribeRouted();
     void UnsubscribeRouted();
 
     di::SignalBus& signalBus_;
     EntityViewPoolFactory& entityViewPoolFactory_;
     IEntityViewEffects& vfxService_;
-    engine::SceneManager& scenes_;
     std::unordered_map<lib::rack::HexCellEntityPtr, Entry> views_;
-    std::unordered_map<lib::rack::HexCellEntityPtr, engine::ObjectRef<engine::GameObject>> placeholders_;
+    // The bare views of kinds without an entity view: the plain bubble picture in its colour.
+    BareEntityViewManager placeholders_;
     std::unordered_set<std::type_index> kindsWithoutView_;
     bool routing_ = false;
     bool disposed_ = false;

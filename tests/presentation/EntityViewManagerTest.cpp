@@ -104,7 +104,7 @@ TEST(EntityViewManager, RoutesEveryRoutedSignalClassToTheEntitysViewOnlyAndStops
     recordingTemplates.scene = &s;
     bs::EntityViewPoolFactory recordingPools(*s.provider, recordingTemplates, s.scenes);
     s.manager.reset();
-    bs::EntityViewManager manager(s.container.Bus(), recordingPools, s.effects, s.scenes);
+    bs::EntityViewManager manager(s.container.Bus(), recordingPools, s.effects, s.scenes, &s.configuration);
     ASSERT_NE(manager.CreateEntityView(bubble), nullptr);
     const auto other = s.Entity<tags::ColoredBubbleTag>({5, 5});
 

@@ -221,7 +221,7 @@ struct ViewsScene {
         powerUps = std::make_unique<bs::VFXPowerUpService>(*vfxPools, bus, *provider);
         container.Bind<bs::VFXPowerUpService>().FromInstance(*powerUps);
         pools = std::make_unique<bs::EntityViewPoolFactory>(*provider, templates, scenes);
-        manager = std::make_unique<bs::EntityViewManager>(bus, *pools, effects, scenes);
+        manager = std::make_unique<bs::EntityViewManager>(bus, *pools, effects, scenes, &configuration);
 
         bus.Subscribe<sig::EntityViewIdleSignal>(this, [this](const sig::EntityViewIdleSignal& s) { Trace("idle " + RecordingEffects::Cell(s.Entity)); });
         bus.Subscribe<kq::lib::audio::PlayAudioEventSignal>(this, [this](const kq::lib::audio::PlayAudioEventSignal& s) { Trace("sound " + s.AudioEventId()); });
