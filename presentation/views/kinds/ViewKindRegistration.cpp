@@ -1,6 +1,7 @@
 #include "presentation/views/kinds/ViewKindRegistration.hpp"
 
 #include "platform/di/MemberInjection.hpp"
+#include "platform/physics2d/Collider2D.hpp"
 #include "presentation/views/KindViewConfigurations.hpp"
 #include "presentation/views/kinds/ColoredBubbleViewBehaviour.hpp"
 #include "presentation/views/kinds/PowerUpViews.hpp"
@@ -17,6 +18,8 @@ void RegisterView(engine::ComponentRegistry& registry, const char* shortName) {
 }  // namespace
 
 void RegisterEntityViewComponents(engine::ComponentRegistry& registry) {
+    // The views' templates carry board colliders; the collider classes may be registered already.
+    if (!registry.Contains("Physics2D.CircleCollider2D")) physics2d::RegisterColliderComponents(registry);
     RegisterView<views::coloredbubble::ColoredBubbleViewBehaviour>(registry, "ColoredBubbleViewBehaviour");
     RegisterView<views::ColorBombViewBehaviour>(registry, "ColorBombViewBehaviour");
     RegisterView<views::ColorRemoverViewBehaviour>(registry, "ColorRemoverViewBehaviour");
