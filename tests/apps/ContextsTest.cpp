@@ -97,9 +97,13 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "SceneStoryboard"},
          {"StateMachineManager", "LevelTimeManager"},
          // The machine, the mode and the boot let the level's states go before any service ends.
-         {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "VFXPoolFactory",
-          "RackAnimationsManager", "EscortModeCharacterVfxManager", "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
-          "LevelTimeManager", "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager"}},
+         // In the full presentation the entity views, the effect pools and the flight of kinds without
+         // a view are the second installer's, so they end after the first installer's services; the
+         // escort effect managers are not made outside escort levels.
+         {"RackService", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackAnimationsManager", "StateMachineManager",
+          "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager", "LevelTimeManager",
+          "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager", "EntityViewPoolFactory",
+          "EntityViewManager", "VFXPoolFactory", "ShotFlightView"}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Short(row.context->LifecycleOrder(Phase::Initialize)), row.initialised);

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/contexts/GameClasses.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
+#include "presentation/views/kinds/ViewKindRegistration.hpp"
 #include "PackedContent.hpp"
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "board/GrulkPowerType.hpp"
@@ -233,6 +237,7 @@ public:
         });
         RegisterSceneViewComponents(components_);
         RegisterEffectViewComponents(components_);
+        kq::qb::bubbleshooter::RegisterEntityViewComponents(components_);
         kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();  // as the project context does
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
@@ -263,6 +268,13 @@ protected:
         container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
         container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         container.Bind<LevelTimeManager>().AsSingle();
+        // The entity views (and the effects) are injected with the packed configurations.
+        if (!container.Bus().IsDeclared<kq::lib::backend::TitleDataReceivedSignal>()) {
+            container.Bus().DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
+        }
+        kq::contexts::RegisterGameClasses(classes);
+        configs = std::make_unique<kq::lib::configuration::ConfigsProvider>(noAssets, container.Bus(), classes);
+        container.Bind<kq::lib::configuration::ConfigsProvider>().FromInstance(*configs);
         // The character's speaking states announce themselves for the selected character's voice.
         container.Bus().DeclareSignal<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>();
         container.Bind<kq::qb::bubbleshooter::IGrulkSelectionService>().FromInstance(selection);
@@ -278,6 +290,23 @@ protected:
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};
     di::Container container;
+    // The packed configuration assets, read as the game's asset factory reads them.
+    struct PackedConfigs final : kq::lib::configuration::IAssetSource {
+        explicit PackedConfigs(const kq::lib::registry::ClassRegistry& registry) : classes(registry) {}
+        std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string& name) override {
+            const auto* entry = classes.FindAsset(name);
+            const Json json = ConfigJson(name);
+            if (entry == nullptr || json.is_discarded()) return nullptr;
+            auto config = classes.Create<kq::lib::configuration::IConfiguration>(entry->FullName);
+            std::string error;
+            if (!config || !classes.Read<kq::lib::configuration::IConfiguration>(json, *config, error)) return nullptr;
+            return config;
+        }
+        const kq::lib::registry::ClassRegistry& classes;
+    };
+    kq::lib::registry::ClassRegistry classes;
+    PackedConfigs noAssets{classes};
+    std::unique_ptr<kq::lib::configuration::ConfigsProvider> configs;
     BundleTemplates templates{scenes, container};
     BubbleShooterConfiguration config = Config<BubbleShooterConfiguration>().value_or(BubbleShooterConfiguration{});
 };
