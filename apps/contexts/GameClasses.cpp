@@ -17,6 +17,7 @@
 #include "level/states/LevelStateRegistration.hpp"
 #include "level/score/ScoringConfiguration.hpp"
 #include "presentation/effects/EffectViewRegistration.hpp"
+#include "presentation/views/kinds/ViewKindRegistration.hpp"
 
 namespace kq::contexts {
 
@@ -37,6 +38,7 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::bubbleshooter::RegisterLevelStates(registry);
     qb::bubbleshooter::RegisterGameModes(registry);
     qb::bubbleshooter::RegisterEffectViewClasses(registry);
+    qb::bubbleshooter::RegisterEntityViewClasses(registry);
     qb::playfab::RegisterBackendConfigurations(registry);
     qb::playfab::PlayFabConfiguration::Register(registry);
     lib::shop::RegisterShopClasses(registry);

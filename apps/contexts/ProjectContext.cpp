@@ -13,6 +13,7 @@
 #include "presentation/art/ArtComponents.hpp"
 #include "presentation/effects/EffectComponentMethods.hpp"
 #include "presentation/effects/EffectViewRegistration.hpp"
+#include "presentation/views/kinds/ViewKindRegistration.hpp"
 #include "presentation/effects/SetColors.hpp"
 #include "presentation/scene/AnimatorStateBehaviours.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
@@ -62,6 +63,7 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     qb::bubbleshooter::RegisterEffectComponents(components_);
     // The pooled effects' own components (reveals, the colour remover's trail).
     qb::bubbleshooter::RegisterEffectViewComponents(components_);
+    qb::bubbleshooter::RegisterEntityViewComponents(components_);
     // Clip events call these by name; the animators' behaviours are made by class name.
     qb::bubbleshooter::RegisterEffectComponentMethods(componentMethods_);
     qb::bubbleshooter::RegisterAnimatorStateBehaviours();

@@ -1,6 +1,8 @@
 #include "apps/contexts/SceneContexts.hpp"
 
 #include "apps/contexts/SceneStoryboard.hpp"
+#include "apps/installers/EntityViewInstaller.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/installers/SceneContextInstallers.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 
@@ -32,6 +34,10 @@ SceneContext StartBubbleShooterContext(di::Container& project) {
     SceneContext context{std::make_unique<di::Container>(project), nullptr};
     auto installer = context.container->Instantiate<installers::BubbleShooterContextInstaller>();
     installer->InstallBindings(*context.container);
+    // The full presentation's entity views and board effects.
+    if (installers::LevelSceneSettings::presentation == installers::LevelPresentation::Full) {
+        installers::EntityViewInstaller().InstallBindings(*context.container);
+    }
     context.container->Start();
     return context;
 }

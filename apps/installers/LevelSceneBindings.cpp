@@ -56,15 +56,6 @@ namespace bs = qb::bubbleshooter;
 
 namespace {
 
-template <class Record>
-void BindRecord(di::Container& container) {
-    container.Bind<Record>().AsSingle().FromMethod([](di::Container& c) {
-        auto record = lib::configs::GetConfiguration<Record>(c.Resolve<lib::configs::IConfigurationSource>(),
-                                                            lib::registry::BoundRegistry(c));
-        return std::make_unique<Record>(record.value_or(Record{}));
-    });
-}
-
 // An asset configuration through the configuration provider (remote values over the asset).
 template <class Asset>
 void BindAsset(di::Container& container) {
@@ -217,11 +208,16 @@ void BindLevelPresentation(di::Container& container) {
     });
     container.Bind<bs::PresentationRandom>().AsSingle().NonLazy().FromMethod(
         [](di::Container&) { return std::make_unique<bs::PresentationRandom>(PresentationSeed()); });
-    container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
-        [](di::Container& c) {
-            return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
-                                                               c.Resolve<bs::BubbleShooterConfiguration>().HexCellSize().x);
-        });
+    if (presentation == LevelPresentation::Instant) {
+        // The full presentation's entity views, their pools and the shot's flight are
+        // EntityViewInstaller's.
+        container.Bind<bs::IEntityViewManager>().To<bs::BareEntityViewManager>().AsSingle().FromMethod(
+            [](di::Container& c) {
+                return std::make_unique<bs::BareEntityViewManager>(c.Resolve<engine::SceneManager>(),
+                                                                   c.Resolve<bs::BubbleShooterConfiguration>().HexCellSize().x);
+            });
+        container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
+    }
     container.Bind<bs::grulkpowers::IEntityViewCreator>().AsSingle().FromMethod(
         [](di::Container& c) { return std::make_unique<EntityViewCreator>(c.Resolve<bs::IRackViewManager>()); });
     container.BindInterfacesTo<bs::AssetFactoryTemplates>().AsSingle();
@@ -236,42 +232,9 @@ void BindLevelPresentation(di::Container& container) {
                                                     c.Resolve<bs::CameraRigManager>(),
                                                     c.TryResolve<::qb::ui::framework::CameraCaptureService>());
     });
-    container.BindInterfacesAndSelfTo<bs::ShotFlightView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
-    if (presentation == LevelPresentation::Full) {
-        // The level's effect pools, built when the rack is created, and the power-up effects.
-        container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
-        container.Bind<bs::VFXPowerUpService>().AsSingle();
-        // The effect operations of the views and the aim-preview highlights; the HUD parts the
-        // effects fly to stand in until the level HUD exists.
-        BindRecord<bs::GrulksPowerHudConfiguration>(container);
-        container.Bind<bs::ILevelCanvas>().To<standins::LevelCanvas>().AsSingle();
-        // The character power's particles fly from the (stand-in) charge bar to the power's cell.
-        container.Bind<bs::EffectPools>().AsSingle().FromMethod([](di::Container&) { return std::make_unique<bs::EffectPools>(); });
-        container.Bind<bs::VfxGrulkPowers>().AsSingle().FromMethod([](di::Container& c) {
-            return std::make_unique<bs::VfxGrulkPowers>(c.Resolve<bs::EffectPools>(),
-                                                        c.Resolve<bs::BubbleShooterConfiguration>(),
-                                                        c.Resolve<lib::rack::HexGridService>(),
-                                                        c.Resolve<bs::ILevelCanvas>().ChargeBar());
-        });
-        container.BindInterfacesAndSelfTo<bs::VFXService>().AsSingle().FromMethod([](di::Container& c) {
-            bs::VFXService::Services services{c.Bus(), c.Resolve<bs::VFXPoolFactory>(),
-                                              c.Resolve<lib::rack::HexGridService>(),
-                                              c.Resolve<bs::VfxManagerConfiguration>(),
-                                              c.Resolve<bs::PresentationRandom>()};
-            services.shaderGlobals = c.TryResolve<bs::IShaderGlobals>();
-            services.vfxGrulkPowers = c.TryResolve<bs::VfxGrulkPowers>();
-            services.cameraRigManager = c.TryResolve<bs::CameraRigManager>();
-            services.grulkSelectionService = c.TryResolve<bs::IGrulkSelectionService>();
-            services.grulksPowerHudConfiguration = c.TryResolve<bs::GrulksPowerHudConfiguration>();
-            services.critterRescueFamilyManager = c.TryResolve<bs::CritterRescueFamilyManager>();
-            services.scoreService = c.TryResolve<bs::score::ScoreService>();
-            services.levelCanvas = c.TryResolve<bs::ILevelCanvas>();
-            services.templates = c.TryResolve<bs::INamedTemplateFactory>();
-            return std::make_unique<bs::VFXService>(services);
-        });
-    }
+    // The full presentation's effect pools and power-up effects are EntityViewInstaller's.
     // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
     // Until the collection exists no character is chosen for a level.
     container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();

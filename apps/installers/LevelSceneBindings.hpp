@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "board/config/IConfigurationSource.hpp"
+#include "foundation/registry/RegisterInjectable.hpp"
 #include "level/headless/PresentationTiming.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
@@ -50,6 +52,17 @@ private:
 
 // The board, mode, intro and launcher-view records, each read once (defaults, logged, when absent).
 void BindLevelConfigurations(di::Container& container);
+
+// Binds a level configuration record read from the level's configuration source (its defaults
+// when the source has none).
+template <class Record>
+void BindRecord(di::Container& container) {
+    container.Bind<Record>().AsSingle().FromMethod([](di::Container& c) {
+        auto record = lib::configs::GetConfiguration<Record>(c.Resolve<lib::configs::IConfigurationSource>(),
+                                                            lib::registry::BoundRegistry(c));
+        return std::make_unique<Record>(record.value_or(Record{}));
+    });
+}
 // Views of entities and templates, the launcher view, the shot flight, the mode badge, the continue
 // policy, the restart popup, the power-up counts, the character choice, the camera rig's view and
 // the presentation's generator, by LevelSceneSettings::presentation.

@@ -210,8 +210,11 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     BindLevelPresentation(container);
     BindRackViews(container);
     container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
+    if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
+        // In the full presentation EntityViewInstaller binds them.
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
+    }
     container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<VfxGrulkPowers>().AsSingle();
     container.BindInterfacesAndSelfTo<ShotPredictionSystem>().AsSingle().NonLazy().FromMethod([](di::Container& c) {

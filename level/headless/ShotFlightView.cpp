@@ -45,7 +45,7 @@ float ShotFlightView::FlightDuration(Vector3 from, const std::vector<Vector3>& w
 }
 
 void ShotFlightView::OnEntityViewShot(const signals::EntityViewShotSignal& signal) {
-    if (!signal.Entity) return;
+    if (!signal.Entity || (filter_ && !filter_(signal.Entity))) return;
     auto& waypoints = *signal.EntityShotModel.Waypoints;
     if (!waypoints.empty()) waypoints.back() = grid_.ConvertOffsetToWorldCoordinates(signal.EntityShotModel.LandingGridCoord);
 

@@ -5,6 +5,7 @@
 // game time (or lands in the next frame when instant). On landing the view takes the board
 // entities' layer (a targeting power-up's view is removed instead), RackAnchors::LastRackImpact
 // takes the landing point, and BubbleHitRackSignal is fired once with a copy of the shot.
+#include <functional>
 #include <vector>
 
 #include "board/config/BubbleShooterConfiguration.hpp"
@@ -40,6 +41,10 @@ public:
     // where the game's layers are not registered.
     static int BoardViewLayer();
 
+    // Flies only the shots whose entity the filter accepts (all when none is set); the full
+    // presentation keeps it for entities that have no entity view of their own.
+    void SetShotFilter(std::function<bool(const lib::rack::HexCellEntityPtr&)> filter) { filter_ = std::move(filter); }
+
     void Dispose() override;
 
 private:
@@ -51,6 +56,7 @@ private:
     lib::rack::IGridManager& grid_;
     const BubbleShooterConfiguration& configuration_;
     const PresentationSettings& presentation_;
+    std::function<bool(const lib::rack::HexCellEntityPtr&)> filter_;
     int flying_ = 0;
     bool disposed_ = false;
     engine::Lifetime lifetime_;

@@ -93,17 +93,21 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),
          // The character's Initialize runs in its place through the context's initializer; the
-         // scene's storyboard comes last, so the boot starts once everything else is up. The rack
-         // views take the effect service as their push effect, so it is made (and started) first.
-         {"RackEntityFactory", "VFXService", "RackViewManager", "CritterRescueFamilyManager", "BackgroundManager",
+         // scene's storyboard comes last, so the boot starts once everything else is up; the second
+         // installer's effect service after them.
+         {"RackEntityFactory", "RackViewManager", "CritterRescueFamilyManager", "BackgroundManager",
           "BubbleShooterInitService", "InitializeWithContext", "PlatformManager", "DooberGenerator",
-          "BubbleShooterSceneManager", "AimLineManager", "SceneStoryboard"},
-         // The effect service draws the aim highlights of the frame's state.
-         {"VFXService", "StateMachineManager", "LevelTimeManager"},
+          "BubbleShooterSceneManager", "AimLineManager", "SceneStoryboard", "VFXService"},
+         // The effect service (the second installer's) draws the aim highlights of the frame's state.
+         {"StateMachineManager", "LevelTimeManager", "VFXService"},
          // The machine, the mode and the boot let the level's states go before any service ends.
-         {"RackService", "ShotFlightView", "GameModeSwipeView", "DesperateBuyPopupPolicy", "VFXPoolFactory",
-          "RackViewManager", "RackAnimationsManager", "EscortModeCharacterVfxManager", "StateMachineManager", "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager",
-          "LevelTimeManager", "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager"}},
+         // In the full presentation the entity views, the effect pools and the flight of kinds without
+         // a view are the second installer's, so they end after the first installer's services; the
+         // escort effect managers are not made outside escort levels.
+         {"RackService", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackViewManager", "RackAnimationsManager", "StateMachineManager",
+          "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager", "LevelTimeManager",
+          "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager", "EntityViewPoolFactory",
+          "EntityViewManager", "VFXPoolFactory", "ShotFlightView"}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Short(row.context->LifecycleOrder(Phase::Initialize)), row.initialised);

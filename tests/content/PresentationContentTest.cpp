@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -17,6 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "apps/contexts/GameClasses.hpp"
+#include "board/components/tags/ClearVisibleRackTag.hpp"
+#include "board/components/tags/ColorBombTag.hpp"
+#include "board/components/tags/ColorRemoverTag.hpp"
+#include "board/components/tags/ColoredBubbleTag.hpp"
+#include "board/components/tags/MultiMatcherTag.hpp"
+#include "board/components/tags/RescueCharacterTag.hpp"
+#include "presentation/views/KindViewConfigurations.hpp"
+#include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
+#include "presentation/views/kinds/ViewKindRegistration.hpp"
 #include "PackedContent.hpp"
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "board/GrulkPowerType.hpp"
@@ -240,6 +253,7 @@ public:
         });
         RegisterSceneViewComponents(components_);
         RegisterEffectViewComponents(components_);
+        kq::qb::bubbleshooter::RegisterEntityViewComponents(components_);
         kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();  // as the project context does
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
@@ -270,6 +284,13 @@ protected:
         container.Bus().DeclareSignal<kq::qb::level::LevelCompleteSignal>();
         container.Bus().DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         container.Bind<LevelTimeManager>().AsSingle();
+        // The entity views (and the effects) are injected with the packed configurations.
+        if (!container.Bus().IsDeclared<kq::lib::backend::TitleDataReceivedSignal>()) {
+            container.Bus().DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
+        }
+        kq::contexts::RegisterGameClasses(classes);
+        configs = std::make_unique<kq::lib::configuration::ConfigsProvider>(noAssets, container.Bus(), classes);
+        container.Bind<kq::lib::configuration::ConfigsProvider>().FromInstance(*configs);
         // The character's speaking states announce themselves for the selected character's voice.
         container.Bus().DeclareSignal<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>();
         container.Bind<kq::qb::bubbleshooter::IGrulkSelectionService>().FromInstance(selection);
@@ -285,6 +306,23 @@ protected:
     engine::FrameLoop loop;
     engine::SceneManager scenes{loop};
     di::Container container;
+    // The packed configuration assets, read as the game's asset factory reads them.
+    struct PackedConfigs final : kq::lib::configuration::IAssetSource {
+        explicit PackedConfigs(const kq::lib::registry::ClassRegistry& registry) : classes(registry) {}
+        std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string& name) override {
+            const auto* entry = classes.FindAsset(name);
+            const Json json = ConfigJson(name);
+            if (entry == nullptr || json.is_discarded()) return nullptr;
+            auto config = classes.Create<kq::lib::configuration::IConfiguration>(entry->FullName);
+            std::string error;
+            if (!config || !classes.Read<kq::lib::configuration::IConfiguration>(json, *config, error)) return nullptr;
+            return config;
+        }
+        const kq::lib::registry::ClassRegistry& classes;
+    };
+    kq::lib::registry::ClassRegistry classes;
+    PackedConfigs noAssets{classes};
+    std::unique_ptr<kq::lib::configuration::ConfigsProvider> configs;
     BundleTemplates templates{scenes, container};
     BubbleShooterConfiguration config = Config<BubbleShooterConfiguration>().value_or(BubbleShooterConfiguration{});
 };
@@ -812,6 +850,62 @@ TEST(PresentationTexts, EveryKeyReadExistsInEveryLanguageWithTheDefaultLanguages
                 EXPECT_EQ(Placeholders(it->second), Placeholders(base->second)) << LanguageCode(language) << " " << key;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped view configurations: each shown kind reads as the class its view reads, the coloured
+// bubble's palette covers every colour a bubble carries, six critters in colour order, the pool
+// holds the largest level's board and the launcher's slots, and every template named is packed.
+TEST(EntityViewContent, EachShownKindReadsAsItsViewsConfigurationWithPaletteCrittersAndPool) {
+    namespace bs = kq::qb::bubbleshooter;
+    kq::lib::registry::ClassRegistry classes;
+    kq::contexts::RegisterGameClasses(classes);
+    const Json json = ConfigJson("EntityViewConfigurationCollection");
+    ASSERT_FALSE(json.is_discarded());
+    auto made = classes.Create<kq::lib::configuration::IConfiguration>("KQ.QB.BubbleShooter.EntityViewConfigurationCollection");
+    auto collection = std::dynamic_pointer_cast<bs::EntityViewConfigurationCollection>(made);
+    ASSERT_TRUE(collection);
+    std::string error;
+    ASSERT_TRUE(classes.Read<kq::lib::configuration::IConfiguration>(json, *collection, error)) << error;
+
+    namespace tags = kq::lib::rack::components::tags;
+    const auto colored = dynamic_cast<const bs::ColoredBubbleEntityViewConfiguration*>(
+        collection->GetConfig(std::type_index(typeid(tags::ColoredBubbleTag))));
+    ASSERT_NE(colored, nullptr);
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_TRUE(colored->Colors().GetBubbleColorConfig(static_cast<kq::lib::rack::BubbleColor>(c))) << "colour " << c;
+    }
+    std::size_t largest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QB_SOURCE_DIR) + "/content/commons_levels")) {
+        std::ifstream in(entry.path());
+        const Json level = Json::parse(in, nullptr, false);
+        if (level.is_object() && level.contains("RackEntities")) largest = std::max(largest, level["RackEntities"].size());
+    }
+    EXPECT_GE(colored->MemoryPoolSettings().InitialSize, static_cast<int>(largest) + 3);
+
+    const auto rescue = dynamic_cast<const bs::RescueCharacterBubbleEntityViewConfiguration*>(
+        collection->GetConfig(std::type_index(typeid(tags::RescueCharacterTag))));
+    ASSERT_NE(rescue, nullptr);
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_EQ(rescue->GetCritter(static_cast<kq::lib::rack::BubbleColor>(c)).value_or(""), "tex_critter_" + std::to_string(c));
+    }
+    const struct {
+        std::type_index tag;
+        bool isRightClass;
+    } overlays[] = {
+        {typeid(tags::ColorBombTag), dynamic_cast<const bs::ColorBombEntityViewConfiguration*>(collection->GetConfig(typeid(tags::ColorBombTag))) != nullptr},
+        {typeid(tags::ColorRemoverTag), dynamic_cast<const bs::ColorRemoverEntityViewConfiguration*>(collection->GetConfig(typeid(tags::ColorRemoverTag))) != nullptr},
+        {typeid(tags::ClearVisibleRackTag), dynamic_cast<const bs::ClearVisibleRackEntityViewConfiguration*>(collection->GetConfig(typeid(tags::ClearVisibleRackTag))) != nullptr},
+        {typeid(tags::MultiMatcherTag), dynamic_cast<const bs::MultiMatcherEntityViewConfiguration*>(collection->GetConfig(typeid(tags::MultiMatcherTag))) != nullptr},
+    };
+    for (const auto& overlay : overlays) EXPECT_TRUE(overlay.isRightClass) << overlay.tag.name();
+    for (const auto& entry : json["viewConfigs"]) {
+        const std::string prefab = entry["config"]["prefab"].get<std::string>();
+        EXPECT_FALSE(TemplateBundleJson(prefab).is_discarded()) << prefab << " is not packed";
     }
 }
 

@@ -152,6 +152,10 @@ def effect_clips():
         "fx_thief_suck_bubble": clip("fx_thief_suck_bubble", 0.5, [chirp(900, 150, "saw", gain=0.25),
                                                                    noise(31, 0.7, gain=0.3, envelope=env(0.05, 0.2, 0.4, 0.15))]),
         "fx_critter_jump": clip("fx_critter_jump", 0.25, [chirp(400, 1100, "triangle", gain=0.5)]),
+        # A shot bubble's wall bounce, and a critter freed from its bubble.
+        "fx_bubble_rack": clip("fx_bubble_rack", 0.12, [tone(660, "triangle", gain=0.4, envelope=env(0.001, 0.04, 0.2, 0.05)),
+                                                        noise(41, 0.6, gain=0.15, envelope=env(0.001, 0.03, 0.1, 0.03))]),
+        "fx_bug_rescued": clip("fx_bug_rescued", 0.5, [melody([(0, 1), (4, 1), (7, 1), (12, 2)], 12, 360, "triangle", 0.45)]),
         "tovik_hello": clip("tovik_hello", 0.6, [chirp(350, 520, "triangle", gain=0.5, duration=0.25),
                                                  chirp(520, 440, "triangle", start=0.28, gain=0.5, duration=0.3)]),
         "tovik_whirl": clip("tovik_whirl", 1.5, [chirp(300, 1200, "sine", gain=0.3, duration=0.75),

@@ -752,7 +752,9 @@ VFX_SUBCONFIGURATIONS = {"highlightVfxConfiguration": "HighlightVfxConfiguration
 VFX_MANAGER = {
     "rackPushIntensity": 0.6, "rackPushDuration": 0.3, "useAnimationCurve": False, "rackPushEasing": 5,
     "rackPushEasingCurve": curve((0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 0.0)),
-    "rackIdleIntensity": 1.0, "rackIdleFrequency": 5.0, "rackIdleSpeed": 1.0,
+    # No idle sway yet: the program moves a bubble by this many world units (1.0 is a whole cell),
+    # and a landed shot's view turns its sway on, so it would swing a cell up and down for good.
+    "rackIdleIntensity": 0.0, "rackIdleFrequency": 5.0, "rackIdleSpeed": 1.0,
     "rackMatchDistanceDelay": 0.035,
     "rackDropVerticalDistance": -3.0, "rackDropRandomOffset": 1.0, "rackDropDurationMin": 0.3,
     "rackDropDurationMax": 0.5, "rackDropVerticalEasing": 4,
