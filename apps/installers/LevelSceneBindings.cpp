@@ -44,7 +44,6 @@
 #include "presentation/effects/ScreenDimmingPostFx.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
-#include "presentation/effects/VFXService.hpp"
 #include "presentation/scene/AimLineViews.hpp"
 #include "presentation/scene/RackViewManager.hpp"
 #include "ui/framework/OverlayServices.hpp"

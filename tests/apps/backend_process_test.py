@@ -50,9 +50,8 @@ def fail(message):
 class Lines:
     """The lines a process prints, read on a thread, each with the time it arrived."""
 
-    def __init__(self, process, tag):
+    def __init__(self, process):
         self.queue = queue.Queue()
-        self.tag = tag
         self.thread = threading.Thread(target=self._read, args=(process,), daemon=True)
         self.thread.start()
 
@@ -268,7 +267,7 @@ def run_game(command, rng, proxy, server, child_mode, last):
     """Runs the game once; kills it at this run's seeded moment unless it is the last run."""
     game = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             text=True, start_new_session=True)
-    lines = Lines(game, "game")
+    lines = Lines(game)
     if proxy:
         proxy.game = game
     moment = None
@@ -285,7 +284,6 @@ def run_game(command, rng, proxy, server, child_mode, last):
     killed = False
     levels_started = 0
     start = time.monotonic()
-    wins = 0
     output = []
     while True:
         if time.monotonic() - start > RUN_TIMEOUT:
@@ -298,8 +296,6 @@ def run_game(command, rng, proxy, server, child_mode, last):
             output.append(line)
             if line.startswith("autoplay:"):
                 print("  " + line, flush=True)
-                if " won" in line:
-                    wins += 1
             if line.startswith("Level to load:"):
                 levels_started += 1
                 # The first level of a run is played a while, so that most runs count a win.
@@ -345,7 +341,7 @@ def late_backend(game_program, services, title_data):
     game = subprocess.Popen([game_program, "--headless", "--data-dir", os.path.join(work, "data"), "--frames", "30",
                              "--backend", "http://127.0.0.1:%d" % port],
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    lines = Lines(game, "game")
+    lines = Lines(game)
     server = Server(services, os.path.join(work, "backend.sqlite"), title_data)
     server.port = port
     started = time.monotonic()
