@@ -10,6 +10,7 @@
 #include "level/headless/IRackVfxRegistry.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "presentation/effects/IDroppingVfxManager.hpp"
 #include "presentation/views/EntityViewBehaviour.hpp"
 #include "presentation/views/IEntityViewEffects.hpp"
 
@@ -37,9 +38,19 @@ QB_RACK_VFX_STAND_IN(GrulkPowerBlastVfxManager, "the character power blasts' boa
 QB_RACK_VFX_STAND_IN(MatchingVfxManager, "the staggered pops of matched bubbles")
 QB_RACK_VFX_STAND_IN(PowerChargeVfxManager, "the power charge flying from popped bubbles")
 QB_RACK_VFX_STAND_IN(DamageVfxManager, "the damage effects of durable bubbles")
-QB_RACK_VFX_STAND_IN(DroppingVfxManager, "the falls of disconnected clusters")
 QB_RACK_VFX_STAND_IN(ColorRemoverVfxManager, "the colour remover's projectiles")
 #undef QB_RACK_VFX_STAND_IN
+
+// The falls of disconnected clusters: remembers no cluster, so nothing waits for a fall.
+class DroppingVfxManager final : public RackVfxManagerStandIn<DroppingVfxManager>,
+                                 public qb::bubbleshooter::IDroppingVfxManager {
+public:
+    using Interfaces = di::Interfaces<qb::bubbleshooter::IRackVfxManager, qb::bubbleshooter::IDroppingVfxManager>;
+    explicit DroppingVfxManager(qb::bubbleshooter::IRackVfxRegistry& registry)
+        : RackVfxManagerStandIn(registry, "the falls of disconnected clusters") {}
+    int ClustersCount() const override { return 0; }
+    void DropAllDisconnectedClusters() override {}
+};
 
 // The effect service of the entity views: shows nothing; falls, launches and rescue flights end on
 // the next frame, a character power arrives at once.

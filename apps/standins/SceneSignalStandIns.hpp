@@ -149,9 +149,6 @@ using VfxMatchedSignal = kq::lib::bubbleshooter::signals::VfxMatchedSignal;
 
 using VFXBubblesDroppedSignal = kq::lib::bubbleshooter::signals::VFXBubblesDroppedSignal;
 
-class VfxEffectStartedSignal final : public StandIn<VfxEffectStartedSignal> {
-public:
-    VfxEffectStartedSignal() : StandIn("a level signal") {}
-};
+using VfxEffectStartedSignal = kq::lib::bubbleshooter::signals::VfxEffectStartedSignal;
 
 }  // namespace kq::standins

@@ -1,12 +1,17 @@
 #pragma once
-// Level bus: the board effects' announcements the audio answers. VfxMatchedSignal: the pop effect
-// of one matched group started, with the group's entities. VFXBubblesDroppedSignal: one record per
-// dropped bubble.
+// Level bus: the board effects' announcements. VfxMatchedSignal: the pop effect of one matched
+// group started, with the group's entities (the audio answers it). VFXBubblesDroppedSignal: one
+// record per dropped bubble. VfxEffectStartedSignal: an effect manager started an effect that runs
+// for Duration seconds of game time; the playing animation step waits at least that long.
 #include <cstdint>
 #include <vector>
 
 #include "board/entities/HexCellEntity.hpp"
 #include "platform/engine/Math.hpp"
+
+namespace kq::qb::bubbleshooter {
+class IRackVfxManager;
+}
 
 namespace kq::lib::bubbleshooter::signals {
 
@@ -28,6 +33,11 @@ struct VFXDataModel {
 
 struct VFXBubblesDroppedSignal {
     std::vector<VFXDataModel> BubbleData;
+};
+
+struct VfxEffectStartedSignal {
+    qb::bubbleshooter::IRackVfxManager* VfxManager = nullptr;
+    float Duration = 0.0f;
 };
 
 }  // namespace kq::lib::bubbleshooter::signals
