@@ -14,14 +14,7 @@ out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 start_first_level 2 standing
 top=$((wh * 70 / 100))
-ax=$((wx + ww * 437 / 540))
-ay=$((wy + wh * 292 / 960))
-xdotool mousemove "$ax" $((ay - 60))
-xdotool mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove "$ax" $((ay - 60 + step * 10))
-  sleep 0.1
-done
+aim_at_blue_pair
 sleep 0.5
 xdotool mouseup 1
 for n in 1 2 3 4 5 6 7 8; do
