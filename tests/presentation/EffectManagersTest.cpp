@@ -34,6 +34,7 @@
 #include "presentation/effects/PowerChargeVfxManager.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "presentation/views/ViewSignals.hpp"
 #include "tests/level/LevelFixture.hpp"
 #include "tests/presentation/EffectSceneFixture.hpp"
@@ -54,12 +55,28 @@ using kq::lib::registry::TypeIdOf;
 using effecttest::Playbacks;
 using effecttest::Registry;
 
-class NoTemplates final : public bs::INamedTemplateFactory {
+// "Cell" (with a mesh to dissolve) and "Centre" effects; nothing else.
+class Templates final : public bs::INamedTemplateFactory {
 public:
-    engine::GameObject* Instantiate(const std::string&, engine::Vector3, engine::Quaternion, engine::Transform*) override {
-        return nullptr;
+    explicit Templates(engine::SceneManager& scenes) : scenes_(scenes) {}
+    engine::GameObject* Instantiate(const std::string& name, engine::Vector3 position, engine::Quaternion rotation,
+                                    engine::Transform* parent) override {
+        if (name != "Cell" && name != "Centre") return nullptr;
+        engine::GameObject& o = parent ? scenes_.CreateObject(name, *parent) : scenes_.CreateObject(name);
+        o.GetTransform().SetPositionAndRotation(position, rotation);
+        if (name == "Cell") scenes_.CreateObject("Mesh", o.GetTransform()).AddComponent<render::MeshRenderer>();
+        return &o;
     }
+
+private:
+    engine::SceneManager& scenes_;
 };
+
+const char* kNoPools = R"({"vfxConfigs": [], "simpleVfxConfigs": []})";
+// The cell blast and the horizontal blast's centre effect.
+const char* kBlastPools = R"({"vfxConfigs": [], "simpleVfxConfigs": [
+    {"prefabPool": 7, "config": {"prefab": "Cell", "memoryPoolSettings": {"InitialSize": 2}}},
+    {"prefabPool": 9, "config": {"prefab": "Centre", "memoryPoolSettings": {"InitialSize": 1}}}]})";
 
 class Assets final : public kq::lib::configuration::IAssetSource {
 public:
@@ -82,7 +99,8 @@ struct Heard {
 };
 
 struct World : effecttest::EffectScene {
-    explicit World(int columns = 5, int rows = 6) : board(rows, leveltest::Configuration(columns)) {
+    explicit World(int columns = 5, int rows = 6, const char* collection = kNoPools)
+        : board(rows, leveltest::Configuration(columns)) {
         bus.DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
         bus.DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         bus.DeclareSignal<sig::VfxEffectStartedSignal>();
@@ -93,7 +111,7 @@ struct World : effecttest::EffectScene {
             "KQ.QB.BubbleShooter.VFXConfigurationCollection");
         std::string error;
         EXPECT_TRUE(made && effecttest::EffectClasses().Read(
-                                nlohmann::json::parse(R"({"vfxConfigs": [], "simpleVfxConfigs": []})"), *made, error))
+                                nlohmann::json::parse(collection), *made, error))
             << error;
         assets.collection = made;
         assets.manager->colorRemoverTrailVfxConfig.duration = 0.5f;
@@ -103,6 +121,7 @@ struct World : effecttest::EffectScene {
         powerUps = std::make_unique<bs::VFXPowerUpService>(*factory, bus, *provider);
         config.rackMatchDistanceDelay = 0.1f;
         config.grulkPowerVfxConfiguration.cellBlastDistanceDelay = 0.2f;
+        config.grulkPowerVfxConfiguration.blastAnimConfiguration.duration = 0.3f;
 
         bus.Subscribe<sig::EntityViewKillSignal>(this, &World::OnKill);
         bus.Subscribe<sig::EntityViewDropSignal>(this, &World::OnDrop);
@@ -154,7 +173,7 @@ struct World : effecttest::EffectScene {
 
     leveltest::Board board;
     Assets assets;
-    NoTemplates templates;
+    Templates templates{scenes};
     std::unique_ptr<kq::lib::configuration::ConfigsProvider> provider;
     std::unique_ptr<bs::VFXPoolFactory> factory;
     std::unique_ptr<bs::VFXPowerUpService> powerUps;
@@ -292,6 +311,36 @@ TEST(GrulkPowerBlastVfxManager, ABlastWithoutAShowablePowerStillPopsItsRings) {
         } else {
             EXPECT_FALSE(w.log.Contains("No central blast VFX pool"));
         }
+    }
+}
+
+TEST(GrulkPowerBlastVfxManager, ShowsTheCentreEffectForTwoSecondsAndACellBlastOnEachCellOfTheShape) {
+    using bs::grulkpowers::GrulkPowerType;
+    struct Case {
+        const char* name;
+        bool withPower;
+        int centreEffects;  // shown at the start
+    };
+    const Case cases[] = {{"a blast power", true, 1}, {"no power component", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(11, 6, kBlastPools);
+        fx::GrulkPowerBlastVfxManager manager(w.bus, w.board.grid, *w.factory, w.cameraRig, w.config, w.registry);
+        // The blast's left end leaves the board: its cells still get their effect.
+        const HexCellEntityPtr centre = Blast(w, {1, 0}, GrulkPowerType::HorizontalBlast, c.withPower);
+        w.registry.Report(TypeIdOf<sys::BlastSystem>(), {centre});
+        w.bus.Fire(sig::HitRackTriggerSignal{centre});
+        EXPECT_EQ(w.ActiveRoots("Centre"), c.centreEffects);
+        EXPECT_EQ(w.ActiveRoots("Cell"), 0);  // no cell effect at the centre
+        w.Seconds(0.25);
+        EXPECT_EQ(w.ActiveRoots("Cell"), 2);  // ring 1, both sides
+        w.Seconds(0.2);
+        EXPECT_EQ(w.ActiveRoots("Cell"), 4);  // ring 1 still dissolving, ring 2 started
+        w.Seconds(0.5);
+        EXPECT_EQ(w.ActiveRoots("Cell"), 0);  // each returned when its dissolve ended
+        EXPECT_EQ(w.ActiveRoots("Centre"), c.centreEffects);
+        w.Seconds(1.2);
+        EXPECT_EQ(w.ActiveRoots("Centre"), 0);
     }
 }
 
