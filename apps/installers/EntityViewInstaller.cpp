@@ -1,11 +1,17 @@
 #include "apps/installers/EntityViewInstaller.hpp"
 
 #include "apps/installers/LevelSceneBindings.hpp"
-#include "apps/standins/EntityViewEffectStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
-#include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
+#include "level/hopper/HopperManager.hpp"
 #include "level/headless/ShotFlightView.hpp"
+#include "presentation/effects/ColorRemoverVfxManager.hpp"
+#include "presentation/effects/DamageVfxManager.hpp"
+#include "presentation/effects/DroppingVfxManager.hpp"
+#include "presentation/effects/EscortModeRowsDestroyVfxManager.hpp"
+#include "presentation/effects/GrulkPowerBlastVfxManager.hpp"
+#include "presentation/effects/MatchingVfxManager.hpp"
+#include "presentation/effects/PowerChargeVfxManager.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/effects/VFXPowerUpService.hpp"
 #include "presentation/effects/VFXService.hpp"
@@ -21,10 +27,9 @@ void EntityViewInstaller::InstallBindings(di::Container& container) {
     // 1. The views, their pools and the effect services.
     container.BindInterfacesAndSelfTo<bs::EntityViewPoolFactory>().AsSingle();
     container.BindInterfacesAndSelfTo<bs::EntityViewManager>().AsSingle();
-    container.BindInterfacesAndSelfTo<standins::EntityViewEffects>().AsSingle();
     container.Bind<bs::VFXPowerUpService>().AsSingle();
     container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
-    // The effect service: the rack push and the aim-preview highlights. The HUD parts the effects
+    // The effect service: the views' effects, the rack push and the aim-preview highlights. The HUD parts the effects
     // fly to stand in until the level HUD exists.
     BindRecord<bs::GrulksPowerHudConfiguration>(container);
     container.Bind<bs::ILevelCanvas>().To<standins::LevelCanvas>().AsSingle();
@@ -60,15 +65,29 @@ void EntityViewInstaller::InstallBindings(di::Container& container) {
         return flight;
     });
     // 2. The board effect managers, each registering itself with the board animations.
-    container.BindInterfacesAndSelfTo<standins::GrulkPowerBlastVfxManager>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<standins::MatchingVfxManager>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<standins::PowerChargeVfxManager>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<standins::DamageVfxManager>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<standins::DroppingVfxManager>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<standins::ColorRemoverVfxManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<bs::effects::GrulkPowerBlastVfxManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<bs::effects::MatchingVfxManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<bs::effects::PowerChargeVfxManager>().AsSingle().NonLazy().FromMethod(
+        [](di::Container& c) {
+            bs::VFXService& vfx = c.Resolve<bs::VFXService>();
+            return std::make_unique<bs::effects::PowerChargeVfxManager>(
+                c.Bus(), [&vfx](const lib::rack::HexCellEntityPtr& entity) { vfx.SpawnChargeBarVfx(entity); },
+                c.Resolve<bs::IRackVfxRegistry>());
+        });
+    container.BindInterfacesAndSelfTo<bs::effects::DamageVfxManager>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<bs::effects::DroppingVfxManager>().AsSingle().NonLazy();
+    // The colour remover's shuffle draws from the presentation's generator, so that the board's
+    // own draws do not depend on what is shown.
+    container.BindInterfacesAndSelfTo<bs::effects::ColorRemoverVfxManager>().AsSingle().NonLazy().FromMethod(
+        [](di::Container& c) {
+            return std::make_unique<bs::effects::ColorRemoverVfxManager>(
+                c.Bus(), c.Resolve<lib::rack::IGridManager>(), c.Resolve<bs::VFXPowerUpService>(),
+                c.TryResolve<bs::HopperManager>(), c.Resolve<bs::CameraRigManager>(), c.Resolve<bs::PresentationRandom>(),
+                c.Resolve<bs::IRackVfxRegistry>());
+        });
     // 3. Made only when the escort mode's set-up asks for them: bound as themselves, so that the
     // context's start does not make them for their end-of-context step (each ends itself when it goes).
-    container.Bind<bs::EscortModeRowsDestroyVfxManager>().AsSingle();
+    container.Bind<bs::IEscortModeRowsDestroyVfxManager>().To<bs::effects::EscortModeRowsDestroyVfxManager>().AsSingle();
     container.Bind<bs::EscortModeCharacterVfxManager>().AsSingle();
     // 4.
     bs::DeclareViewSignals(container.Bus());

@@ -4,7 +4,7 @@
 
 #include "board/config/EscortModeConfiguration.hpp"
 #include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
-#include "level/headless/EscortModeRowsDestroyVfxManager.hpp"
+#include "level/escort/IEscortModeRowsDestroyVfxManager.hpp"
 #include "level/signals/EscortModeInitializedSignal.hpp"
 #include "level/states/LevelStateTransitions.hpp"
 #include "platform/engine/Log.hpp"
@@ -27,7 +27,7 @@ EscortModeInitializationState::EscortModeInitializationState(
     const BubbleShooterConfiguration& configuration, INamedTemplateFactory& assetFactory, IRackViewManager& rackViewManager, di::SignalBus& signalBus,
     CameraRigManager& cameraRigManager, lib::configuration::ConfigsProvider& configsProvider,
     lib::rack::IGridManager& gridManager, IRackAnimationsManager& rackAnimationsManager,
-    IRackVfxRegistry& rackVfxRegistry, EscortModeRowsDestroyVfxManager& rowsDestroyVfxManager, EscortModeCharacterVfxManager& characterVfxManager)
+    IRackVfxRegistry& rackVfxRegistry, IEscortModeRowsDestroyVfxManager& rowsDestroyVfxManager, EscortModeCharacterVfxManager& characterVfxManager)
     : configuration_(configuration),
       assetFactory_(assetFactory),
       rackViewManager_(rackViewManager),

@@ -21,7 +21,7 @@
 
 namespace kq::qb::bubbleshooter {
 
-class EscortModeRowsDestroyVfxManager;
+class IEscortModeRowsDestroyVfxManager;
 
 class EscortModeInitializationState final : public lib::fsm::SequenceableState, public di::IDisposable {
 public:
@@ -32,12 +32,12 @@ public:
 
     using Inject = di::Deps<const BubbleShooterConfiguration&, INamedTemplateFactory&, IRackViewManager&, di::SignalBus&, CameraRigManager&,
                             lib::configuration::ConfigsProvider&, lib::rack::IGridManager&, IRackAnimationsManager&,
-                            IRackVfxRegistry&, EscortModeRowsDestroyVfxManager&, EscortModeCharacterVfxManager&>;
+                            IRackVfxRegistry&, IEscortModeRowsDestroyVfxManager&, EscortModeCharacterVfxManager&>;
     EscortModeInitializationState(const BubbleShooterConfiguration& configuration, INamedTemplateFactory& assetFactory, IRackViewManager& rackViewManager,
                                   di::SignalBus& signalBus, CameraRigManager& cameraRigManager,
                                   lib::configuration::ConfigsProvider& configsProvider,
                                   lib::rack::IGridManager& gridManager, IRackAnimationsManager& rackAnimationsManager,
-                                  IRackVfxRegistry& rackVfxRegistry, EscortModeRowsDestroyVfxManager& rowsDestroyVfxManager,
+                                  IRackVfxRegistry& rackVfxRegistry, IEscortModeRowsDestroyVfxManager& rowsDestroyVfxManager,
                                   EscortModeCharacterVfxManager& characterVfxManager);
     ~EscortModeInitializationState() override;
     EscortModeInitializationState(const EscortModeInitializationState&) = delete;

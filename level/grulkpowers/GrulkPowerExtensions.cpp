@@ -6,6 +6,14 @@
 namespace kq::qb::bubbleshooter::grulkpowers {
 namespace {
 
+std::string LowerCaseKey(GrulkPowerType type, const char* suffix) {
+    std::string name = TypeName(type);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return "mg_grulk_power_" + name + suffix;
+}
+
+}  // namespace
+
 std::string TypeName(GrulkPowerType type) {
     switch (type) {
         case GrulkPowerType::None: return "None";
@@ -20,14 +28,6 @@ std::string TypeName(GrulkPowerType type) {
     // A value outside the enumeration is written as its number.
     return std::to_string(static_cast<int>(type));
 }
-
-std::string LowerCaseKey(GrulkPowerType type, const char* suffix) {
-    std::string name = TypeName(type);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return "mg_grulk_power_" + name + suffix;
-}
-
-}  // namespace
 
 std::string ToLocaName(GrulkPowerType type) { return LowerCaseKey(type, "_name"); }
 std::string ToLocaDescription(GrulkPowerType type) { return LowerCaseKey(type, "_desc"); }

@@ -7,6 +7,8 @@
 
 namespace kq::qb::bubbleshooter::grulkpowers {
 
+// The type's name ("HorizontalBlast"); a value outside the enumeration as its number.
+std::string TypeName(GrulkPowerType type);
 // "mg_grulk_power_" + the type's name in lower case + "_name".
 std::string ToLocaName(GrulkPowerType type);
 // "mg_grulk_power_" + the type's name in lower case + "_desc".

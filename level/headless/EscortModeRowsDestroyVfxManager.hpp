@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "board/systems/EscortModeRowDestroySystem.hpp"
-#include "level/headless/IRackVfxManager.hpp"
+#include "level/escort/IEscortModeRowsDestroyVfxManager.hpp"
 #include "platform/di/Container.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class EscortModeRowsDestroyVfxManager final : public IRackVfxManager {
+class EscortModeRowsDestroyVfxManager final : public IEscortModeRowsDestroyVfxManager {
 public:
     using Inject = di::Deps<>;
+    using Interfaces = di::Interfaces<IEscortModeRowsDestroyVfxManager>;
 
     void ProcessSystemResolveSignal(lib::registry::TypeId system,
                                     const lib::rack::systems::ResolvedEntities& entities) override {

@@ -27,6 +27,7 @@
 #include "platform/ui/WorldLabel.hpp"
 #include "presentation/effects/AtlasExtensions.hpp"
 #include "presentation/effects/ChargeBarVfxController.hpp"
+#include "presentation/effects/PunchAndDissolve.hpp"
 #include "presentation/effects/SetColors.hpp"
 
 namespace kq::qb::bubbleshooter {
@@ -122,29 +123,11 @@ void VFXService::SpawnBurstVfx(EntityViewBehaviour& view) {
         engine::GameObject& object = instance->GetGameObject();
         if (auto* setColors = object.GetComponent<SetColors>()) setColors->Set(color);
         const GrulkPowerVfxConfiguration& burst = services_.vfxConfig.grulkPowerVfxConfiguration;
-        ::tween::Tween punch =
-            tween::PunchScale([instance] { return instance->LocalScale(); },
-                              [instance](engine::Vector3 s) { instance->SetLocalScale(s); },
-                              engine::Vector3::One() * burst.BubbleBurstPunchScale(), burst.BubbleBurstPunchDuration(),
-                              burst.BubbleBurstPunchVibrato(), burst.BubbleBurstPunchElasticity())
-                .SetEase(burst.BubbleBurstPunchEasing())
-                .SetLink(services_.vfxPoolFactory.Link());
-        auto* renderer = object.GetComponentInChildren<render::MeshRenderer>(true);
-        if (renderer == nullptr) {
-            engine::Log::Warning("VFXService: the burst has no mesh renderer; it is returned at once");
-            punch.Kill();
-            ReturnAfter(*pool, *instance, 0.0f);
-        } else {
-            const engine::ObjectRef<engine::GameObject> ref = object.Ref();
-            burst.BubbleBurstAnimConfiguration()
-                .Do(std::make_shared<MaterialPropertyBlock>(), *renderer, GetAtlasCount(color), GetAtlasIndex(color),
-                    0.0f,
-                    [pool, instance, ref, punch]() mutable {
-                        punch.Kill();  // a punch outlasting the dissolve must not move the next burst
-                        if (ref && pool->IsActive(*instance)) pool->Despawn(*instance);
-                    })
-                .SetLink(services_.vfxPoolFactory.Link());
-        }
+        PunchAndDissolve(*pool, *instance,
+                         {burst.BubbleBurstPunchScale(), burst.BubbleBurstPunchDuration(), burst.BubbleBurstPunchVibrato(),
+                          burst.BubbleBurstPunchElasticity(), burst.BubbleBurstPunchEasing()},
+                         burst.BubbleBurstAnimConfiguration(), GetAtlasCount(color), GetAtlasIndex(color),
+                         services_.vfxPoolFactory.Link(), "VFXService: the burst");
     }
     services_.signalBus.Fire(lib::audio::PlayAudioBubblePopSignal{});
 }

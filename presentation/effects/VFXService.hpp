@@ -36,12 +36,13 @@
 #include "platform/engine/LifetimeToken.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/views/EntityViewBehaviour.hpp"
+#include "presentation/views/IEntityViewEffects.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class VFXService final : public di::IInitializable, public di::ITickable, public IRackPushEffect {
+class VFXService final : public di::IInitializable, public di::ITickable, public IRackPushEffect, public IEntityViewEffects {
 public:
-    using Interfaces = di::Interfaces<di::IInitializable, di::ITickable, IRackPushEffect>;
+    using Interfaces = di::Interfaces<di::IInitializable, di::ITickable, IRackPushEffect, IEntityViewEffects>;
     // A trajectory maps (start, end, progress 0..1, seed) to a world position.
     using Trajectory = std::function<engine::Vector3(engine::Vector3, engine::Vector3, float, int)>;
     static constexpr float PopLifetime = 0.5f;  // seconds a pop puff stays out
@@ -87,27 +88,27 @@ public:
     }
     void Despawn(VFXViewBehaviour& vfxView);
 
-    void SpawnBurstVfx(EntityViewBehaviour& view);
-    void SpawnPopVfx(engine::Vector3 position);
-    void SpawnScoreForEntity(engine::Vector3 position, const lib::rack::HexCellEntityPtr& entity);
-    void SpawnScoreVfx(engine::Vector3 position, const std::string& text);
+    void SpawnBurstVfx(EntityViewBehaviour& view) override;
+    void SpawnPopVfx(engine::Vector3 position) override;
+    void SpawnScoreForEntity(engine::Vector3 position, const lib::rack::HexCellEntityPtr& entity) override;
+    void SpawnScoreVfx(engine::Vector3 position, const std::string& text) override;
     void SpawnGrulkPower(EntityViewBehaviour& view, std::function<void()> onGrulkPowerCreation,
-                         std::function<void()> onGrulkPowerVisible);
+                         std::function<void()> onGrulkPowerVisible) override;
     // Only while the HUD has a charge bar: the entity's bubble flies to it from its cell.
     void SpawnChargeBarVfx(const lib::rack::HexCellEntityPtr& entity);
     void SpawnLeaf(const lib::rack::HexCellEntityPtr& entity, int health);
     // The win celebration (not pooled): null when there is no template or factory.
     engine::GameObject* InstantiateGameWinCelebration();
 
-    void BubbleHopperCelebrationAnimation(EntityViewBehaviour& view, std::function<void()> onComplete);
+    void BubbleHopperCelebrationAnimation(EntityViewBehaviour& view, std::function<void()> onComplete) override;
     void CritterDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete);
     static void MoveOnTrajectory(EntityViewBehaviour& view, Trajectory trajectory, engine::Vector3 startPos,
                                  engine::Vector3 endPos, float duration, const lib::curves::AnimationCurve& easing,
                                  std::function<void()> onComplete);
     // The critters' flight path: a line bent by smooth noise and dropped by the configured curve.
     static Trajectory CritterTrajectory(const VfxManagerConfiguration& config);
-    void LinearDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete);
-    void AnimateRescueCharacter(EntityViewBehaviour& view, std::function<void()> onFinishedCallback);
+    void LinearDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete) override;
+    void AnimateRescueCharacter(EntityViewBehaviour& view, std::function<void()> onFinishedCallback) override;
     void AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinishedCallback);
     void DoRackPush(const lib::bubbleshooter::signals::VFXDataModel& data) override;
 

@@ -103,11 +103,12 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
          // The machine, the mode and the boot let the level's states go before any service ends.
          // In the full presentation the entity views, the effect pools and the flight of kinds without
          // a view are the second installer's, so they end after the first installer's services; the
-         // escort effect managers are not made outside escort levels.
+         // escort effect managers are not made outside escort levels. The cluster falls stop hearing
+         // the ends of playbacks last.
          {"RackService", "GameModeSwipeView", "DesperateBuyPopupPolicy", "RackViewManager", "RackAnimationsManager", "StateMachineManager",
           "GameModeManager", "BubbleShooterInitService", "BubbleShooterSceneManager", "LevelTimeManager",
           "DailyQuestActionsManager", "NotificationsManager", "AnalyticsEventsManager", "EntityViewPoolFactory",
-          "EntityViewManager", "VFXPoolFactory", "ShotFlightView"}},
+          "EntityViewManager", "VFXPoolFactory", "ShotFlightView", "DroppingVfxManager"}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Short(row.context->LifecycleOrder(Phase::Initialize)), row.initialised);

@@ -22,7 +22,19 @@
 #include "platform/engine/SceneManager.hpp"
 #include "presentation/effects/VFXPoolFactory.hpp"
 #include "presentation/views/KindViewConfigurations.hpp"
-#include "apps/standins/EntityViewEffectStandIns.hpp"
+#include "board/signals/GrulkPowerSignals.hpp"
+#include "level/camera/CameraRigManager.hpp"
+#include "level/presentation/PresentationConfigurationRegistration.hpp"
+#include "level/signals/VfxSignals.hpp"
+#include "level/services/IRackAnimationsManager.hpp"
+#include "presentation/effects/ColorRemoverVfxManager.hpp"
+#include "presentation/effects/DamageVfxManager.hpp"
+#include "presentation/effects/DroppingVfxManager.hpp"
+#include "presentation/effects/GrulkPowerBlastVfxManager.hpp"
+#include "presentation/effects/MatchingVfxManager.hpp"
+#include "presentation/effects/PowerChargeVfxManager.hpp"
+#include "presentation/effects/VFXService.hpp"
+#include "presentation/views/IEntityViewEffects.hpp"
 #include "level/headless/IRackVfxRegistry.hpp"
 #include "level/signals/DestroyViewSignal.hpp"
 #include "platform/di/Container.hpp"
@@ -30,16 +42,14 @@
 #include "platform/engine/Log.hpp"
 #include "presentation/views/EntityViewManager.hpp"
 #include "presentation/views/ViewSignals.hpp"
+#include "tests/presentation/RackVfxFakes.hpp"
 
 namespace {
 
 namespace bs = kq::qb::bubbleshooter;
 
-class Registry final : public bs::IRackVfxRegistry {
-public:
-    void RegisterRackVfxManager(bs::IRackVfxManager& manager) override { registered.push_back(&manager); }
-    std::vector<bs::IRackVfxManager*> registered;
-};
+using effecttest::Playbacks;
+using effecttest::Registry;
 
 class NoAssets final : public kq::lib::configuration::IAssetSource {
 public:
@@ -58,7 +68,7 @@ public:
 };
 
 // What the installer's bindings need from the level scene's first installer (no escort mode: the
-// board animations and the camera rig, which the escort managers need, are not bound at all).
+// escort character manager's needs are not all bound).
 TEST(EntityViewInstaller, MakesTheSixEffectManagersInOrderAtStartAndDeclaresTheViewSignals) {
     engine::CaptureLogSink log;
     engine::FrameLoop loop;
@@ -66,6 +76,8 @@ TEST(EntityViewInstaller, MakesTheSixEffectManagersInOrderAtStartAndDeclaresTheV
     kq::lib::registry::ClassRegistry classes;
     bs::RegisterEntityViewConfigurations(classes);
     bs::RegisterVfxConfigurations(classes);
+    bs::RegisterPresentationConfigurations(classes);
+    Playbacks playbacks;  // outlives the level context, as the board animations do
     di::Container level;
     level.Bus().DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
     NoAssets assets;
@@ -76,6 +88,7 @@ TEST(EntityViewInstaller, MakesTheSixEffectManagersInOrderAtStartAndDeclaresTheV
     bs::PresentationSettings presentation(bs::PresentationTiming::Timed);
     Registry registry;
     level.Bind<bs::IRackVfxRegistry>().FromInstance(registry);
+    level.Bind<bs::IRackAnimationsManager>().FromInstance(playbacks);
     level.Bind<kq::lib::configuration::ConfigsProvider>().FromInstance(configs);
     level.Bind<bs::INamedTemplateFactory>().FromInstance(templates);
     level.Bind<engine::SceneManager>().FromInstance(scenes);
@@ -84,6 +97,8 @@ TEST(EntityViewInstaller, MakesTheSixEffectManagersInOrderAtStartAndDeclaresTheV
     level.Bind<bs::PresentationSettings>().FromInstance(presentation);
     // What the first installer binds for the effect service.
     level.Bind<kq::lib::rack::HexGridService>().FromInstance(grid);
+    bs::CameraRigManager cameraRig(configuration, grid);
+    level.Bind<bs::CameraRigManager>().FromInstance(cameraRig);
     bs::VfxManagerConfiguration effects;
     level.Bind<bs::VfxManagerConfiguration>().FromInstance(effects);
     bs::PresentationRandom random{5};
@@ -94,11 +109,14 @@ TEST(EntityViewInstaller, MakesTheSixEffectManagersInOrderAtStartAndDeclaresTheV
     level.Bus().DeclareSignal<kq::lib::bubbleshooter::signals::DestroyViewSignal>();
     level.Bus().DeclareSignal<kq::lib::bubbleshooter::signals::HighlightResolvedSignal>();
     level.Bus().DeclareSignal<kq::lib::bubbleshooter::signals::AimingCancelledSignal>();
+    level.Bus().DeclareSignal<kq::lib::bubbleshooter::signals::VfxEffectStartedSignal>();
+    level.Bus().DeclareSignal<kq::lib::bubbleshooter::signals::VfxMatchedSignal>();
+    level.Bus().DeclareSignal<kq::qb::bubbleshooter::grulkpowers::GrulkPowerConfigUpdatedSignal>();
     kq::installers::EntityViewInstaller().InstallBindings(level);
     EXPECT_TRUE(registry.registered.empty());  // nothing is made before the context starts
     level.Start();
 
-    namespace st = kq::standins;
+    namespace st = kq::qb::bubbleshooter::effects;
     std::vector<std::string> order;
     for (bs::IRackVfxManager* manager : registry.registered) {
         if (dynamic_cast<st::GrulkPowerBlastVfxManager*>(manager)) order.push_back("GrulkPowerBlast");
@@ -116,7 +134,10 @@ TEST(EntityViewInstaller, MakesTheSixEffectManagersInOrderAtStartAndDeclaresTheV
     int declared = 0;
     std::apply([&](auto... signal) { ((declared += level.Bus().IsDeclared<decltype(signal)>()), ...); }, bs::ViewSignals{});
     EXPECT_EQ(declared, 17);
-    EXPECT_TRUE(log.Contains("GrulkPowerBlastVfxManager"));  // each stand-in says what it stands for
+    // The views' effects are the effect service's.
+    EXPECT_EQ(level.TryResolve<bs::IEntityViewEffects>(),
+              static_cast<bs::IEntityViewEffects*>(level.TryResolve<bs::VFXService>()));
+    EXPECT_NE(level.TryResolve<bs::VFXService>(), nullptr);
 }
 
 }  // namespace

@@ -14,16 +14,8 @@ source "$(dirname "$0")/xvfb_session.sh"
 start_first_level 2 standing
 cx=$((wx + ww / 2))
 top=$((wh * 70 / 100))
-# Between the two blue bubbles at the right end of the lowest row: the launcher's blue bubble
-# would land there and pop them, so the preview marks three bubbles and the landing cell.
-ax=$((wx + ww * 437 / 540))
-ay=$((wy + wh * 292 / 960))
-xdotool mousemove "$ax" $((ay - 60))
-xdotool mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove "$ax" $((ay - 60 + step * 10))
-  sleep 0.1
-done
+# The shot would pop the blue pair, so the preview marks three bubbles and the landing cell.
+aim_at_blue_pair
 sleep 0.8
 "$probe" capture "$title" "$out/aiming.png"
 read -r aimed _ < <("$probe" diff "$out/standing.png" "$out/aiming.png" 0 0 "$ww" "$top" | awk '{print $2, $4}')

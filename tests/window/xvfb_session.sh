@@ -118,3 +118,17 @@ start_first_level() {
   settle "$2" 240 4 70
   measure_window
 }
+
+# aim_at_blue_pair: on the first level of seed 2, presses above and drags down to aim between the
+# two blue bubbles at the right end of the lowest row (the launcher's blue bubble would land there
+# and pop them), holding the button; sets ax and ay to the aimed point.
+aim_at_blue_pair() {
+  ax=$((wx + ww * 437 / 540))
+  ay=$((wy + wh * 292 / 960))
+  xdotool mousemove "$ax" $((ay - 60))
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove "$ax" $((ay - 60 + step * 10))
+    sleep 0.1
+  done
+}
