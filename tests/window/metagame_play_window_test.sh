@@ -25,17 +25,17 @@ wait_for() {
   done
   echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
 }
-# grab_visit NAME VISIT: grabs the window as NAME-i.png until the VISIT-th pregame screen has
-# appeared (the play button's tap opens it); a grab taken once it has is dropped.
+# grab_back NAME: grabs the window as NAME-i.png, one grab after the other, from now until the
+# second pregame screen has appeared (the play button's next tap opens it), keeping only the grabs
+# taken once the metagame scene has loaded again (the main screen shows only after that).
 pregame="Pregame stand-in: playing the level"
-grab_visit() {
+grab_back() {
   local i
-  for i in $(seq 300); do
+  for i in $(seq 20000); do
     alive
-    [ "$(lines "$pregame")" -ge "$2" ] && break
+    [ "$(lines "$pregame")" -ge 2 ] && break
     "$probe" capture "$title" "$out/$1-$i.png" 2>/dev/null || continue
-    if [ "$(lines "$pregame")" -ge "$2" ]; then rm -f "$out/$1-$i.png"; break; fi
-    sleep 0.02
+    if [ "$(lines "$pregame")" -ge 2 ] || [ "$(lines "scene loaded: metagame")" -lt 2 ]; then rm -f "$out/$1-$i.png"; fi
   done
 }
 
@@ -60,13 +60,16 @@ wait_for "scene loaded: bubbleshooter" 1 60
 measure_window
 sleep 3
 "$probe" capture "$title" "$out/level.png"
-wait_for "autoplay: level 1 " 1 200
+# The main screen may be up for a moment only (the simulated player taps its play button at
+# once, and the level's result may be printed only after that): the grabs run from the level on.
+grab_back back
+wait_for "autoplay: level 1 " 1 60
 grep -q "autoplay: level 1 won" "$out/game.log" || { echo "FAIL: the level was not won"; grep autoplay "$out/game.log"; exit 1; }
-wait_for "scene loaded: metagame" 2 60
-grab_visit back 2
-# Of the grabs of the visit after the win (the loading screen fading out, the main screen, the
-# pregame screen coming in), the one closest to the fresh start; the play button is canvas
-# 280..800 x 640..820.
+# What the game logged up to the second pregame screen: the first level, its win and the way back
+# (the second level, which the simulated player starts next, is not this test's).
+awk -v p="$pregame" '{ print } index($0, p) { if (++n == 2) exit }' "$out/game.log" >"$out/played.log"
+# Of the grabs after the level (the loading screen, the main screen, the pregame screen coming
+# in), the one closest to the fresh start; the play button is canvas 280..800 x 640..820.
 best=""
 for f in "$out"/back-*.png; do
   [ -e "$f" ] || continue
@@ -81,5 +84,5 @@ echo "back from the win: $label pixels of the play button and $rest elsewhere di
 level=$(inside "$(changed "$out/expected.png" "$out/level.png" 0 0 1080 1920)")
 echo "the level: $level pixels differ from the main screen"
 [ "$level" -gt 100000 ] || { echo "FAIL: the level did not show"; exit 1; }
-if grep -q "\[error\]" "$out/game.log"; then echo "FAIL: the game logged errors"; grep "\[error\]" "$out/game.log" | head; exit 1; fi
+if grep -q "\[error\]" "$out/played.log"; then echo "FAIL: the game logged errors"; grep "\[error\]" "$out/played.log" | head; exit 1; fi
 echo "PASS: the play button loads the level; after the win the main screen is back, on the Village, one level further"
