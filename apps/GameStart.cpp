@@ -193,15 +193,27 @@ int RunGameStart(const GameStartOptions& options) {
     bool scriptEnded = false;
     bool gameSceneLoaded = false;
     int key = 0;
+    // The trace names each run of the game's start-up as it ends: the first entry's (or its re-run
+    // after a stop), the reset of a re-entry after a complete start-up, and the re-init run that
+    // follows it. A game scene's own start-up items report on the same bus and are left out.
+    bool afterReset = false;
     bus.Subscribe<startup::OrderedInitStatusSignal>(&key, [&](const startup::OrderedInitStatusSignal& s) {
         if (s.HasError()) stopped = true;
+        if (!s.HasError() && !s.IsLoadingCompleted()) return;
+        if (project.Scenes().GetActiveScene().Name() != "bootstrap") return;
+        kq::qb::presentation::ViewTrace::RecordStartup(afterReset ? "reinit" : "init", s.HasError() ? "failed" : "done",
+                                                      s.HasError() ? s.StatusMessage() : std::string());
+        afterReset = false;
     });
     bus.Subscribe<startup::OrderedResetStatusSignal>(&key, [&](const startup::OrderedResetStatusSignal& s) {
         if (s.HasError()) {
             stopped = true;
+            kq::qb::presentation::ViewTrace::RecordStartup("reset", "failed", s.StatusMessage());
         } else if (s.IsComplete()) {
             resetRun = false;
+            afterReset = true;
             std::cout << "reset run: done\n";
+            kq::qb::presentation::ViewTrace::RecordStartup("reset", "done", {});
         }
     });
     bus.Subscribe<startup::OrderedInitItemLoadedSignal>(&key, [&](const startup::OrderedInitItemLoadedSignal& s) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.hpp"
 #include "ui/framework/ChildPath.hpp"
 #include "ui/framework/ScreenClassFields.hpp"
+#include "ui/metagame/LocalisedLabels.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
 
 namespace kq::standins {
@@ -83,13 +84,11 @@ void QuitApplicationConfirmationPopupCanvasController::Awake() {
 
 void QuitApplicationConfirmationPopupCanvasController::Start() {
     StandInDismissableScreen::Start();
-    if (localisation_ == nullptr || !localisation_->Initialized()) return;
-    for (const auto& [path, key] : {std::pair{"Frame/Text", "metagame_quit_text"}, std::pair{"Frame/Quit/Caption", "metagame_quit_quit"},
-                                    std::pair{"Frame/Continue/Caption", "metagame_quit_continue"}}) {
-        std::string text;
-        auto* label = fw::FindChildComponent<ui::Label>(GetGameObject(), path);
-        if (label != nullptr && localisation_->TryGetPhrase(key, text)) label->SetText(text);
-    }
+    ::qb::ui::metagame::SetLocalisedTexts(localisation_, GetGameObject(),
+                                          {{"Frame/Title", "metagame_quit_title"},
+                                           {"Frame/Text", "metagame_quit_text"},
+                                           {"Frame/Quit/Caption", "metagame_quit_quit"},
+                                           {"Frame/Continue/Caption", "metagame_quit_continue"}});
 }
 
 void QuitApplicationConfirmationPopupCanvasController::Dismiss() {

@@ -2,6 +2,8 @@
 // Stand-ins of the metagame shell: the metagame scene's services and its state machine with its states.
 #include "apps/standins/StandIn.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/render/Camera.hpp"
 #include "ui/framework/OverlayServices.hpp"
 #include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
@@ -23,11 +25,22 @@ public:
 };
 
 // Stands in for the metagame's environment: building the world does nothing yet.
+// It only makes the world's camera, which draws nothing yet but its clear colour beneath the
+// screens and, as a scene camera, is frozen into the still of a popup shown over the main screen.
 class EnvironmentManager final : public StandIn<EnvironmentManager>, public ::qb::ui::metagame::IEnvironmentManager {
 public:
+    static constexpr const char* kCameraName = "EnvironmentCamera";
+    using Inject = di::Deps<engine::SceneManager&, CameraCaptureService*>;
     using Interfaces = di::Interfaces<::qb::ui::metagame::IEnvironmentManager>;
-    EnvironmentManager() : StandIn("the metagame's environment") {}
-    void Initialize() override {}
+    EnvironmentManager(engine::SceneManager& scenes, CameraCaptureService* captures)
+        : StandIn("the metagame's environment (a camera drawing nothing)"), scenes_(scenes), captures_(captures) {}
+    void Initialize() override;
+    render::Camera* Camera() const { return camera_.Get(); }
+
+private:
+    engine::SceneManager& scenes_;
+    CameraCaptureService* captures_;
+    engine::ObjectRef<render::Camera> camera_;
 };
 
 // The metagame state machine and its states are built.

@@ -325,6 +325,14 @@ void ViewTrace::RecordView(std::string_view view, std::string_view what, std::st
     gCurrent->Write("view", view, line);
 }
 
+void ViewTrace::RecordStartup(std::string_view run, std::string_view event, std::string_view detail) {
+    if (gCurrent == nullptr) return;
+    TraceLine line;
+    line.Text("event", event);
+    if (!detail.empty()) line.Text("detail", detail);
+    gCurrent->Write("startup", run, line);
+}
+
 void ViewTrace::Write(std::string_view kind, std::string_view name, const TraceLine& line) {
     std::string text = "{\"frame\": " + std::to_string(engine::Time::FrameCount() - startFrame_) +
                        ", \"t\": " + Fixed3(engine::Time::GameTime() - startTime_) + ", \"kind\": \"" + std::string(kind) +

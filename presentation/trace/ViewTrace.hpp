@@ -87,6 +87,10 @@ public:
     static void RecordView(std::string_view view, std::string_view what, std::string_view value, bool hasCell,
                            std::int64_t cellX, std::int64_t cellY);
 
+    // A "startup" line named by the start-up run ("init", "reset" or "reinit"): its end
+    // ("done" or "failed", with the failure's message as its detail).
+    static void RecordStartup(std::string_view run, std::string_view event, std::string_view detail);
+
 private:
     using Writer = void (*)(TraceLine& line, const void* signal);
     void Write(std::string_view kind, std::string_view name, const TraceLine& line);

@@ -2,8 +2,9 @@
 # The restart popup as `./play --headless --object-store http://127.0.0.1:1 --input FILE --trace FILE`
 # meets it: no bundle list can be read, so the start-up stops behind the restart popup; the script
 # taps the popup's button by its path; the tap restarts the game from the bootstrap scene (the
-# bootstrap storyboard comes back and the start-up runs again) and the popup shows again. Without a
-# script the same start ends the run with exit 1. A second run gives the same trace line for line;
+# bootstrap storyboard comes back and the start-up runs again) and the popup shows again; each
+# start-up run is traced as it ends ("startup" lines). Without a script the same start ends the
+# run with exit 1. A second run gives the same trace line for line;
 # the frame numbers are left out of that comparison, since the refused connection is answered on a
 # worker thread and may land a frame or two later on a busy machine.
 #   restart_popup_trace_test.sh GAME
@@ -37,15 +38,20 @@ for n in 1 2; do
   run "scripted$n" --input "$d/tap.json" --frames 240 --trace "$d/t$n.jsonl" || true
 done
 
-# The popup, the tap, the bootstrap storyboard again (the start-up's re-run) and the popup again.
+# The failed start-up run, the popup, the tap, the bootstrap storyboard again, the first entry's
+# steps run again (the start-up had stopped, so its steps are run, not reset) and fail again, and
+# the popup again.
 events() {
   sed -n -e 's/.*"kind": "present", "name": "\(NoInternetConnectionCanvasController\|Bootstrap\)".*/present \1/p' \
-         -e 's/.*"kind": "click", "name": "\([^"]*\)".*/click \1/p' "$1"
+         -e 's/.*"kind": "click", "name": "\([^"]*\)".*/click \1/p' \
+         -e 's/.*"kind": "startup", "name": "\([a-z]*\)", "event": "\([a-z]*\)".*/startup \1 \2/p' "$1"
 }
 expected="present Bootstrap
+startup init failed
 present NoInternetConnectionCanvasController
 click $button
 present Bootstrap
+startup init failed
 present NoInternetConnectionCanvasController"
 got=$(events "$d/t1.jsonl")
 if [ "$got" != "$expected" ]; then
@@ -64,4 +70,18 @@ if ! cmp -s <(unclocked "$d/t1.jsonl") <(unclocked "$d/t2.jsonl"); then
   exit 1
 fi
 echo "traced: $(printf '%s' "$got" | tr '\n' ',')"
+
+# A restart after a complete start-up (--restart-once presses the popup once the first game scene
+# has loaded): the start-up's reset run, then its re-init run, each traced as it ends.
+"$game" --headless --audio silent --data-dir "$d/data_once" --restart-once --frames 60 --trace "$d/once.jsonl" \
+  >"$d/out_once.txt" 2>&1 || { tail -n 20 "$d/out_once.txt"; echo "FAIL: the run with --restart-once failed"; exit 1; }
+got=$(sed -n 's/.*"kind": "startup", "name": "\([a-z]*\)", "event": "\([a-z]*\)".*/startup \1 \2/p' "$d/once.jsonl")
+expected="startup init done
+startup reset done
+startup reinit done"
+if [ "$got" != "$expected" ]; then
+  printf 'FAIL: the restart after a complete start-up traced\n%s\ninstead of\n%s\n' "$got" "$expected"
+  exit 1
+fi
+echo "traced after a complete start-up: $(printf '%s' "$got" | tr '\n' ',')"
 echo PASS

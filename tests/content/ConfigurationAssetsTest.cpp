@@ -55,6 +55,7 @@
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/highlighting/HighlightSystemsConfiguration.hpp"
 #include "level/hopper/HopperViewConfiguration.hpp"
+#include "level/input/SwipeConfiguration.hpp"
 #include "level/score/ScoringConfiguration.hpp"
 #include "platform/engine/Log.hpp"
 
@@ -108,6 +109,7 @@ TEST(ConfigurationAssets, EachAssetReadsIntoItsClassWithoutUnknownMembers) {
         {"DesperateBuyConfiguration", [] { return RecordCheck<kq::qb::bubbleshooter::DesperateBuyConfiguration>("DesperateBuyConfiguration"); }},
         {"PowerUpHudConfiguration", [] { return RecordCheck<kq::qb::bubbleshooter::PowerUpHudConfiguration>("PowerUpHudConfiguration"); }},
         {"GrulksPowerHudConfiguration", [] { return RecordCheck<kq::qb::bubbleshooter::GrulksPowerHudConfiguration>("GrulksPowerHudConfiguration"); }},
+        {"SwipeConfiguration", [] { return RecordCheck<kq::lib::input::SwipeConfiguration>("SwipeConfiguration"); }},
         {"GrulkPowersConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.GrulkPowers.GrulkPowersConfiguration", "GrulkPowersConfiguration"); }},
         {"GrulkAnimationConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.GrulkAnimationConfiguration", "GrulkAnimationConfiguration"); }},
         {"AutoplayConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.Autoplay.AutoplayConfiguration", "AutoplayConfiguration"); }},
@@ -416,6 +418,19 @@ TEST(TitleData, ScoringFunnelsAndEmptySchedulesRead) {
         EXPECT_GT(found->second, previous) << "shot grade " << grade;
         previous = found->second;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The packed swipe asset authors every tunable the class holds, none left to a silent default.
+TEST(ConfigurationAssets, TheSwipeAssetAuthorsEveryTunable) {
+    const Json asset = ConfigJson("SwipeConfiguration");
+    ASSERT_TRUE(asset.is_object());
+    const Json all = JsonRecord::ToJsonValue(kq::lib::input::SwipeConfiguration{});
+    EXPECT_EQ(all.size(), 12u);
+    for (const auto& [key, value] : all.items()) EXPECT_TRUE(asset.contains(key)) << key;
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "foundation/engine/EngineComponents.hpp"
 #include "foundation/localisation/LocaDictionary.hpp"
 #include "foundation/localisation/LocaMappingConfig.hpp"
+#include "ui/metagame/MetagameCanvasController.hpp"
 #include "level/audio/BubbleShooterSoundReactions.hpp"
 #include "level/config/DesperateBuyConfiguration.hpp"
 #include "level/critters/CritterRescueFamilyManager.hpp"
@@ -798,6 +799,16 @@ std::vector<std::string> ReadTextKeys() {
             keys.push_back(powerUp.name);
             keys.push_back(powerUp.description);
         }
+    }
+    // The metagame shell's screens: the navigation bar, the HUD, the quit question, the daily bonus.
+    for (int panel = 0; panel < qb::ui::metagame::PanelIndex::Count; ++panel) {
+        keys.push_back(qb::ui::metagame::MetagameCanvasController::NavigationTextKey(panel));
+    }
+    for (const char* key : {"metagame_hud_lives", "metagame_hud_language", "metagame_hud_world", "metagame_quit_title",
+                            "metagame_quit_text", "metagame_quit_quit", "metagame_quit_continue",
+                            "metagame_dailybonus_title", "metagame_dailybonus_ready", "metagame_dailybonus_next",
+                            "metagame_dailybonus_continue"}) {
+        keys.push_back(key);
     }
     return keys;
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "PackedContent.hpp"
 #include "apps/standins/MetagamePanels.hpp"
@@ -22,7 +24,12 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
+#include "ui/metagame/DailyBonusCanvasController.hpp"
+#include "ui/metagame/LanguageSelectPopupCanvasController.hpp"
+#include "ui/metagame/MetaEmptyCanvasController.hpp"
+#include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
+#include "ui/metagame/MossnookCanvasController.hpp"
 
 namespace {
 
@@ -196,6 +203,52 @@ TEST(ScreenStoryboards, StandInScreensShowTheirNameAndCloseByButtonAndBackButton
     ASSERT_NE(close, nullptr);
     close->GetGameObject().GetComponent<ui::Button>()->Click();
     EXPECT_TRUE(again->Dismissed());
+}
+
+}  // namespace
+
+namespace {
+
+// The metagame shell's own screens are made by their classes from their own templates, not by a
+// stand-in; the daily bonus screen's template holds the parts its states show, hidden at first.
+TEST(ScreenStoryboards, TheShellsScreensAreTheirOwnClassesWithTheirOwnTemplates) {
+    namespace mg = qb::ui::metagame;
+    Screens screens;
+    const auto data = screens.Read("MetagameStoryboard");
+    ASSERT_TRUE(data.has_value());
+    const std::vector<std::pair<std::string, std::function<bool(storyboard::CanvasController*)>>> cases = {
+        {"MetaEmpty", [](auto* s) { return dynamic_cast<mg::MetaEmptyCanvasController*>(s) != nullptr; }},
+        {"Metagame", [](auto* s) { return dynamic_cast<mg::MetagameCanvasController*>(s) != nullptr; }},
+        {"DailyBonus", [](auto* s) { return dynamic_cast<mg::DailyBonusCanvasController*>(s) != nullptr; }},
+        {"LanguageSelect", [](auto* s) { return dynamic_cast<mg::LanguageSelectPopupCanvasController*>(s) != nullptr; }},
+        {"Mossnook", [](auto* s) { return dynamic_cast<mg::MossnookCanvasController*>(s) != nullptr; }},
+    };
+    for (const auto& [name, isOwnClass] : cases) {
+        const storyboard::ScreenDefinition* definition = nullptr;
+        for (const auto& s : data->screens) {
+            if (s.name == name) definition = &s;
+        }
+        ASSERT_NE(definition, nullptr) << name;
+        EXPECT_NE(definition->templateName, kq::standins::kStandInScreenTemplate) << name;
+        storyboard::CanvasController* screen = screens.factory.Create(definition->controller, definition->templateName, nullptr);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_TRUE(isOwnClass(screen)) << name << " is made by a stand-in";
+        EXPECT_EQ(dynamic_cast<kq::standins::StandInScreen*>(screen), nullptr) << name;
+        if (name == "DailyBonus") {
+            engine::Transform& root = screen->GetGameObject().GetTransform();
+            for (const char* part : {mg::DailyBonusCanvasController::kRewardReadyPath, mg::DailyBonusCanvasController::kNextRewardPath,
+                                     mg::DailyBonusCanvasController::kContinuePath}) {
+                engine::Transform* found = root.Find(part);
+                ASSERT_NE(found, nullptr) << part;
+                EXPECT_FALSE(found->GetGameObject().ActiveSelf()) << part << " shows before a state shows it";
+            }
+            ASSERT_NE(root.Find(mg::DailyBonusCanvasController::kContinuePath)->GetGameObject().GetComponent<ui::Button>(), nullptr);
+            ASSERT_NE(root.Find("ContinueButton")->Find("Caption"), nullptr);
+            ASSERT_NE(root.Find("Frame")->Find("Title"), nullptr);
+        }
+        screens.scenes.Destroy(screen->GetGameObject());
+        screens.loop.RunFrame();
+    }
 }
 
 }  // namespace

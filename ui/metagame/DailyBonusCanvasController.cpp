@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "ui/framework/ChildPath.hpp"
+#include "ui/metagame/LocalisedLabels.hpp"
 
 namespace qb::ui::metagame {
 
@@ -24,6 +25,15 @@ void DailyBonusCanvasController::Initialize(std::function<void()> onFinishSequen
     finiteStateMachine_ = std::make_unique<CanvasStateMachine>(this);
     finiteStateMachine_->InjectSequence(Transition(nullptr, nullptr, Mode::PushPop), states, Mode::PushPop);
     finiteStateMachine_->Start();
+}
+
+void DailyBonusCanvasController::Start() {
+    BaseCanvasController::Start();
+    SetLocalisedTexts(localisation_, GetGameObject(),
+                      {{"Frame/Title", "metagame_dailybonus_title"},
+                       {kRewardReadyPath, "metagame_dailybonus_ready"},
+                       {kNextRewardPath, "metagame_dailybonus_next"},
+                       {"ContinueButton/Caption", "metagame_dailybonus_continue"}});
 }
 
 void DailyBonusCanvasController::SetShown(const char* path, bool shown) {

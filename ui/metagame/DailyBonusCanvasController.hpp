@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/localisation/LocalisationService.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/ui/Button.hpp"
 #include "ui/framework/BaseCanvasController.hpp"
@@ -24,10 +25,12 @@ public:
     static constexpr const char* kNextRewardPath = "NextRewardText";
     static constexpr const char* kContinuePath = "ContinueButton";
 
-    using Inject = di::Deps<IDailyBonusSequenceBuilder*, IDailyBonusDoobering*>;
-    void Construct(IDailyBonusSequenceBuilder* builder, IDailyBonusDoobering* doobering) {
+    using Inject = di::Deps<IDailyBonusSequenceBuilder*, IDailyBonusDoobering*, kq::lib::localisation::LocalisationService*>;
+    void Construct(IDailyBonusSequenceBuilder* builder, IDailyBonusDoobering* doobering,
+                   kq::lib::localisation::LocalisationService* localisation = nullptr) {
         builder_ = builder;
         doobering_ = doobering;
+        localisation_ = localisation;
     }
 
     // Keeps the action, builds the sequence and starts it. Without a builder the screen closes
@@ -42,12 +45,17 @@ public:
     CanvasStateMachine* StateMachine() { return finiteStateMachine_.get(); }
     bool ContinueShown() const { return continueShown_; }
 
+protected:
+    // The screen's texts in the current language.
+    void Start() override;
+
 private:
     ::ui::Button* ContinueButton();
     void SetShown(const char* path, bool shown);
 
     IDailyBonusSequenceBuilder* builder_ = nullptr;
     IDailyBonusDoobering* doobering_ = nullptr;
+    kq::lib::localisation::LocalisationService* localisation_ = nullptr;
     std::unique_ptr<CanvasStateMachine> finiteStateMachine_;
     std::function<void()> onFinishSequence_;
     bool continueShown_ = false;

@@ -15,6 +15,7 @@
 #include "ui/metagame/IChallengesPanel.hpp"
 #include "ui/metagame/IQuitConfirmation.hpp"
 #include "ui/metagame/IVillagePanel.hpp"
+#include "ui/metagame/LocalisedLabels.hpp"
 #include "ui/metagame/PanelMenuCanvasController.hpp"
 #include "ui/metagame/ShopCanvasController.hpp"
 #include "ui/metagame/StoryboardHookButton.hpp"
@@ -224,12 +225,8 @@ void MetagameCanvasController::UpdateTexts() {
         auto* label = fw::FindChildComponent<::ui::Label>(root, std::string(kNavBarPath) + "/Item" + std::to_string(i) + "/Label");
         if (label != nullptr && localisationService_->TryGetPhrase(kNavigationKeys[size_t(i)], text)) label->SetText(text);
     }
-    for (const auto& [path, key] : {std::pair{"Hud/Language/Label", "metagame_hud_language"},
-                                    std::pair{"Hud/World/Label", "metagame_hud_world"}}) {
-        std::string text;
-        auto* label = fw::FindChildComponent<::ui::Label>(root, path);
-        if (label != nullptr && localisationService_->TryGetPhrase(key, text)) label->SetText(text);
-    }
+    SetLocalisedTexts(localisationService_, root,
+                      {{"Hud/Language/Label", "metagame_hud_language"}, {"Hud/World/Label", "metagame_hud_world"}});
     std::string lives;
     if (auto* label = fw::FindChildComponent<::ui::Label>(root, kLivesPath);
         label != nullptr && localisationService_->TryGetPhrase("metagame_hud_lives", lives)) {

@@ -1,6 +1,7 @@
 #include "ui/metagame/MetagameScreens.hpp"
 
 #include "ui/framework/ScreenClassFields.hpp"
+#include "ui/metagame/DailyBonusCanvasController.hpp"
 #include "ui/metagame/LanguageSelectPopupCanvasController.hpp"
 #include "ui/metagame/MetaEmptyCanvasController.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
@@ -18,6 +19,8 @@ void RegisterMetagameScreens(engine::ComponentRegistry& registry, kq::lib::utils
     framework::RegisterScreenClass<LanguageSelectPopupCanvasController>(registry,
                                                                        LanguageSelectPopupCanvasController::FullName);
     injectors.Add<LanguageSelectPopupCanvasController>();
+    framework::RegisterScreenClass<DailyBonusCanvasController>(registry, DailyBonusCanvasController::FullName);
+    injectors.Add<DailyBonusCanvasController>();
     framework::RegisterScreenClass<MossnookCanvasController>(registry, MossnookCanvasController::FullName);
     registry.Register<StoryboardHookButton>(StoryboardHookButton::FullName, [](StoryboardHookButton& hook,
                                                                                  const nlohmann::json& fields) {
