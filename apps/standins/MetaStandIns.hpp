@@ -13,6 +13,7 @@
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
 #include "services/backend/LivesService.hpp"
+#include "ui/doobering/DooberingService.hpp"
 
 namespace kq::standins {
 
@@ -140,11 +141,8 @@ public:
     DailyQuestsNotificationsManager() : StandIn("the daily quests' notifications") {}
 };
 
-// Stands in for the reward flights of the metagame.
-class DooberingService final : public StandIn<DooberingService> {
-public:
-    DooberingService() : StandIn("the reward flights of the metagame") {}
-};
+// The project-wide fly-to service is built.
+using DooberingService = ::qb::ui::doobering::DooberingService;
 
 // Stands in for the schedule of the metagame events.
 class EventScheduleService final : public StandIn<EventScheduleService> {
