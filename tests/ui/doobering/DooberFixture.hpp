@@ -75,12 +75,13 @@ protected:
     }
     void RunSeconds(double seconds) { loop.RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
+    // The scene goes first, while the services its components talk to are still there.
     engine::CaptureLogSink log;
     engine::FrameLoop loop;
-    engine::SceneManager scenes{loop};
     di::SignalBus bus;
     kq::lib::coroutines::CoroutineService coroutines{loop.Routines()};
     DooberingService service{bus, coroutines};
+    engine::SceneManager scenes{loop};
 };
 
 }  // namespace doobertest
