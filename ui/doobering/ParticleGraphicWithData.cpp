@@ -7,7 +7,9 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/render/Program.hpp"
 #include "platform/render/Shader.hpp"
+#include "ui/doobering/UiParticleFlight.hpp"
 
 namespace qb::ui::doobering {
 
@@ -127,6 +129,30 @@ void ParticleGraphicWithData::PopulateMesh(std::vector<::ui::UiVertex>& vertices
         // The quad's two triangles, written twice (the vertices are written again in place).
         for (int twice = 0; twice < 2; ++twice) indices.insert(indices.end(), {i, i + 1, i + 2, i + 2, i + 3, i});
     }
+}
+
+void ParticleGraphicWithData::Fill(::ui::GeometryList& out, const ::ui::GraphicContext& context) const {
+    PopulateMesh(vertices_, indices_);
+    if (indices_.empty()) return;
+    const engine::Transform& transform = GetTransform();
+    engine::Vector3 target = transform.Position();
+    render::TextureHandle texture = Texture();
+    if (ownMaterial_ != nullptr) {
+        const auto& values = ownMaterial_->Values();
+        if (const auto pos = values.GetVector(render::Shader::PropertyToID("_TargetPos"))) target = {pos->x, pos->y, pos->z};
+        const render::PropertyLookup lookup(nullptr, ownMaterial_.get());
+        if (auto main = lookup.Texture(render::Shader::PropertyToID("_MainTex"))) texture = std::move(main);
+    }
+    UiParticleFlight::Apply(vertices_, transform.InverseTransformPoint(target));
+    render::Geometry& g = out.Add();
+    g.texture = texture;
+    const engine::Color tint = Tinted(context);
+    for (const ::ui::UiVertex& v : vertices_) {
+        g.vertices.push_back({transform.TransformPoint(v.position),
+                              {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
+                              v.uv[0]});
+    }
+    g.indices.insert(g.indices.end(), indices_.begin(), indices_.end());
 }
 
 }  // namespace qb::ui::doobering

@@ -44,6 +44,9 @@ public:
 
     // One vertex at the origin, then four vertices and twelve indices per live particle.
     void PopulateMesh(std::vector<::ui::UiVertex>& vertices, std::vector<int>& indices) const;
+    // Draws the mesh through the flight program towards "_TargetPos", over "_MainTex" (plain white
+    // without one).
+    void Fill(::ui::GeometryList& out, const ::ui::GraphicContext& context) const override;
 
 protected:
     void Awake() override;
@@ -53,6 +56,8 @@ private:
     render::ParticleSystem* system_ = nullptr;
     std::shared_ptr<render::Material> ownMaterial_;
     mutable std::vector<render::Particle> particles_;
+    mutable std::vector<::ui::UiVertex> vertices_;
+    mutable std::vector<int> indices_;
     bool dirty_ = true;
 };
 

@@ -7,8 +7,10 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/render/Shader.hpp"
 #include "ui/doobering/DooberEmitter.hpp"
+#include "ui/doobering/UiParticleFlight.hpp"
 #include "foundation/utils/SubtractiveRandom.hpp"
 
+#include <cmath>
 #include <set>
 
 namespace doobertest {
@@ -281,6 +283,71 @@ TEST_F(ParticleFlightTest, LiveParticlesNeverShareASeed) {
         EXPECT_EQ(seeds.size(), static_cast<std::size_t>(alive));
         EXPECT_FALSE(seeds.contains(0u));
     }
+}
+
+// A particle's drawn quad: its size around the point between its birth position and the target,
+// eased in by its age, its corners turned by its rotation.
+TEST_F(ParticleFlightTest, TheFlightProgramDrawsEachQuadAroundThePointOnItsWayToTheTarget) {
+    auto quad = [](float age, float rotation) {
+        std::vector<::ui::UiVertex> vertices(5);
+        const float c = std::cos(rotation * 3.14159265f / 180.0f);
+        const float s = std::sin(rotation * 3.14159265f / 180.0f);
+        const engine::Vector2 corners[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+        for (int k = 0; k < 4; ++k) {
+            auto& v = vertices[static_cast<std::size_t>(1 + k)];
+            v.position = {10.0f, 0.0f, 0.0f};
+            v.uv[1] = {corners[k].x * c + corners[k].y * s, corners[k].y * c - corners[k].x * s};
+            v.uv[2] = {age, 4.0f};
+        }
+        UiParticleFlight::Apply(vertices, {110.0f, 0.0f, 0.0f});
+        return vertices;
+    };
+    struct Case {
+        float age;
+        float rotation;
+        float centreX;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 10.0f}, Case{0.5f, 0.0f, 35.0f}, Case{1.0f, 0.0f, 110.0f}, Case{0.5f, 90.0f, 35.0f}}) {
+        SCOPED_TRACE(testing::Message() << "age " << c.age << ", rotation " << c.rotation);
+        const auto v = quad(c.age, c.rotation);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, sumX = 0.0f;
+        for (int k = 1; k <= 4; ++k) {
+            minX = std::min(minX, v[static_cast<std::size_t>(k)].position.x);
+            maxX = std::max(maxX, v[static_cast<std::size_t>(k)].position.x);
+            minY = std::min(minY, v[static_cast<std::size_t>(k)].position.y);
+            maxY = std::max(maxY, v[static_cast<std::size_t>(k)].position.y);
+            sumX += v[static_cast<std::size_t>(k)].position.x;
+        }
+        EXPECT_NEAR(sumX / 4.0f, c.centreX, 1e-4f);
+        EXPECT_NEAR(maxX - minX, 4.0f, 1e-4f);
+        EXPECT_NEAR(maxY - minY, 4.0f, 1e-4f);
+    }
+    // Turned a quarter: vertex 1's corner (upper left unturned) lies on the right.
+    const auto turned = quad(0.0f, 90.0f);
+    EXPECT_NEAR(turned[2].position.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(turned[2].position.y, 2.0f, 1e-4f);
+}
+
+TEST_F(ParticleFlightTest, TheGraphicDrawsItsMeshThroughTheFlightTowardsTheTarget) {
+    auto& object = MakeEmitterObject(1.0f);
+    object.GetComponent<render::ParticleSystem>()->Settings().startSize = {6.0f, 6.0f};
+    object.SetActive(true);
+    auto& graphic = *object.GetComponent<ParticleGraphicWithData>();
+    auto& target = scenes.CreateObject("Counter").AddComponent<DooberTarget>();
+    target.GetGameObject().GetTransform().SetPosition({200.0f, 0.0f, 0.0f});
+    DooberEmitter::SetTargetLocatorPosition(&target, &graphic);
+    auto& system = *object.GetComponent<render::ParticleSystem>();
+    system.Emit(2, {0.0f, 0.0f, 0.0f});
+    system.Simulate(0.5f);
+    ::ui::GeometryList geometries;
+    graphic.Fill(geometries, {});
+    ASSERT_EQ(geometries.Count(), 1u);
+    const auto& g = geometries[0];
+    EXPECT_EQ(g.vertices.size(), 9u);
+    EXPECT_EQ(g.indices.size(), 24u);
+    float sumX = 0.0f;
+    for (int k = 1; k <= 4; ++k) sumX += g.vertices[static_cast<std::size_t>(k)].position.x;
+    EXPECT_NEAR(sumX / 4.0f, 200.0f * UiParticleFlight::Progress(0.5f), 1e-3f) << "a quarter of the way at half its life";
 }
 
 }  // namespace
