@@ -16,7 +16,12 @@ void ParticlesMonitor::Awake() {
 void ParticlesMonitor::Check() {
     if (pfx == nullptr) return;
     const auto capacity = static_cast<std::size_t>(std::max(0, pfx->Settings().maxParticles));
-    if (particles_.size() < capacity) particles_.resize(capacity);
+    if (particles_.size() < capacity) {
+        particles_.resize(capacity);
+        previouslyAliveSeeds_.reserve(capacity);
+        aliveSeeds_.reserve(capacity);
+        died_.reserve(capacity);
+    }
     const int alive = pfx->GetParticles(particles_);
     aliveSeeds_.clear();
     for (int i = 0; i < alive; ++i) aliveSeeds_.push_back(particles_[static_cast<std::size_t>(i)].randomSeed);
