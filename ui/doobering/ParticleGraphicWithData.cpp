@@ -143,14 +143,15 @@ void ParticleGraphicWithData::Fill(::ui::GeometryList& out, const ::ui::GraphicC
         const render::PropertyLookup lookup(nullptr, ownMaterial_.get());
         if (auto main = lookup.Texture(render::Shader::PropertyToID("_MainTex"))) texture = std::move(main);
     }
-    UiParticleFlight::Apply(vertices_, transform.InverseTransformPoint(target));
+    // The program works in world space, as its size (uv2.y) and the target are given.
+    for (::ui::UiVertex& v : vertices_) v.position = transform.TransformPoint(v.position);
+    UiParticleFlight::Apply(vertices_, target);
     render::Geometry& g = out.Add();
     g.texture = texture;
     const engine::Color tint = Tinted(context);
     for (const ::ui::UiVertex& v : vertices_) {
-        g.vertices.push_back({transform.TransformPoint(v.position),
-                              {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
-                              v.uv[0]});
+        g.vertices.push_back(
+            {v.position, {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a}, v.uv[0]});
     }
     g.indices.insert(g.indices.end(), indices_.begin(), indices_.end());
 }

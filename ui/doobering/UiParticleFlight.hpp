@@ -15,8 +15,8 @@ struct UiParticleFlight {
     static constexpr const char* Name = "UiParticleFlight";
     // The eased progress of a normalised age (0 at birth, 1 at death).
     static float Progress(float age);
-    // Replaces the four vertices of each particle (after the unused vertex 0) by the drawn corners,
-    // in the same local space as the mesh and the target.
+    // Replaces the four vertices of each particle (after the unused vertex 0) by the drawn corners;
+    // positions, sizes and the target in world space.
     static void Apply(std::span<::ui::UiVertex> vertices, engine::Vector3 target);
 };
 

@@ -180,11 +180,15 @@ int RunFlyToDemo(const UiGalleryOptions& options) {
     if (!view.Open()) return 2;
     DemoInput input(view, trace);
 
-    const float w = static_cast<float>(options.view.width);
-    const float h = static_cast<float>(options.view.height);
+    // Laid out in canvas units of a 1080 x 1920 screen, scaled to the window.
+    const float w = 1080.0f;
+    const float h = 1920.0f;
     auto& root = scenes.CreateObject("FlyTo");
     root.AddComponent<ui::RectTransform>();
     auto& canvas = root.AddComponent<ui::Canvas>();
+    auto& scaler = root.AddComponent<ui::CanvasScaler>();
+    scaler.uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {w, h};
     root.AddComponent<ui::GraphicRaycaster>();
     AddLabel(scenes, root, "Title", {w * 0.5f, h - 140.0f}, {w, 100.0f}, "Fly rewards to their counters", 56.0f);
 
