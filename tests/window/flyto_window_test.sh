@@ -13,12 +13,6 @@ start_demo_page flyto
 
 settle home 120 1
 measure_window
-expect_change() {  # NAME BEFORE AFTER x0 y0 x1 y1
-  local d
-  d=$(changed "$out/$2.png" "$out/$3.png" "$4" "$5" "$6" "$7")
-  echo "$1: $d"
-  [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: $1: nothing changed"; exit 1; }
-}
 
 click 324 560
 settle granted 120 1
