@@ -20,6 +20,7 @@
 #include "apps/GameView.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "apps/demo/ui/OverlaysDemo.hpp"
+#include "apps/demo/ui/FlyToDemo.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
@@ -123,10 +124,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--page" && i + 1 < argc) {
-            // The demo's page: "gallery" (the default), "screens" or "overlays".
+            // The demo's page: "gallery" (the default), "screens", "overlays" or "flyto".
             uiPage = argv[++i];
-            if (uiPage != "gallery" && uiPage != "screens" && uiPage != "overlays") {
-                std::cerr << "--page takes gallery, screens or overlays, not \"" << uiPage << "\"\n";
+            if (uiPage != "gallery" && uiPage != "screens" && uiPage != "overlays" && uiPage != "flyto") {
+                std::cerr << "--page takes gallery, screens, overlays or flyto, not \"" << uiPage << "\"\n";
                 return 2;
             }
             continue;
@@ -272,6 +273,7 @@ int main(int argc, char** argv) {
             gallery.tracePath = game.traceFile;
             if (uiPage == "screens") return kq::apps::RunScreensDemo(gallery);
             if (uiPage == "overlays") return kq::apps::RunOverlaysDemo(gallery);
+            if (uiPage == "flyto") return kq::apps::RunFlyToDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
         kq::apps::GameView gameView(view);

@@ -18,6 +18,7 @@
 #include "level/score/ScoringConfiguration.hpp"
 #include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/views/kinds/ViewKindRegistration.hpp"
+#include "ui/doobering/DooberPayloads.hpp"
 
 namespace kq::contexts {
 
@@ -42,6 +43,8 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::playfab::RegisterBackendConfigurations(registry);
     qb::playfab::PlayFabConfiguration::Register(registry);
     lib::shop::RegisterShopClasses(registry);
+    // The reward payload kinds the fly-to triggers and sequences name.
+    ::qb::ui::doobering::RegisterDooberPayloads(registry);
 }
 
 }  // namespace kq::contexts

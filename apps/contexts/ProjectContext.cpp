@@ -2,6 +2,7 @@
 
 #include "apps/standins/MetagamePanels.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
+#include "ui/doobering/DooberData.hpp"
 
 #include <filesystem>
 #include <unordered_map>
@@ -64,6 +65,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     // The pooled effects' own components (reveals, the colour remover's trail).
     qb::bubbleshooter::RegisterEffectViewComponents(components_);
     qb::bubbleshooter::RegisterEntityViewComponents(components_);
+    // The reward flights' triggers in templates, their payload kinds named through the class registry.
+    ::qb::ui::doobering::RegisterDooberComponents(components_, lib::registry::ClassRegistry::Shared());
     // Clip events call these by name; the animators' behaviours are made by class name.
     qb::bubbleshooter::RegisterEffectComponentMethods(componentMethods_);
     qb::bubbleshooter::RegisterAnimatorStateBehaviours();

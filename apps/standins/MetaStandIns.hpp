@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins of the metagame features: lives, character collection, chapters and village, reward
 // chests, daily bonus and quests, events and the challenge, badges and local notifications.
+#include <map>
 #include <memory>
 
 #include "backend/protocol/FunctionResultReader.hpp"
@@ -13,6 +14,9 @@
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
 #include "services/backend/LivesService.hpp"
+#include "ui/doobering/DooberingService.hpp"
+#include "ui/metagame/IChaptersService.hpp"
+#include "ui/metagame/IGrulksCollectionService.hpp"
 
 namespace kq::standins {
 
@@ -69,15 +73,25 @@ private:
     engine::Lifetime lifetime_;
 };
 
-// Stands in for the character collection (a start-up, reset and re-init item).
+// Stands in for the character collection (a start-up, reset and re-init item). The entries it
+// answers are set by the caller; a character never set is not in the collection.
 class GrulksCollectionService final : public StandIn<GrulksCollectionService>,
                                       public StandInInitItem,
                                       public StandInResetItem,
-                                      public startup::IOrderedReinitItem {
+                                      public startup::IOrderedReinitItem,
+                                      public ::qb::ui::metagame::IGrulksCollectionService {
 public:
-    using Interfaces =
-        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem,
+                                      ::qb::ui::metagame::IGrulksCollectionService>;
     GrulksCollectionService() : StandIn("the character collection (a start-up, reset and re-init item)") {}
+    void SetGrulk(const ::qb::ui::metagame::Grulk& grulk) { grulks_[grulk.Character] = grulk; }
+    const ::qb::ui::metagame::Grulk* GetGrulk(qb::bubbleshooter::GrulkCharacter character) const override {
+        const auto it = grulks_.find(character);
+        return it != grulks_.end() ? &it->second : nullptr;
+    }
+
+private:
+    std::map<qb::bubbleshooter::GrulkCharacter, ::qb::ui::metagame::Grulk> grulks_;
 };
 
 // Stands in for the character chosen for the next level.
@@ -103,12 +117,21 @@ public:
 class ChaptersService final : public StandIn<ChaptersService>,
                               public StandInInitItem,
                               public StandInResetItem,
-                              public startup::IOrderedReinitItem {
+                              public startup::IOrderedReinitItem,
+                              public ::qb::ui::metagame::IChaptersService {
 public:
-    using Interfaces =
-        di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem>;
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem,
+                                      ::qb::ui::metagame::IChaptersService>;
     ChaptersService()
         : StandIn("the chapters (a start-up, reset and re-init item)"), StandInInitItem("Loading chapters") {}
+    // Every level belongs to one chapter whose character the caller sets (None until then).
+    void SetChapterGrulk(qb::bubbleshooter::GrulkCharacter grulk) { chapter_.Grulk = grulk; }
+    const ::qb::ui::metagame::ChapterProgressionConfiguration* GetChapterProgressionConfiguration(int) const override {
+        return &chapter_;
+    }
+
+private:
+    ::qb::ui::metagame::ChapterProgressionConfiguration chapter_;
 };
 
 // Stands in for the reward chests (a start-up item).
@@ -140,11 +163,8 @@ public:
     DailyQuestsNotificationsManager() : StandIn("the daily quests' notifications") {}
 };
 
-// Stands in for the reward flights of the metagame.
-class DooberingService final : public StandIn<DooberingService> {
-public:
-    DooberingService() : StandIn("the reward flights of the metagame") {}
-};
+// The project-wide fly-to service is built.
+using DooberingService = ::qb::ui::doobering::DooberingService;
 
 // Stands in for the schedule of the metagame events.
 class EventScheduleService final : public StandIn<EventScheduleService> {

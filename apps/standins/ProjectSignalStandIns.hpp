@@ -24,6 +24,7 @@
 #include "foundation/backend/ItemPurchasedSignal.hpp"
 #include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
 #include "foundation/backend/UpdatedLivesSignal.hpp"
+#include "foundation/backend/RewardsReceivedSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/schedulables/SchedulableEndedSignal.hpp"
 #include "foundation/schedulables/SchedulableStartedSignal.hpp"
@@ -114,10 +115,7 @@ using InAppPurchaseStartedSignal = kq::lib::shop::InAppPurchaseStartedSignal;
 
 using InAppPurchaseEndedSignal = kq::lib::shop::InAppPurchaseEndedSignal;
 
-class RewardsReceivedSignal final : public StandIn<RewardsReceivedSignal> {
-public:
-    RewardsReceivedSignal() : StandIn("a project signal") {}
-};
+using RewardsReceivedSignal = kq::lib::backend::RewardsReceivedSignal;
 
 class RewardsFailedSignal final : public StandIn<RewardsFailedSignal> {
 public:

@@ -8,6 +8,7 @@
 #include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
 #include "ui/metagame/MetagameStateMachine.hpp"
+#include "ui/doobering/DooberGenerator.hpp"
 
 namespace kq::standins {
 
@@ -82,12 +83,8 @@ public:
     }
 };
 
-// Stands in for the reward flights of a scene.
-class DooberGenerator final : public StandIn<DooberGenerator>, public StandInInitializable {
-public:
-    using Interfaces = di::Interfaces<di::IInitializable>;
-    DooberGenerator() : StandIn("the reward flights of a scene") {}
-};
+// The generator of a scene's reward flights is built.
+using DooberGenerator = ::qb::ui::doobering::DooberGenerator;
 
 // Stands in for the reload of the game after a long time in the background.
 class MetagameRefreshService final : public StandIn<MetagameRefreshService>, public StandInDisposable {

@@ -70,6 +70,62 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
+void ParticleSystem::Emit(int count, engine::Vector3 position) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t before = particles_.size();
+        Spawn();
+        if (particles_.size() > before) particles_.back().position = position;
+    }
+}
+
+int ParticleSystem::GetParticles(std::span<Particle> out) const {
+    const std::size_t n = std::min(out.size(), particles_.size());
+    std::copy_n(particles_.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+float ParticleSystem::CurrentSize(const Particle& p) const {
+    const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    float size = p.size;
+    if (settings_.sizeOverLifetime) size *= settings_.sizeAtBirth + (settings_.sizeAtDeath - settings_.sizeAtBirth) * life;
+    return size;
+}
+
+engine::Color ParticleSystem::CurrentColor(const Particle& p) const {
+    engine::Color color = p.color;
+    if (settings_.colorOverLifetime) {
+        const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const engine::Color over = engine::Color::Lerp(settings_.colorAtBirth, settings_.colorAtDeath, life);
+        color = {color.r * over.r, color.g * over.g, color.b * over.b, color.a * over.a};
+    }
+    return color;
+}
+
+void ParticleSystem::Simulate(float dt, bool withChildren, bool restart) {
+    if (restart) Play(false);
+    Simulate(dt);
+    if (!withChildren) return;
+    for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) {
+        if (child == this) continue;
+        if (restart) child->Play(false);
+        child->Simulate(dt);
+    }
+}
+
+float ParticleCurve::Evaluate(float t) const {
+    if (keys.empty()) return 0.0f;
+    if (t <= keys.front().x) return keys.front().y;
+    if (t >= keys.back().x) return keys.back().y;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (t > keys[i].x) continue;
+        const engine::Vector2 a = keys[i - 1];
+        const engine::Vector2 b = keys[i];
+        const float span = b.x - a.x;
+        return span <= 0.0f ? b.y : a.y + (b.y - a.y) * (t - a.x) / span;
+    }
+    return keys.back().y;
+}
+
 void ParticleSystem::Spawn() {
     if (static_cast<int>(particles_.size()) >= settings_.maxParticles) return;
     Particle p;
@@ -99,6 +155,10 @@ void ParticleSystem::Spawn() {
     p.size = Pick(settings_.startSize);
     p.rotation = Pick(settings_.startRotation);
     p.color = engine::Color::Lerp(settings_.startColorMin, settings_.startColorMax, Random());
+    // Seeds count up (skipping 0) and take no draw, so that the draws of every other particle stay
+    // as they were; a seed comes round again only after 2^32 births.
+    if (++lastSeed_ == 0) ++lastSeed_;
+    p.randomSeed = lastSeed_;
     if (settings_.space == ParticleSpace::World) {
         p.position = GetTransform().TransformPoint(p.position);
         p.velocity = GetTransform().TransformDirection(p.velocity);
@@ -139,16 +199,12 @@ engine::Vector3 ParticleSystem::ToWorld(engine::Vector3 p) const {
 }
 
 void ParticleSystem::BuildGeometry(Geometry& out) const {
+    if (!rendererEnabled_) return;
     const int frames = std::max(1, settings_.sheetColumns * settings_.sheetRows);
     for (const Particle& p : particles_) {
         const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        engine::Color color = p.color;
-        if (settings_.colorOverLifetime) {
-            const engine::Color over = engine::Color::Lerp(settings_.colorAtBirth, settings_.colorAtDeath, life);
-            color = {color.r * over.r, color.g * over.g, color.b * over.b, color.a * over.a};
-        }
-        float size = p.size;
-        if (settings_.sizeOverLifetime) size *= settings_.sizeAtBirth + (settings_.sizeAtDeath - settings_.sizeAtBirth) * life;
+        const engine::Color color = CurrentColor(p);
+        const float size = CurrentSize(p);
         const float half = size * 0.5f;
         const float c = std::cos(p.rotation * kDegrees) * half;
         const float s = std::sin(p.rotation * kDegrees) * half;

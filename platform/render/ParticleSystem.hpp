@@ -7,6 +7,7 @@
 // (the same seed gives the same particles) or from a random source the owner hands in.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.hpp"
@@ -17,6 +18,29 @@ namespace render {
 enum class ParticleShape { Point = 0, Circle = 1, Cone = 2 };
 enum class ParticleSpace { Local = 0, World = 1 };
 enum class ParticleStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
+// How the system's own renderer faces its quads; only camera-facing quads (Billboard) are drawn here.
+enum class ParticleRenderMode { Billboard = 0, Stretch = 1, HorizontalBillboard = 2, VerticalBillboard = 3, Mesh = 4 };
+enum class ParticleSheetAnimation { WholeSheet = 0, SingleRow = 1 };
+enum class ParticleSheetRowMode { Custom = 0, Random = 1 };
+
+// A curve over 0..1 through its keys (x ascending), straight between them and flat outside them.
+struct ParticleCurve {
+    std::vector<engine::Vector2> keys{{0.0f, 0.0f}, {1.0f, 1.0f}};
+    float Evaluate(float t) const;
+};
+
+// The texture-sheet animation a UI graphic reads: tiles, whole sheet or one row (a given one or
+// one per particle), the frame over the particle's life and how many times it runs through.
+struct ParticleTextureSheet {
+    bool enabled = false;
+    int numTilesX = 1;
+    int numTilesY = 1;
+    ParticleSheetAnimation animation = ParticleSheetAnimation::WholeSheet;
+    ParticleSheetRowMode rowMode = ParticleSheetRowMode::Custom;
+    int rowIndex = 0;
+    ParticleCurve frameOverTime;
+    int cycleCount = 1;
+};
 
 struct ParticleBurst {
     float time = 0.0f;
@@ -56,6 +80,7 @@ struct ParticleSettings {
     float sizeAtDeath = 1.0f;
     int sheetColumns = 1;
     int sheetRows = 1;
+    ParticleTextureSheet textureSheetAnimation;
 };
 
 struct Particle {
@@ -66,6 +91,11 @@ struct Particle {
     float size = 1.0f;
     float rotation = 0.0f;
     engine::Color color = engine::Color::White();
+    // Identifies the particle: no two live particles of one system share it.
+    std::uint32_t randomSeed = 0;
+
+    float StartLifetime() const { return lifetime; }
+    float RemainingLifetime() const { return lifetime - age; }
 };
 
 class ParticleSystem : public Renderer {
@@ -93,8 +123,22 @@ public:
     void Clear(bool withChildren = true);
     // Steps the simulation by dt seconds (Update calls it with the frame's time).
     void Simulate(float dt);
+    // The same, on every emitter below its object too when asked; restart false keeps the cycle.
+    void Simulate(float dt, bool withChildren, bool restart = false);
     // Emits count particles now.
     void Emit(int count);
+    // Emits count particles now at the position (in the simulation space), the rest as configured.
+    void Emit(int count, engine::Vector3 position);
+    // Copies the live particles into out (as many as fit); says how many were copied.
+    int GetParticles(std::span<Particle> out) const;
+    // A particle's size and colour now, with the over-lifetime modules applied.
+    float CurrentSize(const Particle& particle) const;
+    engine::Color CurrentColor(const Particle& particle) const;
+
+    // The renderer's mode, and whether it draws the particles itself (a UI graphic may draw them).
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+    bool RendererEnabled() const { return rendererEnabled_; }
+    void SetRendererEnabled(bool enabled) { rendererEnabled_ = enabled; }
 
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
@@ -121,6 +165,8 @@ private:
     std::size_t nextBurst_ = 0;
     std::uint32_t state_ = 0x9E3779B9u;
     std::function<double()> source_;
+    std::uint32_t lastSeed_ = 0;
+    bool rendererEnabled_ = true;
 };
 
 }  // namespace render

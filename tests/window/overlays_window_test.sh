@@ -15,18 +15,6 @@ start_demo_page overlays
 
 settle home 120 1
 measure_window
-expect_change() {  # NAME BEFORE AFTER x0 y0 x1 y1
-  local d
-  d=$(changed "$out/$2.png" "$out/$3.png" "$4" "$5" "$6" "$7")
-  echo "$1: $d"
-  [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: $1: nothing changed"; exit 1; }
-}
-expect_same() {  # NAME BEFORE AFTER x0 y0 x1 y1
-  local d
-  d=$(changed "$out/$2.png" "$out/$3.png" "$4" "$5" "$6" "$7")
-  echo "$1: $d"
-  [ "$(inside "$d")" -eq 0 ] || { echo "FAIL: $1: the picture is not as before"; exit 1; }
-}
 
 # The popup over a still: its frame covers the middle; the scene camera is off while it is up.
 click 540 1255

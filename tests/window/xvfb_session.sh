@@ -95,6 +95,20 @@ region() { echo $(($1 * ww / 1080)) $(((1920 - $4) * wh / 1920)) $(($3 * ww / 10
 changed() { "$probe" diff "$1" "$2" $(region "$3" "$4" "$5" "$6"); }
 inside() { set -- $1; echo "$2"; }
 outside() { set -- $1; echo "$4"; }
+# expect_change / expect_same NAME BEFORE AFTER x0 y0 x1 y1: the canvas rectangle of the two
+# pictures in $out differs / is the same, or the test fails.
+expect_change() {  # NAME BEFORE AFTER x0 y0 x1 y1
+  local d
+  d=$(changed "$out/$2.png" "$out/$3.png" "$4" "$5" "$6" "$7")
+  echo "$1: $d"
+  [ "$(inside "$d")" -gt 0 ] || { echo "FAIL: $1: nothing changed"; exit 1; }
+}
+expect_same() {  # NAME BEFORE AFTER x0 y0 x1 y1
+  local d
+  d=$(changed "$out/$2.png" "$out/$3.png" "$4" "$5" "$6" "$7")
+  echo "$1: $d"
+  [ "$(inside "$d")" -eq 0 ] || { echo "FAIL: $1: the picture is not as before"; exit 1; }
+}
 # start_demo_page PAGE starts the demo's PAGE in a 540x960 window on the display, its trace in
 # $out/trace.jsonl and its output in $out/game.log, and sets game_pid and ready for settle.
 start_demo_page() {

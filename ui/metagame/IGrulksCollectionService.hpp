@@ -1,0 +1,21 @@
+#pragma once
+// What the shell reads of the character collection: a character's entry, with the stickers
+// collected and the stickers that open it.
+#include "foundation/GrulkCharacter.hpp"
+
+namespace qb::ui::metagame {
+
+struct Grulk {
+    kq::qb::bubbleshooter::GrulkCharacter Character{};
+    int StickersCollected = 0;
+    int StickersToOpen = 0;
+};
+
+class IGrulksCollectionService {
+public:
+    virtual ~IGrulksCollectionService() = default;
+    // The character's entry, or null for a character not in the collection.
+    virtual const Grulk* GetGrulk(kq::qb::bubbleshooter::GrulkCharacter character) const = 0;
+};
+
+}  // namespace qb::ui::metagame
