@@ -25,7 +25,8 @@ void GameModeSwipeView::Awake() {
 }
 
 void GameModeSwipeView::OnDestroy() {
-    StopAll();
+    // The moves and delays are linked to the badge's lifetime and end with it.
+    if (services_.onTouchUp != nullptr) services_.onTouchUp->Remove(this);
     if (subscribed_ && !services_.signalBus->IsEnded()) {
         services_.signalBus->TryUnsubscribe<signals::GameModeSwipeSignal>(this, &GameModeSwipeView::OnGameModeSwipe);
     }
