@@ -22,11 +22,13 @@
 #include "level/signals/ShotResultScoreSignal.hpp"
 #include "level_ui/hud/AppWentToBackgroundPanel.hpp"
 #include "level_ui/hud/HudControllers.hpp"
+#include "level_ui/hud/PauseMenuView.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
 
 namespace {
@@ -215,6 +217,33 @@ TEST(AppWentToBackgroundPanel, PausesOnlyAPlayedLevelAndResumesAtTheFirstTouchAf
         EXPECT_FALSE(h.clock.IsPaused()) << c.name;
         EXPECT_EQ(h.clicks, 1) << c.name;
         EXPECT_TRUE(watch.IsWatching()) << c.name << ": its own resume starts the watch again";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PauseMenuView, TogglesStartFromThePreferencesAndWriteOneOrZeroThenApplyThem) {
+    struct Case { int music, sfx; };
+    for (const Case& c : std::vector<Case>{{1, 0}, {0, 1}}) {
+        prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
+        prefs::PlayerPrefs::SetInt("MusicEnabled", c.music);
+        prefs::PlayerPrefs::SetInt("SFXEnabled", c.sfx);
+        Hud h;
+        auto& view = h.Add<lu::PauseMenuView>();
+        view.pausePanel = &h.scenes.CreateObject("Panel", h.root->GetTransform());
+        view.musicToggleButton = &h.scenes.CreateObject("Music", h.root->GetTransform()).AddComponent<qb::ui::framework::ToggleButton>();
+        view.sfxToggleButton = &h.scenes.CreateObject("Sfx", h.root->GetTransform()).AddComponent<qb::ui::framework::ToggleButton>();
+        std::vector<std::pair<int, int>> applied;
+        view.Construct([&] { applied.emplace_back(prefs::PlayerPrefs::GetInt("MusicEnabled"), prefs::PlayerPrefs::GetInt("SFXEnabled")); });
+        h.loop.RunFrame();
+        EXPECT_FALSE(view.pausePanel->ActiveSelf());
+        EXPECT_EQ(view.musicToggleButton->IsToggled(), c.music == 1);
+        EXPECT_EQ(view.sfxToggleButton->IsToggled(), c.sfx == 1);
+        view.musicToggleButton->Click();
+        view.sfxToggleButton->Click();
+        EXPECT_EQ(applied, (std::vector<std::pair<int, int>>{{1 - c.music, c.sfx}, {1 - c.music, 1 - c.sfx}}));
     }
 }
 
