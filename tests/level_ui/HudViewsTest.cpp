@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "board/signals/LevelCompleteSignal.hpp"
+#include "board/signals/TriggerRackAnimationSignal.hpp"
+#include "foundation/backend/InventoryUpdatedSignal.hpp"
 #include "foundation/audio/PlayAudioButtonEventSignal.hpp"
 #include "foundation/focus/AppReturnedFromBackgroundSignal.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
@@ -23,6 +25,7 @@
 #include "level_ui/hud/AppWentToBackgroundPanel.hpp"
 #include "level_ui/hud/HudControllers.hpp"
 #include "level_ui/hud/PauseMenuView.hpp"
+#include "level_ui/hud/PowerUpButtonView.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
@@ -244,6 +247,48 @@ TEST(PauseMenuView, TogglesStartFromThePreferencesAndWriteOneOrZeroThenApplyThem
         view.musicToggleButton->Click();
         view.sfxToggleButton->Click();
         EXPECT_EQ(applied, (std::vector<std::pair<int, int>>{{1 - c.music, c.sfx}, {1 - c.music, 1 - c.sfx}}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class PowerUps final : public kq::qb::bubbleshooter::IPowerUpsService {
+public:
+    std::int32_t GetPowerUpAmount(kq::lib::rack::PowerUpType) const override { return amount; }
+    bool IsPowerupUnlimited(kq::lib::rack::PowerUpType) const override { return unlimited; }
+    void ConsumePowerUp(kq::lib::rack::PowerUpType) override {}
+    int amount = 0;
+    bool unlimited = false;
+};
+
+TEST(PowerUpButtonView, ShowsTheAmountAPlusSignOrNeitherAndIsOffFromLaunchToTheBoardAnimation) {
+    struct Case { int amount; bool unlimited; bool amountShown, plusShown; std::string text; };
+    for (const Case& c : std::vector<Case>{{3, false, true, false, "3"}, {0, false, false, true, ""}, {-1, false, false, true, ""},
+                                           {0, true, false, false, ""}, {5, true, false, false, ""}}) {
+        Hud h;
+        h.bus.DeclareSignal<kq::lib::rack::signals::TriggerRackAnimationSignal>();
+        h.bus.DeclareSignal<kq::lib::backend::InventoryUpdatedSignal>();
+        PowerUps service;
+        auto& view = h.Add<lu::PowerUpButtonView>();
+        view.type = kq::lib::rack::PowerUpType::ColorBomb;
+        view.amountContainer = &h.scenes.CreateObject("Amount", h.root->GetTransform());
+        view.plusIconContainer = &h.scenes.CreateObject("Plus", h.root->GetTransform());
+        view.amountLabel = &h.scenes.CreateObject("Label", view.amountContainer->GetTransform()).AddComponent<ui::Label>();
+        view.button = &h.root->AddComponent<ui::Button>();
+        view.Construct(&h.bus, &service);
+        h.loop.RunFrame();
+        service.amount = c.amount;  // the inventory changed
+        service.unlimited = c.unlimited;
+        h.bus.Fire(kq::lib::backend::InventoryUpdatedSignal{});
+        EXPECT_EQ(view.amountContainer->ActiveSelf(), c.amountShown) << c.amount << c.unlimited;
+        EXPECT_EQ(view.plusIconContainer->ActiveSelf(), c.plusShown) << c.amount << c.unlimited;
+        EXPECT_EQ(view.amountLabel->Text(), c.text) << c.amount << c.unlimited;
+        h.bus.Fire(signals::BubbleLaunchedSignal{});
+        EXPECT_FALSE(view.Interactable());
+        h.bus.Fire(kq::lib::rack::signals::TriggerRackAnimationSignal{});
+        EXPECT_TRUE(view.Interactable());
     }
 }
 
