@@ -22,6 +22,7 @@
 #include "level_ui/popups/LevelPopupInterfaces.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
+#include "ui/framework/Overlays.hpp"
 
 namespace kq::qb::level_ui {
 
@@ -36,6 +37,33 @@ void BubbleshooterCanvasController::Awake() {
 void BubbleshooterCanvasController::Construct(Services services) {
     services_ = std::move(services);
     Initialize();
+}
+
+void BubbleshooterCanvasController::Construct(
+    di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager, bubbleshooter::CameraRigManager* cameraRigManager,
+    const bubbleshooter::BubbleShooterConfiguration* bubbleShooterConfiguration, lib::configuration::ConfigsProvider* configsProvider,
+    lib::scenes::SceneService* sceneService, ::qb::ui::framework::UIDeviceButtonHandler* uiDeviceButtonHandler,
+    bubbleshooter::IGrulkSelectionService* grulkSelectionService, lib::backend::IPlayFabService* playFabService,
+    lib::backend::IPlayerStatisticsService* playerStatisticsService, level::IFunnelProgressProvider* funnelProgressProvider) {
+    BaseServices base;
+    base.signalBus = &signalBus;
+    if (configsProvider != nullptr) {
+        if (auto intro = configsProvider->Get<bubbleshooter::IntroSequenceConfiguration>()) base.introConfig = *intro;
+    }
+    base.bubbleShooterConfiguration = bubbleShooterConfiguration;
+    base.cameraRigManager = cameraRigManager;
+    base.levelTimeManager = levelTimeManager;
+    BaseConstruct(base);
+    Services services;
+    if (sceneService != nullptr) services.loadMetagame = [sceneService] { sceneService->LoadScene(lib::scenes::SceneIndex::metagame); };
+    services.uiDeviceButtonHandler = uiDeviceButtonHandler;
+    services.grulkSelectionService = grulkSelectionService;
+    services.playFabService = playFabService;
+    services.playerStatisticsService = playerStatisticsService;
+    services.funnelProgressProvider = funnelProgressProvider;
+    services.showSpinner = [] { ::qb::ui::framework::SpinnerCanvasController::ShowSpinner(); };
+    services.hideSpinner = [] { ::qb::ui::framework::SpinnerCanvasController::HideSpinner(); };
+    Construct(std::move(services));
 }
 
 void BubbleshooterCanvasController::Initialize() {

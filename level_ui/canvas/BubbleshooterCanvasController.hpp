@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/backend/IPlayFabService.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
+#include "foundation/scenes/SceneService.hpp"
 #include "foundation/backend/IPlayerStatisticsService.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/selection/IFunnelProgressProvider.hpp"
@@ -44,8 +46,25 @@ public:
         std::function<void()> hideSpinner;
     };
 
+    static constexpr const char* FullName = "KQ.QB.UI.BubbleshooterCanvasController";
+
     // Ends by subscribing (Initialize).
     void Construct(Services services);
+
+    // The level scene's injection: every service is optional, the screen does without a missing one.
+    using Inject = di::Deps<di::SignalBus&, bubbleshooter::LevelTimeManager*, bubbleshooter::CameraRigManager*,
+                            const bubbleshooter::BubbleShooterConfiguration*, lib::configuration::ConfigsProvider*,
+                            lib::scenes::SceneService*, ::qb::ui::framework::UIDeviceButtonHandler*,
+                            bubbleshooter::IGrulkSelectionService*, lib::backend::IPlayFabService*,
+                            lib::backend::IPlayerStatisticsService*, level::IFunnelProgressProvider*>;
+    void Construct(di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager,
+                   bubbleshooter::CameraRigManager* cameraRigManager,
+                   const bubbleshooter::BubbleShooterConfiguration* bubbleShooterConfiguration,
+                   lib::configuration::ConfigsProvider* configsProvider, lib::scenes::SceneService* sceneService,
+                   ::qb::ui::framework::UIDeviceButtonHandler* uiDeviceButtonHandler,
+                   bubbleshooter::IGrulkSelectionService* grulkSelectionService, lib::backend::IPlayFabService* playFabService,
+                   lib::backend::IPlayerStatisticsService* playerStatisticsService,
+                   level::IFunnelProgressProvider* funnelProgressProvider);
 
     // The device back button: the quit confirmation, unless the pause panel is open.
     void Dismiss() override;

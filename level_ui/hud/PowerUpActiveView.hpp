@@ -5,6 +5,7 @@
 
 #include "board/PowerUpType.hpp"
 #include "level/signals/BubbleLaunchedSignal.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/ui/Event.hpp"
 #include "ui/framework/SimpleTransition.hpp"
@@ -17,6 +18,8 @@ public:
 
     // The injection method, under its established name.
     void Consturct(di::SignalBus* signalBus);
+    using Inject = di::Deps<di::SignalBus&>;
+    void Construct(di::SignalBus& signalBus) { Consturct(&signalBus); }
     // Keeps the type, becomes closable, then the view's show.
     void Show(lib::rack::PowerUpType type, std::function<void()> onComplete);
     // The close button: once, and only before the shot left.
