@@ -17,8 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_overlays import (UI, UI_DIR, WHITE, PANEL, BLUE, GREEN, RED, GREY, GOLD, rect, image, node, caption,  # noqa: E402
-                           button, canvas, group)
+from make_overlays import (UI, UI_DIR, WHITE, PANEL, BLUE, GREEN, RED, GREY, GOLD, rect, image, label, node,  # noqa: E402
+                           caption, button, canvas, group)
 
 
 def slide(hidden_dx, hidden_dy, show=0.25, hide=0.25):
@@ -49,7 +49,7 @@ def top_bar():
 
 def pause_menu():
     panel = node("PausePanel", [rect(), image((0, 0, 0, 0.6))], [
-        caption("Paused", 80, name="Title"),
+        node("Title", [rect((0, 0.6), (1, 0.68)), label("Paused", 80)]),
         button("Resume", rect((0.25, 0.45), (0.75, 0.52)), GREEN, "Continue"),
         button("Quit", rect((0.25, 0.35), (0.75, 0.42)), RED, "Quit"),
     ], active=False)
