@@ -12,6 +12,7 @@
 #include "ui/metagame/MetagameSignals.hpp"
 #include "foundation/signals/RewardsCanvasControllerDidDisappear.hpp"
 #include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
+#include "level/signals/ReturnToMetagameSignal.hpp"
 #include "level/signals/AddBubblesToHopperSignal.hpp"
 #include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/AddTimeSignal.hpp"
@@ -135,10 +136,7 @@ public:
     EntityShotSignal() : StandIn("a level signal") {}
 };
 
-class ReturnToMetagameSignal final : public StandIn<ReturnToMetagameSignal> {
-public:
-    ReturnToMetagameSignal() : StandIn("a level signal") {}
-};
+using ReturnToMetagameSignal = kq::lib::bubbleshooter::signals::ReturnToMetagameSignal;
 
 using EscortObjectMovementCompleteSignal = kq::lib::bubbleshooter::signals::EscortObjectMovementCompleteSignal;
 

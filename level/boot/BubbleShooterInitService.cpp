@@ -140,24 +140,14 @@ std::optional<RackViewConfig> BubbleShooterInitService::RackViewConfigFor(GameMo
 int BubbleShooterInitService::BubblesToCharge() const {
     const std::optional<PowerChargerConfiguration> charger =
         lib::configs::GetConfiguration<PowerChargerConfiguration>(services_.configurations, classes_);
-    const std::vector<int> empty;
-    const std::vector<int>& table = charger ? charger->bubblesToChargeByLevel : empty;
     const int villageLevel = services_.villageProgressService.Level();
-    if (table.empty()) {
+    const std::optional<int> entry = BubblesToChargeAt(charger ? charger->bubblesToChargeByLevel : std::vector<int>{}, villageLevel);
+    if (!entry) {
         engine::Log::Warning(lib::Format(
             "PowerChargerConfiguration has no bubblesToChargeByLevel; village level {0} charges with 0.", villageLevel));
         return 0;
     }
-    if (villageLevel < 0) {
-        engine::Log::Warning(lib::Format("Village level {0} is below 0; the first charge entry is used.", villageLevel));
-        return table.front();
-    }
-    if (static_cast<std::size_t>(villageLevel) >= table.size()) {
-        engine::Log::Warning(lib::Format("Village level {0} is past bubblesToChargeByLevel ({1} entries); the last entry is used.",
-                                         villageLevel, static_cast<int>(table.size())));
-        return table.back();
-    }
-    return table[static_cast<std::size_t>(villageLevel)];
+    return *entry;
 }
 
 void BubbleShooterInitService::SetupCharacterPower() {

@@ -18,12 +18,16 @@
 #include "foundation/utils/SubtractiveRandom.hpp"
 #include "level/grulkpowers/GrulkPowersConfiguration.hpp"
 #include "level/grulkpowers/IEntityViewCreator.hpp"
+#include "level/grulkpowers/IGrulkPowerSpawner.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 
 namespace kq::qb::bubbleshooter::grulkpowers {
 
-class GrulkPowersService final {
+class GrulkPowersService final : public IGrulkPowerSpawner {
 public:
+    using Interfaces = di::Interfaces<IGrulkPowerSpawner>;
+
     GrulkPowersService(lib::configuration::ConfigsProvider& configsProvider, di::SignalBus& signalBus,
                        lib::rack::IGridManager& gridManager, lib::rack::RackEntityFactory& rackEntityFactory,
                        IEntityViewCreator& rackViewManager, lib::rack::ISeededRandomizerSource& seedProviderService,
@@ -31,7 +35,7 @@ public:
 
     void SetupGrulkPower(GrulkPowerType powerType, lib::rack::BubbleColor color, int bubblesToCharge);
     // The entities made into power bubbles (possibly none); GrulkPowerSpawnSignal only when some were.
-    std::vector<lib::rack::HexCellEntityPtr> SpawnGrulkPower(int amount);
+    std::vector<lib::rack::HexCellEntityPtr> SpawnGrulkPower(int amount) override;
 
     GrulkPowerType PowerType() const { return powerType_; }
 

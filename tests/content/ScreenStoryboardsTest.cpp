@@ -10,6 +10,7 @@
 #include "PackedContent.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "apps/standins/StandInScreens.hpp"
+#include "level_ui/LevelScreenRegistration.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
@@ -23,6 +24,8 @@
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "platform/engine/ComponentMethods.hpp"
+#include "ui/framework/FrameworkComponents.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
 #include "ui/metagame/DailyBonusCanvasController.hpp"
 #include "ui/metagame/LanguageSelectPopupCanvasController.hpp"
@@ -42,11 +45,16 @@ std::optional<std::string> Resource(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A storyboard or template: the resources first, then the scenes' bundle.
+// A storyboard or template: the resources first, then the scenes' bundle, then the shared UI
+// bundle (the level screen's template).
 std::optional<std::string> ScreenAsset(const std::string& name) {
     if (auto text = Resource(name)) return text;
-    const auto bundle = contenttest::Bundle("commons_ui_scenes");
-    return bundle ? bundle->Text(name) : std::nullopt;
+    for (const char* bundleName : {"commons_ui_scenes", "commons_ui"}) {
+        const auto bundle = contenttest::Bundle(bundleName);
+        if (!bundle) continue;
+        if (auto text = bundle->Text(name)) return text;
+    }
+    return std::nullopt;
 }
 
 // The game's screens as the storyboards make them: the metagame shell's own screens, and stand-ins
@@ -54,7 +62,9 @@ std::optional<std::string> ScreenAsset(const std::string& name) {
 struct Screens {
     Screens() {
         ui::RegisterComponents(registry);
+        qb::ui::framework::RegisterComponents(registry, methods);
         qb::ui::metagame::RegisterMetagameScreens(registry, injectors);
+        kq::qb::level_ui::RegisterLevelScreen(registry, injectors);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterStandInScreens(registry);
         scenes.RegisterScene("s", 0, {});
@@ -72,6 +82,7 @@ struct Screens {
     engine::SceneManager scenes{loop};
     tween::TweenManager tweens{loop};
     engine::ComponentRegistry registry;
+    engine::ComponentMethods methods;
     kq::lib::utils::ComponentInjectors injectors;
     engine::TemplateInstantiator instantiator{scenes, registry};
     storyboard::TemplateScreenFactory factory{
