@@ -40,9 +40,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kColumns = 11;
 constexpr int kBorderLayer = 1;
 constexpr int kEntitiesLayer = 8;
-// The textbook prediction takes well under a tenth of the time of one clock reading pair; each timed
-// round runs it this many times on the same aim, so the clock does not dominate its figure.
-constexpr int kReferenceRepeats = 8;
 const engine::Vector3 kShootingPoint{0.0f, 2.0f, -1.0f};
 
 kq::qb::bubbleshooter::BubbleShooterConfiguration Configuration() {
@@ -204,8 +201,6 @@ void RunSweep(benchmark::State& state, bool highlights, const char* name) {
     std::int64_t warmAllocations = 0;
     std::size_t next = 0;
     Clock::duration predictionTime{};
-    Clock::duration textbookTime{};
-    int landings = 0;
     for (auto _ : state) {
         const std::int64_t before = benchsupport::Allocations();
         const Clock::time_point start = Clock::now();
@@ -213,22 +208,24 @@ void RunSweep(benchmark::State& state, bool highlights, const char* name) {
         predictionTime += Clock::now() - start;
         warmAllocations += benchsupport::Allocations() - before;
         level.last.reset();
-
-        state.PauseTiming();
-        const Clock::time_point textbookStart = Clock::now();
-        for (int repeat = 0; repeat < kReferenceRepeats; ++repeat) {
-            landings += level.AimTextbook(textbook, next).landingColumn;
-        }
-        textbookTime += Clock::now() - textbookStart;
-        state.ResumeTiming();
         next = (next + 1) % level.directions.size();
     }
-    benchmark::DoNotOptimize(landings);
-    // The highlight pass has no textbook counterpart: only the bare prediction gets a ratio.
-    const double textbookPerAim = static_cast<double>(textbookTime.count()) / kReferenceRepeats;
+    // The textbook prediction on the same aims, as many of them, timed in one stretch: one clock
+    // reading pair costs a good part of a textbook aim, so reading it per aim would inflate the
+    // yardstick. The prediction above carries its clock readings: the ratio errs against it.
     if (!highlights) {
+        const auto aims = static_cast<std::size_t>(state.iterations());
+        int landings = 0;
+        const Clock::time_point textbookStart = Clock::now();
+        for (std::size_t i = 0; i < aims; ++i) {
+            landings += level.AimTextbook(textbook, i % level.directions.size()).landingColumn;
+        }
+        const Clock::duration textbookTime = Clock::now() - textbookStart;
+        benchmark::DoNotOptimize(landings);
         state.counters["ratio_to_reference"] =
-            textbookPerAim > 0.0 ? static_cast<double>(predictionTime.count()) / textbookPerAim : 0.0;
+            textbookTime.count() > 0
+                ? static_cast<double>(predictionTime.count()) / static_cast<double>(textbookTime.count())
+                : 0.0;
     }
     state.counters["disagreements"] = wrong;
     if (wrong != 0) {
