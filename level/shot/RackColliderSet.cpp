@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "board/RackAnchors.hpp"
+#include "platform/physics2d/ShapeCast.hpp"
 
 namespace kq::lib::bubbleshooter {
 
@@ -145,6 +147,89 @@ void RackColliderSet::SynchroniseCells(const RowReader& rowCells, int firstRow, 
             }
         }
     }
+}
+
+std::optional<physics2d::CircleCastHit> RackColliderSet::CircleCast(engine::Vector2 origin, float radius,
+                                                                   engine::Vector2 direction,
+                                                                   std::uint32_t layerMask) const {
+    constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    const auto byTheWorld = [&] { return world_.CircleCast(origin, radius, direction, kUnlimited, layerMask); };
+    // The world's own checks and normalisation, so the casts below measure the same distances.
+    const float length = std::sqrt(engine::Vector2::Dot(direction, direction));
+    const float rowStep = configuration_.HexCellSize().y * 0.75f;
+    if (!(length > 0.0f) || !std::isfinite(length) || !(radius >= 0.0f) || !std::isfinite(radius) ||
+        !std::isfinite(origin.x) || !std::isfinite(origin.y) || !(rowStep > 0.0f)) {
+        return byTheWorld();
+    }
+    const physics2d::CircleCastInput input{origin, radius, direction / length, kUnlimited};
+
+    std::optional<physics2d::CircleCastHit> best;
+    float runnerUp = kUnlimited;
+    const auto consider = [&](physics2d::ColliderId id, const physics2d::Shape& shape, int layer) {
+        const std::optional<physics2d::ShapeCastOutput> contact = physics2d::CastCircle(shape, input);
+        if (!contact) return;
+        if (best && !(contact->distance < best->distance)) {
+            runnerUp = std::min(runnerUp, contact->distance);
+            return;
+        }
+        if (best) runnerUp = best->distance;
+        best = physics2d::CircleCastHit{id, layer, 0, contact->centroid, contact->point, contact->normal, contact->distance};
+    };
+    for (const Named& named : named_) {
+        const physics2d::Shape* shape = world_.GetShape(named.id);
+        if (shape == nullptr) continue;
+        const int layer = *world_.GetLayer(named.id);
+        if ((layerMask & physics2d::LayerBit(layer)) != 0) consider(named.id, *shape, layer);
+    }
+    if (!best) {
+        return byTheWorld();
+    }
+    // Rows whose circles the swept circle can touch on its way to that hit, with a row to spare on
+    // each side for rounding.
+    const float reach = radius + configuration_.BubbleRadius();
+    const float endY = origin.y + input.direction.y * best->distance;
+    const float top = rackPosition_.y + offset_.y;  // centre height of row 0
+    const float low = std::min(origin.y, endY) - reach;
+    const float high = std::max(origin.y, endY) + reach;
+    const float firstRow = std::clamp(std::floor((top - high) / rowStep) - 1.0f, 0.0f, static_cast<float>(rows_));
+    const float lastRow = std::clamp(std::ceil((top - low) / rowStep) + 1.0f, -1.0f, static_cast<float>(rows_ - 1));
+    // Rows are taken in the order the path meets them; once a row's band (its centres' height, widened
+    // by the reach and half a row for rounding) starts beyond the nearest hit so far, no later row can
+    // hold a nearer one.
+    const float dy = input.direction.y;
+    const int cellLayer = configuration_.EntitiesInRackLayer();
+    const bool cellsOnMask = (layerMask & physics2d::LayerBit(cellLayer)) != 0;
+    const float band = reach + rowStep * 0.5f;
+    const bool upwards = dy > 0.0f;
+    const int first = static_cast<int>(upwards ? lastRow : firstRow);
+    const int last = static_cast<int>(upwards ? firstRow : lastRow);
+    const int step = upwards ? -1 : 1;
+    for (int row = first; cellsOnMask && firstRow <= lastRow && row != last + step; row += step) {
+        const float rowY = top - rowStep * static_cast<float>(row);
+        if (dy != 0.0f) {
+            const float enter = ((upwards ? rowY - band : rowY + band) - origin.y) / dy;
+            if (enter > best->distance) break;
+        }
+        const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
+        for (int column = 0; column < columns_ - (row % 2); ++column) {
+            const physics2d::ColliderId id = cells_[start + static_cast<std::size_t>(column)];
+            if (id == physics2d::ColliderId{}) continue;
+            const physics2d::Shape* shape = world_.GetShape(id);
+            const auto* circle = shape != nullptr ? std::get_if<physics2d::Circle>(shape) : nullptr;
+            if (circle == nullptr) continue;
+            // A circle well off the path's line, or behind its start, cannot be touched: skip the cast.
+            const engine::Vector2 towards = circle->center - origin;
+            const float along = engine::Vector2::Dot(towards, input.direction);
+            const float margin = radius + circle->radius + 1e-3f * (1.0f + std::fabs(along));
+            if (along < -margin || engine::Vector2::Dot(towards, towards) - along * along > margin * margin) continue;
+            consider(id, *shape, cellLayer);
+        }
+    }
+    if (runnerUp - best->distance <= 1e-4f * (1.0f + best->distance)) {
+        return byTheWorld();
+    }
+    best->owner = *world_.GetOwner(best->collider);
+    return best;
 }
 
 std::optional<RackColliderSet::ObjectInfo> RackColliderSet::Describe(physics2d::ColliderId collider) const {

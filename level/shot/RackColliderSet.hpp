@@ -63,6 +63,13 @@ public:
     physics2d::ColliderId AddObject(const std::string& name, const physics2d::Shape& shape, int layer);
 
     const physics2d::World& World() const { return world_; }
+    // The hit World().CircleCast gives for a cast without a length limit, found the board's way: the
+    // borders and named objects are cast against one by one, the board's circles only in the rows the
+    // path crosses before its nearest border or object hit. When two hits lie within a rounding
+    // margin of each other (where the world breaks the tie by the order of additions) or the path
+    // meets no border, the world's own cast answers.
+    std::optional<physics2d::CircleCastHit> CircleCast(engine::Vector2 origin, float radius, engine::Vector2 direction,
+                                                       std::uint32_t layerMask) const;
     // The object a collider of this set belongs to, or none for a collider the set does not know.
     std::optional<ObjectInfo> Describe(physics2d::ColliderId collider) const;
     // The border collider of that name ("ColliderTop", ...), for checks.

@@ -90,7 +90,6 @@ std::optional<EntityShotModel> ShotPredictionSystem::CalculateShot(const AimMode
 
 bool ShotPredictionSystem::CalculatePath(const AimModel& aim, EntityShotModel& shot) {
     colliders_.Synchronise();
-    const physics2d::World& world = colliders_.World();
     EntityShotModel::WaypointList& waypoints = *shot.Waypoints;
     waypoints.push_back(aim.ShootingPoint() + aim.RackShift());
 
@@ -102,7 +101,7 @@ bool ShotPredictionSystem::CalculatePath(const AimModel& aim, EntityShotModel& s
     while (true) {
         const engine::Vector2 origin = Flat(waypoints.back());
         const std::optional<physics2d::CircleCastHit> hit =
-            world.CircleCast(origin, radius, direction, std::numeric_limits<float>::infinity(), layerMask);
+            colliders_.CircleCast(origin, radius, direction, layerMask);
         if (!hit) {
             engine::Log::Warning(Format(std::string("Shot prediction system: CircleCast ({0} radius) from {1} in {2}") +
                                             "direction didn't hit any object.",

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LevelFixture.hpp"
 
@@ -90,6 +95,79 @@ TEST(RackColliderSet, OffsetCopyStandsBesideTheFirst) {
     copy.SetOffset({});
     copy.Synchronise();
     EXPECT_EQ(std::get<Box>(*copy.World().GetShape(*copy.Border("ColliderTop"))).center, top.center);
+}
+
+// The set's own cast gives exactly the world's hit (the same collider, distance, contact and normal)
+// on every aim of a sweep from several points, on boards with holes, a shifted set, a set built from
+// rows of a model, a named object off the board, and aims that meet two bubbles at the same distance.
+TEST(RackColliderSet, OwnCastGivesTheWorldsHitOnEveryAim) {
+    struct Case {
+        const char* name;
+        std::vector<engine::Vector2Int> cells;
+        engine::Vector3 offset;
+        bool built;  // from the model's rows 1 to 3 instead of the grid
+        bool namedObject;
+    };
+    const std::vector<Case> cases = {
+        {"empty board", {}, {}, false, false},
+        {"full board", {}, {}, false, false},
+        {"holes and a lone bubble", {{0, 0}, {1, 0}, {3, 0}, {0, 1}, {2, 1}, {3, 1}, {4, 2}, {1, 3}, {2, 5}}, {}, false, false},
+        {"shifted set", {{1, 0}, {2, 0}, {3, 1}, {0, 2}, {2, 3}}, {7.0f, -1.5f, 0.0f}, false, false},
+        {"built from rows 1 to 3", {{1, 0}, {2, 1}, {0, 2}, {3, 2}, {1, 3}, {4, 4}}, {}, true, false},
+        {"named object below the board", {{1, 0}, {2, 0}, {3, 2}}, {}, false, true},
+    };
+    const float radius = 0.4f;
+    const auto mask = static_cast<std::uint32_t>(
+        physics2d::LayerBit(leveltest::kBorderLayer) | physics2d::LayerBit(leveltest::kEntitiesLayer) | physics2d::LayerBit(3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board;
+        if (std::string(c.name) == "full board") {
+            for (int row = 0; row < 4; ++row) board.FillRow(row);
+        }
+        for (const engine::Vector2Int& cell : c.cells) board.Put(cell);
+        board.colliders.SetOffset(c.offset);
+        if (c.namedObject) board.colliders.AddObject("Obstacle", Circle{{0.3f, 2.2f}, 0.35f}, 3);
+        if (c.built) {
+            board.colliders.Build(*board.grid.GetHexGridModel(), 1, 3);
+        } else {
+            board.colliders.Synchronise();
+        }
+        std::vector<std::pair<Vector2, Vector2>> aims;
+        for (const float x : {-2.3f, -0.5f, 0.0f, 0.77f, 2.1f}) {
+            for (const float y : {0.9f, 2.6f, 5.0f}) {
+                const Vector2 origin{x + c.offset.x, y + c.offset.y};
+                for (int step = 0; step < 144; ++step) {  // all round, 2.5 degrees apart
+                    const float angle = 0.0436332f * static_cast<float>(step);
+                    aims.push_back({origin, {std::cos(angle), std::sin(angle)}});
+                }
+                aims.push_back({origin, {0.0f, 1.0f}});
+                aims.push_back({origin, {0.0f, -3.0f}});  // not of unit length
+            }
+        }
+        int cellHits = 0;
+        int hits = 0;
+        for (const auto& [origin, direction] : aims) {
+            const auto own = board.colliders.CircleCast(origin, radius, direction, mask);
+            const auto world =
+                board.colliders.World().CircleCast(origin, radius, direction, std::numeric_limits<float>::infinity(), mask);
+            ASSERT_EQ(own.has_value(), world.has_value()) << origin << " " << direction;
+            if (!own) continue;
+            ++hits;
+            cellHits += own->layer == leveltest::kEntitiesLayer;
+            ASSERT_EQ(own->collider, world->collider) << origin << " " << direction;
+            EXPECT_EQ(own->layer, world->layer);
+            EXPECT_EQ(own->owner, world->owner);
+            EXPECT_EQ(own->distance, world->distance);
+            EXPECT_EQ(own->centroid, world->centroid);
+            EXPECT_EQ(own->point, world->point);
+            EXPECT_EQ(own->normal, world->normal);
+        }
+        EXPECT_GT(hits, 0);
+        if (!std::string(c.name).starts_with("empty")) {
+            EXPECT_GT(cellHits, 0);
+        }
+    }
 }
 
 }  // namespace
