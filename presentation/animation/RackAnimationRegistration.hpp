@@ -1,6 +1,7 @@
 #pragma once
-// Puts the board animation classes into the class registry: the configuration, under
-// "KQ.QB.BubbleShooter.Animation.RackAnimationConfiguration" (its asset is "RackAnimationConfiguration").
+// Puts the board animation classes into the class registry: the two configurations (assets
+// "RackAnimationConfiguration" and "PreChainReactionConfiguration") and the steps a step order may
+// name, as "KQ.QB.BubbleShooter.Animation.Steps.<Step>".
 #include "foundation/registry/ClassRegistry.hpp"
 
 namespace kq::qb::bubbleshooter::animation {
