@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,15 @@
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
 #include "level/signals/TriggerRackAnimationSignal.hpp"
+#include "board/systems/EntityCleanupSystem.hpp"
+#include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "presentation/animation/RackViewCleanupSweep.hpp"
+#include "presentation/views/signals/EntityViewDamageSignal.hpp"
+#include "presentation/views/signals/EntityViewDropSignal.hpp"
+#include "presentation/views/signals/EntityViewKillSignal.hpp"
 #include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
 #include "presentation/animation/RackAnimationRegistration.hpp"
 #include "presentation/animation/RackAnimationsManager.hpp"
@@ -422,5 +431,81 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NotAStep", {"NotAStep"}, {}, "which is no board animation step"},
                       LoadCase{"UnknownIgnored", {"Step1"}, {"KQ.Nowhere"}, "ignoredSystems names \"KQ.Nowhere\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Views by entity: a registered entity answers with a transform of the scene.
+class Views final : public kq::qb::bubbleshooter::IEntityViewManager {
+public:
+    explicit Views(engine::Transform& transform) : transform_(transform) {}
+    engine::Transform& CreateView(const HexCellEntityPtr& entity) override {
+        registered.insert(entity.get());
+        return transform_;
+    }
+    engine::Transform* GetView(const HexCellEntityPtr& entity) const override {
+        return registered.contains(entity.get()) ? &transform_ : nullptr;
+    }
+    void RemoveView(const HexCellEntityPtr& entity) override { registered.erase(entity.get()); }
+    std::set<const HexCellEntity*> registered;
+
+private:
+    engine::Transform& transform_;
+};
+
+struct SweepCase {
+    const char* name;
+    const char* signal;  // "kill", "drop" or "" (none) fired for the entity during the playback
+    bool viewRegistered;
+    bool killedBySweep;
+};
+
+class CleanupSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(CleanupSweep, KillsARemovedBubblesViewNoStepPlayedOneSecondAfterThePlayback) {
+    const SweepCase& c = GetParam();
+    engine::FrameLoop loop;
+    tween::TweenManager tweens{loop};
+    engine::SceneManager scenes{loop};
+    scenes.RegisterScene("Level", 0, [](engine::Scene) {});
+    scenes.LoadScene("Level");
+    loop.RunFrames(2);
+    Views views(scenes.CreateObject("View").GetTransform());
+    Board board({"Step1"});
+    board.bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewKillSignal>();
+    board.bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewDropSignal>();
+    board.bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewDamageSignal>();
+    board.Start();
+    anim::RackViewCleanupSweep sweep(*board.manager, board.bus, views, board.container);
+    std::vector<HexCellEntityPtr> killed;
+    board.bus.Subscribe<kq::lib::bubbleshooter::signals::EntityViewKillSignal>(
+        &killed, [&killed](const kq::lib::bubbleshooter::signals::EntityViewKillSignal& s) { killed.push_back(s.Entity); });
+
+    auto popped = std::make_shared<HexCellEntity>();
+    if (c.viewRegistered) views.CreateView(popped);
+    board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::PopNeighbourColorBubblesSystem>(), {popped});
+    board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::EntityCleanupSystem>(), {popped});
+    board.Trigger();
+    ASSERT_EQ(board.script.events.back(), "Finished");
+    if (std::string(c.signal) == "kill") board.bus.Fire(kq::lib::bubbleshooter::signals::EntityViewKillSignal{popped});
+    if (std::string(c.signal) == "drop") board.bus.Fire(kq::lib::bubbleshooter::signals::EntityViewDropSignal{popped});
+    const std::size_t killsBefore = killed.size();
+
+    LogCapture log;
+    loop.RunFrames(50);  // well under a second
+    EXPECT_EQ(killed.size(), killsBefore);
+    loop.RunFrames(20);
+    EXPECT_EQ(killed.size() - killsBefore, c.killedBySweep ? 1u : 0u);
+    if (c.killedBySweep) {
+        EXPECT_EQ(killed.back(), popped);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("PopNeighbourColorBubblesSystem"), std::string::npos) << log.lines[0];
+    } else {
+        EXPECT_TRUE(log.lines.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CleanupSweep,
+                         ::testing::Values(SweepCase{"NoSignal", "", true, true}, SweepCase{"Killed", "kill", true, false},
+                                           SweepCase{"Dropped", "drop", true, false},
+                                           SweepCase{"NoView", "", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
