@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 
 namespace kq::qb::bubbleshooter::animation {
 
@@ -40,6 +41,7 @@ std::string RackAnimationGroup::NameOf(lib::registry::TypeId type) const {
 void RackAnimationGroup::Start(std::function<void()> onComplete) {
     currentStep_ = 0;
     playing_ = true;
+    ::kq::qb::presentation::ViewTrace::RecordStep("group", "start");
     if (loggingEnabled_) {
         std::string entry = "--- Animation group started " + TimeAndFrame() + " ---";
         for (const auto& report : resolvedSystems_) {
@@ -67,9 +69,11 @@ void RackAnimationGroup::ExecuteStep() {
                                   TimeAndFrame());
             }
             const std::size_t startedAt = currentStep_;
+            ::kq::qb::presentation::ViewTrace::RecordStep(NameOf(lib::registry::TypeIdOfObject(step)), "start");
             step.Start([this, startedAt] {
                 // A step reports its end once; a stray second call must not skip the next step.
                 if (!playing_ || currentStep_ != startedAt) return;
+                ::kq::qb::presentation::ViewTrace::RecordStep(NameOf(lib::registry::TypeIdOfObject(*steps_[startedAt])), "finish");
                 ++currentStep_;
                 if (currentStep_ < steps_.size()) {
                     ExecuteStep();
@@ -86,6 +90,7 @@ void RackAnimationGroup::ExecuteStep() {
 
 void RackAnimationGroup::StepFinished() {
     if (loggingEnabled_) engine::Log::Info("--- Animation group finished " + TimeAndFrame() + " ---");
+    ::kq::qb::presentation::ViewTrace::RecordStep("group", "finish");
     playing_ = false;
     // The completion may return this group to its pool: nothing of the group is touched after it.
     std::function<void()> done = std::move(onComplete_);

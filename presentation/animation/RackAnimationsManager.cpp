@@ -12,10 +12,10 @@ namespace kq::qb::bubbleshooter::animation {
 using lib::rack::systems::ResolutionSystemsManager;
 using lib::bubbleshooter::signals::TriggerRackAnimationSignal;
 
-RackAnimationsManager::RackAnimationsManager(RackAnimationGroup::Factory& groupFactory, di::SignalBus& signalBus,
+RackAnimationsManager::RackAnimationsManager(di::Container& container, di::SignalBus& signalBus,
                                              lib::configuration::ConfigsProvider& configs,
-                                             ResolutionSystemsManager& resolution, di::Container& container)
-    : rackAnimationGroupFactory_(groupFactory),
+                                             ResolutionSystemsManager& resolution)
+    : container_(container),
       rackAnimationConfiguration_(LoadRackAnimationConfiguration(configs, lib::registry::BoundRegistry(container))),
       signalBus_(signalBus), resolutionSystemsManager_(resolution) {
     signalBus_.Subscribe<TriggerRackAnimationSignal>(this, &RackAnimationsManager::StartRackAnimations);
@@ -41,7 +41,10 @@ void RackAnimationsManager::CollectResolutionSystemsData(lib::registry::TypeId r
     for (IRackVfxManager* manager : rackVfxManagers_) manager->ProcessSystemResolveSignal(resolvedSystem, entities);
     if (entities.empty() || rackAnimationConfiguration_->IgnoredSystems().contains(resolvedSystem)) return;
     if (currentAnimationGroup_ == nullptr) {
-        currentAnimationGroup_ = &rackAnimationGroupFactory_.Create();
+        if (rackAnimationGroupFactory_ == nullptr) {
+            rackAnimationGroupFactory_ = &container_.Resolve<RackAnimationGroup::Factory>();
+        }
+        currentAnimationGroup_ = &rackAnimationGroupFactory_->Create();
         animationGroups_.push_back(currentAnimationGroup_);
     }
     currentAnimationGroup_->AddResolutionData(resolvedSystem, entities);

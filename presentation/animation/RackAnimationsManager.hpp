@@ -27,13 +27,14 @@ namespace kq::qb::bubbleshooter::animation {
 
 class RackAnimationsManager final : public IRackAnimationsManager, public IRackVfxRegistry, public di::IDisposable {
 public:
-    using Inject = di::Deps<RackAnimationGroup::Factory&, di::SignalBus&, lib::configuration::ConfigsProvider&,
-                            lib::rack::systems::ResolutionSystemsManager&, di::Container&>;
+    // The group pool is taken from the container at the first playable report: its groups' steps
+    // need effect managers that register here when they are made.
+    using Inject = di::Deps<di::Container&, di::SignalBus&, lib::configuration::ConfigsProvider&,
+                            lib::rack::systems::ResolutionSystemsManager&>;
     using Interfaces = di::Interfaces<IRackAnimationsManager, IRackVfxRegistry, di::IDisposable>;
 
-    RackAnimationsManager(RackAnimationGroup::Factory& groupFactory, di::SignalBus& signalBus,
-                          lib::configuration::ConfigsProvider& configs,
-                          lib::rack::systems::ResolutionSystemsManager& resolution, di::Container& container);
+    RackAnimationsManager(di::Container& container, di::SignalBus& signalBus, lib::configuration::ConfigsProvider& configs,
+                          lib::rack::systems::ResolutionSystemsManager& resolution);
     ~RackAnimationsManager() override;
     RackAnimationsManager(const RackAnimationsManager&) = delete;
     RackAnimationsManager& operator=(const RackAnimationsManager&) = delete;
@@ -63,7 +64,8 @@ private:
     std::deque<RackAnimationGroup*> animationGroups_;
     // The groups of the running playback not yet started.
     std::deque<RackAnimationGroup*> playingQueue_;
-    RackAnimationGroup::Factory& rackAnimationGroupFactory_;
+    di::Container& container_;
+    RackAnimationGroup::Factory* rackAnimationGroupFactory_ = nullptr;
     std::shared_ptr<RackAnimationConfiguration> rackAnimationConfiguration_;
     di::SignalBus& signalBus_;
     lib::rack::systems::ResolutionSystemsManager& resolutionSystemsManager_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/animation/RackViewCleanupSweep.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 #include "presentation/views/signals/EntityViewDamageSignal.hpp"
 #include "presentation/views/signals/EntityViewDropSignal.hpp"
 #include "presentation/views/signals/EntityViewKillSignal.hpp"
@@ -159,7 +161,8 @@ struct Board {
         auto items = std::make_shared<anim::RackAnimationGroupCustomFactory>(container, configs);
         pool = std::make_unique<anim::RackAnimationGroup::Pool>([items] { return items->Create(); }, poolSize);
         groupFactory = std::make_unique<anim::RackAnimationGroup::Factory>(*pool);
-        manager = std::make_unique<anim::RackAnimationsManager>(*groupFactory, bus, configs, *resolution, container);
+        container.Bind<anim::RackAnimationGroup::Factory>().FromInstance(*groupFactory);
+        manager = std::make_unique<anim::RackAnimationsManager>(container, bus, configs, *resolution);
         manager->RackAnimationStarted().Add(this, [this] { script.events.push_back("Started"); });
         manager->RackAnimationFinished().Add(this, [this] { script.events.push_back("Finished"); });
     }
@@ -367,6 +370,27 @@ TEST(RackAnimationsManager, WithoutLoggingNothingIsLogged) {
     board.Trigger();
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(board.script.events.back(), "Finished");
+}
+
+TEST(RackAnimationsManager, TracesGroupAndStepStartAndFinishButNoDeclinedStep) {
+    Board board({"Step1", "Step2"});
+    board.script.behaviours["Step1"].accept = false;
+    board.Start();
+    board.Report<systems::ColorMatchingSystem>(2);
+    std::ostringstream out;
+    {
+        kq::qb::presentation::ViewTrace trace(out, board.bus);
+        board.Trigger();
+    }
+    std::vector<std::string> steps;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"re("kind": "step", "name": "([^"]+)", "event": "([a-z]+)")re"))) {
+            steps.push_back(m[1].str() + " " + m[2].str());
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"group start", "Step2 start", "Step2 finish", "group finish"})) << out.str();
 }
 
 TEST(RackAnimationsManager, AnEmptyStepOrderFinishesTheGroupAtOnce) {
