@@ -16,6 +16,7 @@
 #include "level/highlighting/HighlightSystemFactory.hpp"
 #include "level/states/LevelStateRegistration.hpp"
 #include "level/score/ScoringConfiguration.hpp"
+#include "presentation/animation/RackAnimationRegistration.hpp"
 #include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/views/kinds/ViewKindRegistration.hpp"
 #include "ui/doobering/DooberPayloads.hpp"
@@ -38,6 +39,7 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::bubbleshooter::score::ScoringConfiguration::Register(registry);
     qb::bubbleshooter::RegisterLevelStates(registry);
     qb::bubbleshooter::RegisterGameModes(registry);
+    qb::bubbleshooter::animation::RegisterRackAnimationClasses(registry);
     qb::bubbleshooter::RegisterEffectViewClasses(registry);
     qb::bubbleshooter::RegisterEntityViewClasses(registry);
     qb::playfab::RegisterBackendConfigurations(registry);

@@ -306,6 +306,13 @@ void ViewTrace::RecordScreen(std::string_view kind, std::string_view screen, std
     gCurrent->Write(kind, screen, line);
 }
 
+void ViewTrace::RecordStep(std::string_view name, std::string_view event) {
+    if (gCurrent == nullptr) return;
+    TraceLine line;
+    line.Text("event", event);
+    gCurrent->Write("step", name, line);
+}
+
 void ViewTrace::RecordEffect(std::string_view event, std::string_view pool, double x, double y, double z) {
     if (gCurrent == nullptr) return;
     TraceLine line;

@@ -86,6 +86,9 @@ public:
     // (`what` "state" or "clip", with the name), with the entity's cell when it has one.
     static void RecordView(std::string_view view, std::string_view what, std::string_view value, bool hasCell,
                            std::int64_t cellX, std::int64_t cellY);
+    // A "step" line of the board replay, named "group" for an animation group or by the step's
+    // class: `event` "start" or "finish".
+    static void RecordStep(std::string_view name, std::string_view event);
 
     // A "startup" line named by the start-up run ("init", "reset" or "reinit"): its end
     // ("done" or "failed", with the failure's message as its detail).

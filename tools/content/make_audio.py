@@ -206,6 +206,26 @@ def voice_clips():
 
 
 # Group options per id prefix; the aiming loop repeats and fades out over 0.2 s when aiming ends.
+def board_step_clips():
+    """The sounds of the board's replay steps: copied colours, turning gates, switching spikes,
+    blinking counters, revealed fog, spike pops, rotators and spawners."""
+    return {
+        "fx_copy_color": clip("fx_copy_color", 0.3, [chirp(700, 1100, "triangle", gain=0.4)]),
+        "fx_active_blocker_rotate": clip("fx_active_blocker_rotate", 0.35, [noise(53, 0.7, gain=0.3, envelope=env(0.01, 0.1, 0.4, 0.1)),
+                                                                          chirp(300, 450, "square", gain=0.15)]),
+        "fx_hazard_switch": clip("fx_hazard_switch", 0.2, [tone(520, "square", gain=0.2, envelope=env(0.001, 0.05, 0.2, 0.05)),
+                                                           tone(780, "square", start=0.08, gain=0.2, envelope=env(0.001, 0.05, 0.2, 0.05))]),
+        "fx_hazard_blink": clip("fx_hazard_blink", 0.15, [tone(1320, "sine", gain=0.3, envelope=env(0.001, 0.04, 0.2, 0.05))]),
+        "fx_hazard_hiddenbubble": clip("fx_hazard_hiddenbubble", 0.4, [noise(59, 0.9, gain=0.3, envelope=env(0.05, 0.15, 0.3, 0.15)),
+                                                                       chirp(400, 900, "sine", gain=0.25)]),
+        "fx_hazard_pop_bubble": clip("fx_hazard_pop_bubble", 0.2, [noise(61, 0.3, gain=0.5, envelope=env(0.001, 0.06, 0.2, 0.08))]),
+        "fx_hazard_rotator": clip("fx_hazard_rotator", 0.5, [chirp(250, 500, "saw", gain=0.15),
+                                                             noise(67, 0.8, gain=0.2, envelope=env(0.02, 0.2, 0.4, 0.2))]),
+        "fx_spawner_spawn_bubbles": clip("fx_spawner_spawn_bubbles", 0.4, [chirp(500, 1300, "triangle", gain=0.35),
+                                                                           tone(990, "sine", start=0.2, gain=0.2, duration=0.15)]),
+    }
+
+
 def group_for(name, bus):
     group = {"name": name, "bus": bus, "variations": [{"name": name, "clip": name}]}
     if name == "fx_targeting_loop":
@@ -220,7 +240,7 @@ def group_for(name, bus):
 
 def main():
     families = [("interface", "UI", interface_clips()), ("tuned", "Sfx", tuned_clips()),
-                ("effects", "Sfx", effect_clips()), ("escort_clock", "Sfx", escort_and_clock_clips()),
+                ("effects", "Sfx", effect_clips()), ("board_steps", "Sfx", board_step_clips()), ("escort_clock", "Sfx", escort_and_clock_clips()),
                 ("voices", "Voices", voice_clips())]
     with open(SYSTEM_FILE, encoding="utf-8") as source:
         system = json.load(source)

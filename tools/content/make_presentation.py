@@ -967,6 +967,32 @@ def materials():
     return result
 
 
+# ---- board animations -----------------------------------------------------------------------
+# The steps every shot's replay plays, in order (each picks the reports it animates), and the
+# first step's time per rule it plays. No rule is kept out of the replay.
+ANIMATION_STEPS = "KQ.QB.BubbleShooter.Animation.Steps."
+RACK_SYSTEMS = "KQ.Lib.Rack.Systems."
+QB_RACK_SYSTEMS = "KQ.QB.Rack.Systems."
+
+
+def rack_animation_configuration():
+    steps = ["PreChainReaction", "RackImpact", "HitRackChainReaction", "PowerupUsage", "LowestRowLimit",
+             "DropAfterPassiveSystemsChain"]
+    return {"enableLogging": False, "ignoredSystemsSerialized": [],
+            "stepsOrderSerialized": [ANIMATION_STEPS + step for step in steps]}
+
+
+def pre_chain_reaction_configuration():
+    durations = [(RACK_SYSTEMS + "ColorCopySystem", 0.3), (RACK_SYSTEMS + "GateBlockerSystem", 0.35),
+                 (RACK_SYSTEMS + "GateSpikesSystem", 0.3), (RACK_SYSTEMS + "CounterSystem", 0.25),
+                 (RACK_SYSTEMS + "RecolorEntitiesSystem", 0.4), (QB_RACK_SYSTEMS + "FogOfWarSystem", 0.35),
+                 (RACK_SYSTEMS + "ClearScreenSystem", 0.5), (RACK_SYSTEMS + "BombSystem", 0.35),
+                 (RACK_SYSTEMS + "ManualDropSystem", 0.3), (RACK_SYSTEMS + "PopNeighbourColorBubblesSystem", 0.3),
+                 (QB_RACK_SYSTEMS + "FairyPowerSystem", 0.4)]
+    return {"defaultAnimationDuration": 0.25,
+            "systemAnimationDurations": [{"resolutionSystem": rule, "duration": time} for rule, time in durations]}
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as out:
@@ -984,6 +1010,8 @@ def main():
         for name, description in controllers.items():
             write(folder, name, description)
     write(CONFIG_DIR, "VfxManagerConfiguration", vfx_manager_configuration())
+    write(CONFIG_DIR, "RackAnimationConfiguration", rack_animation_configuration())
+    write(CONFIG_DIR, "PreChainReactionConfiguration", pre_chain_reaction_configuration())
     for name, description in materials().items():
         write(VISUAL_DIR, name, description)
     write(LEVEL_DIR, "mat_clock_fill", CLOCK_FILL_MATERIAL)

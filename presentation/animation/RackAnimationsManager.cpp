@@ -1,0 +1,81 @@
+#include "presentation/animation/RackAnimationsManager.hpp"
+
+#include <string>
+
+#include "foundation/registry/RegisterInjectable.hpp"
+#include "level/signals/TriggerRackAnimationSignal.hpp"
+#include "platform/engine/Log.hpp"
+#include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
+
+namespace kq::qb::bubbleshooter::animation {
+
+using lib::rack::systems::ResolutionSystemsManager;
+using lib::bubbleshooter::signals::TriggerRackAnimationSignal;
+
+RackAnimationsManager::RackAnimationsManager(di::Container& container, di::SignalBus& signalBus,
+                                             lib::configuration::ConfigsProvider& configs,
+                                             ResolutionSystemsManager& resolution)
+    : container_(container),
+      rackAnimationConfiguration_(LoadRackAnimationConfiguration(configs, lib::registry::BoundRegistry(container))),
+      signalBus_(signalBus), resolutionSystemsManager_(resolution) {
+    signalBus_.Subscribe<TriggerRackAnimationSignal>(this, &RackAnimationsManager::StartRackAnimations);
+    resolutionSystemsManager_.SystemResolved().Subscribe(this, &RackAnimationsManager::CollectResolutionSystemsData);
+    subscribed_ = true;
+}
+
+RackAnimationsManager::~RackAnimationsManager() { Disable(); }
+
+void RackAnimationsManager::Disable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    resolutionSystemsManager_.SystemResolved().Unsubscribe(this, &RackAnimationsManager::CollectResolutionSystemsData);
+    if (!signalBus_.IsEnded()) {
+        signalBus_.TryUnsubscribe<TriggerRackAnimationSignal>(this, &RackAnimationsManager::StartRackAnimations);
+    }
+}
+
+void RackAnimationsManager::CollectResolutionSystemsData(lib::registry::TypeId resolvedSystem,
+                                                         const lib::rack::systems::ResolvedEntities& entities) {
+    // A prediction's reports are not the board's: nothing hears them and nothing is replayed.
+    if (ResolutionSystemsManager::EmulationMode()) return;
+    for (IRackVfxManager* manager : rackVfxManagers_) manager->ProcessSystemResolveSignal(resolvedSystem, entities);
+    if (entities.empty() || rackAnimationConfiguration_->IgnoredSystems().contains(resolvedSystem)) return;
+    if (currentAnimationGroup_ == nullptr) {
+        if (rackAnimationGroupFactory_ == nullptr) {
+            rackAnimationGroupFactory_ = &container_.Resolve<RackAnimationGroup::Factory>();
+        }
+        currentAnimationGroup_ = &rackAnimationGroupFactory_->Create();
+        animationGroups_.push_back(currentAnimationGroup_);
+    }
+    currentAnimationGroup_->AddResolutionData(resolvedSystem, entities);
+}
+
+void RackAnimationsManager::StartRackAnimations() {
+    if (rackAnimationConfiguration_->enableLogging) {
+        engine::Log::Info("Rack animation started with " + std::to_string(animationGroups_.size()) + " group(s).");
+    }
+    playingQueue_.insert(playingQueue_.end(), animationGroups_.begin(), animationGroups_.end());
+    animationGroups_.clear();
+    currentAnimationGroup_ = nullptr;
+    // A running playback takes the new groups on; it raises the one Finished when it runs dry.
+    if (playing_) return;
+    playing_ = true;
+    rackAnimationStarted_.Invoke();
+    ProcessNextGroupInAnimationQueue();
+}
+
+void RackAnimationsManager::ProcessNextGroupInAnimationQueue() {
+    if (playingQueue_.empty()) {
+        playing_ = false;
+        rackAnimationFinished_.Invoke();
+        return;
+    }
+    RackAnimationGroup* group = playingQueue_.front();
+    playingQueue_.pop_front();
+    group->Start([this, group] {
+        group->Dispose();
+        ProcessNextGroupInAnimationQueue();
+    });
+}
+
+}  // namespace kq::qb::bubbleshooter::animation
