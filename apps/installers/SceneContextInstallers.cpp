@@ -12,6 +12,10 @@
 #include "apps/standins/FrameworkStandIns.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
+#include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
+#include "presentation/animation/RackAnimationRoutineHost.hpp"
+#include "presentation/animation/RackAnimationsManager.hpp"
+#include "presentation/animation/RackViewCleanupSweep.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
 #include "apps/standins/MetagamePanels.hpp"
@@ -209,7 +213,15 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     });
     BindLevelPresentation(container);
     BindRackViews(container);
-    container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
+    if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
+        // Each group ends in the frame it starts: the simulated player's levels run unanimated.
+        container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
+    } else {
+        // The board replays each shot step by step, on a routine host of the level's own.
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::animation::RackAnimationsManager>().AsSingle().NonLazy();
+        container.Bind<qb::bubbleshooter::animation::RackAnimationRoutineHost>().AsSingle();
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::animation::RackViewCleanupSweep>().AsSingle().NonLazy();
+    }
     if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
         // In the full presentation EntityViewInstaller binds them.
         container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
@@ -307,8 +319,14 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     di::BindFactory<AnalyticsEventsFactory, SimpleCustomFactory<IAnalyticsEvent>>(container).AsSingle();
     di::BindFactory<GameplayStatusProviderFactory, SimpleCustomFactory<IGameplayStatusProvider>>(container).AsSingle();
     // Five groups are made when the pool is built; it grows by one when a request finds none free.
-    di::BindPoolFactory<RackAnimationGroup::Factory, RackAnimationGroup::Pool, RackAnimationGroupCustomFactory>(
-        container, 5);
+    if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
+        di::BindPoolFactory<RackAnimationGroup::Factory, RackAnimationGroup::Pool, RackAnimationGroupCustomFactory>(
+            container, 5);
+    } else {
+        namespace anim = qb::bubbleshooter::animation;
+        di::BindPoolFactory<anim::RackAnimationGroup::Factory, anim::RackAnimationGroup::Pool,
+                            anim::RackAnimationGroupCustomFactory>(container, 5);
+    }
     // The scene's storyboard presents its first screen once everything above is up.
     container.BindInterfacesAndSelfTo<contexts::SceneStoryboard>().AsSingle();
 

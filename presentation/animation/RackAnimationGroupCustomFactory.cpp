@@ -16,8 +16,12 @@ std::shared_ptr<RackAnimationConfiguration> LoadRackAnimationConfiguration(
     std::shared_ptr<RackAnimationConfiguration> configuration = configs.Get<RackAnimationConfiguration>();
     std::string error;
     if (!configuration) {
-        error = "RackAnimationConfiguration: the configuration could not be loaded";
-    } else if (!configuration->Resolve(registry, error)) {
+        // Content without the asset (a test's fixture bundles) still plays: every group then
+        // finishes at once, as an empty step order does.
+        engine::Log::Error("RackAnimationConfiguration: the configuration could not be loaded; no board step is played");
+        configuration = std::make_shared<RackAnimationConfiguration>();
+    }
+    if (!configuration->Resolve(registry, error)) {
         configuration = nullptr;
     }
     if (!configuration) {

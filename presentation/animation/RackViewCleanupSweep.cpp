@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/systems/EntityCleanupSystem.hpp"
+#include "board/systems/EscortModeRowDestroySystem.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
 #include "foundation/tween/TweenUtils.hpp"
 #include "platform/engine/Log.hpp"
@@ -68,9 +69,13 @@ void RackViewCleanupSweep::OnPlaybackFinished() {
 }
 
 void RackViewCleanupSweep::Sweep(std::vector<Reported> cleanedUp) {
+    // The escort mode's destroyed rows fall when the camera reaches them, which can be well after
+    // the playback: their manager keeps them until then.
+    const auto escortRows = lib::registry::TypeIdOf<lib::rack::systems::EscortModeRowDestroySystem>();
     for (const Reported& reported : cleanedUp) {
         const bool handled = handled_.erase(reported.entity.get()) > 0;
         if (handled || views_.GetView(reported.entity) == nullptr) continue;
+        if (std::find(reported.rules.begin(), reported.rules.end(), escortRows) != reported.rules.end()) continue;
         std::string rules;
         for (const auto rule : reported.rules) {
             const auto* entry = registry_.Find(rule);

@@ -15,6 +15,7 @@
 #include "apps/standins/InputManager.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "apps/standins/LevelStandIns.hpp"
+#include "presentation/animation/RackAnimationGroup.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"
@@ -153,10 +154,11 @@ TEST_F(ContextsTest, ALevelReloadMakesNewLevelSinglesAndKeepsProjectSingles) {
 
 TEST_F(ContextsTest, TheAnimationGroupPoolServesFiveThenGrowsByOne) {
     auto level = kq::contexts::StartBubbleShooterContext(Project());
-    auto& factory = level.container->Resolve<RackAnimationGroup::Factory>();
+    using Group = kq::qb::bubbleshooter::animation::RackAnimationGroup;
+    auto& factory = level.container->Resolve<Group::Factory>();
     auto& pool = factory.ThePool();
     EXPECT_EQ(pool.NumTotal(), 5u);  // built with the context
-    std::vector<RackAnimationGroup*> taken;
+    std::vector<Group*> taken;
     for (int i = 0; i < 5; ++i) taken.push_back(&factory.Create());
     EXPECT_EQ(pool.NumTotal(), 5u);
     taken.push_back(&factory.Create());

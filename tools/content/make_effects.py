@@ -33,6 +33,9 @@ def reveal(cls):
 def templates():
     return {
         "VfxBubbleMatch": node("VfxBubbleMatch", layer=EFFECTS_LAYER, components=[particles()]),
+        # A popped bubble's burst: punched, then dissolved on its mesh renderer and given back.
+        "VfxBubbleBurst": node("VfxBubbleBurst", layer=EFFECTS_LAYER, components=[
+            {"class": "Render.MeshRenderer", "fields": {}}]),
         "VfxPowerUpColorBombImpact": node("VfxPowerUpColorBombImpact", layer=EFFECTS_LAYER, components=[particles()]),
         "VfxPowerUpColorRemoverImpact": node("VfxPowerUpColorRemoverImpact", layer=EFFECTS_LAYER,
                                              components=[particles()]),
@@ -89,6 +92,7 @@ def collection():
         ],
         "simpleVfxConfigs": [
             {"prefabPool": 0, "config": pool("VfxGrulkPowerVfx", 1)},
+            {"prefabPool": 1, "config": pool("VfxBubbleBurst", 8, expand=1)},
             {"prefabPool": 2, "config": pool("VfxBubbleMatch", 8, expand=1)},
             {"prefabPool": 3, "config": pool("VfxBubbleScore", 8, expand=1)},
             {"prefabPool": 5, "config": pool("VfxLeafHealthOne", 2, ["DurableBubbleTag"])},
