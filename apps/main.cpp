@@ -30,6 +30,9 @@
 #include "apps/runner/LevelRunner.hpp"
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/UrlOpener.hpp"
+#include "foundation/environment/BuildInfo.hpp"
+#include "foundation/environment/BuildSettings.hpp"
 
 namespace {
 constexpr int kMaxFrames = 100000000;
@@ -274,6 +277,9 @@ int main(int argc, char** argv) {
             if (uiPage == "overlays") return kq::apps::RunOverlaysDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
+        // The only addresses the game opens: its store page and https pages of the allowed hosts.
+        engine::UrlOpener::Configure(kq::lib::BuildInfo::ApplicationStoreUrl(),
+                                     engine::UrlOpener::ParseHostList(kq::lib::BuildSettings::UrlAllowedHosts()));
         kq::apps::GameView gameView(view);
         if (!gameView.Open()) return 2;
         game.view = &gameView;
