@@ -18,6 +18,8 @@
 #include "level/score/ScoringConfiguration.hpp"
 #include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/views/kinds/ViewKindRegistration.hpp"
+#include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
+#include "ui/popups/FTUEConfiguration.hpp"
 
 namespace kq::contexts {
 
@@ -42,6 +44,9 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     qb::playfab::RegisterBackendConfigurations(registry);
     qb::playfab::PlayFabConfiguration::Register(registry);
     lib::shop::RegisterShopClasses(registry);
+    // The first start's popups: the legal notice's settings and the tutorial steps.
+    lib::legal::LegalNoticeServiceConfiguration::Register(registry);
+    ::qb::ui::popups::FTUEConfiguration::Register(registry);
 }
 
 }  // namespace kq::contexts
