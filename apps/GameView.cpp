@@ -10,6 +10,7 @@
 
 #include "foundation/files/TouchScriptFile.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/UrlOpener.hpp"
 #include "platform/input/ScriptedTouchSource.hpp"
 #include "platform/input/SdlTouchSource.hpp"
 #include "platform/render/RenderTarget.hpp"
@@ -80,6 +81,8 @@ bool GameView::Open() {
         engine::Log::Info("No window: " + error);
         return true;
     }
+    // With a window the player has a desktop whose browser takes the game's links.
+    engine::UrlOpener::SetWindowed(true);
     mouse_ = std::make_unique<::input::SdlTouchSource>(options_.width, options_.height);
     if (touch_ == nullptr) touch_ = mouse_.get();
     return true;

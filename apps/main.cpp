@@ -31,6 +31,9 @@
 #include "apps/runner/LevelRunner.hpp"
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/UrlOpener.hpp"
+#include "foundation/environment/BuildInfo.hpp"
+#include "foundation/environment/BuildSettings.hpp"
 
 namespace {
 constexpr int kMaxFrames = 100000000;
@@ -276,6 +279,9 @@ int main(int argc, char** argv) {
             if (uiPage == "flyto") return kq::apps::RunFlyToDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
+        // The only addresses the game opens: its store page and https pages of the allowed hosts.
+        engine::UrlOpener::Configure(kq::lib::BuildInfo::ApplicationStoreUrl(),
+                                     engine::UrlOpener::ParseHostList(kq::lib::BuildSettings::UrlAllowedHosts()));
         kq::apps::GameView gameView(view);
         if (!gameView.Open()) return 2;
         game.view = &gameView;

@@ -13,6 +13,9 @@ set(QB_FILE_SALT_HEX "5a1e7c3b9d04f682" CACHE STRING "8-byte key-derivation salt
 set(QB_CLOCK_PASSWORD "tpsvc-7f3e91c2a4b85d60" CACHE STRING "Password of the clock state file")
 set(QB_REQUEST_RECORD_PREFIX "qbReqRec7d2f9a1c4" CACHE STRING "17-character suffix of kept backend request prefixes")
 set(QB_PLAYER_DATA_PREFIX "qbPlayerData5e8b3c71" CACHE STRING "20-character prefix of the player account record")
+# The hosts whose https addresses the game may open in the system browser (comma-separated).
+# Address texts come in downloaded bundles, so the list is a build setting, never content.
+set(QB_URL_ALLOWED_HOSTS "www.qbgame.org" CACHE STRING "Comma-separated hosts of https addresses the game may open")
 
 if(NOT QB_VERSION_RAW_NUMBER MATCHES "^[0-9]+$")
   message(FATAL_ERROR "QB_VERSION_RAW_NUMBER must be a non-negative integer")
@@ -42,6 +45,9 @@ foreach(qb_name QA Store Staging Editor Development)
 endforeach()
 if(NOT QB_BUILD_ENVIRONMENT_NAME)
   message(FATAL_ERROR "QB_BUILD_ENVIRONMENT must be one of qa, store, staging, editor, development")
+endif()
+if(NOT QB_URL_ALLOWED_HOSTS MATCHES "^[A-Za-z0-9., -]*$")
+  message(FATAL_ERROR "QB_URL_ALLOWED_HOSTS must be host names separated by commas")
 endif()
 foreach(qb_var QB_VERSION_FORMATTED QB_GIT_BRANCH_NAME QB_PACKAGE_IDENTIFIER
         QB_CLOCK_PASSWORD QB_REQUEST_RECORD_PREFIX QB_PLAYER_DATA_PREFIX)

@@ -68,6 +68,7 @@ void BootstrapSceneManager::OnItemLoaded(const OrderedInitItemLoadedSignal& sign
 }
 
 void BootstrapSceneManager::OnStatus(const OrderedInitStatusSignal& signal) {
+    lastStatus_ = signal;
     if (!signal.IsLoadingCompleted()) return;  // progress and errors are the boot screen's
     signalBus_.Unsubscribe<OrderedInitStatusSignal>(this, &BootstrapSceneManager::OnStatus);
     subscribedToStatus_ = false;
@@ -77,6 +78,7 @@ void BootstrapSceneManager::OnStatus(const OrderedInitStatusSignal& signal) {
 
 void BootstrapSceneManager::OnResetStatus(const OrderedResetStatusSignal& signal) {
     if (signal.HasError()) {
+        lastResetFailure_ = signal.StatusMessage();
         // Without this the manager would wait for ever on an empty boot screen: end the entry
         // and offer the restart, which takes this same re-entry path again.
         Dispose();

@@ -8,11 +8,13 @@
 // time windows, local notifications).
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "apps/bootstrap/BootstrapStepItems.hpp"
 #include "apps/bootstrap/IBootstrapEnvironment.hpp"
 #include "foundation/startup/OrderedInitItemLoadedSignal.hpp"
+#include "foundation/startup/IStartupStatusRecord.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "foundation/startup/OrderedItemService.hpp"
 #include "foundation/startup/OrderedResetStatusSignal.hpp"
@@ -22,10 +24,12 @@
 
 namespace kq::qb::bootstrap {
 
-class BootstrapSceneManager final : public di::IInitializable, public di::IDisposable {
+class BootstrapSceneManager final : public di::IInitializable,
+                                    public di::IDisposable,
+                                    public lib::startup::IStartupStatusRecord {
 public:
     using Item = std::shared_ptr<lib::startup::IOrderedInitItem>;
-    using Interfaces = di::Interfaces<di::IInitializable, di::IDisposable>;
+    using Interfaces = di::Interfaces<di::IInitializable, di::IDisposable, lib::startup::IStartupStatusRecord>;
     using Inject = di::Deps<di::SignalBus&, lib::startup::OrderedItemService&, BootstrapStepItems&, IBootstrapEnvironment&>;
 
     // The duration phrases' keys, in the order Duration::SetFormat takes them.
@@ -48,6 +52,10 @@ public:
     static void ForgetAppStart() { itemsToInitializeOnAppStart.reset(); }
     const std::vector<Item>& ItemsToReinitialize() const { return itemsToReinitialize_; }
 
+    // This entry's last start-up status and failed reset, for the boot screen that comes later.
+    std::optional<lib::startup::OrderedInitStatusSignal> LastStatus() const override { return lastStatus_; }
+    std::optional<std::string> LastResetFailure() const override { return lastResetFailure_; }
+
 private:
     // The eight steps; groups keep only their re-init members when `reinitMembersOnly`.
     std::vector<Item> BuildSteps(bool reinitMembersOnly) const;
@@ -65,6 +73,8 @@ private:
     BootstrapStepItems& items_;
     IBootstrapEnvironment& environment_;
     std::vector<Item> itemsToReinitialize_;
+    std::optional<lib::startup::OrderedInitStatusSignal> lastStatus_;
+    std::optional<std::string> lastResetFailure_;
     bool subscribedToStatus_ = false;
     bool subscribedToReset_ = false;
 };

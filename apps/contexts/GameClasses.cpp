@@ -20,6 +20,8 @@
 #include "presentation/effects/EffectViewRegistration.hpp"
 #include "presentation/views/kinds/ViewKindRegistration.hpp"
 #include "ui/doobering/DooberPayloads.hpp"
+#include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
+#include "ui/popups/FTUEConfiguration.hpp"
 
 namespace kq::contexts {
 
@@ -47,6 +49,9 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     lib::shop::RegisterShopClasses(registry);
     // The reward payload kinds the fly-to triggers and sequences name.
     ::qb::ui::doobering::RegisterDooberPayloads(registry);
+    // The first start's popups: the legal notice's settings and the tutorial steps.
+    lib::legal::LegalNoticeServiceConfiguration::Register(registry);
+    ::qb::ui::popups::FTUEConfiguration::Register(registry);
 }
 
 }  // namespace kq::contexts

@@ -9,29 +9,23 @@
 namespace kq::contexts {
 
 SceneContext StartBootstrapContext(di::Container& project) {
-    SceneContext context{std::make_unique<di::Container>(project), nullptr};
-    // The boot screen listens before the start-up begins, when the context starts.
-    context.bootScreen = std::make_unique<standins::BootstrapCanvasController>(
-        project.Bus(), project.Resolve<lib::scenes::SceneService>(), project.Resolve<standins::AppStart>());
+    SceneContext context{std::make_unique<di::Container>(project)};
+    // The boot screen, root of the storyboard, comes a frame later and catches up on the
+    // statuses the start-up announced before it.
     installers::BootstrapContextInstaller().InstallBindings(*context.container);
     context.container->Start();
-    auto* storyboard = &context.container->Resolve<SceneStoryboard>();
-    context.bootScreen->SetRootScreen([storyboard]() -> ::qb::ui::framework::BaseCanvasController* {
-        ::qb::ui::framework::BaseStoryboard* board = storyboard->Storyboard();
-        return board != nullptr ? board->RootCanvasController() : nullptr;
-    });
     return context;
 }
 
 SceneContext StartMetagameContext(di::Container& project) {
-    SceneContext context{std::make_unique<di::Container>(project), nullptr};
+    SceneContext context{std::make_unique<di::Container>(project)};
     installers::MetagameContextInstaller().InstallBindings(*context.container);
     context.container->Start();
     return context;
 }
 
 SceneContext StartBubbleShooterContext(di::Container& project) {
-    SceneContext context{std::make_unique<di::Container>(project), nullptr};
+    SceneContext context{std::make_unique<di::Container>(project)};
     auto installer = context.container->Instantiate<installers::BubbleShooterContextInstaller>();
     installer->InstallBindings(*context.container);
     // The full presentation's entity views and board effects.

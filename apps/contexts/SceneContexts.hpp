@@ -4,16 +4,13 @@
 // container ends the context.
 #include <memory>
 
-#include "apps/standins/BootstrapCanvasController.hpp"
 #include "platform/di/Container.hpp"
 
 namespace kq::contexts {
 
-// A scene's context (its storyboard is one of its bindings) and the scene-owned objects beside it.
+// A scene's context (its storyboard, whose root the boot screen is, is one of its bindings).
 struct SceneContext {
     std::unique_ptr<di::Container> container;
-    // The bootstrap scene's boot screen (last, so it goes first).
-    std::unique_ptr<standins::BootstrapCanvasController> bootScreen;
 };
 
 SceneContext StartBootstrapContext(di::Container& project);

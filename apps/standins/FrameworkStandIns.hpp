@@ -8,6 +8,7 @@
 #include "foundation/ads/IAdsService.hpp"
 #include "foundation/auth/IAuthFacade.hpp"
 #include "foundation/legal/ILegalNoticeService.hpp"
+#include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
 #include "platform/engine/Log.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
@@ -16,8 +17,9 @@ namespace kq::standins {
 
 namespace registry = kq::lib::registry;
 
-// Stands in for the legal notice (a start-up, reset and re-init item).
-// It has no age gate, so the age group stays Unknown.
+// Stands in for the legal notice (a start-up, reset and re-init item). Its start-up step
+// succeeds at once; it keeps the age group the age gate sets (Unknown until then) and the older
+// group's border age of its authored settings; an acceptance has nothing left to complete.
 class LegalNoticeService final : public StandIn<LegalNoticeService>,
                                  public StandInInitItem,
                                  public StandInResetItem,
@@ -29,7 +31,14 @@ public:
     LegalNoticeService()
         : StandIn("the legal notice (a start-up, reset and re-init item)"),
           StandInInitItem("Processing legal notice") {}
-    kq::lib::legal::AgeGroupType AgeGroup() const override { return kq::lib::legal::AgeGroupType::Unknown; }
+    kq::lib::legal::AgeGroupType AgeGroup() const override { return ageGroup_; }
+    void SetAgeGroup(kq::lib::legal::AgeGroupType ageGroup) override { ageGroup_ = ageGroup; }
+    int CoppaAgeGroupBorder() const override { return configuration_.coppaAgeGroupsBorder; }
+    void Accept() override {}
+
+private:
+    kq::lib::legal::AgeGroupType ageGroup_ = kq::lib::legal::AgeGroupType::Unknown;
+    kq::lib::legal::LegalNoticeServiceConfiguration configuration_;
 };
 
 // Stands in for the authentication facade with no authentication service registered: every

@@ -2,6 +2,7 @@
 // The project context's signal classes: the built ones under the installers' names, and
 // stand-ins of those that later parts build (each logs once, when first fired; each gets its
 // payload with its own part).
+#include "foundation/legal/ProcessingLegalNoticeSignal.hpp"
 #include "ui/metagame/MetagameSignals.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "backend/inventory/InitializationDataSignal.hpp"
@@ -86,10 +87,7 @@ public:
     FTUEBackgroundHideSignal() : StandIn("a project signal") {}
 };
 
-class ProcessingLegalNoticeSignal final : public StandIn<ProcessingLegalNoticeSignal> {
-public:
-    ProcessingLegalNoticeSignal() : StandIn("a project signal") {}
-};
+using ProcessingLegalNoticeSignal = kq::lib::legal::ProcessingLegalNoticeSignal;
 
 class UpdatedLivesStateSignal final : public StandIn<UpdatedLivesStateSignal> {
 public:

@@ -38,7 +38,6 @@ const std::vector<StandInScreenClass>& StandInScreenClasses() {
     using K = StandInScreenClass::Kind;
     static const std::vector<StandInScreenClass> classes = {
         // Roots of the four storyboards.
-        {"KQ.QB.UI.BootstrapCanvasController", K::Root},
         {"KQ.QB.UI.MetaEmptyCanvasController", K::Root},
         {"KQ.QB.UI.BubbleshooterCanvasController", K::Root},
         {"KQ.QB.UI.BubbleshooterStandaloneCanvasController", K::Root},

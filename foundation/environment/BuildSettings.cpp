@@ -9,5 +9,6 @@ std::string BuildSettings::ClockPassword() { return buildsettings::ClockPassword
 std::string BuildSettings::RequestRecordPrefix() { return buildsettings::RequestRecordPrefix; }
 std::string BuildSettings::PlayerDataPrefix() { return buildsettings::PlayerDataPrefix; }
 std::string BuildSettings::PackageIdentifier() { return buildsettings::PackageIdentifier; }
+std::string BuildSettings::UrlAllowedHosts() { return buildsettings::UrlAllowedHosts; }
 
 }  // namespace kq::lib

@@ -19,6 +19,8 @@ public:
     static std::string PlayerDataPrefix();
     // The application's package identifier.
     static std::string PackageIdentifier();
+    // The comma-separated hosts whose https addresses the game may open (not protected).
+    static std::string UrlAllowedHosts();
 };
 
 }  // namespace kq::lib

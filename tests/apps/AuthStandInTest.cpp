@@ -53,6 +53,10 @@ TEST(AuthStandInTest, EverySignInIsRefusedAndTheAdaptersAnswerAFailureAtOnce) {
 
     kq::standins::LegalNoticeService legal;
     EXPECT_EQ(legal.AgeGroup(), kq::lib::legal::AgeGroupType::Unknown);
+    // The age gate's choice is kept; the older group starts at the authored border age.
+    legal.SetAgeGroup(kq::lib::legal::AgeGroupType::A);
+    EXPECT_EQ(legal.AgeGroup(), kq::lib::legal::AgeGroupType::A);
+    EXPECT_EQ(legal.CoppaAgeGroupBorder(), 13);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/contexts/ProjectContext.hpp"
-#include "apps/standins/BootstrapCanvasController.hpp"
+#include "apps/contexts/SceneStoryboard.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelStandIns.hpp"
@@ -23,6 +23,7 @@
 #include "platform/engine/Log.hpp"
 #include "presentation/trace/ViewTrace.hpp"
 #include "ui/framework/Overlays.hpp"
+#include "ui/metagame/BootstrapCanvasController.hpp"
 #include "tests/apps/GameResources.hpp"
 #include "tests/foundation/TempFolder.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
@@ -31,7 +32,7 @@
 
 namespace {
 
-using kq::standins::BootstrapCanvasController;
+using qb::ui::metagame::BootstrapCanvasController;
 using qb::ui::framework::NoInternetConnectionCanvasController;
 using kq::standins::StandInInitItem;
 using kq::standins::StandInScript;
@@ -39,12 +40,22 @@ namespace scenes = kq::lib::scenes;
 namespace startup = kq::lib::startup;
 
 TEST(BootScreen, ThePercentageLabelHasOneDecimalAtMost) {
+    // Midpoints go to the even digit on the exact value: 37.25 and 12.75 are exact floats.
     const struct {
         float percentage;
         const char* label;
-    } cases[] = {{0.0f, " 0 % "}, {6.5f, " 6.5 % "}, {12.34f, " 12.3 % "}, {67.56f, " 67.6 % "}, {99.96f, " 100 % "},
-                 {100.0f, " 100 % "}};
+    } cases[] = {{0.0f, " 0 % "},        {6.5f, " 6.5 % "},     {12.34f, " 12.3 % "},   {67.56f, " 67.6 % "},
+                 {99.96f, " 100 % "},    {100.0f, " 100 % "},   {12.5f, " 12.5 % "},    {37.25f, " 37.2 % "},
+                 {12.75f, " 12.8 % "},   {0.05f, " 0.1 % "},    {0.25f, " 0.2 % "},     {50.0f, " 50 % "}};
     for (const auto& c : cases) EXPECT_EQ(BootstrapCanvasController::PercentageText(c.percentage), c.label) << c.percentage;
+}
+
+// The boot screen at the root of the active scene's storyboard, or null while it is not there.
+BootstrapCanvasController* BootScreen(kq::contexts::ProjectContext& project) {
+    di::Container* context = project.ContextOf(project.Scenes().GetActiveScene());
+    auto* storyboard = context != nullptr ? context->TryResolve<kq::contexts::SceneStoryboard>() : nullptr;
+    auto* board = storyboard != nullptr ? storyboard->Storyboard() : nullptr;
+    return board != nullptr ? dynamic_cast<BootstrapCanvasController*>(board->RootCanvasController()) : nullptr;
 }
 
 class GameStartTest : public ::testing::Test {
@@ -142,7 +153,11 @@ TEST_F(GameStartTest, AFailingFirstStepStaysOnTheBootScreenAndARestartRunsItAgai
     ASSERT_FALSE(statuses.empty());
     EXPECT_TRUE(statuses.back().HasError());
     EXPECT_EQ(statuses.back().StatusMessage(), "Asset bundles list load error");
-    EXPECT_TRUE(log.Contains("boot screen: \"Asset bundles list load error\""));
+    // The failure's message stays on the boot screen, the bar where the start-up stopped.
+    BootstrapCanvasController* screen = BootScreen(project);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->StatusText(), "Asset bundles list load error");
+    EXPECT_FLOAT_EQ(screen->SliderValue(), statuses.back().PercentageProgress() / 100.0f);
     EXPECT_TRUE(log.Contains("Restart popup: Asset bundles list load error"));
     EXPECT_TRUE(loaded.empty());
     EXPECT_EQ(project.Scenes().GetActiveScene().Name(), "bootstrap");
@@ -215,10 +230,16 @@ TEST_F(GameStartTest, TheBootScreenShowsAFailedResetsMessageButNoResetProgress) 
     StandInInitItem::ScriptAll(StandInScript::Never());
     Start(4);
     auto& bus = project.Container().Bus();
+    BootstrapCanvasController* screen = BootScreen(project);
+    ASSERT_NE(screen, nullptr);
+    const std::string status = screen->StatusText();
+    const std::string percentage = screen->PercentageLabel();
     bus.Fire(startup::OrderedResetStatusSignal(50.0f, "", false, false));
-    EXPECT_FALSE(log.Contains("boot screen: \"\" 50 % "));
+    EXPECT_EQ(screen->StatusText(), status);
+    EXPECT_EQ(screen->PercentageLabel(), percentage);
     bus.Fire(startup::OrderedResetStatusSignal(50.0f, "Chapters reset failed", false, true));
-    EXPECT_TRUE(log.Contains("boot screen: \"Chapters reset failed\""));
+    EXPECT_EQ(screen->StatusText(), "Chapters reset failed");
+    EXPECT_EQ(screen->PercentageLabel(), percentage);
 }
 
 }  // namespace

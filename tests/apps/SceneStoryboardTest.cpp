@@ -1,3 +1,4 @@
+#include "ui/metagame/MetagameScreens.hpp"
 #include "apps/contexts/SceneStoryboard.hpp"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWi
         scenes.LoadScene("level", engine::LoadSceneMode::Single);
         loop.RunFrames(2);
         engine::ComponentRegistry registry;
+        // The built screens first, as the project context registers them; the stand-ins skip them.
+        kq::lib::utils::ComponentInjectors injectors;
+        ::qb::ui::metagame::RegisterMetagameScreens(registry, injectors);
         kq::standins::RegisterStandInScreens(registry);
         storyboard::TemplateScreenFactory factory(registry, [&](const std::string& name, engine::Transform*) -> engine::GameObject* {
             if (!c.rootTemplate || name != "root") return nullptr;

@@ -34,6 +34,9 @@ public:
 class FixedLegalNotice final : public kq::lib::legal::ILegalNoticeService {
 public:
     AgeGroupType AgeGroup() const override { return ageGroup; }
+    void SetAgeGroup(AgeGroupType group) override { ageGroup = group; }
+    int CoppaAgeGroupBorder() const override { return 13; }
+    void Accept() override {}
     AgeGroupType ageGroup = AgeGroupType::B;
 };
 

@@ -56,6 +56,9 @@ public:
 class LegalNotice final : public kq::lib::legal::ILegalNoticeService {
 public:
     kq::lib::legal::AgeGroupType AgeGroup() const override { return kq::lib::legal::AgeGroupType::A; }
+    void SetAgeGroup(kq::lib::legal::AgeGroupType) override {}
+    int CoppaAgeGroupBorder() const override { return 13; }
+    void Accept() override {}
 };
 
 // One run of the game's account step; the store (the server's database) outlives the runs.

@@ -2,6 +2,7 @@
 
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/metagame/DailyBonusCanvasController.hpp"
+#include "ui/metagame/BootstrapCanvasController.hpp"
 #include "ui/metagame/LanguageSelectPopupCanvasController.hpp"
 #include "ui/metagame/MetaEmptyCanvasController.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
@@ -12,6 +13,8 @@
 namespace qb::ui::metagame {
 
 void RegisterMetagameScreens(engine::ComponentRegistry& registry, kq::lib::utils::ComponentInjectors& injectors) {
+    framework::RegisterScreenClass<BootstrapCanvasController>(registry, BootstrapCanvasController::FullName);
+    injectors.Add<BootstrapCanvasController>();
     framework::RegisterScreenClass<MetaEmptyCanvasController>(registry, MetaEmptyCanvasController::FullName);
     injectors.Add<MetaEmptyCanvasController>();
     framework::RegisterScreenClass<MetagameCanvasController>(registry, MetagameCanvasController::FullName);
