@@ -33,9 +33,10 @@ def reveal(cls):
 def templates():
     return {
         "VfxBubbleMatch": node("VfxBubbleMatch", layer=EFFECTS_LAYER, components=[particles()]),
-        # A popped bubble's burst: punched, then dissolved on its mesh renderer and given back.
-        "VfxBubbleBurst": node("VfxBubbleBurst", layer=EFFECTS_LAYER, components=[
-            {"class": "Render.MeshRenderer", "fields": {}}]),
+        # A popped bubble's burst: punched, then dissolved on its mesh renderer and given back. It has
+        # no art yet, so the renderer stays switched off and only times the burst.
+        "VfxBubbleBurst": node("VfxBubbleBurst", layer=EFFECTS_LAYER, children=[
+            node("Mesh", layer=EFFECTS_LAYER, active=False, components=[{"class": "Render.MeshRenderer", "fields": {}}])]),
         "VfxPowerUpColorBombImpact": node("VfxPowerUpColorBombImpact", layer=EFFECTS_LAYER, components=[particles()]),
         "VfxPowerUpColorRemoverImpact": node("VfxPowerUpColorRemoverImpact", layer=EFFECTS_LAYER,
                                              components=[particles()]),
