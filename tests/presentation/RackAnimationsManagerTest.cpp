@@ -3,6 +3,8 @@
 // a playback, emulation mode, the pool and the step order's load errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/animation/RackViewCleanupSweep.hpp"
+#include "board/systems/EscortModeRowDestroySystem.hpp"
 #include "presentation/trace/ViewTrace.hpp"
 #include "presentation/views/signals/EntityViewDamageSignal.hpp"
 #include "presentation/views/signals/EntityViewDropSignal.hpp"
@@ -402,6 +405,20 @@ TEST(RackAnimationsManager, AnEmptyStepOrderFinishesTheGroupAtOnce) {
     EXPECT_EQ(board.pool->NumActive(), 0u);
 }
 
+TEST(RackAnimationsManager, WithoutItsConfigurationTheLevelLogsItAndPlaysNoStep) {
+    Board board({"Step1"});
+    board.assets.configuration = nullptr;
+    LogCapture log;
+    board.Start();
+    board.Report<systems::ColorMatchingSystem>(2);
+    board.Trigger();
+    EXPECT_EQ(board.script.events, (Events{"Started", "Finished"}));
+    EXPECT_EQ(board.pool->NumActive(), 0u);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("RackAnimationConfiguration: the configuration could not be loaded") != std::string::npos;
+    }));
+}
+
 TEST(RackAnimationsManager, GroupsAreReusedWithTheirStepsAndClearedReports) {
     Board board({"Step1"});
     board.Start(1);
@@ -479,6 +496,9 @@ struct SweepCase {
     const char* signal;  // "kill", "drop" or "" (none) fired for the entity during the playback
     bool viewRegistered;
     bool killedBySweep;
+    // Reported by the escort mode's row destruction instead of the neighbour pop: its manager drops
+    // those rows when the camera reaches them, after the sweep.
+    bool escortRow = false;
 };
 
 class CleanupSweep : public ::testing::TestWithParam<SweepCase> {};
@@ -504,7 +524,9 @@ TEST_P(CleanupSweep, KillsARemovedBubblesViewNoStepPlayedOneSecondAfterThePlayba
 
     auto popped = std::make_shared<HexCellEntity>();
     if (c.viewRegistered) views.CreateView(popped);
-    board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::PopNeighbourColorBubblesSystem>(), {popped});
+    board.resolution->SystemResolved().Raise(c.escortRow ? registry::TypeIdOf<systems::EscortModeRowDestroySystem>()
+                                                         : registry::TypeIdOf<systems::PopNeighbourColorBubblesSystem>(),
+                                             {popped});
     board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::EntityCleanupSystem>(), {popped});
     board.Trigger();
     ASSERT_EQ(board.script.events.back(), "Finished");
@@ -529,7 +551,8 @@ TEST_P(CleanupSweep, KillsARemovedBubblesViewNoStepPlayedOneSecondAfterThePlayba
 INSTANTIATE_TEST_SUITE_P(Cases, CleanupSweep,
                          ::testing::Values(SweepCase{"NoSignal", "", true, true}, SweepCase{"Killed", "kill", true, false},
                                            SweepCase{"Dropped", "drop", true, false},
-                                           SweepCase{"NoView", "", false, false}),
+                                           SweepCase{"NoView", "", false, false},
+                                           SweepCase{"EscortRowLeftToItsManager", "", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
