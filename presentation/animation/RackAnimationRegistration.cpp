@@ -40,6 +40,9 @@ void RegisterRackAnimationClasses(lib::registry::ClassRegistry& classes) {
     Step<RackImpact>(classes, "RackImpact");
     Step<HitRackChainReaction>(classes, "HitRackChainReaction");
     Step<PowerupUsage>(classes, "PowerupUsage");
+    Step<Rotator>(classes, "Rotator");
+    Step<Spawner>(classes, "Spawner");
+    Step<HopperThief>(classes, "HopperThief");
     Step<LowestRowLimit>(classes, "LowestRowLimit");
     Step<DropAfterPassiveSystemsChain>(classes, "DropAfterPassiveSystemsChain");
 }

@@ -35,7 +35,8 @@ TEST(BoardAnimationContent, StepOrderResolvesToTheGamesStepsInPlayingOrder) {
     std::vector<std::string> shortNames;
     for (const auto type : configuration.StepsOrder()) shortNames.push_back(classes.Find(type)->ShortName);
     EXPECT_EQ(shortNames, (std::vector<std::string>{"PreChainReaction", "RackImpact", "HitRackChainReaction", "PowerupUsage",
-                                                    "LowestRowLimit", "DropAfterPassiveSystemsChain"}));
+                                                    "Rotator", "Spawner", "HopperThief", "LowestRowLimit",
+                                                    "DropAfterPassiveSystemsChain"}));
 }
 
 TEST(BoardAnimationContent, FirstStepTimesNameKnownRulesOnce) {

@@ -1,6 +1,8 @@
 // The steps with delays: which reports they keep (in the group's order), the signals and sounds of
 // their actions, their delays on game time, the first step's configured times (including the two
-// destroying rules no other step plays) and its configuration's load errors.
+// destroying rules no other step plays) and its configuration's load errors; the rotator's glide
+// read from its view configuration at each run, the spawned bubbles' views, and which thieves steal
+// (one without a view still steals).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "board/components/CounterComponent.hpp"
+#include "board/components/HopperThiefComponent.hpp"
+#include "board/components/PositionComponent.hpp"
+#include "board/components/RackComponentRegistration.hpp"
+#include "board/components/RepeaterComponent.hpp"
+#include "board/components/tags/RotatorTag.hpp"
+#include "board/grid/HexGridService.hpp"
 #include "board/systems/BombSystem.hpp"
 #include "board/systems/ColorCopySystem.hpp"
 #include "board/systems/ColorMatchingSystem.hpp"
@@ -16,8 +25,11 @@
 #include "board/systems/PopNeighbourColorBubblesSystem.hpp"
 #include "board/systems/RackSystemRegistration.hpp"
 #include "board/systems/RecolorEntitiesSystem.hpp"
+#include "board/systems/RotatorSystem.hpp"
+#include "board/systems/SpawnerSystem.hpp"
 #include "board/systems/SpikeHazardSystem.hpp"
 #include "board/systems/qb/FairyPowerSystem.hpp"
+#include "board/systems/qb/HopperThiefSystem.hpp"
 #include "board/systems/qb/QbRackSystemRegistration.hpp"
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
@@ -30,8 +42,11 @@
 #include "presentation/animation/RackAnimationRegistration.hpp"
 #include "presentation/views/signals/EntityViewDropSignal.hpp"
 #include "presentation/views/signals/EntityViewImpactSignal.hpp"
+#include "presentation/views/KindViewConfigurations.hpp"
 #include "presentation/views/signals/EntityViewKillSignal.hpp"
+#include "presentation/views/signals/EntityViewPositionChangedSignal.hpp"
 #include "presentation/views/signals/EntityViewUpdateSignal.hpp"
+#include "tests/level/HopperFixture.hpp"
 
 namespace {
 
@@ -47,7 +62,9 @@ using lrs::ResolvedEntities;
 class Assets final : public kq::lib::configuration::IAssetSource {
 public:
     std::shared_ptr<kq::lib::configuration::IConfiguration> preChain;
+    std::shared_ptr<kq::lib::configuration::IConfiguration> views;
     std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string& name) override {
+        if (name == "EntityViewConfigurationCollection") return views;
         return name == "PreChainReactionConfiguration" ? preChain : nullptr;
     }
 };
@@ -56,6 +73,9 @@ public:
 // "sound <id>", and the frame (1/60 s) it came in.
 struct Level {
     explicit Level(std::vector<anim::SystemAnimationDuration> durations = {}, float defaultDuration = 0.25f) {
+        kq::lib::rack::components::RegisterRackComponents(classes);
+        classes.RegisterName<kq::qb::bubbleshooter::EntityViewConfigurationCollection>(
+            "KQ.QB.BubbleShooter.EntityViewConfigurationCollection");
         lrs::RegisterRackSystems(classes);
         qrs::RegisterQbRackSystems(classes);
         anim::RegisterRackAnimationClasses(classes);
@@ -69,6 +89,11 @@ struct Level {
         Record<vs::EntityViewDropSignal>("drop");
         Record<vs::EntityViewImpactSignal>("impact");
         Record<vs::EntityViewColorChangedSignal>("recolor");
+        bus.DeclareSignal<vs::EntityViewPositionChangedSignal>();
+        bus.Subscribe<vs::EntityViewPositionChangedSignal>(this, [this](const vs::EntityViewPositionChangedSignal& s) {
+            heard.push_back("move " + IndexOf(s.Entity) + " " + std::to_string(s.Duration).substr(0, 4) +
+                            (s.Ease == tween::Ease::Linear ? " linear" : " eased"));
+        });
         bus.DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
         bus.Subscribe<kq::lib::audio::PlayAudioEventSignal>(this, [this](const kq::lib::audio::PlayAudioEventSignal& s) {
             EXPECT_FLOAT_EQ(s.Volume(), 1.0f);
@@ -234,6 +259,143 @@ TEST(DelayedSteps, PreChainConfigurationNamingARuleTwiceOrAnUnknownOneFails) {
             EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
         }
     }
+}
+
+// Records the views the spawner step asks the board for.
+class RecordingRack final : public kq::qb::bubbleshooter::IRackViewManager {
+public:
+    explicit RecordingRack(Level& level)
+        : level_(level), scenes_(level.loop), spawned_(hoppertest::OpenScene(level.loop, scenes_).CreateObject("Spawned")) {}
+    void CreateRackViews() override {}
+    void CreateRackEndGfx(const std::string&) override {}
+    engine::Transform& CreateEntityView(const HexCellEntityPtr& entity) override {
+        level_.heard.push_back("view " + level_.IndexOf(entity));
+        return spawned_.GetTransform();
+    }
+    float RackWidth() const override { return 0.0f; }
+    float RackHeight() const override { return 0.0f; }
+    engine::Transform* Transform() const override { return nullptr; }
+    engine::GameObject* RackEndGraphics() const override { return nullptr; }
+
+private:
+    Level& level_;
+    engine::SceneManager scenes_;
+    engine::GameObject& spawned_;
+};
+
+TEST(DelayedSteps, RotatorTurnsItsRotatorsAndGlidesTheMovedBubblesWithTheConfigurationOfEachRun) {
+    Level level;
+    auto rotator = std::make_shared<kq::qb::bubbleshooter::RotatorEntityViewConfiguration>();
+    rotator->rotatorBubbleMoveDuration = 0.35f;
+    rotator->rotatorBubbleMoveEasing = tween::Ease::OutQuad;
+    auto collection = std::make_shared<kq::qb::bubbleshooter::EntityViewConfigurationCollection>();
+    collection->viewConfigs = {{"KQ.Lib.Rack.Components.Tags.RotatorTag", rotator}};
+    ASSERT_TRUE(collection->OnAfterLoad(level.classes));
+    level.assets.views = collection;
+    level.Report<lrs::RotatorSystem>(3);
+    level.entities[1]->AddComponent<kq::lib::rack::components::tags::RotatorTag>();
+    anim::Rotator step(level.bus, level.configs);
+    ASSERT_TRUE(step.Init(level.reports));
+    auto played = level.Play(step);
+    EXPECT_EQ(level.heard, (Heard{"move 0 0.35 eased", "update 1", "move 2 0.35 eased", "sound fx_hazard_rotator"}));
+    ExpectAround(played.actionsFrame, 0.4f);
+    ASSERT_TRUE(played.completedFrame.has_value());
+    ExpectAround(*played.completedFrame, 0.9f);
+
+    // A changed configuration counts from the next run on.
+    rotator->rotatorBubbleMoveDuration = 0.2f;
+    rotator->rotatorBubbleMoveEasing = tween::Ease::Linear;
+    level.heard.clear();
+    ASSERT_TRUE(step.Init(level.reports));
+    played = level.Play(step);
+    EXPECT_EQ(level.heard, (Heard{"move 0 0.20 linear", "update 1", "move 2 0.20 linear", "sound fx_hazard_rotator"}));
+}
+
+TEST(DelayedSteps, SpawnerMakesAViewForEachSpawnedBubbleAtOnceThenWaits) {
+    Level level;
+    level.Report<lrs::SpawnerSystem>(2);
+    level.Report<lrs::ColorMatchingSystem>(1);  // not its rule
+    RecordingRack rack(level);
+    anim::Spawner step(level.bus, rack);
+    ASSERT_TRUE(step.Init(level.reports));
+    const auto played = level.Play(step);
+    EXPECT_EQ(level.heard, (Heard{"view 0", "view 1", "sound fx_spawner_spawn_bubbles"}));
+    EXPECT_EQ(played.actionsFrame, 0);
+    ASSERT_TRUE(played.completedFrame.has_value());
+    ExpectAround(*played.completedFrame, 0.3f);
+}
+
+struct ThiefCase {
+    const char* name;
+    bool repeats;
+    std::optional<std::int32_t> counter;  // none: no counter
+    bool acting;
+};
+
+// A launcher of 10 bubbles, its grid, and a thief step that got one thief's report; the launcher's
+// bus carries the view update the step fires.
+struct ThiefScene {
+    explicit ThiefScene(std::int32_t amount) {
+        launcher.Start(10);
+        if (!launcher.bus.IsDeclared<vs::EntityViewUpdateSignal>()) launcher.bus.DeclareSignal<vs::EntityViewUpdateSignal>();
+        thief->AddComponent<kq::lib::rack::components::HopperThiefComponent>()->Amount = amount;
+    }
+    // Starts the step on the thief's report, with the launcher's earlier counts forgotten.
+    void Start(std::function<void()> onComplete) {
+        anim::RackResolvedSystems reports;
+        reports.Add(registry::TypeIdOf<qrs::HopperThiefSystem>(), {thief});
+        ASSERT_TRUE(step.Init(reports));
+        launcher.remainingSignals.clear();
+        step.Start(std::move(onComplete));
+    }
+
+    hoppertest::Launcher launcher;
+    HexCellEntityPtr thief = std::make_shared<HexCellEntity>();
+    kq::lib::rack::HexGridService grid{launcher.configuration};
+    anim::HopperThief step{launcher.bus, launcher.manager, launcher.views, grid, launcher.scenes};
+};
+
+class ThiefActing : public ::testing::TestWithParam<ThiefCase> {};
+
+// A thief on a launcher of 10 bubbles; it steals 3 when it acts.
+TEST_P(ThiefActing, StealsOnlyWhenActing) {
+    const ThiefCase& c = GetParam();
+    ThiefScene scene(3);
+    auto& launcher = scene.launcher;
+    int updates = 0;
+    launcher.bus.Subscribe<vs::EntityViewUpdateSignal>(&updates, [&updates](const vs::EntityViewUpdateSignal&) { ++updates; });
+    if (c.repeats) scene.thief->AddComponent<kq::lib::rack::components::RepeaterComponent>();
+    if (c.counter) scene.thief->AddComponent<kq::lib::rack::components::CounterComponent>()->Current = *c.counter;
+    launcher.views.CreateView(scene.thief).SetPosition({2.0f, 5.0f, 0.0f});
+    EXPECT_EQ(anim::HopperThief::IsActing(*scene.thief), c.acting);
+    bool done = false;
+    scene.Start([&done] { done = true; });
+    EXPECT_EQ(launcher.remainingSignals, c.acting ? std::vector<int>{7} : std::vector<int>{});
+    EXPECT_EQ(updates, c.acting ? 1 : 0);
+    for (int frame = 0; frame < 60 && !done; ++frame) launcher.loop.RunFrame();
+    EXPECT_TRUE(done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThiefActing,
+                         ::testing::Values(ThiefCase{"RepeatingCounted", true, 2, true},
+                                           ThiefCase{"RepeatingJustActivated", true, -1, false},
+                                           ThiefCase{"RepeatingAtZero", true, 0, false},
+                                           ThiefCase{"RepeatingWithoutCounter", true, std::nullopt, false},
+                                           ThiefCase{"OnceWithoutCounter", false, std::nullopt, true},
+                                           ThiefCase{"OnceStillCounting", false, -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DelayedSteps, AThiefWithoutAViewStillSteals) {
+    ThiefScene scene(2);
+    auto& launcher = scene.launcher;
+    scene.thief->AddComponent<kq::lib::rack::components::PositionComponent>()->Offset = {3, 4};
+    const std::size_t viewsBefore = launcher.views.ViewCount();
+    scene.Start([] {});
+    EXPECT_EQ(launcher.remainingSignals, std::vector<int>{8});
+    EXPECT_TRUE(launcher.log.Contains("the thief at (3, 4) has no view", engine::LogLevel::Warning));
+    // The stolen bubbles still take off.
+    launcher.loop.RunFrame();
+    EXPECT_GT(launcher.views.ViewCount(), viewsBefore);
 }
 
 TEST(DelayedSteps, AStepGoneMidDelayCallsNothing) {

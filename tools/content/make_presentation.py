@@ -976,8 +976,8 @@ QB_RACK_SYSTEMS = "KQ.QB.Rack.Systems."
 
 
 def rack_animation_configuration():
-    steps = ["PreChainReaction", "RackImpact", "HitRackChainReaction", "PowerupUsage", "LowestRowLimit",
-             "DropAfterPassiveSystemsChain"]
+    steps = ["PreChainReaction", "RackImpact", "HitRackChainReaction", "PowerupUsage", "Rotator", "Spawner",
+             "HopperThief", "LowestRowLimit", "DropAfterPassiveSystemsChain"]
     return {"enableLogging": False, "ignoredSystemsSerialized": [],
             "stepsOrderSerialized": [ANIMATION_STEPS + step for step in steps]}
 
