@@ -216,16 +216,14 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
         // Each group ends in the frame it starts: the simulated player's levels run unanimated.
         container.BindInterfacesAndSelfTo<RackAnimationsManager>().AsSingle().NonLazy();
+        // In the full presentation EntityViewInstaller binds them.
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
     } else {
         // The board replays each shot step by step, on a routine host of the level's own.
         container.BindInterfacesAndSelfTo<qb::bubbleshooter::animation::RackAnimationsManager>().AsSingle().NonLazy();
         container.Bind<qb::bubbleshooter::animation::RackAnimationRoutineHost>().AsSingle();
         container.BindInterfacesAndSelfTo<qb::bubbleshooter::animation::RackViewCleanupSweep>().AsSingle().NonLazy();
-    }
-    if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
-        // In the full presentation EntityViewInstaller binds them.
-        container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeRowsDestroyVfxManager>().AsSingle();
-        container.BindInterfacesAndSelfTo<qb::bubbleshooter::EscortModeCharacterVfxManager>().AsSingle();
     }
     container.BindInterfacesAndSelfTo<TimeViewManager>().AsSingle();
     container.BindInterfacesAndSelfTo<VfxGrulkPowers>().AsSingle();
