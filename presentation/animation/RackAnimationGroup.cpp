@@ -24,6 +24,13 @@ void RackAnimationGroup::Setup(std::vector<std::unique_ptr<IRackAnimationStep>> 
                                const lib::registry::ClassRegistry* registry) {
     steps_ = std::move(steps);
     registry_ = registry;
+    stepSlots_.clear();
+    for (std::size_t i = 0; i < steps_.size(); ++i) stepSlots_.push_back(StepSlot{this, i});
+}
+
+void RackAnimationGroup::TraceStep(std::size_t index, std::string_view event) const {
+    if (!::kq::qb::presentation::ViewTrace::Recording()) return;
+    ::kq::qb::presentation::ViewTrace::RecordStep(NameOf(lib::registry::TypeIdOfObject(*steps_[index])), event);
 }
 
 void RackAnimationGroup::AddResolutionData(lib::registry::TypeId resolver,
@@ -68,24 +75,26 @@ void RackAnimationGroup::ExecuteStep() {
                 engine::Log::Info("Rack animation step " + NameOf(lib::registry::TypeIdOfObject(step)) + " started " +
                                   TimeAndFrame());
             }
-            const std::size_t startedAt = currentStep_;
-            ::kq::qb::presentation::ViewTrace::RecordStep(NameOf(lib::registry::TypeIdOfObject(step)), "start");
-            step.Start([this, startedAt] {
-                // A step reports its end once; a stray second call must not skip the next step.
-                if (!playing_ || currentStep_ != startedAt) return;
-                ::kq::qb::presentation::ViewTrace::RecordStep(NameOf(lib::registry::TypeIdOfObject(*steps_[startedAt])), "finish");
-                ++currentStep_;
-                if (currentStep_ < steps_.size()) {
-                    ExecuteStep();
-                } else {
-                    StepFinished();
-                }
-            });
+            TraceStep(currentStep_, "start");
+            const StepSlot* slot = &stepSlots_[currentStep_];
+            step.Start([slot] { slot->group->OnStepCompleted(slot->index); });
             return;
         }
         ++currentStep_;
     }
     StepFinished();
+}
+
+void RackAnimationGroup::OnStepCompleted(std::size_t startedAt) {
+    // A step reports its end once; a stray second call must not skip the next step.
+    if (!playing_ || currentStep_ != startedAt) return;
+    TraceStep(startedAt, "finish");
+    ++currentStep_;
+    if (currentStep_ < steps_.size()) {
+        ExecuteStep();
+    } else {
+        StepFinished();
+    }
 }
 
 void RackAnimationGroup::StepFinished() {

@@ -10,6 +10,7 @@
 // count), each step it starts and its end. A group without steps finishes at once.
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/di/MemoryPool.hpp"
@@ -47,14 +48,24 @@ public:
     void OnDespawned();
 
 private:
+    // What a step's completion names: its group and its place in the order. Made once in Setup,
+    // so the completion handed to a step captures one pointer and a playback allocates nothing.
+    struct StepSlot {
+        RackAnimationGroup* group = nullptr;
+        std::size_t index = 0;
+    };
     void ExecuteStep();
+    void OnStepCompleted(std::size_t startedAt);
     void StepFinished();
     std::string NameOf(lib::registry::TypeId type) const;
+    // Writes a step line to the view trace when one is recording (the name is looked up only then).
+    void TraceStep(std::size_t index, std::string_view event) const;
 
     std::size_t currentStep_ = 0;
     Pool* pool_ = nullptr;
     RackResolvedSystems resolvedSystems_;
     std::vector<std::unique_ptr<IRackAnimationStep>> steps_;
+    std::vector<StepSlot> stepSlots_;
     std::function<void()> onComplete_;
     bool loggingEnabled_ = false;
     bool playing_ = false;

@@ -32,17 +32,17 @@ std::shared_ptr<RackAnimationConfiguration> LoadRackAnimationConfiguration(
 }
 
 RackAnimationGroupCustomFactory::RackAnimationGroupCustomFactory(di::Container& container,
-                                                                 lib::configuration::ConfigsProvider& configs)
+                                                                 const RackAnimationsManager& animations)
     : container_(container), registry_(lib::registry::BoundRegistry(container)),
-      configuration_(LoadRackAnimationConfiguration(configs, registry_)) {}
+      configuration_(animations.Configuration()) {}
 
 std::unique_ptr<RackAnimationGroup> RackAnimationGroupCustomFactory::Create() {
     lib::utils::SimpleCustomFactory<IRackAnimationStep> steps(container_);
     std::vector<std::unique_ptr<IRackAnimationStep>> made;
-    made.reserve(configuration_->StepsOrder().size());
-    for (const lib::registry::TypeId type : configuration_->StepsOrder()) made.push_back(steps.Create(type));
+    made.reserve(configuration_.StepsOrder().size());
+    for (const lib::registry::TypeId type : configuration_.StepsOrder()) made.push_back(steps.Create(type));
     auto group = std::make_unique<RackAnimationGroup>();
-    group->SetLoggingEnabled(configuration_->enableLogging);
+    group->SetLoggingEnabled(configuration_.enableLogging);
     group->Setup(std::move(made), &registry_);
     return group;
 }

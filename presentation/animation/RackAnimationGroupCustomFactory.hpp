@@ -1,6 +1,7 @@
 #pragma once
 // Makes the pool's animation groups: each new group gets the configuration's logging switch and one
-// new object of every step class of the step order, in order, made through the container.
+// new object of every step class of the step order, in order, made through the container. The
+// configuration is the one the level's animations manager read and resolved.
 #include <memory>
 
 #include "foundation/configuration/ConfigsProvider.hpp"
@@ -8,6 +9,7 @@
 #include "platform/di/Factory.hpp"
 #include "presentation/animation/RackAnimationConfiguration.hpp"
 #include "presentation/animation/RackAnimationGroup.hpp"
+#include "presentation/animation/RackAnimationsManager.hpp"
 
 namespace kq::qb::bubbleshooter::animation {
 
@@ -19,16 +21,16 @@ std::shared_ptr<RackAnimationConfiguration> LoadRackAnimationConfiguration(
 
 class RackAnimationGroupCustomFactory final : public di::IFactory<RackAnimationGroup> {
 public:
-    using Inject = di::Deps<di::Container&, lib::configuration::ConfigsProvider&>;
+    using Inject = di::Deps<di::Container&, RackAnimationsManager&>;
     using Interfaces = di::Interfaces<di::IFactory<RackAnimationGroup>>;
 
-    RackAnimationGroupCustomFactory(di::Container& container, lib::configuration::ConfigsProvider& configs);
+    RackAnimationGroupCustomFactory(di::Container& container, const RackAnimationsManager& animations);
     std::unique_ptr<RackAnimationGroup> Create() override;
 
 private:
     di::Container& container_;
     const lib::registry::ClassRegistry& registry_;
-    std::shared_ptr<RackAnimationConfiguration> configuration_;
+    const RackAnimationConfiguration& configuration_;
 };
 
 }  // namespace kq::qb::bubbleshooter::animation

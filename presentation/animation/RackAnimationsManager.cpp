@@ -1,5 +1,6 @@
 #include "presentation/animation/RackAnimationsManager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/registry/RegisterInjectable.hpp"
@@ -50,6 +51,11 @@ void RackAnimationsManager::CollectResolutionSystemsData(lib::registry::TypeId r
     currentAnimationGroup_->AddResolutionData(resolvedSystem, entities);
 }
 
+bool RackAnimationsManager::HeldByAnEffectManager(const lib::rack::HexCellEntityPtr& entity) const {
+    return std::any_of(rackVfxManagers_.begin(), rackVfxManagers_.end(),
+                       [&entity](const IRackVfxManager* manager) { return manager->HoldsEntity(entity); });
+}
+
 void RackAnimationsManager::StartRackAnimations() {
     if (rackAnimationConfiguration_->enableLogging) {
         engine::Log::Info("Rack animation started with " + std::to_string(animationGroups_.size()) + " group(s).");
@@ -65,17 +71,22 @@ void RackAnimationsManager::StartRackAnimations() {
 }
 
 void RackAnimationsManager::ProcessNextGroupInAnimationQueue() {
-    if (playingQueue_.empty()) {
+    if (playingNext_ >= playingQueue_.size()) {
+        playingQueue_.clear();
+        playingNext_ = 0;
         playing_ = false;
         rackAnimationFinished_.Invoke();
         return;
     }
-    RackAnimationGroup* group = playingQueue_.front();
-    playingQueue_.pop_front();
-    group->Start([this, group] {
-        group->Dispose();
-        ProcessNextGroupInAnimationQueue();
-    });
+    playingGroup_ = playingQueue_[playingNext_++];
+    playingGroup_->Start([this] { OnGroupCompleted(); });
+}
+
+void RackAnimationsManager::OnGroupCompleted() {
+    RackAnimationGroup* group = playingGroup_;
+    playingGroup_ = nullptr;
+    if (group != nullptr) group->Dispose();
+    ProcessNextGroupInAnimationQueue();
 }
 
 }  // namespace kq::qb::bubbleshooter::animation

@@ -54,16 +54,24 @@ public:
     bool IsPlaying() const { return playing_; }
     // Groups collected for the next playback.
     std::size_t QueuedGroups() const { return animationGroups_.size(); }
+    // The configuration, read and resolved once, when the level made this manager.
     const RackAnimationConfiguration& Configuration() const { return *rackAnimationConfiguration_; }
+    // Whether a registered effect manager still keeps the entity for an effect it plays later.
+    bool HeldByAnEffectManager(const lib::rack::HexCellEntityPtr& entity) const;
 
 private:
     void ProcessNextGroupInAnimationQueue();
+    void OnGroupCompleted();
 
     RackAnimationGroup* currentAnimationGroup_ = nullptr;
     std::vector<IRackVfxManager*> rackVfxManagers_;
     std::deque<RackAnimationGroup*> animationGroups_;
-    // The groups of the running playback not yet started.
-    std::deque<RackAnimationGroup*> playingQueue_;
+    // The groups of the running playback; those from playingNext_ on are not yet started. A vector
+    // cleared when the playback ends keeps its storage, so playbacks allocate nothing.
+    std::vector<RackAnimationGroup*> playingQueue_;
+    std::size_t playingNext_ = 0;
+    // The group now playing, for its completion (which captures only this manager).
+    RackAnimationGroup* playingGroup_ = nullptr;
     di::Container& container_;
     RackAnimationGroup::Factory* rackAnimationGroupFactory_ = nullptr;
     std::shared_ptr<RackAnimationConfiguration> rackAnimationConfiguration_;

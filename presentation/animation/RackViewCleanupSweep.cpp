@@ -1,11 +1,11 @@
 #include "presentation/animation/RackViewCleanupSweep.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "board/systems/EntityCleanupSystem.hpp"
-#include "board/systems/EscortModeRowDestroySystem.hpp"
 #include "foundation/registry/RegisterInjectable.hpp"
 #include "foundation/tween/TweenUtils.hpp"
 #include "platform/engine/Log.hpp"
@@ -30,8 +30,8 @@ RackViewCleanupSweep::RackViewCleanupSweep(RackAnimationsManager& animations, di
 }
 
 RackViewCleanupSweep::~RackViewCleanupSweep() {
-    for (auto& sweep : sweeps_) {
-        if (sweep.IsActive()) sweep.Kill();
+    for (auto& pending : pending_) {
+        if (pending.sweep.IsActive()) pending.sweep.Kill();
     }
     animations_.RackAnimationFinished().Remove(this);
     if (!signalBus_.IsEnded()) {
@@ -39,6 +39,11 @@ RackViewCleanupSweep::~RackViewCleanupSweep() {
         signalBus_.TryUnsubscribe<vs::EntityViewDropSignal>(this);
         signalBus_.TryUnsubscribe<vs::EntityViewDamageSignal>(this);
     }
+}
+
+void RackViewCleanupSweep::OnViewHandled(const lib::rack::HexCellEntityPtr& entity) {
+    handled_.insert(entity.get());
+    for (auto& pending : pending_) pending.handled.insert(entity.get());
 }
 
 void RackViewCleanupSweep::ProcessSystemResolveSignal(lib::registry::TypeId resolvedSystem,
@@ -62,20 +67,23 @@ void RackViewCleanupSweep::OnPlaybackFinished() {
         if (reported.cleanedUp) cleanedUp.push_back(std::move(reported));
     }
     reported_.clear();
+    Marks handled = std::move(handled_);
+    handled_.clear();
     if (cleanedUp.empty()) return;
-    std::erase_if(sweeps_, [](const ::tween::Tween& sweep) { return !sweep.IsActive(); });
-    sweeps_.push_back(lib::tween::TweenUtils::DelayedExecute(
-        SweepDelay, [this, cleanedUp = std::move(cleanedUp)]() mutable { Sweep(std::move(cleanedUp)); }));
+    Pending& pending = pending_.emplace_back();
+    pending.cleanedUp = std::move(cleanedUp);
+    pending.handled = std::move(handled);
+    const auto at = std::prev(pending_.end());
+    pending.sweep = lib::tween::TweenUtils::DelayedExecute(SweepDelay, [this, at] {
+        Sweep(*at);
+        pending_.erase(at);
+    });
 }
 
-void RackViewCleanupSweep::Sweep(std::vector<Reported> cleanedUp) {
-    // The escort mode's destroyed rows fall when the camera reaches them, which can be well after
-    // the playback: their manager keeps them until then.
-    const auto escortRows = lib::registry::TypeIdOf<lib::rack::systems::EscortModeRowDestroySystem>();
-    for (const Reported& reported : cleanedUp) {
-        const bool handled = handled_.erase(reported.entity.get()) > 0;
-        if (handled || views_.GetView(reported.entity) == nullptr) continue;
-        if (std::find(reported.rules.begin(), reported.rules.end(), escortRows) != reported.rules.end()) continue;
+void RackViewCleanupSweep::Sweep(Pending& pending) {
+    for (const Reported& reported : pending.cleanedUp) {
+        if (pending.handled.contains(reported.entity.get()) || views_.GetView(reported.entity) == nullptr) continue;
+        if (animations_.HeldByAnEffectManager(reported.entity)) continue;
         std::string rules;
         for (const auto rule : reported.rules) {
             const auto* entry = registry_.Find(rule);
@@ -85,8 +93,6 @@ void RackViewCleanupSweep::Sweep(std::vector<Reported> cleanedUp) {
                            (rules.empty() ? std::string("no rule") : rules));
         signalBus_.Fire(vs::EntityViewKillSignal{reported.entity});
     }
-    // Signals seen so far belong to playbacks already swept or to entities that need no sweep.
-    handled_.clear();
 }
 
 }  // namespace kq::qb::bubbleshooter::animation

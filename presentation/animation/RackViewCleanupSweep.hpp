@@ -4,7 +4,11 @@
 // would then bounce off a bubble that is gone. One second of game time after each playback ends,
 // every entity the board cleaned up during it (EntityCleanupSystem's reports) whose view is still
 // registered and that got no kill, drop or damage signal is killed, with an error naming the rules
-// that reported it.
+// that reported it. A view an effect manager still holds for a later effect (an escort row that
+// falls when the camera reaches it) is left to that manager. Each playback keeps its own marks of
+// the views signalled since the one before ended, so a playback ending within a second of another
+// neither loses them to the earlier sweep nor kills a view whose kill animation still runs.
+#include <list>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,17 +41,26 @@ private:
         std::vector<lib::registry::TypeId> rules;
         bool cleanedUp = false;
     };
+    using Marks = std::unordered_set<const lib::rack::HexCellEntity*>;
+    // A finished playback's cleaned-up entities waiting for their sweep, with the views signalled
+    // since that playback's collection began.
+    struct Pending {
+        std::vector<Reported> cleanedUp;
+        Marks handled;
+        ::tween::Tween sweep;
+    };
     void OnPlaybackFinished();
-    void Sweep(std::vector<Reported> cleanedUp);
-    void OnViewHandled(const lib::rack::HexCellEntityPtr& entity) { handled_.insert(entity.get()); }
+    void Sweep(Pending& pending);
+    void OnViewHandled(const lib::rack::HexCellEntityPtr& entity);
 
     RackAnimationsManager& animations_;
     di::SignalBus& signalBus_;
     IEntityViewManager& views_;
     const lib::registry::ClassRegistry& registry_;
     std::unordered_map<const lib::rack::HexCellEntity*, Reported> reported_;
-    std::unordered_set<const lib::rack::HexCellEntity*> handled_;
-    std::vector<::tween::Tween> sweeps_;
+    // The views signalled since the last playback ended.
+    Marks handled_;
+    std::list<Pending> pending_;
 };
 
 }  // namespace kq::qb::bubbleshooter::animation

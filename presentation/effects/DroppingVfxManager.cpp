@@ -91,6 +91,12 @@ void DroppingVfxManager::DropCluster(std::size_t index) {
     for (const HexCellEntityPtr& entity : cluster.Entities) Drop(entity);
 }
 
+bool DroppingVfxManager::HoldsEntity(const lib::rack::HexCellEntityPtr& entity) const {
+    return std::any_of(droppedClusters_.begin(), droppedClusters_.end(), [&entity](const DroppedCluster& cluster) {
+        return std::find(cluster.Entities.begin(), cluster.Entities.end(), entity) != cluster.Entities.end();
+    });
+}
+
 void DroppingVfxManager::DropAllDisconnectedClusters() {
     for (std::size_t i = droppedClusters_.size(); i-- > 0;) {
         if (i >= droppedClusters_.size()) continue;

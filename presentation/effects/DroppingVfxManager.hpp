@@ -36,6 +36,7 @@ public:
     void ProcessSystemResolveSignal(lib::registry::TypeId system,
                                     const lib::rack::systems::ResolvedEntities& entities) override;
 
+    bool HoldsEntity(const lib::rack::HexCellEntityPtr& entity) const override;
     int ClustersCount() const override { return static_cast<int>(droppedClusters_.size()); }
     void DropAllDisconnectedClusters() override;
     const std::vector<DroppedCluster>& Clusters() const { return droppedClusters_; }

@@ -33,6 +33,12 @@ void EscortModeRowsDestroyVfxManager::ProcessSystemResolveSignal(lib::registry::
     }
 }
 
+bool EscortModeRowsDestroyVfxManager::HoldsEntity(const lib::rack::HexCellEntityPtr& entity) const {
+    return std::any_of(destroyedEntitiesByRow_.begin(), destroyedEntitiesByRow_.end(), [&entity](const auto& row) {
+        return std::find(row.second.begin(), row.second.end(), entity) != row.second.end();
+    });
+}
+
 void EscortModeRowsDestroyVfxManager::OnRowUpdated(int row) {
     auto found = destroyedEntitiesByRow_.find(row + 1);
     if (found == destroyedEntitiesByRow_.end()) return;

@@ -25,6 +25,7 @@ public:
 
     void ProcessSystemResolveSignal(lib::registry::TypeId system,
                                     const lib::rack::systems::ResolvedEntities& entities) override;
+    bool HoldsEntity(const lib::rack::HexCellEntityPtr& entity) const override;
     // Stops hearing the camera's rows.
     void Dispose() override;
 

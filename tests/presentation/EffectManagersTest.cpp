@@ -456,14 +456,19 @@ TEST(DroppingVfxManager, AClusterWithoutHoldersWaitsForTheDropStepAndPlaybackEnd
     EXPECT_TRUE(w.Of("drop").empty());
     EXPECT_EQ(manager.ClustersCount(), 2);
 
+    EXPECT_TRUE(manager.HoldsEntity(loose));
+    EXPECT_FALSE(manager.HoldsEntity(holder));
     manager.DropAllDisconnectedClusters();
     EXPECT_EQ(w.Count("drop", loose), 1);
     EXPECT_EQ(w.Count("drop", hanging), 0);  // its holder never popped on screen
     EXPECT_EQ(manager.ClustersCount(), 1);
+    EXPECT_FALSE(manager.HoldsEntity(loose));
+    EXPECT_TRUE(manager.HoldsEntity(hanging));
 
     w.playbacks.finished.Invoke();
     EXPECT_EQ(w.Count("drop", hanging), 1);
     EXPECT_EQ(manager.ClustersCount(), 0);
+    EXPECT_FALSE(manager.HoldsEntity(hanging));
     w.bus.Fire(sig::EntityViewKillSignal{holder});
     EXPECT_EQ(w.Count("drop", hanging), 1);
 }
@@ -476,9 +481,14 @@ TEST(EscortModeRowsDestroyVfxManager, DropsARowsEntitiesWhenTheCameraReachesTheR
     manager.ProcessSystemResolveSignal(TypeIdOf<sys::EscortModeRowDestroySystem>(), {c});
     manager.ProcessSystemResolveSignal(TypeIdOf<sys::DropEntitiesSystem>(), {w.Put({2, 2})});
     EXPECT_EQ(manager.RememberedRows(), 2u);
+    // Remembered rows are held for their fall: the replay's cleanup leaves their views alone.
+    EXPECT_TRUE(manager.HoldsEntity(a));
+    EXPECT_TRUE(manager.HoldsEntity(c));
     w.cameraRig.RowUpdated.Invoke(3);  // row 4
     EXPECT_EQ(w.Of("drop").size(), 1u);
     EXPECT_EQ(w.Count("drop", c), 1);
+    EXPECT_FALSE(manager.HoldsEntity(c));
+    EXPECT_TRUE(manager.HoldsEntity(b));
     w.cameraRig.RowUpdated.Invoke(2);  // row 3
     EXPECT_EQ(w.Count("drop", a), 1);
     EXPECT_EQ(w.Count("drop", b), 1);

@@ -32,7 +32,6 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/animation/RackViewCleanupSweep.hpp"
-#include "board/systems/EscortModeRowDestroySystem.hpp"
 #include "presentation/trace/ViewTrace.hpp"
 #include "presentation/views/signals/EntityViewDamageSignal.hpp"
 #include "presentation/views/signals/EntityViewDropSignal.hpp"
@@ -40,6 +39,7 @@
 #include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
 #include "presentation/animation/RackAnimationRegistration.hpp"
 #include "presentation/animation/RackAnimationsManager.hpp"
+#include "tests/presentation/ReplayHarness.hpp"
 
 namespace {
 
@@ -120,14 +120,6 @@ private:
     std::vector<std::string>& log_;
 };
 
-class Assets final : public kq::lib::configuration::IAssetSource {
-public:
-    std::shared_ptr<kq::lib::configuration::IConfiguration> configuration;
-    std::shared_ptr<kq::lib::configuration::IConfiguration> GetAsset(const std::string& name) override {
-        return name == "RackAnimationConfiguration" ? configuration : nullptr;
-    }
-};
-
 class LogCapture final : public engine::ILogSink {
 public:
     LogCapture() { engine::Log::AddSink(this); }
@@ -138,10 +130,8 @@ public:
 
 const std::string kPrefix = "KQ.QB.Tests.Animation.";
 
-struct Board {
+struct Board : replaytest::ReplayHarness {
     Board(std::vector<std::string> stepsOrder, std::vector<std::string> ignored = {}, bool logging = false) {
-        systems::RegisterRackSystems(classes);
-        anim::RegisterRackAnimationClasses(classes);
         registry::RegisterInjectable<TestStep<1>, anim::IRackAnimationStep>(classes, kPrefix + "Step1");
         registry::RegisterInjectable<TestStep<2>, anim::IRackAnimationStep>(classes, kPrefix + "Step2");
         registry::RegisterInjectable<TestStep<3>, anim::IRackAnimationStep>(classes, kPrefix + "Step3");
@@ -151,21 +141,11 @@ struct Board {
         for (auto& step : stepsOrder) configuration->stepsOrderSerialized.push_back(kPrefix + step);
         configuration->ignoredSystemsSerialized = std::move(ignored);
         assets.configuration = configuration;
-        container.Bind<registry::ClassRegistry>().FromInstance(classes);
         container.Bind<StepScript>().FromInstance(script);
-        container.Bind<kq::lib::rack::IGridManager>().FromInstance(grid);
-        factory = std::make_unique<systems::ResolutionSystemFactory>(container);
-        resolution = systems::ResolutionSystemsManager::Create(*factory, systems::ResolutionSystemsManagerConfiguration{},
-                                                               classes);
     }
 
-    // The pool, its factory and the manager, as the level binds them.
     void Start(std::size_t poolSize = 5) {
-        auto items = std::make_shared<anim::RackAnimationGroupCustomFactory>(container, configs);
-        pool = std::make_unique<anim::RackAnimationGroup::Pool>([items] { return items->Create(); }, poolSize);
-        groupFactory = std::make_unique<anim::RackAnimationGroup::Factory>(*pool);
-        container.Bind<anim::RackAnimationGroup::Factory>().FromInstance(*groupFactory);
-        manager = std::make_unique<anim::RackAnimationsManager>(container, bus, configs, *resolution);
+        StartReplay(poolSize);
         manager->RackAnimationStarted().Add(this, [this] { script.events.push_back("Started"); });
         manager->RackAnimationFinished().Add(this, [this] { script.events.push_back("Finished"); });
     }
@@ -176,26 +156,8 @@ struct Board {
         for (std::size_t i = 0; i < count; ++i) entities.push_back(std::make_shared<HexCellEntity>());
         resolution->SystemResolved().Raise(registry::TypeIdOf<Rule>(), entities);
     }
-    void Trigger() { bus.Fire(kq::lib::bubbleshooter::signals::TriggerRackAnimationSignal{}); }
 
-    registry::ClassRegistry classes;
-    di::Container container;
-    di::SignalBus& bus = container.Bus();
-    bool declared = [this] {
-        bus.DeclareSignal<kq::lib::backend::TitleDataReceivedSignal>();
-        bus.DeclareSignal<kq::lib::bubbleshooter::signals::TriggerRackAnimationSignal>();
-        return true;
-    }();
-    Assets assets;
-    kq::lib::configuration::ConfigsProvider configs{assets, bus, classes};
     StepScript script;
-    kq::qb::bubbleshooter::BubbleShooterConfiguration boardConfiguration;
-    kq::lib::rack::HexGridService grid{boardConfiguration};
-    std::unique_ptr<systems::ResolutionSystemFactory> factory;
-    std::unique_ptr<systems::ResolutionSystemsManager> resolution;
-    std::unique_ptr<anim::RackAnimationGroup::Pool> pool;
-    std::unique_ptr<anim::RackAnimationGroup::Factory> groupFactory;
-    std::unique_ptr<anim::RackAnimationsManager> manager;
 };
 
 using Events = std::vector<std::string>;
@@ -414,9 +376,16 @@ TEST(RackAnimationsManager, WithoutItsConfigurationTheLevelLogsItAndPlaysNoStep)
     board.Trigger();
     EXPECT_EQ(board.script.events, (Events{"Started", "Finished"}));
     EXPECT_EQ(board.pool->NumActive(), 0u);
-    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-        return line.find("RackAnimationConfiguration: the configuration could not be loaded") != std::string::npos;
-    }));
+    // Read once for the level: the manager and the groups' maker share it, so one line.
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+                  return line.find("RackAnimationConfiguration: the configuration could not be loaded") != std::string::npos;
+              }),
+              1);
+    // Later groups are made from the same configuration without reading it again.
+    const std::size_t linesBefore = log.lines.size();
+    board.Report<systems::ColorMatchingSystem>(1);
+    board.Trigger();
+    EXPECT_EQ(log.lines.size(), linesBefore);
 }
 
 TEST(RackAnimationsManager, GroupsAreReusedWithTheirStepsAndClearedReports) {
@@ -496,27 +465,49 @@ struct SweepCase {
     const char* signal;  // "kill", "drop" or "" (none) fired for the entity during the playback
     bool viewRegistered;
     bool killedBySweep;
-    // Reported by the escort mode's row destruction instead of the neighbour pop: its manager drops
-    // those rows when the camera reaches them, after the sweep.
-    bool escortRow = false;
+    // A registered effect manager still holds the entity for a later effect (an escort row that
+    // falls when the camera reaches it, after the sweep).
+    bool heldByAManager = false;
 };
+
+// An effect manager that keeps the entities it is told to hold.
+class HoldingVfx final : public kq::qb::bubbleshooter::IRackVfxManager {
+public:
+    void ProcessSystemResolveSignal(registry::TypeId, const ResolvedEntities&) override {}
+    bool HoldsEntity(const HexCellEntityPtr& entity) const override { return held.contains(entity.get()); }
+    std::set<const HexCellEntity*> held;
+};
+
+// A level scene on a frame loop with its tweens, for the sweep's second of game time.
+struct SweepScene {
+    SweepScene() {
+        scenes.RegisterScene("Level", 0, [](engine::Scene) {});
+        scenes.LoadScene("Level");
+        loop.RunFrames(2);
+    }
+    engine::FrameLoop loop;
+    tween::TweenManager tweens{loop};
+    engine::SceneManager scenes{loop};
+};
+
+void DeclareViewSignals(di::SignalBus& bus) {
+    bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewKillSignal>();
+    bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewDropSignal>();
+    bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewDamageSignal>();
+}
 
 class CleanupSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(CleanupSweep, KillsARemovedBubblesViewNoStepPlayedOneSecondAfterThePlayback) {
     const SweepCase& c = GetParam();
-    engine::FrameLoop loop;
-    tween::TweenManager tweens{loop};
-    engine::SceneManager scenes{loop};
-    scenes.RegisterScene("Level", 0, [](engine::Scene) {});
-    scenes.LoadScene("Level");
-    loop.RunFrames(2);
-    Views views(scenes.CreateObject("View").GetTransform());
+    SweepScene scene;
+    engine::FrameLoop& loop = scene.loop;
+    Views views(scene.scenes.CreateObject("View").GetTransform());
     Board board({"Step1"});
-    board.bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewKillSignal>();
-    board.bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewDropSignal>();
-    board.bus.DeclareSignal<kq::lib::bubbleshooter::signals::EntityViewDamageSignal>();
+    DeclareViewSignals(board.bus);
     board.Start();
+    HoldingVfx holder;
+    board.manager->RegisterRackVfxManager(holder);
     anim::RackViewCleanupSweep sweep(*board.manager, board.bus, views, board.container);
     std::vector<HexCellEntityPtr> killed;
     board.bus.Subscribe<kq::lib::bubbleshooter::signals::EntityViewKillSignal>(
@@ -524,9 +515,8 @@ TEST_P(CleanupSweep, KillsARemovedBubblesViewNoStepPlayedOneSecondAfterThePlayba
 
     auto popped = std::make_shared<HexCellEntity>();
     if (c.viewRegistered) views.CreateView(popped);
-    board.resolution->SystemResolved().Raise(c.escortRow ? registry::TypeIdOf<systems::EscortModeRowDestroySystem>()
-                                                         : registry::TypeIdOf<systems::PopNeighbourColorBubblesSystem>(),
-                                             {popped});
+    if (c.heldByAManager) holder.held.insert(popped.get());
+    board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::PopNeighbourColorBubblesSystem>(), {popped});
     board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::EntityCleanupSystem>(), {popped});
     board.Trigger();
     ASSERT_EQ(board.script.events.back(), "Finished");
@@ -552,7 +542,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanupSweep,
                          ::testing::Values(SweepCase{"NoSignal", "", true, true}, SweepCase{"Killed", "kill", true, false},
                                            SweepCase{"Dropped", "drop", true, false},
                                            SweepCase{"NoView", "", false, false},
-                                           SweepCase{"EscortRowLeftToItsManager", "", true, false, true}),
+                                           SweepCase{"HeldByAnEffectManager", "", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two playbacks, the second ending half a second after the first. Each entity's view is killed
+// during its own playback and stays registered while its kill animation runs; neither sweep may
+// kill it again. A third entity of the second playback gets no signal and is swept, once.
+TEST(CleanupSweep, KeepsEachPlaybacksMarksWhenPlaybacksEndWithinASecond) {
+    namespace sig = kq::lib::bubbleshooter::signals;
+    SweepScene scene;
+    Views views(scene.scenes.CreateObject("View").GetTransform());
+    Board board({"Step1"});
+    DeclareViewSignals(board.bus);
+    board.script.behaviours["Step1"].completeAtOnce = false;
+    board.Start();
+    anim::RackViewCleanupSweep sweep(*board.manager, board.bus, views, board.container);
+    std::vector<HexCellEntityPtr> killed;
+    board.bus.Subscribe<sig::EntityViewKillSignal>(&killed,
+                                                   [&killed](const sig::EntityViewKillSignal& s) { killed.push_back(s.Entity); });
+    auto playback = [&](const std::vector<HexCellEntityPtr>& removed, const HexCellEntityPtr& killedDuring) {
+        for (const auto& entity : removed) views.CreateView(entity);
+        board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::ColorMatchingSystem>(), removed);
+        board.resolution->SystemResolved().Raise(registry::TypeIdOf<systems::EntityCleanupSystem>(), removed);
+        board.Trigger();
+        board.bus.Fire(sig::EntityViewKillSignal{killedDuring});
+        board.script.CompleteNext();
+        ASSERT_EQ(board.script.events.back(), "Finished");
+    };
+    auto first = std::make_shared<HexCellEntity>(), second = std::make_shared<HexCellEntity>(),
+         forgotten = std::make_shared<HexCellEntity>();
+
+    LogCapture log;
+    playback({first}, first);
+    scene.loop.RunFrames(30);  // half a second
+    playback({second, forgotten}, second);
+    ASSERT_EQ(killed, (std::vector<HexCellEntityPtr>{first, second}));
+    scene.loop.RunFrames(40);  // past the first sweep
+    EXPECT_EQ(killed, (std::vector<HexCellEntityPtr>{first, second}));
+    scene.loop.RunFrames(40);  // past the second sweep
+    EXPECT_EQ(killed, (std::vector<HexCellEntityPtr>{first, second, forgotten}));
+    EXPECT_EQ(log.lines.size(), 1u);
+    scene.loop.RunFrames(120);
+    EXPECT_EQ(killed.size(), 3u);
+}
 
 }  // namespace
