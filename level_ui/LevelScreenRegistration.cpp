@@ -1,6 +1,9 @@
 #include "level_ui/LevelScreenRegistration.hpp"
 
+#include "foundation/localisation/LocaText.hpp"
 #include "level_ui/canvas/BubbleshooterCanvasController.hpp"
+#include "level_ui/hud/PowerUpButtonView.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/JsonFields.hpp"
 #include "platform/engine/TemplateLinks.hpp"
@@ -15,6 +18,10 @@ using engine::ReadRefObject;
 using engine::TemplateRefs;
 using nlohmann::json;
 namespace fw = ::qb::ui::framework;
+
+constexpr const char* kToggleButton = "KQ.QB.UI.ToggleButton";
+// A label's text key (the phrase shown, and shown again after a language change).
+constexpr const char* kLocaText = "KQ.Lib.Localisation.LocaText";
 
 // A view slides with the transition the template names, else with the one on its own object.
 void LinkTransition(fw::BaseView& view, const json& f, const TemplateRefs& refs) {
@@ -56,6 +63,7 @@ void RegisterLevelScreen(engine::ComponentRegistry& registry, lib::utils::Compon
         if (f.contains("escortObjectPositionUI")) v.escortObjectPositionUI = ReadRefObject(f, "escortObjectPositionUI", refs);
     });
     registry.Register<PauseMenuView>("KQ.QB.UI.PauseMenuView");
+    injectors.Add<PauseMenuView>();
     registry.SetLinker<PauseMenuView>("KQ.QB.UI.PauseMenuView", [](PauseMenuView& v, const json& f, const TemplateRefs& refs) {
         LinkTransition(v, f, refs);
         v.pauseButton = ReadRef<::ui::Button>(f, "pauseButton", refs);
@@ -63,13 +71,44 @@ void RegisterLevelScreen(engine::ComponentRegistry& registry, lib::utils::Compon
         v.quitButton = ReadRef<::ui::Button>(f, "quitButton", refs);
         v.pausePanel = ReadRefObject(f, "pausePanel", refs);
         if (f.contains("pauseTextPanel")) v.pauseTextPanel = ReadRefObject(f, "pauseTextPanel", refs);
+        if (f.contains("musicToggleButton")) v.musicToggleButton = ReadRef<fw::ToggleButton>(f, "musicToggleButton", refs);
+        if (f.contains("sfxToggleButton")) v.sfxToggleButton = ReadRef<fw::ToggleButton>(f, "sfxToggleButton", refs);
     });
+    if (!registry.Contains(kToggleButton)) registry.Register<fw::ToggleButton>(kToggleButton);
+    if (!registry.Contains(kLocaText)) {
+        registry.Register<lib::localisation::LocaText>(kLocaText, [](lib::localisation::LocaText& t, const json& f) {
+            ReadField(f, "locaKey", t.locaKey);
+        });
+        injectors.Add<lib::localisation::LocaText>();
+    }
+    // Each power-up button raises the panel's selection with its type.
+    registry.Register<PowerUpButtonView>("KQ.QB.UI.PowerUpButtonView", [](PowerUpButtonView& v, const json& f) {
+        if (f.contains("type")) v.type = static_cast<lib::rack::PowerUpType>(f.at("type").get<int>());
+    });
+    registry.SetLinker<PowerUpButtonView>("KQ.QB.UI.PowerUpButtonView", [](PowerUpButtonView& v, const json& f, const TemplateRefs& refs) {
+        v.button = ReadRef<::ui::Button>(f, "button", refs);
+        v.plusIconContainer = ReadRefObject(f, "plusIconContainer", refs);
+        v.amountContainer = ReadRefObject(f, "amountContainer", refs);
+        v.amountLabel = ReadRef<::ui::Label>(f, "amountLabel", refs);
+        auto* selection = f.contains("selection") ? ReadRef<PowerupSelectionView>(f, "selection", refs) : nullptr;
+        if (selection != nullptr && v.button != nullptr) {
+            PowerUpButtonView* view = &v;
+            v.button->onClick.AddListener([selection, view] { selection->OnPowerupButtonClicked(view->Type()); });
+        }
+    });
+    injectors.Add<PowerUpButtonView>();
     registry.Register<PowerupSelectionView>("KQ.QB.UI.PowerupSelectionView");
     registry.SetLinker<PowerupSelectionView>("KQ.QB.UI.PowerupSelectionView",
                                             [](PowerupSelectionView& v, const json& f, const TemplateRefs& refs) { LinkTransition(v, f, refs); });
     registry.Register<PowerUpActiveView>("KQ.QB.UI.PowerUpActiveView");
-    registry.SetLinker<PowerUpActiveView>("KQ.QB.UI.PowerUpActiveView",
-                                         [](PowerUpActiveView& v, const json& f, const TemplateRefs& refs) { LinkTransition(v, f, refs); });
+    registry.SetLinker<PowerUpActiveView>("KQ.QB.UI.PowerUpActiveView", [](PowerUpActiveView& v, const json& f, const TemplateRefs& refs) {
+        LinkTransition(v, f, refs);
+        auto* close = f.contains("closeButton") ? ReadRef<::ui::Button>(f, "closeButton", refs) : nullptr;
+        if (close != nullptr) {
+            PowerUpActiveView* view = &v;
+            close->onClick.AddListener([view] { view->CloseButtonClicked(); });
+        }
+    });
     injectors.Add<PowerUpActiveView>();
 }
 

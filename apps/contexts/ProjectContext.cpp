@@ -1,5 +1,6 @@
 #include "apps/contexts/ProjectContext.hpp"
 
+#include "apps/standins/LevelPopupStandIns.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
@@ -149,6 +150,7 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::metagame::RegisterMetagameScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
+    standins::RegisterLevelPopupStandIns(components_, injectors_);
     standins::RegisterStandInScreens(components_);
     // Templates may guard their buttons against quick second taps.
     ::qb::ui::framework::RegisterClickGuard(components_);

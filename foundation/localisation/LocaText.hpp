@@ -4,6 +4,7 @@
 // empty phrase shows the key itself in red.
 #include <string>
 
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Math.hpp"
@@ -20,6 +21,9 @@ public:
 
     // Injection.
     void Constructor(di::SignalBus& signalBus, LocalisationService& localisationService);
+    // The same, for a label made from a template in a scene.
+    using Inject = di::Deps<di::SignalBus&, LocalisationService&>;
+    void Construct(di::SignalBus& signalBus, LocalisationService& localisationService) { Constructor(signalBus, localisationService); }
 
     // Shows the key's phrase now (nothing while the key is empty or the service is not
     // initialised, or without a label).

@@ -43,8 +43,22 @@ DesperateBuyAnswer DesperateBuyPopupPolicy::NextAnswer() {
 
 void DesperateBuyPopupPolicy::OnDesperateBuyOffer() {
     const DesperateBuyAnswer answer = NextAnswer();
+    waitingAnswer_.Kill();  // a new offer replaces one still waiting
+    waiting_ = answer;
     signalBus_.Fire(signals::DesperateBuyOfferedSignal{});
-    presentation_.After(presentation_.continueOfferAnswerDelay, [this, answer] { Answer(answer); }, lifetime_.Token());
+    waitingAnswer_ = presentation_.After(presentation_.continueOfferAnswerDelay, [this] {
+        if (!waiting_) return;
+        const DesperateBuyAnswer due = *waiting_;
+        waiting_.reset();
+        Answer(due);
+    }, lifetime_.Token());
+}
+
+std::optional<DesperateBuyAnswer> DesperateBuyPopupPolicy::TakeOffer() {
+    std::optional<DesperateBuyAnswer> taken = waiting_;
+    waiting_.reset();
+    waitingAnswer_.Kill();
+    return taken;
 }
 
 void DesperateBuyPopupPolicy::Answer(DesperateBuyAnswer answer) {

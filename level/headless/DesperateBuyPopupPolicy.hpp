@@ -3,8 +3,10 @@
 // DesperateBuyOfferSignal the offer comes into view (DesperateBuyOfferedSignal) and, after its
 // answer delay (next frame when instant), answers as the policy says: an acceptance fires
 // DesperateBuyPurchasedSignal with the item data of the answer, a refusal opens the retry popup
-// (RetryPopupOpenedSignal).
+// (RetryPopupOpenedSignal). A continue-offer popup that comes into view takes the waiting answer
+// over (TakeOffer) and gives it itself when the player has seen it (Answer).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/EnumNames.hpp"
 #include "platform/engine/LifetimeToken.hpp"
+#include "platform/tween/Tween.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -49,6 +52,13 @@ public:
     // The answers given so far, in order.
     const std::vector<DesperateBuyAnswer>& Given() const { return given_; }
 
+    // The answer of the offer waiting for its delay, which the caller now gives itself (Answer);
+    // nothing when no offer waits. The policy then no longer answers that offer on its own.
+    std::optional<DesperateBuyAnswer> TakeOffer();
+    // Gives an answer: an acceptance fires DesperateBuyPurchasedSignal, a refusal opens the retry
+    // popup.
+    void Answer(DesperateBuyAnswer answer);
+
     // The item data an acceptance grants (all zero for a refusal).
     lib::bubbleshooter::DesperateBuyItemData ItemDataFor(DesperateBuyAnswer answer) const;
 
@@ -57,7 +67,6 @@ public:
 private:
     void OnDesperateBuyOffer();
     DesperateBuyAnswer NextAnswer();
-    void Answer(DesperateBuyAnswer answer);
 
     di::SignalBus& signalBus_;
     const PresentationSettings& presentation_;
@@ -65,6 +74,8 @@ private:
     std::vector<DesperateBuyAnswer> answers_;
     std::size_t nextAnswer_ = 0;
     std::vector<DesperateBuyAnswer> given_;
+    std::optional<DesperateBuyAnswer> waiting_;
+    tween::Tween waitingAnswer_;
     bool disposed_ = false;
     engine::Lifetime lifetime_;
 };

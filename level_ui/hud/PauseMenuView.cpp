@@ -1,10 +1,16 @@
 #include "level_ui/hud/PauseMenuView.hpp"
 
+#include "foundation/audio/AudioManager.hpp"
 #include "foundation/prefs/PlayerPrefsKeys.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 
 namespace kq::qb::level_ui {
+
+void PauseMenuView::Construct(lib::audio::AudioManager* audioManager) {
+    if (audioManager == nullptr) return;
+    Construct([audioManager] { audioManager->UpdateAudioPreferences(); });
+}
 
 void PauseMenuView::Start() {
     SetMenuVisible(false);

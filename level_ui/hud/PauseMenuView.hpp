@@ -3,10 +3,15 @@
 // and sound toggles, kept in the player's preferences and applied at once).
 #include <functional>
 
+#include "platform/di/Container.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "ui/framework/SimpleTransition.hpp"
 #include "ui/framework/ToggleButton.hpp"
+
+namespace kq::lib::audio {
+class AudioManager;
+}
 
 namespace kq::qb::level_ui {
 
@@ -22,6 +27,10 @@ public:
 
     // The audio manager's re-reading of the preferences.
     void Construct(std::function<void()> updateAudioPreferences) { updateAudioPreferences_ = std::move(updateAudioPreferences); }
+    // The level scene's injection: the project's audio manager (none: the toggles only write the
+    // preferences).
+    using Inject = di::Deps<lib::audio::AudioManager*>;
+    void Construct(lib::audio::AudioManager* audioManager);
 
     bool IsVisible() const { return isVisible_; }
     // The panel (and its text) shown exactly when visible.

@@ -4,6 +4,7 @@
 // be tapped from a shot's launch until the board animation starts.
 #include "board/PowerUpType.hpp"
 #include "level/services/IPowerUpsService.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -21,6 +22,9 @@ public:
     ::ui::Button* button = nullptr;
 
     void Construct(di::SignalBus* signalBus, bubbleshooter::IPowerUpsService* powerUpsService);
+    // The level scene's injection.
+    using Inject = di::Deps<di::SignalBus&, bubbleshooter::IPowerUpsService*>;
+    void Construct(di::SignalBus& signalBus, bubbleshooter::IPowerUpsService* powerUpsService) { Construct(&signalBus, powerUpsService); }
     lib::rack::PowerUpType Type() const { return type; }
     bool Interactable() const { return button != nullptr && button->interactable; }
     void SetInteractable(bool interactable) {

@@ -279,9 +279,10 @@ struct AnswerCase {
     bool retryPopup;
 };
 
-class ContinueOffer : public ::testing::TestWithParam<AnswerCase>, protected HeadlessLevel {
+// A level with the policy and a record of what the offer fired.
+class ContinueOfferRecorder : protected HeadlessLevel {
 protected:
-    ContinueOffer() : HeadlessLevel(PresentationTiming::Instant) {
+    ContinueOfferRecorder() : HeadlessLevel(PresentationTiming::Instant) {
         bus.Subscribe<s::DesperateBuyOfferedSignal>(this, [this] { fired.push_back("Offered"); });
         bus.Subscribe<s::DesperateBuyPurchasedSignal>(this, [this](const s::DesperateBuyPurchasedSignal& p) {
             fired.push_back("Purchased");
@@ -293,6 +294,9 @@ protected:
     std::vector<std::string> fired;
     s::DesperateBuyPurchasedSignal purchased;
 };
+
+class ContinueOffer : public ::testing::TestWithParam<AnswerCase>, protected ContinueOfferRecorder {};
+class ContinueOfferTaken : public ::testing::Test, protected ContinueOfferRecorder {};
 
 TEST_P(ContinueOffer, AnswersAsThePolicySays) {
     const AnswerCase& c = GetParam();
@@ -327,6 +331,25 @@ TEST(ContinueOfferSequence, ScriptedAnswersComeFirstThenTheStandingAnswer) {
     EXPECT_EQ(policy.Given(), (std::vector<DesperateBuyAnswer>{DesperateBuyAnswer::AcceptExtraBubbles,
                                                                DesperateBuyAnswer::AcceptGrulkPowers,
                                                                DesperateBuyAnswer::Refuse}));
+}
+
+TEST_F(ContinueOfferTaken, APopupThatTakesTheOfferAnswersItAndThePolicyStaysQuiet) {
+    policy.SetAnswers({DesperateBuyAnswer::AcceptExtraTime, DesperateBuyAnswer::Refuse});
+    EXPECT_FALSE(policy.TakeOffer().has_value()) << "no offer waits yet";
+    project.Fire(s::DesperateBuyOfferSignal{});
+    const auto taken = policy.TakeOffer();
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(*taken, DesperateBuyAnswer::AcceptExtraTime);
+    EXPECT_FALSE(policy.TakeOffer().has_value()) << "an offer is taken once";
+    for (int i = 0; i < 5; ++i) loop.RunFrame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"Offered"})) << "the policy no longer answers a taken offer";
+    policy.Answer(*taken);
+    EXPECT_EQ(fired, (std::vector<std::string>{"Offered", "Purchased"}));
+    EXPECT_FLOAT_EQ(purchased.DesperateBuyItemData.ExtraTime, 15.0f);
+    // The next offer, not taken, is answered by the policy as before.
+    project.Fire(s::DesperateBuyOfferSignal{});
+    loop.RunFrame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"Offered", "Purchased", "Offered", "RetryPopup"}));
 }
 
 }  // namespace

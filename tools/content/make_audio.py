@@ -97,6 +97,13 @@ def interface_clips():
         "ui_desperatebuy_continue": clip("ui_desperatebuy_continue", 0.7, [melody([(0, 1), (4, 1), (7, 1), (12, 2)], 12, 400, "square", 0.3)]),
         "ui_grulk_unlocked": clip("ui_grulk_unlocked", 1.4, [melody([(0, 1), (4, 1), (7, 1), (12, 1), (16, 3)], 12, 300, "triangle", 0.5),
                                                               tone(1568, start=0.8, gain=0.2, envelope=env(0.01, 0.2, 0.4, 0.3))]),
+        # The level's HUD: the character power's bar full, and the game-mode badge coming and going.
+        "ui_powerup_ready": clip("ui_powerup_ready", 0.7, [melody([(0, 1), (7, 1), (12, 1), (19, 2)], 12, 400, "triangle", 0.45),
+                                                            chirp(900, 1800, "sine", start=0.3, duration=0.3, gain=0.2)]),
+        "ui_gametype_badge_appear": clip("ui_gametype_badge_appear", 0.35, [chirp(300, 900, "triangle", gain=0.45,
+                                                                                  envelope=env(0.01, 0.1, 0.5, 0.1))]),
+        "ui_gametype_badge_hide": clip("ui_gametype_badge_hide", 0.3, [chirp(900, 300, "triangle", gain=0.4,
+                                                                             envelope=env(0.005, 0.1, 0.4, 0.1))]),
     }
 
 
@@ -152,6 +159,8 @@ def effect_clips():
         "fx_thief_suck_bubble": clip("fx_thief_suck_bubble", 0.5, [chirp(900, 150, "saw", gain=0.25),
                                                                    noise(31, 0.7, gain=0.3, envelope=env(0.05, 0.2, 0.4, 0.15))]),
         "fx_critter_jump": clip("fx_critter_jump", 0.25, [chirp(400, 1100, "triangle", gain=0.5)]),
+        # One step of the charge bar's counting fill.
+        "fx_ping": clip("fx_ping", 0.15, [tone(1760, "sine", gain=0.35, envelope=env(0.001, 0.05, 0.2, 0.08))]),
         # A shot bubble's wall bounce, and a critter freed from its bubble.
         "fx_bubble_rack": clip("fx_bubble_rack", 0.12, [tone(660, "triangle", gain=0.4, envelope=env(0.001, 0.04, 0.2, 0.05)),
                                                         noise(41, 0.6, gain=0.15, envelope=env(0.001, 0.03, 0.1, 0.03))]),

@@ -21,6 +21,23 @@ from make_overlays import (UI, UI_DIR, WHITE, PANEL, BLUE, GREEN, RED, GREY, GOL
                            caption, button, canvas, group)
 
 
+LOCA_TEXT = "KQ.Lib.Localisation.LocaText"
+TOGGLE = UI + "ToggleButton"
+
+
+def localised(item, key):
+    """The node with its label (its own, or its caption's) showing the phrase of a text key."""
+    target = item
+    if not any(c["class"] == "UI.Label" for c in item["components"]):
+        target = item["children"][0]
+    target["components"].append({"class": LOCA_TEXT, "fields": {"locaKey": key}})
+    return item
+
+
+def toggle(name, placement, rgba, key):
+    return node(name, [placement, image(rgba), {"class": TOGGLE}], [localised(caption("", 40), key)])
+
+
 def slide(hidden_dx, hidden_dy, show=0.25, hide=0.25):
     return {"class": "UI.SimpleTransition", "fields": {
         "hiddenDelta": {"x": hidden_dx, "y": hidden_dy}, "showDuration": show, "hideDuration": hide, "hideOnAwake": True}}
@@ -49,28 +66,48 @@ def top_bar():
 
 def pause_menu():
     panel = node("PausePanel", [rect(), image((0, 0, 0, 0.6))], [
-        node("Title", [rect((0, 0.6), (1, 0.68)), label("Paused", 80)]),
-        button("Resume", rect((0.25, 0.45), (0.75, 0.52)), GREEN, "Continue"),
-        button("Quit", rect((0.25, 0.35), (0.75, 0.42)), RED, "Quit"),
+        localised(node("Title", [rect((0, 0.6), (1, 0.68)), label("", 80)]), "bs_pause_title"),
+        localised(button("Resume", rect((0.25, 0.45), (0.75, 0.52)), GREEN, ""), "bs_pause_continue"),
+        localised(button("Quit", rect((0.25, 0.35), (0.75, 0.42)), RED, ""), "bs_pause_quit"),
+        toggle("Music", rect((0.25, 0.25), (0.49, 0.32)), BLUE, "bs_pause_music"),
+        toggle("Sound", rect((0.51, 0.25), (0.75, 0.32)), BLUE, "bs_pause_sound"),
     ], active=False)
     fields = {"pauseButton": {"ref": "PauseMenu/Pause"}, "resumeButton": {"ref": "PauseMenu/PausePanel/Resume"},
               "quitButton": {"ref": "PauseMenu/PausePanel/Quit"}, "pausePanel": {"ref": "PauseMenu/PausePanel"},
-              "pauseTextPanel": {"ref": "PauseMenu/PausePanel/Title"}}
+              "pauseTextPanel": {"ref": "PauseMenu/PausePanel/Title"},
+              "musicToggleButton": {"ref": "PauseMenu/PausePanel/Music"},
+              "sfxToggleButton": {"ref": "PauseMenu/PausePanel/Sound"}}
     return node("PauseMenu", [rect(), slide(0, -400), {"class": UI + "PauseMenuView", "fields": fields}], [
         button("Pause", rect((1, 0), (1, 0), (-160, 40), (-40, 160)), GREY, "II"),
         panel,
     ])
 
 
+def power_up_button(i):
+    """Button i holds power-up type i + 1: a plus sign when the player has none, else the amount."""
+    path = "PowerupSelection/PowerUp%d" % i
+    fields = {"type": i + 1, "button": {"ref": path}, "plusIconContainer": {"ref": path + "/Plus"},
+              "amountContainer": {"ref": path + "/Amount"}, "amountLabel": {"ref": path + "/Amount/Label"},
+              "selection": {"ref": "PowerupSelection"}}
+    return node("PowerUp%d" % i, [rect((0.02 + 0.12 * i, 0), (0.12 + 0.12 * i, 0), (0, 40), (0, 150)), image(BLUE),
+                                  {"class": "UI.Button", "fields": {}}, {"class": UI + "PowerUpButtonView", "fields": fields}], [
+        node("Plus", [rect()], [caption("+", 56)]),
+        node("Amount", [rect()], [caption("0", 48)], active=False),
+    ])
+
+
 def power_up_panel():
-    buttons = [button("PowerUp%d" % i, rect((0.02 + 0.12 * i, 0), (0.12 + 0.12 * i, 0), (0, 40), (0, 150)), BLUE, "+")
-               for i in range(4)]
+    buttons = [power_up_button(i) for i in range(4)]
     return node("PowerupSelection", [rect(), slide(-600, 0), {"class": UI + "PowerupSelectionView", "fields": {"transition": {"ref": "PowerupSelection"}}}], buttons)
 
 
 def active_power_up():
+    fields = {"transition": {"ref": "PowerUpActive"}, "closeButton": {"ref": "PowerUpActive/Close"}}
     return node("PowerUpActive", [rect((0.02, 0), (0.5, 0), (0, 40), (0, 150)), image(PANEL), slide(-700, 0),
-                                  {"class": UI + "PowerUpActiveView", "fields": {"transition": {"ref": "PowerUpActive"}}}], [caption("", 44, WHITE)])
+                                  {"class": UI + "PowerUpActiveView", "fields": fields}], [
+        caption("", 44, WHITE),
+        button("Close", rect((1, 1), (1, 1), (-90, -90), (-10, -10)), GREY, "X", 40),
+    ])
 
 
 def level_canvas():

@@ -1,0 +1,206 @@
+// The level popups' stand-ins over a level root in a real storyboard: the continue offer answers
+// through the continue policy once (the policy's own answer is taken over), the time-up popup opens
+// it for extra time, an acceptance returns to the level, the power-up purchase closes at once and
+// the quit confirmation's buttons and back button run the callbacks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/standins/LevelPopupStandIns.hpp"
+#include "level/signals/DesperateBuyOfferSignal.hpp"
+#include "level/signals/DesperateBuyOfferedSignal.hpp"
+#include "level/signals/DesperateBuyPurchasedSignal.hpp"
+#include "level/signals/RetryPopupOpenedSignal.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/ui/Button.hpp"
+#include "tests/ui/framework/ScreenFrameFixture.hpp"
+#include "ui/framework/ChildPath.hpp"
+
+namespace {
+
+namespace bs = kq::qb::bubbleshooter;
+namespace si = kq::standins;
+namespace fw = qb::ui::framework;
+namespace signals = kq::lib::bubbleshooter::signals;
+using bs::DesperateBuyAnswer;
+
+class LevelRoot : public fw::BaseCanvasController {};
+
+const char* kLevelPopups = R"({
+  "name": "Level", "initial": "Bubbleshooter",
+  "screens": [
+    {"name": "Bubbleshooter", "controller": "Test.Root", "template": "level"},
+    {"name": "DesperateBuy", "controller": "KQ.QB.UI.DesperateBuyPopupCanvasController", "template": "offer"},
+    {"name": "PowerupBuy", "controller": "KQ.QB.UI.PowerUpBuyPopupCanvasController", "template": "buy"},
+    {"name": "QuitConfirm", "controller": "KQ.QB.UI.QuitConfirmationPopupCanvasController", "template": "quit"},
+    {"name": "TimeUp", "controller": "KQ.QB.UI.TimeUpPopupCanvasController", "template": "timeup"}
+  ],
+  "edges": [
+    {"id": "Bubbleshooter->DesperateBuy", "from": "Bubbleshooter", "to": "DesperateBuy"},
+    {"id": "Bubbleshooter->PowerupBuy", "from": "Bubbleshooter", "to": "PowerupBuy"},
+    {"id": "Bubbleshooter->QuitConfirm", "from": "Bubbleshooter", "to": "QuitConfirm"},
+    {"id": "Bubbleshooter->TimeUp", "from": "Bubbleshooter", "to": "TimeUp"},
+    {"id": "TimeUp->DesperateBuy", "from": "TimeUp", "to": "DesperateBuy"},
+    {"id": "DesperateBuy->BubbleShooter", "from": "DesperateBuy", "to": "Bubbleshooter", "upstream": true}
+  ]
+})";
+
+class LevelPopups : public ::testing::Test, protected frametest::ProjectServices, protected navtest::Navigation {
+protected:
+    static di::SignalBus& DeclaredLevel(di::SignalBus& bus) {
+        bus.DeclareSignal<signals::DesperateBuyOfferSignal>();
+        bus.DeclareSignal<signals::DesperateBuyOfferedSignal>();
+        bus.DeclareSignal<signals::DesperateBuyPurchasedSignal>();
+        bus.DeclareSignal<signals::RetryPopupOpenedSignal>();
+        return bus;
+    }
+    LevelPopups() {
+        bus.Subscribe<signals::DesperateBuyPurchasedSignal>(this, [this](const signals::DesperateBuyPurchasedSignal& p) {
+            purchases.push_back(p);
+        });
+        bus.Subscribe<signals::RetryPopupOpenedSignal>(this, [this] { ++retryPopups; });
+        registry.Register<LevelRoot>("Test.Root");
+        si::RegisterLevelPopupStandIns(registry, injectors);
+        build = [this](engine::GameObject& object) {
+            if (object.Name() != "quit") return;
+            auto& frame = scenes.CreateObject("Frame", object.GetTransform());
+            for (const char* name : {"Quit", "Continue"}) scenes.CreateObject(name, frame.GetTransform()).AddComponent<ui::Button>();
+        };
+        inject = [this](engine::Component& added) {
+            if (auto* offer = dynamic_cast<si::DesperateBuyPopupCanvasController*>(&added)) {
+                offer->Construct(&policy);
+                offers.push_back(offer);
+            }
+            if (auto* buy = dynamic_cast<si::PowerUpBuyPopupCanvasController*>(&added)) buys.push_back(buy);
+            if (auto* timeUp = dynamic_cast<si::TimeUpPopupCanvasController*>(&added)) timeUp->Construct(bus);
+        };
+        auto data = storyboard::ReadStoryboard(std::string(kLevelPopups), navigator.Checks());
+        EXPECT_TRUE(data.has_value());
+        auto& object = scenes.CreateObject("storyboard");
+        levelBoard = &object.AddComponent<fw::BaseStoryboard>();
+        levelBoard->Construct(bus);
+        levelBoard->Setup(navigator, data.value_or(storyboard::StoryboardData{}));
+        levelBoard->PresentInitial();
+        root = dynamic_cast<LevelRoot*>(levelBoard->InitialController());
+        Frames(3);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) loop.RunFrame();
+    }
+    // The level's continue state asking for the offer, and the level screen opening it.
+    void OfferAfterEmptyLauncher() {
+        bus.Fire(signals::DesperateBuyOfferSignal{});
+        ASSERT_TRUE(root->PerformTransitionWithIdentifier("Bubbleshooter->DesperateBuy"));
+    }
+    bool Fired(const std::string& edge) const {
+        for (const std::string& e : events) {
+            if (e.find(edge) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    kq::lib::utils::ComponentInjectors injectors;
+    bs::PresentationSettings presentation{bs::PresentationTiming::Instant};
+    // Made once its signals are declared.
+    std::unique_ptr<bs::DesperateBuyPopupPolicy> policyHolder;
+    bs::DesperateBuyPopupPolicy& policy = *(policyHolder = std::make_unique<bs::DesperateBuyPopupPolicy>(DeclaredLevel(bus), presentation));
+    fw::BaseStoryboard* levelBoard = nullptr;
+    LevelRoot* root = nullptr;
+    // The popups made (valid until the end of the frame they were dismissed in).
+    std::vector<si::DesperateBuyPopupCanvasController*> offers;
+    std::vector<si::PowerUpBuyPopupCanvasController*> buys;
+    std::vector<signals::DesperateBuyPurchasedSignal> purchases;
+    int retryPopups = 0;
+};
+
+struct OfferCase {
+    DesperateBuyAnswer answer;
+    int extraBubbles;
+    int retryPopups;
+    bool backToLevel;  // through "DesperateBuy->BubbleShooter"
+};
+
+class ContinueOfferStandIn : public LevelPopups, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(ContinueOfferStandIn, AnswersOnceThroughThePolicyAndLeavesTheLevelOnTop) {
+    const OfferCase& c = GetParam();
+    policy.SetAnswer(c.answer);
+    OfferAfterEmptyLauncher();
+    Frames(20);
+    EXPECT_EQ(policy.Given(), (std::vector<DesperateBuyAnswer>{c.answer})) << "answered once, by the popup";
+    EXPECT_EQ(purchases.size(), c.retryPopups == 0 ? 1u : 0u);
+    if (!purchases.empty()) {
+        EXPECT_EQ(purchases.front().DesperateBuyItemData.ExtraBubbles, c.extraBubbles);
+    }
+    EXPECT_EQ(retryPopups, c.retryPopups);
+    EXPECT_EQ(Fired("DesperateBuy->BubbleShooter"), c.backToLevel);
+    EXPECT_EQ(root->PresentedController(), nullptr) << "the offer has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ContinueOfferStandIn,
+                         ::testing::Values(OfferCase{DesperateBuyAnswer::AcceptExtraBubbles, 5, 0, true},
+                                           OfferCase{DesperateBuyAnswer::AcceptGrulkPowers, 0, 0, true},
+                                           OfferCase{DesperateBuyAnswer::Refuse, 0, 1, false}));
+
+TEST_F(LevelPopups, TheTimeUpPopupOpensTheOfferForExtraTimeAndAnAcceptanceReturnsToTheLevel) {
+    policy.SetAnswer(DesperateBuyAnswer::AcceptExtraTime);
+    ASSERT_TRUE(root->PerformTransitionWithIdentifier("Bubbleshooter->TimeUp"));
+    Frames(20);
+    ASSERT_NE(OnChain(root, "TimeUp"), nullptr) << "the time-up popup waits for the offer";
+    EXPECT_EQ(OnChain(root, "DesperateBuy"), nullptr);
+    bus.Fire(signals::DesperateBuyOfferSignal{});
+    ASSERT_EQ(offers.size(), 1u) << "the offer opens over the time-up popup";
+    EXPECT_EQ(offers.front()->OfferType(), bs::DesperateBuyType::TimeExtender);
+    Frames(20);
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_FLOAT_EQ(purchases.front().DesperateBuyItemData.ExtraTime, 15.0f);
+    EXPECT_EQ(policy.Given().size(), 1u);
+    EXPECT_TRUE(Fired("DesperateBuy->BubbleShooter"));
+    EXPECT_EQ(root->PresentedController(), nullptr) << "both popups have gone";
+}
+
+TEST_F(LevelPopups, ThePowerUpPurchaseClosesAsSoonAsItIsIn) {
+    ASSERT_TRUE(root->PerformTransitionWithIdentifier<si::PowerUpBuyPopupCanvasController>(
+        "Bubbleshooter->PowerupBuy", [](si::PowerUpBuyPopupCanvasController& p) { p.Setup(kq::lib::rack::PowerUpType::ColorBomb); }));
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys.front()->OfferedPowerUp(), kq::lib::rack::PowerUpType::ColorBomb);
+    EXPECT_TRUE(buys.front()->Dismissed()) << "closed once it was in";
+    Frames(20);
+    EXPECT_EQ(root->PresentedController(), nullptr);
+}
+
+struct QuitCase {
+    const char* press;  // a button of the frame, or "back"
+    int quits;
+    int continues;
+};
+
+class QuitConfirmationStandIn : public LevelPopups, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitConfirmationStandIn, EachButtonRunsItsCallback) {
+    const QuitCase& c = GetParam();
+    int quits = 0, continues = 0;
+    ASSERT_TRUE(root->PerformTransitionWithIdentifier<si::QuitConfirmationPopupCanvasController>(
+        "Bubbleshooter->QuitConfirm", [&](si::QuitConfirmationPopupCanvasController& p) {
+            p.SetCallbacks([&] { ++quits; }, [&] { ++continues; });
+        }));
+    auto* quit = dynamic_cast<si::QuitConfirmationPopupCanvasController*>(OnChain(root, "QuitConfirm"));
+    ASSERT_NE(quit, nullptr);
+    Frames(20);
+    if (std::string(c.press) == "back") {
+        quit->Dismiss();
+    } else {
+        auto* button = fw::FindChildComponent<ui::Button>(quit->GetGameObject(), std::string("Frame/") + c.press);
+        ASSERT_NE(button, nullptr);
+        button->Click();
+    }
+    EXPECT_EQ(quits, c.quits);
+    EXPECT_EQ(continues, c.continues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, QuitConfirmationStandIn,
+                         ::testing::Values(QuitCase{"Quit", 1, 0}, QuitCase{"Continue", 0, 1}, QuitCase{"back", 0, 1}));
+
+}  // namespace

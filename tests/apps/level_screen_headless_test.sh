@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The level screen headless, driven by the scripted finger of tests/fixtures/level_screen: after the
+# intro the pause button opens the pause panel (the level clock stops), its quit button opens the
+# quit confirmation. The trace holds both clicks and the confirmation's appearance; a second run with
+# a fresh data folder saves the very same pictures and traces the very same lines from the level
+# screen's presentation on, frames and times counted from it (the start-up before it waits for the
+# game's own backend, so its length varies).
+#   level_screen_headless_test.sh GAME INPUT OUTDIR
+set -euo pipefail
+game=$1
+input=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+for run in first second; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --seed 7 --data-dir "$out/data-$run" --audio silent \
+    --input "$input" --trace "$out/trace-$run.jsonl" --frames 600 --screenshots "$out/shots-$run" \
+    --screenshot-every 60 >"$out/$run.log" 2>&1 || { echo "FAIL: the $run run ended with $?"; tail -20 "$out/$run.log"; exit 1; }
+done
+trace="$out/trace-first.jsonl"
+has() { grep -q "$1" "$trace" || { echo "FAIL: the trace has no $2"; tail -20 "$trace"; exit 1; }; }
+has '"kind": "click", "name": "BubbleshooterCanvas/PauseMenu/Pause"' "click on the pause button"
+has '"kind": "click", "name": "BubbleshooterCanvas/PauseMenu/PausePanel/Quit"' "click on the pause panel's quit button"
+has '"kind": "screen", "name": "QuitConfirm", "detail": "DidAppear"' "quit confirmation"
+# The trace from the level screen's presentation on, frames and times counted from it.
+from_level() {
+  python3 - "$1" <<'PY'
+import json, sys
+start = None
+for line in open(sys.argv[1]):
+    entry = json.loads(line)
+    if start is None and entry.get("kind") == "present" and entry.get("name") == "Bubbleshooter":
+        start = (entry["frame"], entry["t"])
+    if start is not None:
+        entry["frame"] -= start[0]
+        entry["t"] = round(entry["t"] - start[1], 3)
+        print(json.dumps(entry, sort_keys=True))
+PY
+}
+from_level "$out/trace-first.jsonl" >"$out/level-first.jsonl"
+from_level "$out/trace-second.jsonl" >"$out/level-second.jsonl"
+[ -s "$out/level-first.jsonl" ] || { echo "FAIL: the level screen was never presented"; exit 1; }
+cmp -s "$out/level-first.jsonl" "$out/level-second.jsonl" || { echo "FAIL: the second run traced otherwise"; diff "$out/level-first.jsonl" "$out/level-second.jsonl" | head; exit 1; }
+diff -r "$out/shots-first" "$out/shots-second" >/dev/null || { echo "FAIL: the second run saved other pictures"; exit 1; }
+shots=$(ls "$out/shots-first" | grep -c '\.png$')
+[ "$shots" -eq 10 ] || { echo "FAIL: $shots pictures saved, expected 10"; exit 1; }
+echo "PASS"

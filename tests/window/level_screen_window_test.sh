@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The level screen in a real SDL window on a virtual X display, played as a user would: a player
+# past every tutorial lock (--player-level 48) taps the Village's play button; in the level the
+# HUD shows the power-up buttons and the pause button; a power-up tap loads the power-up, its close
+# button takes it back; the pause button opens the pause panel, Continue closes it; Escape asks to
+# quit, "Keep playing" goes on, Escape and "Quit" go back to the metagame. Pictures: level.png,
+# powerup.png, pause.png, quit.png, back.png.
+#   level_screen_window_test.sh GAME PROBE OUTDIR
+set -euo pipefail
+game=$1
+probe=$2
+out=$3
+source "$(dirname "$0")/xvfb_session.sh"
+lines() { grep -c "$1" "$out/game.log" || true; }
+wait_for() {
+  for _ in $(seq $(($3 * 10))); do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+    [ "$(lines "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
+}
+grab() { "$probe" capture "$title" "$out/$1.png"; }
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent --trace "$out/trace.jsonl" \
+  >"$out/game.log" 2>&1 &
+game_pid=$!
+ready="Metagame state: ChapterState"
+settle meta 60 2
+measure_window
+click 540 730  # the Village's play button
+wait_for "scene loaded: bubbleshooter" 1 60
+ready="scene loaded: bubbleshooter"
+# The HUD comes in a few seconds after the intro, which the trace does not name: wait for it.
+sleep 8
+settle level 80 3 70
+click 86 95  # the first power-up button
+sleep 1.5
+grab powerup
+click 488 95  # the loaded power-up's close button
+sleep 3
+click 980 100  # the pause button
+sleep 1.5
+grab pause
+click 540 931  # Continue
+sleep 2.5
+xdotool key Escape
+sleep 1.5
+grab quit
+click 760 756  # Keep playing
+sleep 2.5
+xdotool key Escape
+sleep 2.5
+click 320 756  # Quit
+wait_for "scene loaded: metagame" 2 60
+ready="scene loaded: metagame"
+settle back 60 2
+for picture in powerup pause quit; do
+  if cmp -s "$out/level.png" "$out/$picture.png"; then echo "FAIL: $picture.png shows the level as it was"; exit 1; fi
+done
+close_window
+# The trace is written out when the game ends: every tap reached its button, and the quit
+# confirmation came twice.
+expect_traced() {
+  [ "$(traced "$1")" -ge "$2" ] || { echo "FAIL: the trace has fewer than $2 lines with $1"; exit 1; }
+}
+expect_traced '"name": "BubbleshooterCanvas/PowerupSelection/PowerUp0"' 1
+expect_traced '"name": "BubbleshooterCanvas/PowerUpActive/Close"' 1
+expect_traced '"name": "BubbleshooterCanvas/PauseMenu/Pause"' 1
+expect_traced '"name": "BubbleshooterCanvas/PauseMenu/PausePanel/Resume"' 1
+expect_traced '"name": "QuitConfirm", "detail": "DidAppear"' 2
+expect_traced '"name": "QuitConfirm", "detail": "DidDisappear"' 1
+echo "PASS"
