@@ -9,6 +9,7 @@
 #include "board/components/ColorCopyComponent.hpp"
 #include "board/components/CounterComponent.hpp"
 #include "board/components/DestroyColorComponent.hpp"
+#include "board/components/EventCollectibleComponent.hpp"
 #include "board/components/FogOfWarComponent.hpp"
 #include "board/components/GateBlockerComponent.hpp"
 #include "board/components/GateComponent.hpp"
@@ -39,6 +40,7 @@
 #include "board/components/tags/ColorRemoverTag.hpp"
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "board/components/tags/DurableBubbleTag.hpp"
+#include "board/components/tags/EventCollectibleTag.hpp"
 #include "board/components/tags/HazardousBlockerTag.hpp"
 #include "board/components/tags/HazardousStateSwitcherTag.hpp"
 #include "board/components/tags/HiddenBubbleTag.hpp"
@@ -126,6 +128,7 @@ void AddLibraryComponents(registry::ClassRegistry& r) {
     Add<FogOfWarComponent>(r, ns + "FogOfWarComponent");
     Add<RotatorComponent>(r, ns + "RotatorComponent", [](auto& io, auto& c) { io.Field("rotation", c.Rotation); });
     Add<TargetComponent>(r, ns + "TargetComponent");
+    Add<EventCollectibleComponent>(r, ns + "EventCollectibleComponent", [](auto& io, auto& c) { io.Field("type", c.Type); });
 }
 
 void AddTags(registry::ClassRegistry& r) {
@@ -137,6 +140,7 @@ void AddTags(registry::ClassRegistry& r) {
     Add<tags::ColorRemoverTag>(r, ns + "ColorRemoverTag");
     Add<tags::ColoredBubbleTag>(r, ns + "ColoredBubbleTag");
     Add<tags::DurableBubbleTag>(r, ns + "DurableBubbleTag");
+    Add<tags::EventCollectibleTag>(r, ns + "EventCollectibleTag");
     Add<tags::HazardousBlockerTag>(r, ns + "HazardousBlockerTag");
     Add<tags::HazardousStateSwitcherTag>(r, ns + "HazardousStateSwitcherTag");
     Add<tags::HiddenBubbleTag>(r, ns + "HiddenBubbleTag");

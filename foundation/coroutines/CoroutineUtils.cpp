@@ -19,6 +19,10 @@ engine::RoutineHandle CoroutineUtils::DoEndOfFrame(engine::RoutineHost& host, st
     return host.StartRoutine(EndOfFrameThen(std::move(action)));
 }
 
+engine::RoutineHandle CoroutineUtils::DoEndOfFrame(engine::Component& host, std::function<void()> action) {
+    return host.StartRoutine(EndOfFrameThen(std::move(action)));
+}
+
 engine::RoutineHandle CoroutineUtils::DoNextFrame(engine::RoutineHost& host, std::function<void()> action) {
     return host.StartRoutine(NextFrameThen(std::move(action)));
 }

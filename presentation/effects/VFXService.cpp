@@ -26,6 +26,7 @@
 #include "platform/tween/Tweens.hpp"
 #include "platform/ui/WorldLabel.hpp"
 #include "presentation/effects/AtlasExtensions.hpp"
+#include "presentation/effects/RevealVFXBehaviour.hpp"
 #include "presentation/effects/ChargeBarVfxController.hpp"
 #include "presentation/effects/PunchAndDissolve.hpp"
 #include "presentation/effects/SetColors.hpp"
@@ -419,6 +420,38 @@ void VFXService::AnimateRescueCharacter(EntityViewBehaviour& view, std::function
     services_.critterRescueFamilyManager->AnimateRescueCharacter(
         view.GetGameObject(), lib::rack::components::extensions::GetColor(view.Entity()), services_.vfxConfig,
         lib::rack::RackAnchors::LastRackImpact, std::move(onFinishedCallback));
+}
+
+void VFXService::PlayReveal(Reveal reveal, engine::Vector3 position) {
+    RevealVFXBehaviour* vfx = nullptr;
+    if (reveal == Reveal::ColorCopier) {
+        vfx = Spawn<ColorCopierRevealVFXBehaviour>(position, nullptr);
+    } else {
+        vfx = Spawn<HiddenBubbleRevealVFXBehaviour>(position, nullptr);
+    }
+    if (vfx == nullptr) return;
+    const engine::ObjectRef<engine::GameObject> object = vfx->GetGameObject().Ref();
+    vfx->Execute(-1, -1, 0.0f, [this, vfx, object] {
+        if (object) Despawn(*vfx);
+    });
+}
+
+int VFXService::SpawnHiddenIdle(EntityViewBehaviour& view) {
+    engine::Transform& parent = view.GetGameObject().GetTransform();
+    VFXViewBehaviour* vfx = Spawn<HiddenBubbleIdleVFXBehaviour>(parent.Position(), &parent);
+    if (vfx == nullptr) return 0;
+    std::erase_if(hiddenIdle_, [vfx](const auto& entry) { return entry.second == vfx; });
+    const int handle = ++nextHiddenIdle_;
+    hiddenIdle_[handle] = vfx;
+    return handle;
+}
+
+void VFXService::DespawnHiddenIdle(int handle) {
+    const auto found = hiddenIdle_.find(handle);
+    if (found == hiddenIdle_.end()) return;
+    VFXViewBehaviour* vfx = found->second;
+    hiddenIdle_.erase(found);
+    Despawn(*vfx);
 }
 
 void VFXService::AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinishedCallback) {

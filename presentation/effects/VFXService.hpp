@@ -10,6 +10,7 @@
 // A pool this level lacks is logged by the pool factory; the operation then spawns nothing and
 // still runs its completion, so the view that asked is released.
 #include <functional>
+#include <unordered_map>
 #include <memory>
 
 #include "board/config/BubbleShooterConfiguration.hpp"
@@ -96,12 +97,12 @@ public:
                          std::function<void()> onGrulkPowerVisible) override;
     // Only while the HUD has a charge bar: the entity's bubble flies to it from its cell.
     void SpawnChargeBarVfx(const lib::rack::HexCellEntityPtr& entity);
-    void SpawnLeaf(const lib::rack::HexCellEntityPtr& entity, int health);
+    void SpawnLeaf(const lib::rack::HexCellEntityPtr& entity, int health) override;
     // The win celebration (not pooled): null when there is no template or factory.
     engine::GameObject* InstantiateGameWinCelebration();
 
     void BubbleHopperCelebrationAnimation(EntityViewBehaviour& view, std::function<void()> onComplete) override;
-    void CritterDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete);
+    void CritterDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete) override;
     static void MoveOnTrajectory(EntityViewBehaviour& view, Trajectory trajectory, engine::Vector3 startPos,
                                  engine::Vector3 endPos, float duration, const lib::curves::AnimationCurve& easing,
                                  std::function<void()> onComplete);
@@ -109,7 +110,10 @@ public:
     static Trajectory CritterTrajectory(const VfxManagerConfiguration& config);
     void LinearDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete) override;
     void AnimateRescueCharacter(EntityViewBehaviour& view, std::function<void()> onFinishedCallback) override;
-    void AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinishedCallback);
+    void AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinishedCallback) override;
+    void PlayReveal(Reveal reveal, engine::Vector3 position) override;
+    int SpawnHiddenIdle(EntityViewBehaviour& view) override;
+    void DespawnHiddenIdle(int handle) override;
     void DoRackPush(const lib::bubbleshooter::signals::VFXDataModel& data) override;
 
     lib::bubbleshooter::signals::VFXDataModel CreateVFXDataModel(engine::Vector2Int offsetCoordinates) const;
@@ -133,6 +137,9 @@ private:
     bool subscribed_ = false;
     std::vector<lib::bubbleshooter::signals::VFXDataModel> highlightRequests_;  // reused between aims
     engine::Lifetime lifetime_;
+    // The fog looks handed out, by handle; an effect taken again drops its older handle.
+    std::unordered_map<int, VFXViewBehaviour*> hiddenIdle_;
+    int nextHiddenIdle_ = 0;
 };
 
 }  // namespace kq::qb::bubbleshooter

@@ -116,7 +116,15 @@ protected:
         });
     }
 
+    // Each of the signal classes asks for TState, without payload.
+    template <class TState, lib::bubbleshooter::signals::EntityViewBehaviourSignal... S>
+    void AddTransitionReactions() {
+        (AddSignalReaction<S>([this](const S&) { TransitionTo<TState>(); }), ...);
+    }
+
     void OnDestroy() override;
+    // True while the object is being destroyed: its configuration and renderer may be gone.
+    bool Destroying() const { return destroying_; }
 
     di::Container* container_ = nullptr;
     lib::configuration::ConfigsProvider* configsProvider_ = nullptr;

@@ -32,6 +32,21 @@ public:
                                  std::function<void()> onVisible) = 0;
     // The critter's rescue flight to the platform; onFinished at its end.
     virtual void AnimateRescueCharacter(EntityViewBehaviour& view, std::function<void()> onFinished) = 0;
+    // A dropped critter blocker shakes, then flies off towards the camera; onComplete at its end.
+    virtual void CritterDropAnimation(EntityViewBehaviour& view, std::function<void()> onComplete) = 0;
+    // The leaf a durable bubble loses, for its remaining health 2 or 1 (another value only warns).
+    virtual void SpawnLeaf(const lib::rack::HexCellEntityPtr& entity, int health) = 0;
+    // The collectible flies from its bubble to its counter in the top bar; onFinished at its end.
+    virtual void AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinished) = 0;
+    // The reveal dissolve at the position (the copier's new colour, or the lifted fog), returned
+    // to its pool when it ends.
+    enum class Reveal { ColorCopier, HiddenBubble };
+    virtual void PlayReveal(Reveal reveal, engine::Vector3 position) = 0;
+    // The looping fog look of a still-hidden bubble, following the view: a handle for
+    // DespawnHiddenIdle, 0 when no effect could be taken.
+    virtual int SpawnHiddenIdle(EntityViewBehaviour& view) = 0;
+    // Returns that fog look to its pool; 0 or a handle already given back does nothing.
+    virtual void DespawnHiddenIdle(int handle) = 0;
 };
 
 }  // namespace kq::qb::bubbleshooter

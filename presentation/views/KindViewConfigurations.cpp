@@ -103,6 +103,8 @@ void RegisterKind(lib::registry::ClassRegistry& classes, const char* shortName) 
                 if constexpr (std::is_same_v<V, Clip>) {
                     value.Validate(shortName, field);
                 } else if constexpr (std::is_same_v<V, std::vector<Clip>>) {
+                    // An empty list plays no clip (its lookups give none); named here, where it is read.
+                    if (value.empty()) engine::Log::Error(std::string(shortName) + "." + field + ": the clip list is empty");
                     for (Clip& clip : value) clip.Validate(shortName, field);
                 }
             });

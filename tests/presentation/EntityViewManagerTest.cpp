@@ -133,6 +133,7 @@ TEST(EntityViewManager, RoutesEveryRoutedSignalClassToTheEntitysViewOnlyAndStops
 
 TEST(EntityViewManager, AKindWithoutConfigurationGetsABareNodeAndOneErrorPerKind) {
     ViewsScene s;
+    s.WithoutKind("RotatorTag");
     const auto rotatorA = s.Entity<tags::RotatorTag>({1, 2});
     const auto rotatorB = s.Entity<tags::RotatorTag>({2, 2});
     engine::Transform& nodeA = s.manager->CreateView(rotatorA);

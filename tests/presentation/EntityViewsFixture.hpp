@@ -25,6 +25,7 @@
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
+#include "foundation/engine/ShaderUtils.hpp"
 #include "foundation/fsm/ClassName.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/presentation/PresentationConfigurationRegistration.hpp"
@@ -42,7 +43,11 @@
 #include "presentation/views/EntityViewManager.hpp"
 #include "presentation/views/KindViewConfigurations.hpp"
 #include "presentation/views/ViewSignals.hpp"
+#include "level/presentation/PresentationRandom.hpp"
+#include "presentation/views/kinds/BlockerViews.hpp"
 #include "presentation/views/kinds/ColoredBubbleViewBehaviour.hpp"
+#include "presentation/views/kinds/HazardViews.hpp"
+#include "presentation/views/kinds/SpecialBubbleViews.hpp"
 #include "presentation/views/kinds/PowerUpViews.hpp"
 #include "presentation/views/kinds/RescueCharacterBubbleViewBehaviour.hpp"
 
@@ -80,6 +85,18 @@ public:
         });
     }
     void AnimateRescueCharacter(bs::EntityViewBehaviour& view, std::function<void()> done) override { Later("rescue", view, std::move(done)); }
+    void CritterDropAnimation(bs::EntityViewBehaviour& view, std::function<void()> done) override { Later("critter", view, std::move(done)); }
+    void SpawnLeaf(const HexCellEntityPtr& entity, int health) override { calls.push_back("leaf " + Cell(entity) + " " + std::to_string(health)); }
+    void AnimateCollectible(bs::EntityViewBehaviour& view, std::function<void()> done) override { Later("collect", view, std::move(done)); }
+    void PlayReveal(Reveal reveal, engine::Vector3 p) override {
+        calls.push_back(std::string(reveal == Reveal::ColorCopier ? "copierReveal" : "hiddenReveal") + " at " + Point(p));
+    }
+    int SpawnHiddenIdle(bs::EntityViewBehaviour& view) override {
+        calls.push_back("fog " + Cell(view.Entity()) + " #" + std::to_string(++fogHandles));
+        return fogHandles;
+    }
+    void DespawnHiddenIdle(int handle) override { calls.push_back("unfog #" + std::to_string(handle)); }
+    int fogHandles = 0;
     void Finish() {
         auto work = std::move(pending);
         pending.clear();
@@ -124,6 +141,17 @@ public:
         if (name == "ClearVisibleRackView") view = &object.AddComponent<bs::views::ClearVisibleRackViewBehaviour>();
         if (name == "MultiMatcherView") view = &object.AddComponent<bs::views::MultiMatcherViewBehaviour>();
         if (name == "RescueCharacterView") view = &object.AddComponent<bs::views::rescuecharacter::RescueCharacterBubbleViewBehaviour>();
+        if (name == "HopperThiefView") view = &object.AddComponent<bs::views::hopperthief::HopperThiefViewBehaviour>();
+        if (name == "SpawnerView") view = &object.AddComponent<bs::views::spawner::SpawnerBehaviour>();
+        if (name == "RotatorView") view = &object.AddComponent<bs::views::rotatorhazard::RotatorHazardViewBehaviour>();
+        if (name == "StaticBlockerView") view = &object.AddComponent<bs::views::staticblocker::StaticBlockerBehaviour>();
+        if (name == "HazardousStateSwitcherView") view = &object.AddComponent<bs::views::stateswitcher::StateSwitcherViewBehaviour>();
+        if (name == "ActiveBlockerView") view = &object.AddComponent<bs::views::activeblocker::ActiveBlockerBehaviour>();
+        if (name == "HazardousBlockerView") view = &object.AddComponent<bs::views::hazardousblocker::HazardousBlockerBehaviour>();
+        if (name == "EventCollectibleView") view = &object.AddComponent<bs::views::collectiblebubble::CollectibleBubbleViewBehaviour>();
+        if (name == "ColorCopierView") view = &object.AddComponent<bs::views::colorcopier::ColorCopierViewBehaviour>();
+        if (name == "DurableBubbleView") view = &object.AddComponent<bs::views::durablebubble::DurableBubbleViewBehaviour>();
+        if (name == "HiddenBubbleView") view = &object.AddComponent<bs::views::hiddenbubble::HiddenBubbleViewBehaviour>();
         if (view == nullptr) {
             scenes_.Destroy(object);
             return nullptr;
@@ -202,6 +230,7 @@ struct ViewsScene {
         assets.collection->viewConfigs = {{ns + "ColoredBubbleTag", colored}, {ns + "ColorBombTag", bomb},
                                           {ns + "ColorRemoverTag", remover},  {ns + "ClearVisibleRackTag", clear},
                                           {ns + "MultiMatcherTag", multi},    {ns + "RescueCharacterTag", rescue}};
+        AddKindViews(ns);
         EXPECT_TRUE(assets.collection->OnAfterLoad(Classes()));
 
         di::SignalBus& bus = container.Bus();
@@ -217,6 +246,7 @@ struct ViewsScene {
         container.Bind<bs::IEntityViewEffects>().FromInstance(effects);
         container.Bind<kq::lib::configuration::ConfigsProvider>().FromInstance(*provider);
         container.Bind<bs::CameraRigManager>().FromInstance(cameraRig);
+        container.Bind<bs::PresentationRandom>().FromInstance(random);
         vfxPools = std::make_unique<bs::VFXPoolFactory>(*provider, templates, scenes);
         powerUps = std::make_unique<bs::VFXPowerUpService>(*vfxPools, bus, *provider);
         container.Bind<bs::VFXPowerUpService>().FromInstance(*powerUps);
@@ -236,6 +266,99 @@ struct ViewsScene {
         bus.TryUnsubscribe<sig::DestroyViewSignal>(this);
         manager.reset();
         pools.reset();
+    }
+
+    // A clip named by its data texture, lasting `seconds` at speed 1.
+    static bs::Clip NamedClip(const std::string& name, float seconds = 0.5f, bool loop = false) {
+        bs::Clip clip;
+        clip.data = name;
+        clip.duration = seconds;
+        clip.loop = loop;
+        return clip;
+    }
+    // The hazards', blockers' and special bubbles' views, every clip named after its field.
+    void AddKindViews(const std::string& ns) {
+        auto thief = Kind<bs::HopperThiefEntityViewConfiguration>("HopperThiefView", 1);
+        thief->idleClips = {NamedClip("thiefIdle0", 1.0f, true), NamedClip("thiefIdle1", 1.0f, true), NamedClip("thiefIdle2", 1.0f, true)};
+        thief->impactClips = {NamedClip("thiefImpact0"), NamedClip("thiefImpact1"), NamedClip("thiefImpact2")};
+        thief->counterChangeClips = {NamedClip("thiefCount0"), NamedClip("thiefCount1"), NamedClip("thiefCount2")};
+        thief->dropClip = NamedClip("thiefDrop");
+        auto spawner = Kind<bs::SpawnerEntityViewConfiguration>("SpawnerView", 1);
+        spawner->idleClips = {NamedClip("spawnerIdle0", 1.0f, true), NamedClip("spawnerIdle1", 1.0f, true), NamedClip("spawnerIdle2", 1.0f, true)};
+        spawner->impactClips = {NamedClip("spawnerImpact0"), NamedClip("spawnerImpact1"), NamedClip("spawnerImpact2")};
+        spawner->spawnClip = NamedClip("spawnerSpawn");
+        spawner->dropClip = NamedClip("spawnerDrop");
+        spawner->leftOrientationX = 4;
+        auto rotator = Kind<bs::RotatorEntityViewConfiguration>("RotatorView", 1);
+        rotator->idleClip = NamedClip("rotatorIdle", 1.0f, true);
+        rotator->impactClip = NamedClip("rotatorImpact");
+        rotator->rotateClip = NamedClip("rotatorRotate");
+        auto staticBlocker = Kind<bs::StaticBlockerEntityViewConfiguration>("StaticBlockerView", 1);
+        staticBlocker->idleClip = NamedClip("staticIdle", 1.0f, true);
+        staticBlocker->impactClip = NamedClip("staticImpact");
+        auto switcher = Kind<bs::StateSwitcherEntityViewConfiguration>("HazardousStateSwitcherView", 2);
+        switcher->hazardousIdleClip = NamedClip("hazardousIdle", 1.0f, true);
+        switcher->hazardousDropClip = NamedClip("hazardousDrop");
+        switcher->hazardousImpactClip = NamedClip("hazardousImpact");
+        switcher->hazardousToStaticClip = NamedClip("hazardousToStatic");
+        switcher->staticIdleClip = NamedClip("staticIdle", 1.0f, true);
+        switcher->staticDropClip = NamedClip("staticDrop");
+        switcher->staticImpactClip = NamedClip("staticImpact");
+        switcher->staticToHazardousClip = NamedClip("staticToHazardous");
+        switcher->changeStateDelayMax = 0.5f;
+        auto active = Kind<bs::ActiveBlockerEntityViewConfiguration>("ActiveBlockerView", 1);
+        active->idleClip = NamedClip("activeIdle", 1.0f, true);
+        active->impactClip = NamedClip("activeImpact");
+        active->switchGateDuration = 0.5f;
+        active->bubbleColorScale = 2.0f;
+        active->bubbleColorDisabled = {0.5f, 0.5f, 0.5f, 1.0f};
+        active->bubbleColorChangeDuration = 0.25f;
+        auto hazardous = Kind<bs::HazardousBlockerEntityViewConfiguration>("HazardousBlockerView", 1);
+        hazardous->idleClip = NamedClip("spikyIdle", 1.0f, true);
+        hazardous->impactClip = NamedClip("spikyImpact");
+        hazardous->dropClip = NamedClip("spikyDrop");
+        auto collectible = Kind<bs::CollectibleBubbleEntityViewConfiguration>("EventCollectibleView", 1);
+        collectible->collectibles = {{bs::CollectibleType::Cupcake, "tex_cupcake"}};
+        auto copier = Kind<bs::ColorCopierEntityViewConfiguration>("ColorCopierView", 1);
+        copier->colors.bubbleColorConfigurations = {PaletteEntry(BubbleColor::Color1, 0.1f), PaletteEntry(BubbleColor::Color2, 0.2f)};
+        auto durable = Kind<bs::DurableBubbleEntityViewConfiguration>("DurableBubbleView", 1);
+        durable->idleCLips = {NamedClip("durableIdle1", 1.0f, true), NamedClip("durableIdle2", 1.0f, true), NamedClip("durableIdle3", 1.0f, true)};
+        durable->impactCLips = {NamedClip("durableImpact1"), NamedClip("durableImpact2"), NamedClip("durableImpact3")};
+        durable->dropClips = {NamedClip("durableDrop1"), NamedClip("durableDrop2"), NamedClip("durableDrop3")};
+        auto hidden = Kind<bs::HiddenBubbleEntityViewConfiguration>("HiddenBubbleView", 1);
+        hidden->colors.bubbleColorConfigurations = {PaletteEntry(BubbleColor::Color1, 0.1f), PaletteEntry(BubbleColor::Color2, 0.2f)};
+        hidden->hiddenBubbleColor = PaletteEntry(BubbleColor::None, 0.9f);
+        hidden->hiddenBubbleSwitchDuration = 0.5f;
+        durableConfig = durable;
+        thiefConfig = thief;
+        copierConfig = copier;
+        copier->colorCopierBubbleMaterial = "mat_test_copier";
+        copier->bubbleMaterial = "mat_test_plain";
+        hidden->hiddenBubbleMaterial = "mat_test_hidden";
+        hidden->bubbleMaterial = "mat_test_plain";
+        auto& list = assets.collection->viewConfigs;
+        list.push_back({ns + "HopperThiefTag", thief});
+        list.push_back({ns + "SpawnerTag", spawner});
+        list.push_back({ns + "RotatorTag", rotator});
+        list.push_back({ns + "StaticBlockerTag", staticBlocker});
+        list.push_back({ns + "HazardousStateSwitcherTag", switcher});
+        list.push_back({ns + "ActiveBlockerTag", active});
+        list.push_back({ns + "HazardousBlockerTag", hazardous});
+        list.push_back({ns + "EventCollectibleTag", collectible});
+        list.push_back({ns + "ColorCopierTag", copier});
+        list.push_back({ns + "DurableBubbleTag", durable});
+        list.push_back({ns + "HiddenBubbleTag", hidden});
+    }
+    // Takes the kind's entry out of the view configurations, so that it has none.
+    void WithoutKind(const std::string& tag) {
+        std::erase_if(assets.collection->viewConfigs, [&](const auto& pair) { return pair.tag == "KQ.Lib.Rack.Components.Tags." + tag; });
+        EXPECT_TRUE(assets.collection->OnAfterLoad(Classes()));
+    }
+    // The clip the view plays now: its data texture's name ("-" for none).
+    std::string ClipOf(const HexCellEntityPtr& entity) {
+        bs::EntityViewBehaviour* view = View(entity);
+        if (view == nullptr) return "-";
+        return view->PropBlock().GetTexture(kq::lib::utils::ShaderUtils::AnimDataPropertyId()).value_or("-");
     }
 
     void Trace(const std::string& line) { trace.push_back(std::to_string(loop.FramesRun() - startFrame) + " " + line); }
@@ -304,6 +427,10 @@ struct ViewsScene {
     kq::lib::configuration::ConfigsProvider* provider = nullptr;
     Templates templates{scenes, container, provider};
     bs::CameraRigManager cameraRig{configuration, grid};
+    bs::PresentationRandom random{11};
+    std::shared_ptr<bs::DurableBubbleEntityViewConfiguration> durableConfig;
+    std::shared_ptr<bs::HopperThiefEntityViewConfiguration> thiefConfig;
+    std::shared_ptr<bs::ColorCopierEntityViewConfiguration> copierConfig;
     std::unique_ptr<bs::VFXPoolFactory> vfxPools;
     std::unique_ptr<bs::VFXPowerUpService> powerUps;
     std::unique_ptr<bs::EntityViewPoolFactory> pools;

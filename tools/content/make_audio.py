@@ -232,6 +232,11 @@ def board_step_clips():
                                                              noise(67, 0.8, gain=0.2, envelope=env(0.02, 0.2, 0.4, 0.2))]),
         "fx_spawner_spawn_bubbles": clip("fx_spawner_spawn_bubbles", 0.4, [chirp(500, 1300, "triangle", gain=0.35),
                                                                            tone(990, "sine", start=0.2, gain=0.2, duration=0.15)]),
+        # A dropped critter blocker buzzing off, and a durable bubble losing a leaf.
+        "fx_insect_buzzing": clip("fx_insect_buzzing", 0.6, [tone(180, "saw", gain=0.12, envelope=env(0.02, 0.1, 0.8, 0.2)),
+                                                             noise(71, 0.5, gain=0.15, envelope=env(0.02, 0.1, 0.6, 0.2))]),
+        "fx_durable_lose_leaf": clip("fx_durable_lose_leaf", 0.35, [noise(73, 0.85, gain=0.35, envelope=env(0.005, 0.1, 0.3, 0.15)),
+                                                                    chirp(900, 500, "sine", gain=0.2)]),
     }
 
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the entity views' templates (content/bubbleshooter/<Kind>View.json), their configuration
-collection (content/commons_config/EntityViewConfigurationCollection.json) and the bubble material
-(content/commons_visual/mat_bubble.json). Run it after changing them and commit its output; the
-build packs content/ as it stands.
+collection (content/commons_config/EntityViewConfigurationCollection.json), the bubble material
+(content/commons_visual/mat_bubble.json), the hazards', blockers' and special bubbles' materials
+(content/commons_visual/mat_kind_*.json) and the recipes of their pictures and baked clips
+(content/art/kind_views.json, drawn by tools/artgen). Run it after changing them and commit its
+output; the build packs content/ as it stands.
 
     python3 tools/content/make_entity_views.py
 
@@ -46,6 +48,128 @@ KINDS = [
 ]
 
 
+# The kinds with clips: tag, view class, configuration class, initial pool size, material (None:
+# the plain bubble's), and the configuration's own fields. A clip is named
+# "clip_<kind>_<field>[_<index>]"; its data texture is a small strip drawn with the pictures.
+KIND_ART = "kind_views"
+
+
+def clip(kind, field, seconds, loop=False, index=None):
+    name = "clip_%s_%s" % (kind, field) + ("" if index is None else "_%d" % index)
+    return {"data": name, "speed": 1.0, "duration": seconds, "loop": loop, "randomizeStartupOffset": loop}
+
+
+def clips(kind, field, seconds, count, loop=False):
+    return [clip(kind, field, seconds, loop, index) for index in range(count)]
+
+
+def kind_views():
+    linear = 0
+    return [
+        ("HopperThiefTag", "HopperThiefViewBehaviour", "HopperThiefEntityViewConfiguration", 2, "mat_kind_hopperthief",
+         {"idleClips": clips("hopperthief", "idle", 1.0, 4, True), "impactClips": clips("hopperthief", "impact", 0.4, 4),
+          "counterChangeClips": clips("hopperthief", "counterchange", 0.5, 4), "dropClip": clip("hopperthief", "drop", 0.6)}),
+        ("SpawnerTag", "SpawnerBehaviour", "SpawnerEntityViewConfiguration", 2, "mat_kind_spawner",
+         {"idleClips": clips("spawner", "idle", 1.0, 4, True), "impactClips": clips("spawner", "impact", 0.4, 4),
+          "spawnClip": clip("spawner", "spawn", 0.6), "dropClip": clip("spawner", "drop", 0.5), "leftOrientationX": 5}),
+        ("RotatorTag", "RotatorHazardViewBehaviour", "RotatorEntityViewConfiguration", 4, "mat_kind_rotator",
+         {"idleClip": clip("rotator", "idle", 1.2, True), "impactClip": clip("rotator", "impact", 0.4),
+          "rotateClip": clip("rotator", "rotate", 0.5), "rotatorBubbleMoveDuration": 0.35, "rotatorBubbleMoveEasing": 6}),
+        ("StaticBlockerTag", "StaticBlockerBehaviour", "StaticBlockerEntityViewConfiguration", 8, "mat_kind_staticblocker",
+         {"idleClip": clip("staticblocker", "idle", 1.0, True), "impactClip": clip("staticblocker", "impact", 0.4)}),
+        ("HazardousStateSwitcherTag", "StateSwitcherViewBehaviour", "StateSwitcherEntityViewConfiguration", 4,
+         "mat_kind_stateswitcher",
+         {"hazardousIdleClip": clip("stateswitcher", "hazardousidle", 1.0, True),
+          "hazardousDropClip": clip("stateswitcher", "hazardousdrop", 0.5),
+          "hazardousImpactClip": clip("stateswitcher", "hazardousimpact", 0.4),
+          "hazardousToStaticClip": clip("stateswitcher", "hazardoustostatic", 0.5),
+          "staticIdleClip": clip("stateswitcher", "staticidle", 1.0, True),
+          "staticDropClip": clip("stateswitcher", "staticdrop", 0.5),
+          "staticImpactClip": clip("stateswitcher", "staticimpact", 0.4),
+          "staticToHazardousClip": clip("stateswitcher", "statictohazardous", 0.5), "changeStateDelayMax": 0.3}),
+        ("ActiveBlockerTag", "ActiveBlockerBehaviour", "ActiveBlockerEntityViewConfiguration", 4, "mat_kind_activeblocker",
+         {"idleClip": clip("activeblocker", "idle", 1.0, True), "impactClip": clip("activeblocker", "impact", 0.4),
+          "switchGateDuration": 0.4, "switchGateEasing": linear, "bubbleColorScale": 1.0,
+          "bubbleColorDisabled": colour(0.55, 0.55, 0.6), "bubbleColorChangeDuration": 0.3, "bubbleColorChangeEasing": linear}),
+        ("HazardousBlockerTag", "HazardousBlockerBehaviour", "HazardousBlockerEntityViewConfiguration", 4,
+         "mat_kind_hazardousblocker",
+         {"idleClip": clip("hazardousblocker", "idle", 1.0, True), "impactClip": clip("hazardousblocker", "impact", 0.4),
+          "dropClip": clip("hazardousblocker", "drop", 0.5)}),
+        ("EventCollectibleTag", "CollectibleBubbleViewBehaviour", "CollectibleBubbleEntityViewConfiguration", 4, None,
+         {"collectibles": [{"type": 1, "sprite": "tex_collectible_cupcake"}, {"type": 0, "sprite": "tex_collectible_none"}]}),
+        ("ColorCopierTag", "ColorCopierViewBehaviour", "ColorCopierEntityViewConfiguration", 4, "mat_kind_colorcopier",
+         {"colors": palette(), "colorCopierBubbleMaterial": "mat_kind_colorcopier", "bubbleMaterial": BUBBLE_MATERIAL}),
+        ("DurableBubbleTag", "DurableBubbleViewBehaviour", "DurableBubbleEntityViewConfiguration", 8, "mat_kind_durable",
+         {"idleCLips": clips("durable", "idle", 1.0, 3, True), "impactCLips": clips("durable", "impact", 0.4, 3),
+          "dropClips": clips("durable", "drop", 0.5, 3)}),
+        ("HiddenBubbleTag", "HiddenBubbleViewBehaviour", "HiddenBubbleEntityViewConfiguration", 8, "mat_kind_hidden",
+         {"colors": palette(), "hiddenBubbleColor": {"bubbleColor": 0, "mainColor": colour(0.78, 0.8, 0.86),
+                                                     "altColor": colour(1.0, 1.0, 1.0, 0.0), "coreColor": colour(1.0, 1.0, 1.0, 0.0),
+                                                     "shadowColor": colour(0.35, 0.36, 0.4)},
+          "hiddenBubbleSwitchDuration": 0.4, "hiddenBubbleSwitchEasing": linear,
+          "hiddenBubbleMaterial": "mat_kind_hidden", "bubbleMaterial": BUBBLE_MATERIAL}),
+    ]
+
+
+def picture(name, *layers):
+    return {"name": name, "width": 128, "height": 128, "supersample": 4, "layers": list(layers)}
+
+
+def circle(cx, cy, r, fill):
+    return {"shape": "circle", "center": [cx, cy], "radius": r, "fill": {"color": fill}}
+
+
+def kind_pictures():
+    """The kinds' own pictures (a bubble's cell is 128 pixels), drawn with the Unlit program."""
+    return [
+        picture("tex_kind_hopperthief", circle(64, 64, 56, "#5a3d7a"), circle(44, 56, 12, "#ffffff"), circle(84, 56, 12, "#ffffff"),
+                circle(46, 58, 5, "#1a1a1a"), circle(86, 58, 5, "#1a1a1a"),
+                {"shape": "rect", "min": [40, 84], "max": [88, 94], "corner": 4, "fill": {"color": "#f0c040"}}),
+        picture("tex_kind_spawner", circle(64, 64, 56, "#2f7a4a"), circle(64, 64, 34, "#8fe0a0"),
+                {"shape": "star", "center": [64, 64], "outer": 26, "inner": 10, "points": 6, "rotation": 0, "fill": {"color": "#1f4f30"}}),
+        picture("tex_kind_rotator", circle(64, 64, 56, "#3a5a8a"),
+                {"shape": "ring", "center": [64, 64], "radius": 36, "width": 10, "fill": {"color": "#d0e4ff"}},
+                {"shape": "polygon", "points": [[92, 40], [108, 64], [80, 60]], "fill": {"color": "#d0e4ff"}}),
+        picture("tex_kind_staticblocker", circle(64, 64, 56, "#6b5a45"), circle(64, 64, 44, "#8a7658"),
+                circle(46, 52, 8, "#3a2e22"), circle(82, 58, 10, "#3a2e22"), circle(60, 86, 7, "#3a2e22")),
+        picture("tex_kind_stateswitcher", circle(64, 64, 56, "#7a7f8a"),
+                {"shape": "star", "center": [64, 64], "outer": 50, "inner": 30, "points": 8, "rotation": 0, "fill": {"color": "#c8ccd4"}},
+                circle(64, 64, 22, "#4a4f5a")),
+        picture("tex_kind_activeblocker", circle(64, 64, 56, "#ffffff"), circle(64, 64, 40, "#dcdcdc"),
+                {"shape": "rect", "min": [58, 14], "max": [70, 114], "corner": 3, "fill": {"color": "#9a9a9a"}}),
+        picture("tex_kind_hazardousblocker", circle(64, 64, 44, "#a03030"),
+                {"shape": "star", "center": [64, 64], "outer": 60, "inner": 40, "points": 10, "rotation": 0, "fill": {"color": "#d04a3a"}},
+                circle(64, 64, 24, "#601818")),
+        picture("tex_kind_colorcopier", circle(64, 64, 56, "#f0f0f0"), circle(44, 50, 16, "#f06a62"), circle(84, 50, 16, "#5c95f5"),
+                circle(64, 86, 16, "#62cc66")),
+        picture("tex_kind_durable", circle(64, 64, 56, "#3f8a3a"),
+                {"shape": "ellipse", "center": [44, 50], "radii": [18, 10], "fill": {"color": "#7ad06a"}},
+                {"shape": "ellipse", "center": [84, 50], "radii": [18, 10], "fill": {"color": "#7ad06a"}},
+                {"shape": "ellipse", "center": [64, 88], "radii": [18, 10], "fill": {"color": "#7ad06a"}}),
+        picture("tex_kind_hidden", circle(64, 64, 56, "#b8bcc8"), circle(44, 56, 22, "#d8dce6"), circle(82, 72, 26, "#d0d4de"),
+                circle(64, 40, 18, "#e4e8f0")),
+        picture("tex_collectible_cupcake",
+                {"shape": "polygon", "points": [[38, 70], [90, 70], [82, 104], [46, 104]], "fill": {"color": "#c87a3a"}},
+                circle(64, 60, 28, "#f7a6c8"), circle(64, 34, 8, "#e03040")),
+        picture("tex_collectible_none", circle(64, 64, 14, "#ffffffa0")),
+    ]
+
+
+def clip_strips():
+    """One small data strip per clip of the kinds: the frames' brightness rising, looping clips
+    rising and falling."""
+    strips = []
+    for _, _, _, _, _, fields in kind_views():
+        for value in fields.values():
+            for entry in value if isinstance(value, list) else [value]:
+                if isinstance(entry, dict) and "data" in entry:
+                    shade = "#ffffff" if entry["loop"] else "#c0c0c0"
+                    strips.append({"name": entry["data"], "width": 16, "height": 4, "supersample": 1,
+                                   "layers": [{"shape": "rect", "min": [0, 0], "max": [16, 4], "corner": 0,
+                                               "fill": {"color": shade}}]})
+    return strips
+
+
 def colour(r, g, b, a=1.0):
     return {"r": r, "g": g, "b": b, "a": a}
 
@@ -76,9 +200,9 @@ def view_name(tag):
     return tag[:-len("Tag")] + "View"
 
 
-def template(tag, view_class):
+def template(tag, view_class, material_name=BUBBLE_MATERIAL):
     return node(view_name(tag), layer=LAYERS["BubbleInRack"], components=[
-        {"class": "Render.MeshRenderer", "fields": {"material": BUBBLE_MATERIAL}},
+        {"class": "Render.MeshRenderer", "fields": {"material": material_name}},
         {"class": "Physics2D.CircleCollider2D", "fields": {"radius": bubble_radius()}},
         {"class": VIEWS + view_class, "fields": {}}])
 
@@ -92,6 +216,10 @@ def collection():
         config = {"prefab": view_name(tag), "memoryPoolSettings": {"InitialSize": initial, "MaxSize": 512, "ExpandMethod": 0}}
         config.update(fields)
         entries.append({"tag": TAGS + tag, "type": VIEWS + config_class, "config": config})
+    for tag, _, config_class, initial, _, fields in kind_views():
+        config = {"prefab": view_name(tag), "memoryPoolSettings": {"InitialSize": initial, "MaxSize": 256, "ExpandMethod": 0}}
+        config.update(fields)
+        entries.append({"tag": TAGS + tag, "type": VIEWS + config_class, "config": config})
     return {"viewConfigs": entries}
 
 
@@ -100,6 +228,12 @@ def main():
         write(LEVEL_DIR, view_name(tag), template(tag, view_class))
     write(CONFIG_DIR, "EntityViewConfigurationCollection", collection())
     write(VISUAL_DIR, BUBBLE_MATERIAL, material("Bubble", textures={"_MainTex": "tex_bubble_plain"}))
+    for tag, view_class, _, _, material_name, _ in kind_views():
+        write(LEVEL_DIR, view_name(tag), template(tag, view_class, material_name or BUBBLE_MATERIAL))
+        if material_name:
+            write(VISUAL_DIR, material_name, material("Unlit", textures={"_MainTex": material_name.replace("mat_kind_", "tex_kind_")}))
+    write(os.path.join(ROOT, "content", "art"), KIND_ART,
+          {"bundle": "commons_visual", "images": kind_pictures() + clip_strips()})
 
 
 if __name__ == "__main__":

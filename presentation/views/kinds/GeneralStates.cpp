@@ -5,6 +5,7 @@
 #include "board/RackAnchors.hpp"
 #include "board/components/BubbleColorComponent.hpp"
 #include "board/components/TargetComponent.hpp"
+#include "board/components/tags/ColoredBubbleTag.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/engine/EngineExtensions.hpp"
 #include "foundation/engine/ShaderUtils.hpp"
@@ -16,8 +17,10 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Shader.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "presentation/scene/AnimationExtensions.hpp"
 #include "presentation/views/EntityViewBehaviour.hpp"
 #include "presentation/views/Extensions.hpp"
+#include "presentation/views/KindViewConfigurations.hpp"
 #include "presentation/views/signals/EntityViewIdleSignal.hpp"
 
 namespace kq::qb::bubbleshooter::views::general {
@@ -37,9 +40,37 @@ void FireDestroyView(di::SignalBus& bus, const lib::rack::HexCellEntityPtr& enti
     if (entity) bus.Fire(signals::DestroyViewSignal{entity});
 }
 
+void PlayClip(EntityViewBehaviour& view, const Clip* clip, std::function<void()> onComplete) {
+    if (clip == nullptr) {
+        view.ApplyPropBlock();
+        if (onComplete) onComplete();
+        return;
+    }
+    animation::Extensions::SetupAnimationClip(view.PropBlock(), *clip, std::move(onComplete));
+    view.ApplyPropBlock();
+}
+
+std::shared_ptr<const BubbleColorConfigurationCollection> ColoredBubblePalette(lib::configuration::ConfigsProvider* provider) {
+    if (provider == nullptr) return nullptr;
+    auto collection = provider->Get<EntityViewConfigurationCollection>();
+    if (!collection) return nullptr;
+    const auto* colored = dynamic_cast<const ColoredBubbleEntityViewConfiguration*>(
+        collection->GetConfig(std::type_index(typeid(lib::rack::components::tags::ColoredBubbleTag))));
+    if (colored == nullptr) return nullptr;
+    return std::shared_ptr<const BubbleColorConfigurationCollection>(collection, &colored->Colors());
+}
+
 int OverlayOpacityProperty() {
     static const int id = render::Shader::PropertyToID("_OverlayOpacity");
     return id;
+}
+
+void ShowColorAndOverlay(EntityViewBehaviour& view, lib::configuration::ConfigsProvider* provider, lib::rack::BubbleColor color,
+                         const std::optional<std::string>& overlay) {
+    if (const auto palette = ColoredBubblePalette(provider)) entityview::Extensions::SetBubbleProperties(view.PropBlock(), *palette, color);
+    if (overlay) view.PropBlock().SetTexture(ShaderUtils::OverlayTex(), *overlay);
+    view.PropBlock().SetFloat(OverlayOpacityProperty(), overlay ? 1.0f : 0.0f);
+    view.ApplyPropBlock();
 }
 
 void ShowOverlay(EntityViewBehaviour& view, const std::string& texture) {

@@ -4,7 +4,9 @@
 // the rotator move, the drop, the pop, the end-of-level launch of a leftover launcher bubble,
 // hiding the renderer, the colour change and the character power's arrival.
 #include <any>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "platform/engine/Transform.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/Tween.hpp"
+#include "presentation/scene/Clip.hpp"
+#include "presentation/views/EntityViewBehaviour.hpp"
 #include "presentation/views/EntityViewState.hpp"
 #include "presentation/views/IEntityViewEffects.hpp"
 
@@ -37,6 +41,17 @@ public:
 
 protected:
     lib::rack::IGridManager& gridManager_;
+};
+
+// The cell's position, then the kind's TIdle state (the kinds' init states derive from it).
+template <class TIdle>
+class InitThenIdle : public InitState {
+public:
+    using InitState::InitState;
+    void Enter() override {
+        InitState::Enter();
+        View().template TransitionTo<TIdle>();
+    }
 };
 
 // Resting in the rack.
@@ -181,9 +196,31 @@ private:
 void ChangeViewLayer(EntityViewBehaviour& view, lib::utils::LayerUtils::Layers layer);
 // "_OverlayOpacity": how much of the overlay texture ("_OverlayTex") a bubble shows.
 int OverlayOpacityProperty();
+// The coloured bubble's palette colours of the colour (when the palette has them) and the overlay,
+// shown fully when there is one and not at all otherwise; then applies the block.
+void ShowColorAndOverlay(EntityViewBehaviour& view, lib::configuration::ConfigsProvider* provider, lib::rack::BubbleColor color,
+                         const std::optional<std::string>& overlay);
 // Sets the overlay texture and shows it fully (the power-ups' init).
 void ShowOverlay(EntityViewBehaviour& view, const std::string& texture);
 // Fires DestroyViewSignal for the entity, when it is set.
 void FireDestroyView(di::SignalBus& bus, const lib::rack::HexCellEntityPtr& entity);
+// Plays the clip on the view's property block and applies the block; onComplete (may be empty)
+// runs when the clip ends, unless a later clip replaced it. No clip (a lookup in an empty clip
+// list) plays nothing and completes at once.
+void PlayClip(EntityViewBehaviour& view, const Clip* clip, std::function<void()> onComplete = {});
+// Plays the clip and, when it ends, asks the view for TState.
+template <class TState>
+void PlayClipThen(EntityViewBehaviour& view, const Clip* clip) {
+    EntityViewBehaviour* target = &view;
+    PlayClip(view, clip, [target] { target->TransitionTo<TState>(); });
+}
+// The state's configuration as the kind's class; null when it is another.
+template <class T>
+const T* ConfigAs(const EntityViewState& state) {
+    return dynamic_cast<const T*>(state.Config());
+}
+// The coloured bubble's palette from the view configurations (kept alive by the handle); null
+// without a provider, a collection or a coloured bubble entry.
+std::shared_ptr<const BubbleColorConfigurationCollection> ColoredBubblePalette(lib::configuration::ConfigsProvider* provider);
 
 }  // namespace kq::qb::bubbleshooter::views::general

@@ -1,7 +1,6 @@
 #include "presentation/views/kinds/RescueCharacterBubbleViewBehaviour.hpp"
 
 #include "board/components/BubbleColorComponent.hpp"
-#include "board/components/tags/ColoredBubbleTag.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/engine/ShaderUtils.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
@@ -19,18 +18,8 @@ using lib::fsm::Mode;
 void RescueCharacterBubbleViewBehaviour::UpdateColor() {
     const auto component = Entity() ? Entity()->GetComponent<lib::rack::components::BubbleColorComponent>() : nullptr;
     const lib::rack::BubbleColor color = component ? component->Color : lib::rack::BubbleColor::None;
-    if (configsProvider_ != nullptr) {
-        if (auto collection = configsProvider_->Get<EntityViewConfigurationCollection>()) {
-            const auto* colored = dynamic_cast<const ColoredBubbleEntityViewConfiguration*>(
-                collection->GetConfig(std::type_index(typeid(lib::rack::components::tags::ColoredBubbleTag))));
-            if (colored != nullptr) entityview::Extensions::SetBubbleProperties(PropBlock(), colored->Colors(), color);
-        }
-    }
     const auto* config = dynamic_cast<const RescueCharacterBubbleEntityViewConfiguration*>(Config());
-    const std::optional<std::string> critter = config != nullptr ? config->GetCritter(color) : std::nullopt;
-    if (critter) PropBlock().SetTexture(lib::utils::ShaderUtils::OverlayTex(), *critter);
-    PropBlock().SetFloat(OverlayOpacityProperty(), critter ? 1.0f : 0.0f);
-    ApplyPropBlock();
+    ShowColorAndOverlay(*this, configsProvider_, color, config != nullptr ? config->GetCritter(color) : std::nullopt);
 }
 
 void InitState::Enter() {

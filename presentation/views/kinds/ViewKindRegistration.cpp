@@ -3,9 +3,12 @@
 #include "platform/di/MemberInjection.hpp"
 #include "platform/physics2d/Collider2D.hpp"
 #include "presentation/views/KindViewConfigurations.hpp"
+#include "presentation/views/kinds/BlockerViews.hpp"
 #include "presentation/views/kinds/ColoredBubbleViewBehaviour.hpp"
+#include "presentation/views/kinds/HazardViews.hpp"
 #include "presentation/views/kinds/PowerUpViews.hpp"
 #include "presentation/views/kinds/RescueCharacterBubbleViewBehaviour.hpp"
+#include "presentation/views/kinds/SpecialBubbleViews.hpp"
 
 namespace kq::qb::bubbleshooter {
 
@@ -26,6 +29,17 @@ void RegisterEntityViewComponents(engine::ComponentRegistry& registry) {
     RegisterView<views::ClearVisibleRackViewBehaviour>(registry, "ClearVisibleRackViewBehaviour");
     RegisterView<views::MultiMatcherViewBehaviour>(registry, "MultiMatcherViewBehaviour");
     RegisterView<views::rescuecharacter::RescueCharacterBubbleViewBehaviour>(registry, "RescueCharacterBubbleViewBehaviour");
+    RegisterView<views::hopperthief::HopperThiefViewBehaviour>(registry, "HopperThiefViewBehaviour");
+    RegisterView<views::spawner::SpawnerBehaviour>(registry, "SpawnerBehaviour");
+    RegisterView<views::rotatorhazard::RotatorHazardViewBehaviour>(registry, "RotatorHazardViewBehaviour");
+    RegisterView<views::staticblocker::StaticBlockerBehaviour>(registry, "StaticBlockerBehaviour");
+    RegisterView<views::stateswitcher::StateSwitcherViewBehaviour>(registry, "StateSwitcherViewBehaviour");
+    RegisterView<views::activeblocker::ActiveBlockerBehaviour>(registry, "ActiveBlockerBehaviour");
+    RegisterView<views::hazardousblocker::HazardousBlockerBehaviour>(registry, "HazardousBlockerBehaviour");
+    RegisterView<views::collectiblebubble::CollectibleBubbleViewBehaviour>(registry, "CollectibleBubbleViewBehaviour");
+    RegisterView<views::colorcopier::ColorCopierViewBehaviour>(registry, "ColorCopierViewBehaviour");
+    RegisterView<views::durablebubble::DurableBubbleViewBehaviour>(registry, "DurableBubbleViewBehaviour");
+    RegisterView<views::hiddenbubble::HiddenBubbleViewBehaviour>(registry, "HiddenBubbleViewBehaviour");
 }
 
 void RegisterEntityViewClasses(lib::registry::ClassRegistry& classes) { RegisterEntityViewConfigurations(classes); }

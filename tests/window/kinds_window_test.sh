@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The board kinds with views of their own in a real SDL window on a virtual X display: for a few
+# levels of the funnel (reached through the game's own backend shortcut and the simulated player,
+# who taps the main screen's play button and plays), the window is grabbed a second after the level
+# scene has loaded. The test checks that no kind fell back to a bare node ("has no
+# entity view"), that no clip list was empty and that the game logged no error while the level was
+# up. Pictures: level_N.png, one per level (N: the level's number).
+#   kinds_window_test.sh GAME PROBE OUTDIR
+set -euo pipefail
+game=$1
+probe=$2
+out=$3
+source "$(dirname "$0")/xvfb_session.sh"
+all="$out/all.log"
+: >"$all"
+# Player level N plays level N + 1: hidden bubbles (10), the colour copier (12), active blockers
+# (15), the thief (17), durable bubbles and state switchers (19), rotators (20); each start goes
+# through the metagame, so the list is kept short.
+for done_levels in 9 11 14 16 18 19; do
+  level=$((done_levels + 1))
+  rm -rf "$out/data"
+  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "$done_levels" --audio silent --autoplay-levels 1 \
+    >"$out/game.log" 2>&1 &
+  game_pid=$!
+  for _ in $(seq 600); do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+    grep -q "scene loaded: bubbleshooter" "$out/game.log" && break
+    sleep 0.1
+  done
+  grep -q "scene loaded: bubbleshooter" "$out/game.log" || { echo "FAIL: level $level did not load"; exit 1; }
+  sleep 1
+  "$probe" capture "$title" "$out/level_$level.png"
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  cat "$out/game.log" >>"$all"
+  echo "level $level: grabbed"
+done
+if grep -q "has no entity view" "$all"; then echo "FAIL: a kind has no view"; grep "has no entity view" "$all" | sort -u | head; exit 1; fi
+if grep -q "the clip list is empty" "$all"; then echo "FAIL: an empty clip list"; exit 1; fi
+if grep -q "\[error\]" "$all"; then echo "FAIL: the game logged errors"; grep "\[error\]" "$all" | sort -u | head; exit 1; fi
+echo "PASS: every kind of these levels was shown by its own view"
