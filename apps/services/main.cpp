@@ -3,6 +3,9 @@
 //   qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]
 //               [--player-level N] [--fakestore DIR] [--exit-with-stdin]
 //                                                            the backend on its SQLite database
+// --backend-db also takes a PostgreSQL connection string ("postgresql://…"), and without the flag
+// the variable QB_BACKEND_DB gives it, so that no password stands on a command line; several
+// processes may serve one PostgreSQL database (only one a SQLite file).
 // --fakestore DIR also serves the desktop store (its key and transactions kept in DIR) under /Store/
 // on the backend's port, and hands the backend the store's public key to check receipts with.
 // --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
@@ -44,7 +47,7 @@ void RequestStop(int) { stopRequested = 1; }
 
 constexpr const char* kUsage =
     "usage: qb_services --store DIR [--port N]\n"
-    "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n"
+    "       qb_services --backend --backend-db FILE|postgresql://... [--backend-content DIR] [--backend-title-data FILE] [--port N]\n"
     "                   [--player-level N] [--fakestore DIR] [--exit-with-stdin]\n";
 
 // Ends the run when the standard input reaches its end or fails: the process that holds its other
@@ -82,12 +85,15 @@ bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& 
 
 int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port,
                std::optional<int> playerLevel, const std::string& fakeStoreFolder) {
-    // One server per database: a second one would interleave its writes with the first's.
-    const std::string lockPath = database + ".lock";
-    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        std::cerr << "qb_services: the backend database " << database << " is in use by another server\n";
-        return 1;
+    // One server per SQLite file: a second one would interleave its writes with the first's. A
+    // PostgreSQL database takes many: their transactions keep out of each other's way.
+    if (!kq::qb::services::BackendStore::IsPostgresConnection(database)) {
+        const std::string lockPath = database + ".lock";
+        const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            std::cerr << "qb_services: the backend database " << database << " is in use by another server\n";
+            return 1;
+        }
     }
     std::map<std::string, std::string> titleData;
     if (!titleDataPath.empty() && !ReadTitleData(titleDataPath, titleData)) {
@@ -178,6 +184,9 @@ int main(int argc, char** argv) {
         }
     }
     if (backend) {
+        if (database.empty()) {
+            if (const char* fromEnvironment = std::getenv("QB_BACKEND_DB")) database = fromEnvironment;
+        }
         if (database.empty() || !store.empty()) {
             std::cerr << kUsage;
             return 2;

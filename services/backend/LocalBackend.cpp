@@ -167,12 +167,17 @@ net::Response LocalBackend::Handle(const net::Request& request) {
         }
         Json answer;
         store_.InTransaction([&] {
+            // Another process may serve the same player at the same moment: its requests wait.
+            if (!playerId.empty()) store_.LockPlayer(playerId);
             answer = Dispatch(call, body, playerId, requestId);
             return true;
         });
         return BackendWire::SuccessResponse(answer);
     } catch (const Refused& refused) {
         return BackendWire::ErrorResponse(refused.error);
+    } catch (const StoreBusy& busy) {
+        engine::Log::Warning("Backend call " + call + " given up: " + busy.what());
+        return BackendWire::ErrorResponse({409, BackendErrorCode::ServiceBusy, "The service is busy"});
     } catch (const std::exception& e) {
         engine::Log::Error("Backend call " + call + " failed: " + e.what());
         return BackendWire::ErrorResponse({500, BackendErrorCode::ConnectionError, "Internal error"});
@@ -662,10 +667,10 @@ std::pair<LocalBackend::Json, bool> LocalBackend::InitializePlayer(const Json& a
     }
     bool granted = false;
     {
-        auto mark = store_.Prepare("UPDATE accounts SET initialized = 1 WHERE player_id = ?1 AND initialized = 0");
-        mark.Bind(1, playerId).Run();
-        auto changes = store_.Prepare("SELECT changes()");
-        granted = changes.Step() && changes.Int(0) > 0;
+        auto mark = store_.Prepare(
+            "UPDATE accounts SET initialized = 1 WHERE player_id = ?1 AND initialized = 0 RETURNING player_id");
+        granted = mark.Bind(1, playerId).Step();
+        mark.Run();
     }
     if (granted) {
         const auto& grants = content_.rules.startingGrants;
