@@ -45,7 +45,7 @@ bool IsOutcome(const Json& answer) {
 }
 
 // What two answers to one request must share.
-Json Comparable(const Json& answer) {
+Json Comparable(Json answer) {
     return answer["status"] == 200 ? Json{{"status", 200}, {"data", answer["data"]}}
                                    : Json{{"status", answer["status"]}, {"error", answer["error"]["Error"]}};
 }
@@ -83,9 +83,12 @@ public:
 private:
     std::unique_ptr<BackendProcess> Launch() const {
         // A connection string comes through the environment, as it would with a password in it.
-        if (fromEnvironment_) return std::make_unique<BackendProcess>("", std::vector<std::string>{},
-                                                                      std::vector<std::string>{"QB_BACKEND_DB=" + database_});
-        return std::make_unique<BackendProcess>(database_);
+        // --exit-with-stdin: a test that dies leaves no server behind.
+        const std::vector<std::string> flags = {"--exit-with-stdin"};
+        if (fromEnvironment_) {
+            return std::make_unique<BackendProcess>("", flags, std::vector<std::string>{"QB_BACKEND_DB=" + database_});
+        }
+        return std::make_unique<BackendProcess>(database_, flags);
     }
 
     std::string database_;
@@ -169,7 +172,7 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
             if (tries > 0 || used < 0 || used >= fleet.Size()) {
                 used = static_cast<int>(random() % static_cast<unsigned>(fleet.Size()));
             }
-            const Json answer = BackendProcess::CallOn(fleet.PortOf(used), call, body, ticket, requestId);
+            Json answer = BackendProcess::CallOn(fleet.PortOf(used), call, body, ticket, requestId);
             if (IsOutcome(answer)) return answer;
             ++resent;
             std::this_thread::sleep_for(2ms);
@@ -186,8 +189,8 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
         auto retry = std::async(std::launch::async, [&] {
             return untilOutcome(other, call, body, client.ticket, requestId, second);
         });
-        const Json answer = untilOutcome(random, call, body, client.ticket, requestId, used);
-        const Json again = retry.get();
+        Json answer = untilOutcome(random, call, body, client.ticket, requestId, used);
+        Json again = retry.get();
         if (answer.is_null() || again.is_null()) {
             client.faults.push_back(call + " " + requestId + " never answered");
         } else if (Comparable(again) != Comparable(answer)) {
@@ -203,14 +206,14 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
     const auto play = [&](Client& client, unsigned seed) {
         std::mt19937 random(seed);
         int used = -1;
-        const Json login = untilOutcome(random, "LoginWithCustomID", {{"CustomId", client.customId}, {"CreateAccount", true}},
+        Json login = untilOutcome(random, "LoginWithCustomID", {{"CustomId", client.customId}, {"CreateAccount", true}},
                                         "", "", used);
         if (login.is_null() || login["status"] != 200) return client.faults.push_back("no login: " + login.dump());
         client.ticket = login["data"]["SessionTicket"].get<std::string>();
         client.playerId = login["data"]["PlayFabId"].get<std::string>();
         mutate(client, random, "ExecuteCloudScript", function("InitializePlayer", {{"clientVersion", 1700000}}), "init");
         used = -1;
-        const Json inventory = untilOutcome(random, "GetUserInventory", Json::object(), client.ticket, "", used);
+        Json inventory = untilOutcome(random, "GetUserInventory", Json::object(), client.ticket, "", used);
         std::string multiMatcher;
         for (const auto& item : inventory["data"]["Inventory"]) {
             if (item["ItemId"] == "MultiMatcherItem") multiMatcher = item["ItemInstanceId"].get<std::string>();
@@ -220,7 +223,7 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
         const auto win = [&](int k) {
             const int stars = static_cast<int>(seed + static_cast<unsigned>(k)) % 4;
             const std::string level = levels[static_cast<size_t>(k)];
-            const Json answer = mutate(client, random, "ExecuteCloudScript",
+            Json answer = mutate(client, random, "ExecuteCloudScript",
                                        function("LevelCompleted", {{"levelId", level},
                                                                    {"starsEarned", stars},
                                                                    {"operationUid", "levelCompleted_fleet_" + level}}),
@@ -231,20 +234,20 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
             client.lastWin = result;
         };
         const auto takeLife = [&](int k) {
-            const Json answer =
+            Json answer =
                 mutate(client, random, "ExecuteCloudScript",
                        function("ConsumeLives", {{"amount", 1}, {"operationUid", "ConsumeLives_fleet_" + std::to_string(k)}}), "");
             if (answer["status"] == 200 && answer["data"]["FunctionResult"]["actionResult"] == true) ++client.livesTaken;
         };
         const auto buy = [&](int k) {
-            const Json answer = mutate(client, random, "PurchaseItem",
+            Json answer = mutate(client, random, "PurchaseItem",
                                        {{"ItemId", "MultiMatcherItem"}, {"Price", kPrice}, {"VirtualCurrency", "GE"}},
                                        "buy-" + std::to_string(k));
             if (answer["status"] == 200) ++client.acceptedPurchases;
             if (answer["status"] == 400) ++client.refusedPurchases;
         };
         const auto use = [&](int k) {
-            const Json answer = mutate(client, random, "ConsumeItem",
+            Json answer = mutate(client, random, "ConsumeItem",
                                        {{"ItemInstanceId", multiMatcher}, {"ConsumeCount", 1}}, "use-" + std::to_string(k));
             if (answer["status"] == 200) ++client.itemsUsed;
         };
@@ -301,9 +304,9 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
         EXPECT_EQ(client.refusedPurchases, 1) << "the third purchase is more than the coins left";
         int stars = 0;
         for (int s : client.starsOfAcceptedWins) stars += s;
-        const Json inventory = BackendProcess::CallOn(fleet.PortOf(0), "GetUserInventory", Json::object(), client.ticket);
+        Json inventory = BackendProcess::CallOn(fleet.PortOf(0), "GetUserInventory", Json::object(), client.ticket);
         ASSERT_EQ(inventory["status"], 200) << inventory.dump();
-        const Json& balances = inventory["data"]["VirtualCurrency"];
+        Json& balances = inventory["data"]["VirtualCurrency"];
         const bool right = balances["ST"] == stars && balances["GE"] == startingCoins - kPrice * client.acceptedPurchases &&
                            balances["LV"] == maxLives - client.livesTaken;
         EXPECT_EQ(balances["ST"], stars) << "stars: the sum of the accepted wins";
@@ -316,7 +319,8 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
         }
         EXPECT_EQ(uses, startingMultiMatchers + client.acceptedPurchases - client.itemsUsed) << "items given and used once";
         EXPECT_EQ(client.itemsUsed, 1);
-        for (const auto& statistic : client.lastWin["playerStatistics"]) {
+        Json lastWin = client.lastWin;
+        for (auto& statistic : lastWin["playerStatistics"]) {
             if (statistic["StatisticName"] == "TitleLevelNumber") {
                 EXPECT_EQ(statistic["Value"], kWins);
             }

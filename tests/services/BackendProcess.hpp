@@ -30,8 +30,13 @@ public:
                             std::vector<std::string> environment = {}) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
+        // Its standard input is a pipe only this process writes to: with --exit-with-stdin the
+        // server ends when this process does, however it ends.
+        int in[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
@@ -49,6 +54,8 @@ public:
         if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
+        ::close(in[0]);
+        input_ = in[1];
         output_ = out[0];
         firstLine_ = ReadLine();
         for (int more = 0; !extra.empty() && more < 8 && !firstLine_.starts_with("qb_services: backend on ") &&
@@ -65,6 +72,7 @@ public:
     ~BackendProcess() {
         Stop();
         if (output_ >= 0) ::close(output_);
+        if (input_ >= 0) ::close(input_);
     }
     // The exit status after SIGTERM (or the status it had already ended with).
     int Stop() { return End(true); }
@@ -126,6 +134,7 @@ private:
 
     pid_t pid_ = -1;
     int output_ = -1;
+    int input_ = -1;
     int port_ = -1;
     int status_ = -1;
     std::string firstLine_;
