@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "services/backend/BackendContent.hpp"
+#include "services/backend/BackendPool.hpp"
 #include "services/backend/BackendStore.hpp"
 #include "services/backend/LocalBackend.hpp"
 #include "services/backend/LocalBackendServer.hpp"
@@ -43,6 +44,8 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
+// The connections (and backends) of a process on PostgreSQL.
+constexpr int kPostgresConnections = 4;
 void RequestStop(int) { stopRequested = 1; }
 
 constexpr const char* kUsage =
@@ -106,19 +109,31 @@ int RunBackend(const std::string& database, const std::string& content, const st
         std::cerr << "qb_services: " << error << "\n";
         return 1;
     }
-    auto store = kq::qb::services::BackendStore::Open(database, error);
-    if (!store) {
-        std::cerr << "qb_services: " << error << "\n";
-        return 1;
+    // A SQLite file takes one connection; a PostgreSQL database a small pool, so that the process
+    // serves that many calls at once.
+    const int connections = kq::qb::services::BackendStore::IsPostgresConnection(database) ? kPostgresConnections : 1;
+    std::vector<std::unique_ptr<kq::qb::services::BackendStore>> stores;
+    for (int i = 0; i < connections; ++i) {
+        stores.push_back(kq::qb::services::BackendStore::Open(database, error));
+        if (!stores.back()) {
+            std::cerr << "qb_services: " << error << "\n";
+            return 1;
+        }
     }
     if (playerLevel) {
-        const int accounts = kq::qb::services::SetEveryTitleLevelNumber(*store, *playerLevel);
+        const int accounts = kq::qb::services::SetEveryTitleLevelNumber(*stores.front(), *playerLevel);
         std::cout << "qb_services: main-sequence level " << *playerLevel << " set for " << accounts << " account(s)"
                   << std::endl;
     }
-    kq::qb::services::LocalBackend backend(*store, std::move(titleData), std::move(*served));
-    backend.SetNewAccountTitleLevelNumber(playerLevel);
-    kq::qb::services::LocalBackendServer server(backend);
+    std::vector<std::unique_ptr<kq::qb::services::LocalBackend>> backends;
+    for (auto& store : stores) {
+        backends.push_back(std::make_unique<kq::qb::services::LocalBackend>(*store, titleData, *served));
+        backends.back()->SetNewAccountTitleLevelNumber(playerLevel);
+    }
+    std::vector<kq::qb::services::LocalBackend*> members;
+    for (auto& backend : backends) members.push_back(backend.get());
+    kq::qb::services::BackendPool pool(std::move(backends));
+    kq::qb::services::LocalBackendServer server(pool);
     std::unique_ptr<kq::qb::services::FakeStore> fakeStore;
     if (!fakeStoreFolder.empty()) {
         auto products = kq::qb::services::LoadStoreProducts(content + "/server/store-products.json", error);
@@ -130,7 +145,7 @@ int RunBackend(const std::string& database, const std::string& content, const st
             std::cerr << "qb_services: " << error << "\n";
             return 1;
         }
-        backend.SetStoreReceiptKey(fakeStore->PublicKey());
+        for (auto* backend : members) backend->SetStoreReceiptKey(fakeStore->PublicKey());
         server.Serve("/Store/", *fakeStore);
     }
     const int bound = server.Start(port);

@@ -2,8 +2,8 @@
 // on a file (WAL, synchronous=FULL: the disk's flush decides) and over loopback HTTP, each with 1,
 // 1,000 and 100,000 players stored. The players are written straight into the database, so that
 // the set-up does not dominate; the measured player is the last one.
-// Then the service as processes (qb_services --backend) with 100,000 players stored, six clients
-// sending at once: on a SQLite file with one process, and on PostgreSQL (a cluster the benchmark
+// Then the service as processes (qb_services --backend) with 100,000 players stored, sixteen
+// clients sending at once: on a SQLite file with one process, and on PostgreSQL (a cluster the benchmark
 // starts on a Unix socket in a folder of its own, fsync on, stopped at the end) with one and with
 // three processes, the clients spread over them.
 #include <benchmark/benchmark.h>
@@ -124,7 +124,7 @@ BENCHMARK_CAPTURE(LevelCompleted, OverLoopbackHttp, Where::Loopback)->Apply(Play
 
 enum class Store { Sqlite, Postgres };
 constexpr int kStoredPlayers = 100000;
-constexpr int kClients = 6;
+constexpr int kClients = 16;
 constexpr int kCallsPerClient = 20;  // per iteration
 
 // One cluster for every PostgreSQL run; stopped when the benchmark ends.
@@ -172,7 +172,7 @@ std::string StoredPlayers(Store where, int run, const std::filesystem::path& fol
     return database;
 }
 
-// LevelCompleted calls per second (real time) of six clients at once, each its own player
+// LevelCompleted calls per second (real time) of sixteen clients at once, each its own player
 // winning the standard funnel's levels in order, spread over `processes` service processes.
 void ServiceProcesses(benchmark::State& state, Store where) {
     static int runs = 0;
