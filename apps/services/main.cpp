@@ -3,6 +3,9 @@
 //   qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]
 //               [--player-level N] [--fakestore DIR] [--exit-with-stdin]
 //                                                            the backend on its SQLite database
+// --backend-db also takes a PostgreSQL connection string ("postgresql://…"), and without the flag
+// the variable QB_BACKEND_DB gives it, so that no password stands on a command line; several
+// processes may serve one PostgreSQL database (only one a SQLite file).
 // --fakestore DIR also serves the desktop store (its key and transactions kept in DIR) under /Store/
 // on the backend's port, and hands the backend the store's public key to check receipts with.
 // --port 0 takes a free port; the line "qb_services: ... on http://127.0.0.1:PORT" says which, once
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "services/backend/BackendContent.hpp"
+#include "services/backend/BackendPool.hpp"
 #include "services/backend/BackendStore.hpp"
 #include "services/backend/LocalBackend.hpp"
 #include "services/backend/LocalBackendServer.hpp"
@@ -40,11 +44,13 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
+// The connections (and backends) of a process on PostgreSQL.
+constexpr int kPostgresConnections = 4;
 void RequestStop(int) { stopRequested = 1; }
 
 constexpr const char* kUsage =
     "usage: qb_services --store DIR [--port N]\n"
-    "       qb_services --backend --backend-db FILE [--backend-content DIR] [--backend-title-data FILE] [--port N]\n"
+    "       qb_services --backend --backend-db FILE|postgresql://... [--backend-content DIR] [--backend-title-data FILE] [--port N]\n"
     "                   [--player-level N] [--fakestore DIR] [--exit-with-stdin]\n";
 
 // Ends the run when the standard input reaches its end or fails: the process that holds its other
@@ -82,12 +88,15 @@ bool ReadTitleData(const std::string& path, std::map<std::string, std::string>& 
 
 int RunBackend(const std::string& database, const std::string& content, const std::string& titleDataPath, int port,
                std::optional<int> playerLevel, const std::string& fakeStoreFolder) {
-    // One server per database: a second one would interleave its writes with the first's.
-    const std::string lockPath = database + ".lock";
-    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        std::cerr << "qb_services: the backend database " << database << " is in use by another server\n";
-        return 1;
+    // One server per SQLite file: a second one would interleave its writes with the first's. A
+    // PostgreSQL database takes many: their transactions keep out of each other's way.
+    if (!kq::qb::services::BackendStore::IsPostgresConnection(database)) {
+        const std::string lockPath = database + ".lock";
+        const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            std::cerr << "qb_services: the backend database " << database << " is in use by another server\n";
+            return 1;
+        }
     }
     std::map<std::string, std::string> titleData;
     if (!titleDataPath.empty() && !ReadTitleData(titleDataPath, titleData)) {
@@ -100,19 +109,31 @@ int RunBackend(const std::string& database, const std::string& content, const st
         std::cerr << "qb_services: " << error << "\n";
         return 1;
     }
-    auto store = kq::qb::services::BackendStore::Open(database, error);
-    if (!store) {
-        std::cerr << "qb_services: " << error << "\n";
-        return 1;
+    // A SQLite file takes one connection; a PostgreSQL database a small pool, so that the process
+    // serves that many calls at once.
+    const int connections = kq::qb::services::BackendStore::IsPostgresConnection(database) ? kPostgresConnections : 1;
+    std::vector<std::unique_ptr<kq::qb::services::BackendStore>> stores;
+    for (int i = 0; i < connections; ++i) {
+        stores.push_back(kq::qb::services::BackendStore::Open(database, error));
+        if (!stores.back()) {
+            std::cerr << "qb_services: " << error << "\n";
+            return 1;
+        }
     }
     if (playerLevel) {
-        const int accounts = kq::qb::services::SetEveryTitleLevelNumber(*store, *playerLevel);
+        const int accounts = kq::qb::services::SetEveryTitleLevelNumber(*stores.front(), *playerLevel);
         std::cout << "qb_services: main-sequence level " << *playerLevel << " set for " << accounts << " account(s)"
                   << std::endl;
     }
-    kq::qb::services::LocalBackend backend(*store, std::move(titleData), std::move(*served));
-    backend.SetNewAccountTitleLevelNumber(playerLevel);
-    kq::qb::services::LocalBackendServer server(backend);
+    std::vector<std::unique_ptr<kq::qb::services::LocalBackend>> backends;
+    for (auto& store : stores) {
+        backends.push_back(std::make_unique<kq::qb::services::LocalBackend>(*store, titleData, *served));
+        backends.back()->SetNewAccountTitleLevelNumber(playerLevel);
+    }
+    std::vector<kq::qb::services::LocalBackend*> members;
+    for (auto& backend : backends) members.push_back(backend.get());
+    kq::qb::services::BackendPool pool(std::move(backends));
+    kq::qb::services::LocalBackendServer server(pool);
     std::unique_ptr<kq::qb::services::FakeStore> fakeStore;
     if (!fakeStoreFolder.empty()) {
         auto products = kq::qb::services::LoadStoreProducts(content + "/server/store-products.json", error);
@@ -124,7 +145,7 @@ int RunBackend(const std::string& database, const std::string& content, const st
             std::cerr << "qb_services: " << error << "\n";
             return 1;
         }
-        backend.SetStoreReceiptKey(fakeStore->PublicKey());
+        for (auto* backend : members) backend->SetStoreReceiptKey(fakeStore->PublicKey());
         server.Serve("/Store/", *fakeStore);
     }
     const int bound = server.Start(port);
@@ -178,6 +199,9 @@ int main(int argc, char** argv) {
         }
     }
     if (backend) {
+        if (database.empty()) {
+            if (const char* fromEnvironment = std::getenv("QB_BACKEND_DB")) database = fromEnvironment;
+        }
         if (database.empty() || !store.empty()) {
             std::cerr << kUsage;
             return 2;

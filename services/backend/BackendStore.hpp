@@ -1,21 +1,17 @@
 #pragma once
-// The local backend's database (SQLite): every player's state and the ledger of answered
-// operations. WAL with synchronous=FULL, so that a committed request survives a crash; a schema
-// version with forward migrations; SQL only through prepared statements with bound parameters. A
-// file that is damaged, or that a newer backend wrote, is refused by name and left as it is.
-// ":memory:" opens a private database for tests and the level runner.
+// The backend's database: every player's state and the ledger of answered operations, behind one
+// narrow contract that two stores keep. The SQLite store (SqliteBackendStore) is the embedded
+// default of one process; the PostgreSQL store (postgres/PostgresBackendStore) lets several
+// service processes share one database. Both take SQL only as texts with numbered parameters
+// ("?1", "?2" …) bound separately, never spliced in; a schema version with forward migrations;
+// a database that is damaged, or that a newer backend wrote, is refused by name and left as it is.
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
-#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kq::qb::services {
 
@@ -23,33 +19,46 @@ class BackendStore {
 public:
     static constexpr int kSchemaVersion = 4;
 
-    // One prepared statement; parameters are numbered from 1. A statement from the store's cache
-    // is reset and handed back when this ends; any other is finalised.
+    // What a store's statement does; parameters are numbered from 1.
+    class Cursor {
+    public:
+        virtual ~Cursor() = default;
+        virtual void Bind(int index, std::int64_t value) = 0;
+        virtual void Bind(int index, std::string_view text) = 0;
+        virtual void BindNull(int index) = 0;
+        virtual bool Step() = 0;
+        virtual void Reset() = 0;
+        virtual std::int64_t Int(int column) const = 0;
+        virtual std::string Text(int column) const = 0;
+        virtual bool IsNull(int column) const = 0;
+    };
+
+    // One statement of the store's dialect-neutral SQL.
     class Statement {
     public:
-        Statement(sqlite3* db, std::string_view sql);
-        Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse);
-        ~Statement();
-        Statement(const Statement&) = delete;
-        Statement& operator=(const Statement&) = delete;
+        explicit Statement(std::unique_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
+        Statement(Statement&&) noexcept = default;
+        Statement& operator=(Statement&&) noexcept = default;
 
-        Statement& Bind(int index, std::int64_t value);
-        Statement& Bind(int index, std::string_view text);
-        Statement& BindNull(int index);
+        Statement& Bind(int index, std::int64_t value) { return cursor_->Bind(index, value), *this; }
+        Statement& Bind(int index, std::string_view text) { return cursor_->Bind(index, text), *this; }
+        Statement& BindNull(int index) { return cursor_->BindNull(index), *this; }
         // Steps once: true with a row to read, false when done. A failure throws StoreError.
-        bool Step();
+        bool Step() { return cursor_->Step(); }
         // Runs to the end (for statements without rows).
-        void Run();
+        void Run() {
+            while (Step()) {
+            }
+        }
         // Ready to run again with new parameters.
-        void Reset();
-        std::int64_t Int(int column) const;
-        std::string Text(int column) const;
-        bool IsNull(int column) const;
+        void Reset() { cursor_->Reset(); }
+        // A NULL reads as 0 or "", a truth value as 1 or 0.
+        std::int64_t Int(int column) const { return cursor_->Int(column); }
+        std::string Text(int column) const { return cursor_->Text(column); }
+        bool IsNull(int column) const { return cursor_->IsNull(column); }
 
     private:
-        sqlite3* db_;
-        sqlite3_stmt* stmt_ = nullptr;
-        bool* cachedInUse_ = nullptr;  // the cache's flag of a borrowed statement
+        std::unique_ptr<Cursor> cursor_;
     };
 
     // A database's forward migrations (entry i takes the schema from version i to i + 1) and the
@@ -58,42 +67,51 @@ public:
         std::string_view what;
         std::span<const char* const> migrations;
     };
-    // Opens (creating when missing) the backend's database; none with the reason in `error`.
+    // Opens the backend's database: a PostgreSQL connection string ("postgresql://…" or
+    // "postgres://…") opens the PostgreSQL store, anything else is a SQLite file (created when
+    // missing; ":memory:" a private database). None, with the reason in `error`, which never
+    // shows a password of the connection string.
     static std::unique_ptr<BackendStore> Open(const std::string& path, std::string& error);
-    // The same for another service's database of the given schema.
+    // Another service's SQLite database of the given schema.
     static std::unique_ptr<BackendStore> Open(const std::string& path, std::string& error, const Schema& schema);
-    ~BackendStore();
+    static bool IsPostgresConnection(std::string_view path);
+
+    virtual ~BackendStore() = default;
     BackendStore(const BackendStore&) = delete;
     BackendStore& operator=(const BackendStore&) = delete;
 
     // Compiling SQL costs far more than running it, so each text is compiled once and kept; a
     // text whose statement is already in use (nested) gets a fresh one.
-    Statement Prepare(std::string_view sql) const;
+    virtual Statement Prepare(std::string_view sql) const = 0;
     // Runs `work` as one transaction: committed when it returns true, rolled back when it returns
-    // false or throws (the exception goes on to the caller).
-    bool InTransaction(const std::function<bool()>& work);
-    int SchemaVersion() const;
-    const std::string& Path() const { return path_; }
+    // false or throws (the exception goes on to the caller). A store whose database can refuse a
+    // transaction for a conflict with another process (a serialisation failure, a deadlock, a
+    // unique key taken meanwhile) rolls back and runs `work` again a bounded number of times, then
+    // throws StoreBusy; so `work` must only assign what it answers.
+    virtual bool InTransaction(const std::function<bool()>& work) = 0;
+    // Inside a transaction: holds the player's account until the transaction ends, so that
+    // another process's request of the same player waits for it (a store that runs one
+    // transaction at a time does nothing).
+    virtual void LockPlayer(const std::string& playerId) = 0;
+    virtual int SchemaVersion() const = 0;
+    // The file, or the connection string without its password.
+    virtual const std::string& Path() const = 0;
 
-private:
-    struct Cached {
-        sqlite3_stmt* stmt = nullptr;
-        bool inUse = false;
-    };
-
-    BackendStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    void Exec(const char* sql);
-
-    sqlite3* db_;
-    std::string path_;
-    // Node-based, so the flags the statements point at stay where they are.
-    mutable std::unordered_map<std::string, Cached> cache_;
+protected:
+    BackendStore() = default;
 };
 
 // A database failure inside a request; the request's transaction is rolled back.
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A transaction that kept meeting other processes' conflicting ones and was given up, changing
+// nothing; the request may be sent again.
+class StoreBusy : public StoreError {
+public:
+    using StoreError::StoreError;
 };
 
 // Sets the main-sequence level (the statistic "TitleLevelNumber") of every account the store holds,

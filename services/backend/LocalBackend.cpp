@@ -167,12 +167,17 @@ net::Response LocalBackend::Handle(const net::Request& request) {
         }
         Json answer;
         store_.InTransaction([&] {
+            // Another process may serve the same player at the same moment: its requests wait.
+            if (!playerId.empty()) store_.LockPlayer(playerId);
             answer = Dispatch(call, body, playerId, requestId);
             return true;
         });
         return BackendWire::SuccessResponse(answer);
     } catch (const Refused& refused) {
         return BackendWire::ErrorResponse(refused.error);
+    } catch (const StoreBusy& busy) {
+        engine::Log::Warning("Backend call " + call + " given up: " + busy.what());
+        return BackendWire::ErrorResponse({409, BackendErrorCode::ServiceBusy, "The service is busy"});
     } catch (const std::exception& e) {
         engine::Log::Error("Backend call " + call + " failed: " + e.what());
         return BackendWire::ErrorResponse({500, BackendErrorCode::ConnectionError, "Internal error"});
@@ -543,7 +548,7 @@ std::pair<LocalBackend::Json, bool> LocalBackend::LevelCompleted(const Json& arg
                           request.starsEarned <= kMaxStarsEarned && !request.eventId.has_value() &&
                           !expected.empty() && request.levelId == expected;
     if (accepted) {
-        SetBalance(playerId, "ST", Balance(playerId, "ST") + request.starsEarned);
+        AddCurrency(playerId, "ST", request.starsEarned);
         SetStatistic(playerId, name(PlayerStatistic::TitleLevelNumber), level + 1);
         SetStatistic(playerId, name(PlayerStatistic::TitleConsecutiveWins),
                      Statistic(playerId, name(PlayerStatistic::TitleConsecutiveWins)) + 1);
@@ -595,13 +600,6 @@ std::int64_t LocalBackend::Balance(const std::string& playerId, const std::strin
     auto read = store_.Prepare("SELECT balance FROM currencies WHERE player_id = ?1 AND code = ?2");
     read.Bind(1, playerId).Bind(2, code);
     return read.Step() ? read.Int(0) : 0;
-}
-
-void LocalBackend::SetBalance(const std::string& playerId, const std::string& code, std::int64_t value) {
-    auto write = store_.Prepare(
-        "INSERT INTO currencies (player_id, code, balance) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance");
-    write.Bind(1, playerId).Bind(2, code).Bind(3, value).Run();
 }
 
 void LocalBackend::WriteReadOnly(const std::string& playerId, const std::string& key, const std::string& value) {
@@ -662,10 +660,10 @@ std::pair<LocalBackend::Json, bool> LocalBackend::InitializePlayer(const Json& a
     }
     bool granted = false;
     {
-        auto mark = store_.Prepare("UPDATE accounts SET initialized = 1 WHERE player_id = ?1 AND initialized = 0");
-        mark.Bind(1, playerId).Run();
-        auto changes = store_.Prepare("SELECT changes()");
-        granted = changes.Step() && changes.Int(0) > 0;
+        auto mark = store_.Prepare(
+            "UPDATE accounts SET initialized = 1 WHERE player_id = ?1 AND initialized = 0 RETURNING player_id");
+        granted = mark.Bind(1, playerId).Step();
+        mark.Run();
     }
     if (granted) {
         const auto& grants = content_.rules.startingGrants;
@@ -850,7 +848,12 @@ void LocalBackend::AddCurrency(const std::string& playerId, const std::string& c
         SaveLives(playerId, lives);
         return;
     }
-    SetBalance(playerId, code, std::max<std::int64_t>(0, Balance(playerId, code) + amount));
+    // One statement, so the change holds against the balance as it stands when it runs.
+    auto change = store_.Prepare(
+        "INSERT INTO currencies (player_id, code, balance) VALUES (?1, ?2, CASE WHEN ?3 > 0 THEN ?3 ELSE 0 END) "
+        "ON CONFLICT (player_id, code) DO UPDATE SET balance = "
+        "CASE WHEN currencies.balance + ?3 > 0 THEN currencies.balance + ?3 ELSE 0 END");
+    change.Bind(1, playerId).Bind(2, code).Bind(3, amount).Run();
 }
 
 LocalBackend::Json LocalBackend::PurchaseItem(const Json& body, const std::string& playerId) {
@@ -865,10 +868,14 @@ LocalBackend::Json LocalBackend::PurchaseItem(const Json& body, const std::strin
     if (request.Price < 0 || static_cast<std::uint32_t>(request.Price) != price->second) {
         Refuse(400, BackendErrorCode::WrongPrice, "The price of " + request.ItemId + " is " + std::to_string(price->second));
     }
-    if (Balance(playerId, request.VirtualCurrency) < price->second) {
+    // Charged only where the balance holds the price, in the one statement that checks it.
+    auto charge = store_.Prepare(
+        "UPDATE currencies SET balance = balance - ?3 WHERE player_id = ?1 AND code = ?2 AND balance >= ?3 "
+        "RETURNING balance");
+    if (!charge.Bind(1, playerId).Bind(2, request.VirtualCurrency).Bind(3, std::int64_t{price->second}).Step()) {
         Refuse(400, BackendErrorCode::InsufficientFunds, "Not enough " + request.VirtualCurrency);
     }
-    AddCurrency(playerId, request.VirtualCurrency, -std::int64_t{price->second});
+    charge.Run();
     Instances delivered = Grant(playerId, *item, 1);
     // Only the bought item carries its price: the client subtracts it once per stamped instance.
     delivered.front().UnitCurrency = request.VirtualCurrency;

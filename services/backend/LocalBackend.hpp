@@ -139,7 +139,6 @@ private:
     void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value);
     Json AllStatistics(const std::string& playerId) const;
     std::int64_t Balance(const std::string& playerId, const std::string& code) const;
-    void SetBalance(const std::string& playerId, const std::string& code, std::int64_t value);
 
     BackendStore& store_;
     BackendLedger ledger_;

@@ -17,7 +17,7 @@ void Send(const net::Response& answer, httplib::Response& out) {
 
 }  // namespace
 
-LocalBackendServer::LocalBackendServer(LocalBackend& backend)
+LocalBackendServer::LocalBackendServer(net::IRequestHandler& backend)
     : backend_(backend), server_(std::make_unique<httplib::Server>()) {
     // Bodies far over the backend's own limit are not even read.
     server_->set_payload_max_length(4 * LocalBackend::kMaxBodyBytes);

@@ -1,6 +1,6 @@
 #pragma once
 // The local backend as an HTTP server on 127.0.0.1, for clients in other processes: every POST
-// goes to LocalBackend in the wire format. It listens on its own thread from Start until Stop (or
+// goes to the backend (a LocalBackend, or a BackendPool of them) in the wire format. It listens on its own thread from Start until Stop (or
 // destruction); Stop lets the running request finish. Over 64 waiting requests a call is answered
 // 409 ServiceBusy at once.
 #include <atomic>
@@ -20,7 +20,7 @@ class LocalBackendServer {
 public:
     static constexpr int kMaxWaiting = 64;
 
-    explicit LocalBackendServer(LocalBackend& backend);
+    explicit LocalBackendServer(net::IRequestHandler& backend);
     ~LocalBackendServer();
     LocalBackendServer(const LocalBackendServer&) = delete;
     LocalBackendServer& operator=(const LocalBackendServer&) = delete;
@@ -34,7 +34,7 @@ public:
     int Port() const { return port_; }
 
 private:
-    LocalBackend& backend_;
+    net::IRequestHandler& backend_;
     std::string otherPrefix_;
     net::IRequestHandler* other_ = nullptr;
     std::unique_ptr<httplib::Server> server_;

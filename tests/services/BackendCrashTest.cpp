@@ -12,17 +12,9 @@
 namespace {
 using Json = nlohmann::json;
 using testsupport::BackendProcess;
+using testsupport::ShippedRules;
+using testsupport::StandardLevels;
 using namespace std::chrono_literals;
-
-std::vector<std::string> StandardLevels() {
-    std::ifstream in(std::string(QB_SOURCE_DIR) + "/content/commons_levels/main.json");
-    const Json funnel = Json::parse(in, nullptr, false);
-    std::vector<std::string> levels;
-    if (funnel.is_object()) {
-        for (const auto& id : funnel["Levels"]) levels.push_back(id.get<std::string>());
-    }
-    return levels;
-}
 
 struct Player {
     std::string ticket;
@@ -31,12 +23,6 @@ struct Player {
     std::vector<Json> purchases;  // the answer each purchase finally got
     std::atomic<int> answered{0};
 };
-
-// The shipped rules: the starting grants the purchases spend from.
-Json ShippedRules() {
-    std::ifstream in(std::string(QB_SOURCE_DIR) + "/content/server/rules.json");
-    return Json::parse(in, nullptr, false);
-}
 
 constexpr int kLivesTaken = 5;  // all of them: a sixth would be refused
 constexpr int kPurchaseEvery = 8;
