@@ -40,6 +40,7 @@
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/trace/ViewTrace.hpp"
 #include "ui/framework/Overlays.hpp"
+#include "apps/TutorialStepsOff.hpp"
 
 namespace {
 
@@ -180,6 +181,18 @@ int RunGameStart(const GameStartOptions& options) {
     NoInternetConnectionCanvasController::SetInfoPopupAutoPress(playerPresses ? -1.0 : 1.0);
     // Purchases show in the output, also those the store delivers again during the start-up.
     kq::apps::PurchaseSignalPrinter purchases(project);
+    // The first start's age gate and legal notice wait for the window's player. Without one (no
+    // window, or a scripted finger, which plays from the game scene on), or when asked, their
+    // tutorial steps are off, as title data may switch them off: both pass through and accept.
+    std::vector<std::string> stepsOff = options.disabledTutorialSteps;
+    if (stepsOff.empty() && !(windowed && !options.view->Scripted())) stepsOff = kq::apps::TutorialStepsOff::FirstStartPopups();
+    std::unique_ptr<kq::apps::TutorialStepsOff> tutorialStepsOff;
+    if (!stepsOff.empty()) {
+        std::string joined;
+        for (const auto& step : stepsOff) joined += (joined.empty() ? "" : ", ") + step;
+        std::cout << "tutorial steps off: " << joined << "\n";
+        tutorialStepsOff = std::make_unique<kq::apps::TutorialStepsOff>(bus, stepsOff);
+    }
     // The stand-in members take a few frames each, so the boot screen shows every step's progress.
     kq::standins::StandInInitItem::ScriptAll(kq::standins::StandInScript::AfterFrames(options.standInFrames));
     const auto advance = loop.AddHook(&kq::standins::StandInInitItem::AdvanceFrame);
@@ -342,6 +355,7 @@ int RunGameStart(const GameStartOptions& options) {
     bus.Unsubscribe<startup::OrderedResetStatusSignal>(&key);
     bus.Unsubscribe<startup::OrderedInitItemLoadedSignal>(&key);
     bus.Unsubscribe<kq::lib::scenes::SceneLoadedSignal>(&key);
+    tutorialStepsOff.reset();
     loop.RemoveHook(advance);
     kq::standins::StandInInitItem::ForgetScripts();
     kq::installers::LevelSceneSettings::onRestartPopup = nullptr;

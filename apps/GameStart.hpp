@@ -3,6 +3,7 @@
 // runs the eight steps and loads the first game scene.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kq::apps {
 class GameView;
@@ -37,6 +38,9 @@ struct GameStartOptions {
     // When given: after the start-up, buy this catalogue item (a store product through the store,
     // anything else for coins), print what changed, and end the run (instead of framesAfterStart).
     std::string buyItem;
+    // Tutorial steps switched off for this run (as title data may switch them off). Empty: none,
+    // except that a run without the window's player has the first start's two popups off.
+    std::vector<std::string> disabledTutorialSteps;
     // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
     std::string traceFile;
     // What the run shows and saves; null: nothing. With a window the run keeps going after the

@@ -218,6 +218,18 @@ int main(int argc, char** argv) {
             kq::apps::GameStoreSettings::decision = *decision;
             continue;
         }
+        if (arg == "--tutorial-steps-off" && i + 1 < argc) {
+            // Comma-separated tutorial step ids, for example ftue_agegate_01,ftue_agegate_02.
+            std::stringstream steps(argv[++i]);
+            for (std::string step; std::getline(steps, step, ',');) {
+                if (!step.empty()) game.disabledTutorialSteps.push_back(step);
+            }
+            if (game.disabledTutorialSteps.empty()) {
+                std::cerr << "--tutorial-steps-off takes tutorial step ids separated by commas\n";
+                return 2;
+            }
+            continue;
+        }
         if (arg == "--trace" && i + 1 < argc) {
             game.traceFile = argv[++i];
             continue;

@@ -4,6 +4,7 @@
 #include "apps/standins/MetagamePanels.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
+#include "ui/popups/PopupScreens.hpp"
 #include "ui/doobering/DooberData.hpp"
 
 #include <filesystem>
@@ -148,6 +149,7 @@ void ProjectContext::SetUpScreens() {
     // The metagame shell's screens and the stand-ins of its panels go before the stand-in screens,
     // which skip the names already built.
     ::qb::ui::metagame::RegisterMetagameScreens(components_, injectors_);
+    ::qb::ui::popups::RegisterPopupScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterLevelPopupStandIns(components_, injectors_);

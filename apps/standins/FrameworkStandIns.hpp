@@ -9,36 +9,70 @@
 #include "foundation/auth/IAuthFacade.hpp"
 #include "foundation/legal/ILegalNoticeService.hpp"
 #include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
+#include "foundation/coroutines/ICoroutineService.hpp"
+#include "foundation/signals/UiStoryboardLoadedSignal.hpp"
+#include "platform/di/SignalBus.hpp"
+#include "platform/engine/LifetimeToken.hpp"
+#include "platform/engine/Routine.hpp"
 #include "platform/engine/Log.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
 #include "platform/di/Factory.hpp"
+
+namespace kq::lib::configuration {
+class ConfigsProvider;
+}
 
 namespace kq::standins {
 
 namespace registry = kq::lib::registry;
 
-// Stands in for the legal notice (a start-up, reset and re-init item). Its start-up step
-// succeeds at once; it keeps the age group the age gate sets (Unknown until then) and the older
-// group's border age of its authored settings; an acceptance has nothing left to complete.
+// Stands in for the legal notice (a start-up, reset and re-init item). On a device where the
+// notice was accepted before ("LegalNoticeAccepted" is 1) its start-up step succeeds at once.
+// Otherwise it waits, a frame at a time, for the boot screen's storyboard, then asks the boot
+// screen for the age gate (or, with the gate off, the legal notice, every player then in the
+// older group) and completes the step when the popup accepts. It keeps the age group the age
+// gate sets (Unknown until then) and the older group's border age of its authored settings.
 class LegalNoticeService final : public StandIn<LegalNoticeService>,
-                                 public StandInInitItem,
+                                 public startup::IOrderedInitItem,
                                  public StandInResetItem,
                                  public startup::IOrderedReinitItem,
                                  public kq::lib::legal::ILegalNoticeService {
 public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
                                       startup::IOrderedReinitItem, kq::lib::legal::ILegalNoticeService>;
-    LegalNoticeService()
-        : StandIn("the legal notice (a start-up, reset and re-init item)"),
-          StandInInitItem("Processing legal notice") {}
+    using Inject = di::Deps<di::SignalBus&, kq::lib::coroutines::ICoroutineService&,
+                            kq::lib::configuration::ConfigsProvider*>;
+    LegalNoticeService(di::SignalBus& signalBus, kq::lib::coroutines::ICoroutineService& routines,
+                       kq::lib::configuration::ConfigsProvider* configsProvider);
+    ~LegalNoticeService() override;
+    LegalNoticeService(const LegalNoticeService&) = delete;
+    LegalNoticeService& operator=(const LegalNoticeService&) = delete;
+
+    float LoadingProgress() const override { return 1.0f; }
+    std::string LoadingMessage() const override { return "Processing legal notice"; }
+    void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override;
+    void Reset(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override;
+
+    // True once the player's age group is stored on the backend ("LegalNoticeAccepted" reads 1).
+    static bool LegalNoticeAccepted();
     kq::lib::legal::AgeGroupType AgeGroup() const override { return ageGroup_; }
     void SetAgeGroup(kq::lib::legal::AgeGroupType ageGroup) override { ageGroup_ = ageGroup; }
     int CoppaAgeGroupBorder() const override { return configuration_.coppaAgeGroupsBorder; }
-    void Accept() override {}
+    // Completes the waiting start-up step, when there is one.
+    void Accept() override;
 
 private:
+    void OnUiStoryboardLoaded(const kq::lib::signals::UiStoryboardLoadedSignal&);
+    engine::Routine WaitToShowLegalPopUp();
+
+    di::SignalBus& signalBus_;
+    kq::lib::coroutines::ICoroutineService& routines_;
+    kq::lib::configuration::ConfigsProvider* configsProvider_;
     kq::lib::legal::AgeGroupType ageGroup_ = kq::lib::legal::AgeGroupType::Unknown;
     kq::lib::legal::LegalNoticeServiceConfiguration configuration_;
+    startup::OnSuccess orderedInitItemOnSuccess_;
+    bool isReadyUiStoryboard_ = false;
+    engine::Lifetime lifetime_;
 };
 
 // Stands in for the authentication facade with no authentication service registered: every

@@ -41,10 +41,6 @@ const std::vector<StandInScreenClass>& StandInScreenClasses() {
         {"KQ.QB.UI.MetaEmptyCanvasController", K::Root},
         {"KQ.QB.UI.BubbleshooterCanvasController", K::Root},
         {"KQ.QB.UI.BubbleshooterStandaloneCanvasController", K::Root},
-        // Bootstrap popups.
-        {"KQ.QB.UI.AgeVerificationPopupCanvasController", K::Popup},
-        {"KQ.QB.UI.LegalNoticePopupCanvasController", K::Popup},
-        {"KQ.QB.UI.UpdateAppPopupCanvasController", K::Popup},
         // The level's popups.
         {"KQ.QB.UI.DesperateBuyPopupCanvasController", K::Popup},
         {"KQ.QB.UI.LevelCompletePopupCanvasController", K::Popup},

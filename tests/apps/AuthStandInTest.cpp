@@ -1,6 +1,5 @@
 // The authentication facade's stand-in has no sign-in service: sign-in and sign-out are refused
-// with a warning, so the Facebook and Apple adapters answer a failure at once; the legal notice's
-// stand-in has no age gate.
+// with a warning, so the Facebook and Apple adapters answer a failure at once.
 #include <gtest/gtest.h>
 
 #include "apps/standins/FrameworkStandIns.hpp"
@@ -50,13 +49,6 @@ TEST(AuthStandInTest, EverySignInIsRefusedAndTheAdaptersAnswerAFailureAtOnce) {
     EXPECT_EQ(auth.OnSignInSuccess().Count(), 0u);
     EXPECT_EQ(auth.OnSignInFailure().Count(), 0u);
     bus.End();
-
-    kq::standins::LegalNoticeService legal;
-    EXPECT_EQ(legal.AgeGroup(), kq::lib::legal::AgeGroupType::Unknown);
-    // The age gate's choice is kept; the older group starts at the authored border age.
-    legal.SetAgeGroup(kq::lib::legal::AgeGroupType::A);
-    EXPECT_EQ(legal.AgeGroup(), kq::lib::legal::AgeGroupType::A);
-    EXPECT_EQ(legal.CoppaAgeGroupBorder(), 13);
 }
 
 }  // namespace

@@ -185,9 +185,15 @@ TEST_F(GameStartTest, AFailingFirstStepStaysOnTheBootScreenAndARestartRunsItAgai
 
 TEST_F(GameStartTest, AClientUpdateOpensTheAppUpdateEdgeFromTheBootScreen) {
     StandInInitItem::ScriptAll(StandInScript::Never());
+    std::ostringstream out;
+    kq::qb::presentation::ViewTrace trace(out, project.Container().Bus());
     Start(4);
     project.Container().Bus().Fire(kq::lib::signals::ClientUpdateSignal());
-    EXPECT_TRUE(log.Contains("Bootstrap->AppUpdate"));
+    loop.RunFrames(2);
+    // The update prompt is a resource of its own, so it opens even before any bundle.
+    for (const char* line : {"Bootstrap->AppUpdate", R"("kind": "present", "name": "AppUpdate")"}) {
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << " missing from\n" << out.str();
+    }
     EXPECT_TRUE(loaded.empty());
 }
 

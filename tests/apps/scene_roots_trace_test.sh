@@ -4,8 +4,10 @@
 # to presents its own (the level's "Bubbleshooter" below level 4, the metagame's "MetaEmpty" from
 # it, whose announcement starts the metagame machine: it asks for the main screen "Metagame" at once,
 # so the main screen is presented over the root while the root is being presented), each announced
-# by its UiStoryboardLoadedSignal and each appearing. The toasters canvas comes up with the start-up's
-# fourth step, and every switch first brings the loading canvas up over the scene it leaves.
+# by its UiStoryboardLoadedSignal and each appearing. A new player's age gate and legal notice (with
+# no player at a headless run, their tutorial steps are off) each appear hidden and pass on, and the
+# boot screen appears again; the toasters canvas comes up with the start-up's fourth step, and every
+# switch first brings the loading canvas up over the scene it leaves.
 #   scene_roots_trace_test.sh GAME
 set -euo pipefail
 game=$1
@@ -38,6 +40,11 @@ check() {
 check 0 "loaded
 present Bootstrap
 appeared Bootstrap
+present AgeVerification
+appeared AgeVerification
+present LegalNotice
+appeared LegalNotice
+appeared Bootstrap
 present ToastersCanvasController
 appeared ToastersCanvasController
 present LoadingCanvas
@@ -48,6 +55,11 @@ appeared Bubbleshooter"
 
 check 5 "loaded
 present Bootstrap
+appeared Bootstrap
+present AgeVerification
+appeared AgeVerification
+present LegalNotice
+appeared LegalNotice
 appeared Bootstrap
 present ToastersCanvasController
 appeared ToastersCanvasController

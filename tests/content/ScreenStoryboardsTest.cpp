@@ -33,6 +33,13 @@
 #include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
 #include "ui/metagame/MossnookCanvasController.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "ui/popups/AgeVerificationPopupCanvasController.hpp"
+#include "ui/popups/LegalNoticePopupCanvasController.hpp"
+#include "ui/popups/PopupScreens.hpp"
+#include "ui/popups/UpdateAppPopupCanvasController.hpp"
+#include "ui/framework/ChildPath.hpp"
 
 namespace {
 
@@ -64,6 +71,7 @@ struct Screens {
         ui::RegisterComponents(registry);
         qb::ui::framework::RegisterComponents(registry, methods);
         qb::ui::metagame::RegisterMetagameScreens(registry, injectors);
+        qb::ui::popups::RegisterPopupScreens(registry, injectors);
         kq::qb::level_ui::RegisterLevelScreen(registry, injectors);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterStandInScreens(registry);
@@ -259,6 +267,67 @@ TEST(ScreenStoryboards, TheShellsScreensAreTheirOwnClassesWithTheirOwnTemplates)
         }
         screens.scenes.Destroy(screen->GetGameObject());
         screens.loop.RunFrame();
+    }
+}
+
+// The first start's popups are made by their own classes from their own resource templates, which
+// hold every part their controllers look up by path, with the control each part must carry.
+TEST(ScreenStoryboards, TheFirstStartsPopupsHaveTheirOwnClassesAndEveryPartTheirControllersFind) {
+    namespace pp = qb::ui::popups;
+    using Age = pp::AgeVerificationPopupCanvasController;
+    using Legal = pp::LegalNoticePopupCanvasController;
+    using Update = pp::UpdateAppPopupCanvasController;
+    Screens screens;
+    const auto data = screens.Read("BootstrapStoryboard");
+    ASSERT_TRUE(data.has_value());
+    struct Part {
+        std::string path;
+        const char* kind;  // "button", "label", "toggle" or "" for any object
+    };
+    std::vector<Part> ageParts = {{Age::kAgeTextPath, "label"}, {Age::kDeletePath, "button"}, {Age::kContinuePath, "button"}};
+    for (int d = 0; d <= 9; ++d) ageParts.push_back({std::string(Age::kNumbersPath) + "/" + std::to_string(d), "button"});
+    const std::vector<Part> legalParts = {{Legal::kAcceptButtonPath, "button"}, {Legal::kAcceptTextPath, "label"},
+                                          {Legal::kAcceptTogglePath, "toggle"}, {Legal::kPrivacyPath, "button"},
+                                          {Legal::kTermsPath, "button"}, {Legal::kEulaPath, "button"},
+                                          {Legal::kFramePath, ""}};
+    const std::vector<Part> updateParts = {{Update::kUpdateButtonPath, "button"}};
+    const struct {
+        const char* screen;
+        std::function<bool(storyboard::CanvasController*)> isOwnClass;
+        const std::vector<Part>* parts;
+    } cases[] = {
+        {"AgeVerification", [](auto* s) { return dynamic_cast<Age*>(s) != nullptr; }, &ageParts},
+        {"LegalNotice", [](auto* s) { return dynamic_cast<Legal*>(s) != nullptr; }, &legalParts},
+        {"AppUpdate", [](auto* s) { return dynamic_cast<Update*>(s) != nullptr; }, &updateParts},
+    };
+    for (const auto& c : cases) {
+        const storyboard::ScreenDefinition* definition = nullptr;
+        for (const auto& s : data->screens) {
+            if (s.name == c.screen) definition = &s;
+        }
+        ASSERT_NE(definition, nullptr) << c.screen;
+        EXPECT_NE(definition->templateName, kq::standins::kStandInScreenTemplate) << c.screen;
+        EXPECT_TRUE(Resource(definition->templateName).has_value()) << c.screen << ": its template is no resource";
+        storyboard::CanvasController* screen = screens.factory.Create(definition->controller, definition->templateName, nullptr);
+        ASSERT_NE(screen, nullptr) << c.screen;
+        EXPECT_TRUE(c.isOwnClass(screen)) << c.screen << " is made by a stand-in";
+        for (const Part& part : *c.parts) {
+            // Looked up as the controllers look them up.
+            engine::GameObject* found = qb::ui::framework::FindChild(screen->GetGameObject(), part.path);
+            ASSERT_NE(found, nullptr) << c.screen << ": " << part.path;
+            const std::string kind = part.kind;
+            engine::GameObject& object = *found;
+            if (kind == "button") {
+                EXPECT_NE(object.GetComponent<ui::Button>(), nullptr) << part.path;
+            }
+            if (kind == "label") {
+                EXPECT_NE(object.GetComponent<ui::Label>(), nullptr) << part.path;
+            }
+            if (kind == "toggle") {
+                EXPECT_NE(object.GetComponent<ui::Toggle>(), nullptr) << part.path;
+            }
+        }
+        screens.scenes.Destroy(screen->GetGameObject());
     }
 }
 

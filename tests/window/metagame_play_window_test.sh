@@ -42,7 +42,7 @@ grab_back() {
 # The main screen of a player whose next level is 6, as a fresh start shows it; only its picture
 # is needed, so the run is ended rather than closed.
 mkdir -p "$out/fresh"
-"$game" --data-dir "$out/fresh" --size 540x960 --seed 3 --player-level 5 --audio silent >"$out/game.log" 2>&1 &
+"$game" --data-dir "$out/fresh" --size 540x960 --seed 3 --player-level 5 --audio silent $popups_off >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="Metagame state: ChapterState"
 settle expected 60 2
@@ -53,7 +53,7 @@ mv "$out/game.log" "$out/fresh.log"
 
 # Two levels are asked for, so that the game goes on through the main screen after the first
 # win (with one the run ends as soon as the first level has gone).
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 4 --audio silent --autoplay-levels 2 \
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 4 --audio silent $popups_off --autoplay-levels 2 \
   >"$out/game.log" 2>&1 &
 game_pid=$!
 wait_for "scene loaded: bubbleshooter" 1 60

@@ -10,7 +10,7 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-"$game" --data-dir "$out/data" --size 540x960 --audio silent --object-store http://127.0.0.1:1 \
+"$game" --data-dir "$out/data" --size 540x960 --audio silent $popups_off --object-store http://127.0.0.1:1 \
   --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="the restart popup waits for its button"

@@ -2,6 +2,9 @@
 # (DISPLAY exported), a cleanup on exit that ends `game_pid` (when set) and Xvfb, and no leak
 # checks in the windowed process.
 title=QB
+# The first start's age gate and legal notice wait for a player in the window; the tests that are
+# not about them start the game with both steps off (the first start test answers them).
+popups_off="--tutorial-steps-off ftue_agegate_01,ftue_agegate_02"
 rm -rf "$out"
 mkdir -p "$out"
 for tool in Xvfb xdotool; do
@@ -125,7 +128,7 @@ traced() { grep -c "$1" "$out/trace.jsonl" || true; }
 # with a fresh data folder); waits until the board above the launcher stands still, keeps that
 # picture as $out/NAME.png and measures the window. Needs `game` and `probe`.
 start_first_level() {
-  "$game" --data-dir "$out/data" --size 540x960 --seed "$1" --audio silent >"$out/game.log" 2>&1 &
+  "$game" --data-dir "$out/data" --size 540x960 --seed "$1" --audio silent $popups_off >"$out/game.log" 2>&1 &
   game_pid=$!
   ready="scene loaded: bubbleshooter"
   # The character beside the launcher keeps moving, so only the upper 70 per cent must settle.

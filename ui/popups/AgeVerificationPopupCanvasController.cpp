@@ -63,7 +63,10 @@ void AgeVerificationPopupCanvasController::Validate(const std::string& text) {
 }
 
 void AgeVerificationPopupCanvasController::SetContinueInteractable(bool on) {
-    if (auto* button = continueButton_.Get()) button->interactable = on;
+    if (auto* button = continueButton_.Get()) {
+        button->interactable = on;
+        button->Refresh();  // the button shows its new state at once
+    }
 }
 
 void AgeVerificationPopupCanvasController::OnContinuePressed() {

@@ -81,7 +81,10 @@ void LegalNoticePopupCanvasController::CanvasDidAppear() {
 }
 
 void LegalNoticePopupCanvasController::OnToggleValueChanged(bool value) {
-    if (auto* button = acceptButton_.Get()) button->interactable = value;
+    if (auto* button = acceptButton_.Get()) {
+        button->interactable = value;
+        button->Refresh();  // the button shows its new state at once
+    }
 }
 
 void LegalNoticePopupCanvasController::OpenLink(const std::string& key) {

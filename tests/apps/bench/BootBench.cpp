@@ -1,13 +1,15 @@
 // Headless start-up as the game runs it: the project context built, the bootstrap scene entered and
 // its eight steps run (the asset bundles from the embedded object store, the login and the player's
 // initialisation against the local backend mounted in-process over ":memory:", so each start is a
-// first start), up to the first game scene loaded. Reports the frames the start-up took
+// first start, whose age gate and legal notice pass through with their tutorial steps off), up to
+// the first game scene loaded. Reports the frames the start-up took
 // (counter "frames") and the wall time per start (the benchmark's time).
 #include <benchmark/benchmark.h>
 
 #include <thread>
 
 #include "apps/EmbeddedStore.hpp"
+#include "apps/TutorialStepsOff.hpp"
 #include "apps/backend/GameBackend.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
@@ -48,6 +50,7 @@ void BM_BootToFirstScene(benchmark::State& state) {
             state.SkipWithError(("the backend could not start: " + error).c_str());
             break;
         }
+        kq::apps::TutorialStepsOff popupsOff(project.Container().Bus(), kq::apps::TutorialStepsOff::FirstStartPopups());
         bool loaded = false;
         int key = 0;
         project.Container().Bus().Subscribe<kq::lib::scenes::SceneLoadedSignal>(

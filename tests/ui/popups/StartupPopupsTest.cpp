@@ -18,6 +18,8 @@
 #include "ui/popups/AgeVerificationPopupCanvasController.hpp"
 #include "ui/popups/LegalNoticePopupCanvasController.hpp"
 #include "ui/popups/PopupCanvasController.hpp"
+#include "ui/popups/UpdateAppPopupCanvasController.hpp"
+#include "foundation/environment/BuildInfo.hpp"
 
 namespace {
 
@@ -25,6 +27,7 @@ using kq::lib::legal::AgeGroupType;
 using qb::ui::popups::AgeVerificationPopupCanvasController;
 using qb::ui::popups::FTUEConfiguration;
 using qb::ui::popups::LegalNoticePopupCanvasController;
+using qb::ui::popups::UpdateAppPopupCanvasController;
 
 class LegalNotice final : public kq::lib::legal::ILegalNoticeService {
 public:
@@ -41,11 +44,13 @@ const char* kBoard = R"({
   "screens": [
     {"name": "Bootstrap", "controller": "Test.RecordingScreen", "template": "root"},
     {"name": "AgeVerification", "controller": "KQ.QB.UI.AgeVerificationPopupCanvasController", "template": "age"},
-    {"name": "LegalNotice", "controller": "KQ.QB.UI.LegalNoticePopupCanvasController", "template": "legal"}
+    {"name": "LegalNotice", "controller": "KQ.QB.UI.LegalNoticePopupCanvasController", "template": "legal"},
+    {"name": "AppUpdate", "controller": "KQ.QB.UI.UpdateAppPopupCanvasController", "template": "update"}
   ],
   "edges": [
     {"id": "Bootstrap->AgeVerification", "from": "Bootstrap", "to": "AgeVerification"},
     {"id": "Bootstrap->LegalNotice", "from": "Bootstrap", "to": "LegalNotice"},
+    {"id": "Bootstrap->AppUpdate", "from": "Bootstrap", "to": "AppUpdate"},
     {"id": "AgeVerification->LegalNotice", "from": "AgeVerification", "to": "LegalNotice"},
     {"id": "LegalNotice->Bootstrap", "from": "LegalNotice", "to": "Bootstrap", "upstream": true}
   ]
@@ -59,6 +64,8 @@ protected:
         qb::ui::framework::RegisterScreenClass<LegalNoticePopupCanvasController>(registry, LegalNoticePopupCanvasController::FullName);
         navigator.RegisterClassName<AgeVerificationPopupCanvasController>(AgeVerificationPopupCanvasController::FullName);
         navigator.RegisterClassName<LegalNoticePopupCanvasController>(LegalNoticePopupCanvasController::FullName);
+        qb::ui::framework::RegisterScreenClass<UpdateAppPopupCanvasController>(registry, UpdateAppPopupCanvasController::FullName);
+        navigator.RegisterClassName<UpdateAppPopupCanvasController>(UpdateAppPopupCanvasController::FullName);
         build = [this](engine::GameObject& object) {
             auto child = [this](engine::GameObject& parent, const char* name) -> engine::GameObject& {
                 return scenes.CreateObject(name, parent.GetTransform());
@@ -77,6 +84,8 @@ protected:
                 child(accept, "Text").AddComponent<ui::Label>();
                 child(frame, "Toggle").AddComponent<ui::Toggle>();
                 for (const char* link : {"Privacy", "Terms", "Eula"}) child(frame, link).AddComponent<ui::Button>();
+            } else if (object.Name() == "update") {
+                child(child(object, "Frame"), "Update").AddComponent<ui::Button>();
             }
         };
         inject = [this](engine::Component& added) {
@@ -242,6 +251,24 @@ TEST_F(StartupPopupsTest, WithBothStepsOffThePopupsPassThroughAndStillAccept) {
     EXPECT_EQ(Top(), "Bootstrap");
     EXPECT_EQ(legal.accepted, 1);
     EXPECT_EQ(legal.group, AgeGroupType::Unknown);  // the gate set no group
+}
+
+// The update prompt's button hands the build's own store page to the opener (which takes it as
+// the one address outside the allowed hosts), and the prompt stays: this client cannot go on.
+TEST_F(StartupPopupsTest, TheUpdatePromptOpensTheStorePageAndStays) {
+    const std::string store = kq::lib::BuildInfo::ApplicationStoreUrl();
+    ASSERT_FALSE(store.empty());
+    engine::UrlOpener::Configure(store, {"legal.example"});
+    Open("Bootstrap->AppUpdate");
+    ASSERT_EQ(Top(), "AppUpdate");
+    auto* prompt = Screen<UpdateAppPopupCanvasController>("AppUpdate");
+    ASSERT_NE(prompt, nullptr);
+    for (int tap = 1; tap <= 2; ++tap) {
+        At<ui::Button>(*prompt, "Frame/Update")->Click();
+        loop.RunFrames(4);
+        EXPECT_EQ(engine::UrlOpener::Opened(), std::vector<std::string>(tap, store)) << "tap " << tap;
+        EXPECT_EQ(Top(), "AppUpdate") << "tap " << tap;
+    }
 }
 
 TEST(FTUEConfiguration, AStepIsEnabledUnlessListedAsDisabled) {
