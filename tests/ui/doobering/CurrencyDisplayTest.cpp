@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RecordingLabel.hpp"
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -20,18 +21,7 @@ using namespace doobertest;
 using kq::lib::backend::Currency;
 using kq::lib::backend::UpdatedCurrencyBalanceSignal;
 
-class Label final : public ::ui::ILabel {
-public:
-    const std::string& Text() const override { return text; }
-    void SetText(std::string value) override {
-        text = std::move(value);
-        shown.push_back(text);
-    }
-    engine::Color GetColor() const override { return {}; }
-    void SetColor(engine::Color) override {}
-    std::string text;
-    std::vector<std::string> shown;
-};
+using Label = testsupport::RecordingLabel;
 
 class Coins final : public kq::lib::backend::ICurrencyInventory {
 public:

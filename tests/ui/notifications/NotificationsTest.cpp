@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RecordingLabel.hpp"
 #include "backend/shop/ShopSignals.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "foundation/signals/GrulkUnlockedSignal.hpp"
@@ -25,14 +26,7 @@ using namespace qb::ui::notifications;
 using kq::qb::bubbleshooter::GrulkCharacter;
 using prefs::PlayerPrefs;
 
-class TestLabel final : public ::ui::ILabel {
-public:
-    const std::string& Text() const override { return text; }
-    void SetText(std::string value) override { text = std::move(value); }
-    engine::Color GetColor() const override { return {}; }
-    void SetColor(engine::Color) override {}
-    std::string text;
-};
+using TestLabel = testsupport::RecordingLabel;
 
 // A shop entry with only its catalogue id.
 class OfferItem final : public kq::lib::shop::IShopItem {
