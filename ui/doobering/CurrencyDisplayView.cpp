@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/tween/TweenManager.hpp"
+#include "ui/doobering/IconFlight.hpp"
 
 namespace qb::ui::doobering {
 
@@ -50,12 +51,7 @@ void CurrencyDisplayView::AddCoins(int originBalance, int targetBalance) {
 void CurrencyDisplayView::DoCoinDoobering(int coins, int count, std::function<void(int)> onRedeemed,
                                           std::function<void()> onComplete) {
     SetEmitterLabel(std::to_string(coins));
-    if (dooberEmitter == nullptr) {
-        if (onComplete) onComplete();
-        return;
-    }
-    dooberEmitter->Setup(dooberTarget, std::move(onRedeemed), std::move(onComplete));
-    dooberEmitter->Play(count);
+    FlyIcons(dooberEmitter, dooberTarget, count, std::move(onRedeemed), std::move(onComplete));
 }
 
 }  // namespace qb::ui::doobering

@@ -53,6 +53,21 @@ public:
     }
 };
 
+// A burst-free system (no speed, no rate, played only by the emitter), its monitor, the UI
+// graphic and the emitter, on the object.
+inline DooberEmitter& AddFlight(engine::GameObject& object, render::ParticleRange lifetime, int maxParticles) {
+    auto& system = object.AddComponent<render::ParticleSystem>();
+    system.Settings().playOnAwake = false;
+    system.Settings().looping = false;
+    system.Settings().rateOverTime = 0.0f;
+    system.Settings().startSpeed = {0.0f, 0.0f};
+    system.Settings().startLifetime = lifetime;
+    system.Settings().maxParticles = maxParticles;
+    object.AddComponent<ParticlesMonitor>();
+    object.AddComponent<ParticleGraphicWithData>();
+    return object.AddComponent<DooberEmitter>();
+}
+
 class DooberFixture : public ::testing::Test {
 protected:
     DooberFixture() {
@@ -76,20 +91,6 @@ protected:
     }
     static RecordingEmitter& Emitter(DooberTrigger& trigger, int index = 0) {
         return static_cast<RecordingEmitter&>(*trigger.emitters.at(index));
-    }
-    // A burst-free system (no speed, no rate, played only by the emitter), its monitor, the UI
-    // graphic and the emitter, on the object.
-    static DooberEmitter& AddFlight(engine::GameObject& object, render::ParticleRange lifetime, int maxParticles) {
-        auto& system = object.AddComponent<render::ParticleSystem>();
-        system.Settings().playOnAwake = false;
-        system.Settings().looping = false;
-        system.Settings().rateOverTime = 0.0f;
-        system.Settings().startSpeed = {0.0f, 0.0f};
-        system.Settings().startLifetime = lifetime;
-        system.Settings().maxParticles = maxParticles;
-        object.AddComponent<ParticlesMonitor>();
-        object.AddComponent<ParticleGraphicWithData>();
-        return object.AddComponent<DooberEmitter>();
     }
     void RunSeconds(double seconds) { loop.RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
 

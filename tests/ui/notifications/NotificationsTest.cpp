@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OfferItem.hpp"
 #include "tests/support/RecordingLabel.hpp"
 #include "backend/shop/ShopSignals.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
@@ -28,29 +29,7 @@ using prefs::PlayerPrefs;
 
 using TestLabel = testsupport::RecordingLabel;
 
-// A shop entry with only its catalogue id.
-class OfferItem final : public kq::lib::shop::IShopItem {
-public:
-    explicit OfferItem(std::string id) { catalog_.ItemId = std::move(id); }
-    const kq::lib::shop::ShopItemPlayFabCustomData& PlayFabCustomData() const override { return data_; }
-    iap::ProductType ProductType() const override { return {}; }
-    kq::lib::shop::ShopBadgeColor BadgeColor() const override { return {}; }
-    const std::string& BadgeLocaKey() const override { return empty_; }
-    const std::string& ShopItemPrefab() const override { return empty_; }
-    const std::optional<iap::ProductMetadata>& ProductMetadata() const override { return metadata_; }
-    const kq::lib::backend::CatalogItem& CatalogItem() const override { return catalog_; }
-    bool HasTag(kq::lib::shop::CatalogItemTag) const override { return false; }
-    const std::string& TitleLocaKey() const override { return empty_; }
-    std::string UniqueID() const override { return "unique_" + catalog_.ItemId; }
-    void SetProductMetadata(std::optional<iap::ProductMetadata>) override {}
-    bool IsAvailable() const override { return true; }
-
-private:
-    kq::lib::shop::ShopItemPlayFabCustomData data_;
-    kq::lib::backend::CatalogItem catalog_;
-    std::optional<iap::ProductMetadata> metadata_;
-    std::string empty_;
-};
+using OfferItem = testsupport::OfferItem;
 
 std::shared_ptr<InGameNotificationsConfiguration> AllGenerators() {
     auto config = std::make_shared<InGameNotificationsConfiguration>();
