@@ -35,6 +35,8 @@ public:
     virtual std::string SerializeNotifications() const = 0;
     // The generator's class name, for messages.
     virtual std::string Name() const = 0;
+    // The bus of the last Subscribe (generators are shared by the scenes' managers).
+    virtual const di::SignalBus* Bus() const = 0;
 };
 
 // How a kind's entries are written and read back (only the stored kinds define one).
@@ -96,6 +98,7 @@ public:
         }
     }
 
+    const di::SignalBus* Bus() const override { return signalBus_; }
     // The active notifications, oldest first.
     const std::vector<T>& ActiveNotifications() const { return activeNotifications_; }
 
@@ -103,6 +106,14 @@ protected:
     virtual void SubscribeHandlers(di::SignalBus& signalBus) = 0;
     void Fire(const T& notification) {
         if (signalBus_ != nullptr) signalBus_->Fire(notification);
+    }
+    // Subscribes a handler keyed to this generator. A shared generator may still hold the
+    // subscription an older scene made to a project signal when that scene has not ended yet: it
+    // is dropped first, so one generator follows one scene.
+    template <class S, class F>
+    void Follow(di::SignalBus& signalBus, F&& handler) {
+        signalBus.template TryUnsubscribe<S>(static_cast<const void*>(this));
+        signalBus.template Subscribe<S>(static_cast<const void*>(this), std::forward<F>(handler));
     }
     static std::string ListTypeName() { return "Notifications<" + std::string(di::TypeName<T>()) + ">"; }
 

@@ -28,15 +28,14 @@ GrulkCollectionNotification NotificationStoredForm<GrulkCollectionNotification>:
 }
 
 void ShopSpecialOfferNotificationGenerator::SubscribeHandlers(di::SignalBus& signalBus) {
-    signalBus.Subscribe<ShopSpecialOfferAddedToShopSignal>(this, [this](const ShopSpecialOfferAddedToShopSignal& added) {
+    this->template Follow<ShopSpecialOfferAddedToShopSignal>(signalBus, [this](const ShopSpecialOfferAddedToShopSignal& added) {
         for (const auto& active : activeNotifications_)
             if (active.payload.shopItem == added.ShopItem) return;
         ShopSpecialOfferNotification notification(added.ShopItem);
         activeNotifications_.push_back(notification);
         Fire(notification);
     });
-    signalBus.Subscribe<kq::lib::shop::PurchaseHistoryUpdateSignal>(
-        this, [this](const kq::lib::shop::PurchaseHistoryUpdateSignal& purchase) {
+    this->template Follow<kq::lib::shop::PurchaseHistoryUpdateSignal>(signalBus, [this](const kq::lib::shop::PurchaseHistoryUpdateSignal& purchase) {
             for (auto it = activeNotifications_.begin(); it != activeNotifications_.end(); ++it) {
                 if (!it->payload.shopItem || it->payload.shopItem->CatalogItem().ItemId != purchase.ItemId) continue;
                 ShopSpecialOfferNotification removed = *it;
@@ -50,8 +49,7 @@ void ShopSpecialOfferNotificationGenerator::SubscribeHandlers(di::SignalBus& sig
 }
 
 void ShopSpecialOfferDisplayedNotificationGenerator::SubscribeHandlers(di::SignalBus& signalBus) {
-    signalBus.Subscribe<ShopSpecialOfferDisplayedNotification>(
-        this, [this](const ShopSpecialOfferDisplayedNotification& notification) {
+    this->template Follow<ShopSpecialOfferDisplayedNotification>(signalBus, [this](const ShopSpecialOfferDisplayedNotification& notification) {
             for (const auto& active : activeNotifications_)
                 if (active.Id == notification.Id) return;
             activeNotifications_.push_back(notification);
@@ -64,7 +62,7 @@ void ShopSpecialOfferDisplayedNotificationGenerator::Unsubscribe() {
 }
 
 void GrulkCollectionNotificationGenerator::SubscribeHandlers(di::SignalBus& signalBus) {
-    signalBus.Subscribe<kq::lib::signals::GrulkUnlockedSignal>(this, [this](const kq::lib::signals::GrulkUnlockedSignal& unlocked) {
+    this->template Follow<kq::lib::signals::GrulkUnlockedSignal>(signalBus, [this](const kq::lib::signals::GrulkUnlockedSignal& unlocked) {
         GrulkCollectionNotification notification(unlocked.Character);
         activeNotifications_.push_back(notification);
         Fire(notification);

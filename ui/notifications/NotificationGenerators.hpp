@@ -27,7 +27,7 @@ template <class T>
 class AppendingNotificationGenerator : public NotificationGenerator<T> {
 protected:
     void SubscribeHandlers(di::SignalBus& signalBus) override {
-        signalBus.Subscribe<T>(this, [this](const T& notification) {
+        this->template Follow<T>(signalBus, [this](const T& notification) {
             if (!notification.ToRemove) this->activeNotifications_.push_back(notification);
         });
     }

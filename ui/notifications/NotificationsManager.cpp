@@ -89,7 +89,9 @@ void NotificationsManager::Dispose() {
     disposed_ = true;
     if (!signalBus_.IsEnded()) signalBus_.TryUnsubscribe<kq::lib::AppWentToBackgroundSignal>(this);
     SaveNotifications();
-    for (const auto& [type, generator] : generators_) generator->Unsubscribe();
+    // A generator that a newer scene's manager has subscribed since is left to that scene.
+    for (const auto& [type, generator] : generators_)
+        if (generator->Bus() == &signalBus_) generator->Unsubscribe();
 }
 
 }  // namespace qb::ui::notifications

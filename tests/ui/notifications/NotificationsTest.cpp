@@ -155,6 +155,21 @@ TEST_F(NotificationsTest, SceneEndSavesAndAnEmptyStateIsTwoEmptyLists) {
     EXPECT_EQ(PlayerPrefs::GetString("NotificationsList"), R"({"types":[],"notifications":[]})");
 }
 
+TEST_F(NotificationsTest, AnOlderScenesEndLeavesTheNewerScenesSubscriptions) {
+    NewScene();
+    di::SignalBus* olderBus = scene.get();
+    auto older = std::move(manager);
+    ended.push_back(std::move(scene));
+    scene = std::make_unique<di::SignalBus>(project);
+    manager = std::make_unique<NotificationsManager>(*scene, AllGenerators());
+    older.reset();  // the older scene ends after the newer one has started
+    olderBus->End();
+    scene->Fire(kq::lib::signals::GrulkUnlockedSignal(static_cast<GrulkCharacter>(5)));
+    scene->Fire(ShopSpecialOfferDisplayedNotification("offer_B"));
+    EXPECT_EQ(manager->GetActiveNotifications<GrulkCollectionNotification>()->size(), 1u);
+    EXPECT_EQ(manager->GetActiveNotifications<ShopSpecialOfferDisplayedNotification>()->size(), 1u);
+}
+
 TEST_F(NotificationsTest, UnreadableStoredStateIsDiscardedWhole) {
     struct Case {
         const char* stored;
