@@ -21,6 +21,7 @@
 #include "apps/backend/GameBackend.hpp"
 #include "apps/demo/ui/OverlaysDemo.hpp"
 #include "apps/demo/ui/FlyToDemo.hpp"
+#include "apps/demo/ui/HudDemo.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
@@ -127,10 +128,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--page" && i + 1 < argc) {
-            // The demo's page: "gallery" (the default), "screens", "overlays" or "flyto".
+            // The demo's page: "gallery" (the default), "screens", "overlays", "flyto" or "hud".
             uiPage = argv[++i];
-            if (uiPage != "gallery" && uiPage != "screens" && uiPage != "overlays" && uiPage != "flyto") {
-                std::cerr << "--page takes gallery, screens, overlays or flyto, not \"" << uiPage << "\"\n";
+            if (uiPage != "gallery" && uiPage != "screens" && uiPage != "overlays" && uiPage != "flyto" &&
+                uiPage != "hud") {
+                std::cerr << "--page takes gallery, screens, overlays, flyto or hud, not \"" << uiPage << "\"\n";
                 return 2;
             }
             continue;
@@ -289,6 +291,8 @@ int main(int argc, char** argv) {
             if (uiPage == "screens") return kq::apps::RunScreensDemo(gallery);
             if (uiPage == "overlays") return kq::apps::RunOverlaysDemo(gallery);
             if (uiPage == "flyto") return kq::apps::RunFlyToDemo(gallery);
+            gallery.dataDir = dataDir;
+            if (uiPage == "hud") return kq::apps::RunHudDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
         // The only addresses the game opens: its store page and https pages of the allowed hosts.

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "apps/standins/FoundationStandIns.hpp"
-#include "apps/standins/GameObjectDataStorage.hpp"
+#include "ui/doobering/GameObjectDataStorage.hpp"
 #include "apps/standins/InputManager.hpp"
 #include "apps/standins/LevelUiStandIns.hpp"
 #include "apps/standins/MetaStandIns.hpp"
@@ -77,7 +77,7 @@ void BootstrapEnvironment::ApplyProcessSettings() {
     // no screen that could sleep.
     if (tween::TweenManager::HasCurrent()) tween::TweenManager::Current().SetCapacity(1000, 300);
     std::set_terminate(&ReportUnhandledException);
-    standins::GameObjectDataStorage::ClearCache();
+    ::qb::ui::doobering::GameObjectDataStorage::ClearCache();
 }
 
 void BootstrapEnvironment::HideLoadingScreen() { container_.Resolve<lib::scenes::ILoadingScreen>().HideLoadingScreen(); }

@@ -15,6 +15,7 @@
 #include "platform/di/Factory.hpp"
 #include "services/backend/LivesService.hpp"
 #include "ui/doobering/DooberingService.hpp"
+#include "ui/notifications/NotificationsManager.hpp"
 #include "ui/metagame/IChaptersService.hpp"
 #include "ui/metagame/IGrulksCollectionService.hpp"
 
@@ -178,12 +179,8 @@ public:
     NotificationScheduler() : StandIn("the local-notification scheduler") {}
 };
 
-// Stands in for the in-game notification badges of a scene (disposed with it).
-class NotificationsManager final : public StandIn<NotificationsManager>, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IDisposable>;
-    NotificationsManager() : StandIn("the in-game notification badges of a scene (disposed with it)") {}
-};
+// The in-game notification badges of a scene are built (disposed with it).
+using NotificationsManager = ::qb::ui::notifications::NotificationsManager;
 
 // Stands in for the challenge (a time window).
 class GlitterFeverChallenge final : public StandIn<GlitterFeverChallenge>, public ISchedulable {

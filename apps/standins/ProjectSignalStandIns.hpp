@@ -44,6 +44,8 @@
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
 #include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
+#include "ui/notifications/ShopSpecialOfferAddedToShopSignal.hpp"
+#include "foundation/signals/GrulkUnlockedSignal.hpp"
 #include "ui/framework/signals/OverlayTransitionSignal.hpp"
 #include "ui/framework/signals/StarsCollectedSignal.hpp"
 
@@ -143,20 +145,14 @@ using MetagamePanelsPositionChangedSignal = ::qb::ui::metagame::MetagamePanelsPo
 // Fired by the input service for the back button.
 using ButtonPressedSignal = kq::lib::input::ButtonPressedSignal;
 
-class ShopSpecialOfferAddedToShopSignal final : public StandIn<ShopSpecialOfferAddedToShopSignal> {
-public:
-    ShopSpecialOfferAddedToShopSignal() : StandIn("a project signal") {}
-};
+using ShopSpecialOfferAddedToShopSignal = ::qb::ui::notifications::ShopSpecialOfferAddedToShopSignal;
 
 class GrulkClaimedSignal final : public StandIn<GrulkClaimedSignal> {
 public:
     GrulkClaimedSignal() : StandIn("a project signal") {}
 };
 
-class GrulkUnlockedSignal final : public StandIn<GrulkUnlockedSignal> {
-public:
-    GrulkUnlockedSignal() : StandIn("a project signal") {}
-};
+using GrulkUnlockedSignal = kq::lib::signals::GrulkUnlockedSignal;
 
 using GrulkPresentedOnscreenSignal = kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal;
 

@@ -55,6 +55,7 @@
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
 #include "level/signals/VfxSignals.hpp"
+#include "ui/hud/ChapterProgressBarFilledSignal.hpp"
 
 namespace kq::standins {
 
@@ -124,10 +125,7 @@ public:
     CollectionEventRewardsReceived() : StandIn("a metagame signal") {}
 };
 
-class ChapterProgressBarFilledSignal final : public StandIn<ChapterProgressBarFilledSignal> {
-public:
-    ChapterProgressBarFilledSignal() : StandIn("a metagame signal") {}
-};
+using ChapterProgressBarFilledSignal = ::qb::ui::metagame::ChapterProgressBarFilledSignal;
 
 using MetagameStateChangedSignal = kq::lib::signals::MetagameStateChangedSignal;
 

@@ -16,6 +16,13 @@ public:
         const GetLivesDataResult& lives = LivesData();
         return lives.unlimitedLivesDuration > 0 || lives.amount >= amount;
     }
+    // The HUD's reads of the last record: lives now, whether they are at the cap, and the seconds
+    // to the end of unlimited lives (0: none) and to the next life.
+    int Lives() const { return LivesData().amount; }
+    bool AreLivesFull() const { return LivesData().amount >= LivesData().maxLives; }
+    bool HasUnlimitedLives() const { return LivesData().unlimitedLivesDuration > 0; }
+    int SecondsToUnlimitedLivesEnd() const { return LivesData().unlimitedLivesDuration; }
+    int SecondsToNextLife() const { return LivesData().secondsToNextLife; }
 };
 
 }  // namespace kq::lib::backend

@@ -1,17 +1,11 @@
 #pragma once
 // Metagame bus: badge notifications of a star reward and of a level reward, shown or withdrawn.
-#include <string>
+#include "foundation/signals/INotification.hpp"
 
 namespace kq::lib::signals {
 
-struct StarRewardNotification {
-    std::string Id;
-    bool ToRemove = false;
-};
+struct StarRewardNotification : INotification {};
 
-struct LevelRewardNotification {
-    std::string Id;
-    bool ToRemove = false;
-};
+struct LevelRewardNotification : INotification {};
 
 }  // namespace kq::lib::signals

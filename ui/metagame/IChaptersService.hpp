@@ -6,6 +6,10 @@ namespace qb::ui::metagame {
 
 struct ChapterProgressionConfiguration {
     kq::qb::bubbleshooter::GrulkCharacter Grulk{};
+    // The chapter card's reads: the first and the last main-level number of the chapter.
+    int LevelFrom = 0;
+    int LevelTo = 0;
+    // (end of the chapter card's reads)
 };
 
 class IChaptersService {

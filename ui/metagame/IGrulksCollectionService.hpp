@@ -1,6 +1,8 @@
 #pragma once
 // What the shell reads of the character collection: a character's entry, with the stickers
 // collected and the stickers that open it.
+#include <string>
+
 #include "foundation/GrulkCharacter.hpp"
 
 namespace qb::ui::metagame {
@@ -16,6 +18,10 @@ public:
     virtual ~IGrulksCollectionService() = default;
     // The character's entry, or null for a character not in the collection.
     virtual const Grulk* GetGrulk(kq::qb::bubbleshooter::GrulkCharacter character) const = 0;
+    // Whether the player has claimed the character (the chapter bar then shows its collected look).
+    virtual bool IsClaimed(kq::qb::bubbleshooter::GrulkCharacter) const { return false; }
+    // The character's mugshot picture (an art texture name), or empty.
+    virtual std::string GetMugshot(kq::qb::bubbleshooter::GrulkCharacter) const { return {}; }
 };
 
 }  // namespace qb::ui::metagame

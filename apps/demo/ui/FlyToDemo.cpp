@@ -8,6 +8,7 @@
 
 #include "apps/GameView.hpp"
 #include "apps/demo/ui/DemoFrames.hpp"
+#include "apps/demo/ui/DemoWidgets.hpp"
 #include "foundation/backend/RewardsReceivedSignal.hpp"
 #include "foundation/coroutines/CoroutineService.hpp"
 #include "level/signals/LevelResultsSignal.hpp"
@@ -76,65 +77,6 @@ public:
     }
 };
 
-ui::RectTransform& Place(engine::GameObject& object, engine::Vector2 centre, engine::Vector2 size) {
-    auto* rect = object.GetComponent<ui::RectTransform>();
-    if (rect == nullptr) rect = &object.AddComponent<ui::RectTransform>();
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({0.0f, 0.0f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(centre);
-    return *rect;
-}
-
-ui::Label& AddLabel(engine::SceneManager& scenes, engine::GameObject& parent, const std::string& name,
-                    engine::Vector2 centre, engine::Vector2 size, const std::string& text, float fontSize) {
-    auto& object = scenes.CreateObject(name, parent.GetTransform());
-    Place(object, centre, size);
-    auto& label = object.AddComponent<ui::Label>();
-    label.SetText(text);
-    label.fontSize = fontSize;
-    label.SetColor(engine::Color::White());
-    return label;
-}
-
-ui::Button& AddButton(engine::SceneManager& scenes, engine::GameObject& parent, const std::string& name,
-                      engine::Vector2 centre, engine::Vector2 size, const std::string& caption, engine::Color color) {
-    auto& object = scenes.CreateObject(name, parent.GetTransform());
-    Place(object, centre, size);
-    object.AddComponent<ui::Image>().SetColor(color);
-    auto& button = object.AddComponent<ui::Button>();
-    AddLabel(scenes, object, "Caption", {size.x * 0.5f, size.y * 0.5f}, size, caption, 44.0f);
-    return button;
-}
-
-// A burst emitter drawn inside the canvas, flying to the target.
-dob::DooberEmitter& AddParticleEmitter(engine::SceneManager& scenes, engine::GameObject& parent, const std::string& name,
-                                       engine::Vector2 centre, engine::Color color) {
-    auto& object = scenes.CreateObject(name, parent.GetTransform());
-    object.SetActive(false);
-    Place(object, centre, {10.0f, 10.0f});
-    auto& system = object.AddComponent<render::ParticleSystem>();
-    auto& settings = system.Settings();
-    settings.playOnAwake = false;
-    settings.looping = false;
-    settings.rateOverTime = 0.0f;
-    settings.shape = render::ParticleShape::Circle;
-    settings.radius = 30.0f;
-    settings.startSpeed = {80.0f, 160.0f};
-    settings.startLifetime = {1.0f, 1.6f};
-    settings.startSize = {34.0f, 44.0f};
-    settings.startRotation = {0.0f, 90.0f};
-    settings.startColorMin = color;
-    settings.startColorMax = color;
-    settings.maxParticles = 64;
-    system.SetSeed(17);
-    object.AddComponent<dob::ParticlesMonitor>();
-    object.AddComponent<dob::ParticleGraphicWithData>();
-    auto& emitter = object.AddComponent<dob::DooberEmitter>();
-    object.SetActive(true);
-    return emitter;
-}
-
 dob::DooberTrigger& AddTrigger(engine::GameObject& object, dob::DooberingService& service, dob::PayloadKind kind,
                                dob::AbstractDooberingEmitter& emitter) {
     object.SetActive(false);
@@ -183,13 +125,8 @@ int RunFlyToDemo(const UiGalleryOptions& options) {
     // Laid out in canvas units of a 1080 x 1920 screen, scaled to the window.
     const float w = 1080.0f;
     const float h = 1920.0f;
-    auto& root = scenes.CreateObject("FlyTo");
-    root.AddComponent<ui::RectTransform>();
-    auto& canvas = root.AddComponent<ui::Canvas>();
-    auto& scaler = root.AddComponent<ui::CanvasScaler>();
-    scaler.uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {w, h};
-    root.AddComponent<ui::GraphicRaycaster>();
+    auto& canvas = AddPageCanvas(scenes, "FlyTo");
+    auto& root = canvas.GetGameObject();
     AddLabel(scenes, root, "Title", {w * 0.5f, h - 140.0f}, {w, 100.0f}, "Fly rewards to their counters", 56.0f);
 
     // The coin counter counts arrivals; the shop button receives power-ups and icons.

@@ -15,6 +15,9 @@ struct UiGalleryOptions {
     int frames = 0;
     // The trace of clicks, toggles, slider moves, submits and screenshots; empty for none.
     std::string tracePath;
+    // The persistent data folder (player preferences) of the pages that keep state; empty: the
+    // platform's default folder.
+    std::string dataDir;
 };
 
 // 0 when it ran, 1 when the trace cannot be written or the gallery cannot be made, 2 when the

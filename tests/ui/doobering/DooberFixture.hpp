@@ -15,7 +15,11 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "ui/doobering/DooberEmitter.hpp"
 #include "ui/doobering/DooberPayloads.hpp"
+#include "ui/doobering/ParticleGraphicWithData.hpp"
+#include "ui/doobering/ParticlesMonitor.hpp"
 #include "ui/doobering/DooberingService.hpp"
 
 namespace doobertest {
@@ -48,6 +52,21 @@ public:
         }
     }
 };
+
+// A burst-free system (no speed, no rate, played only by the emitter), its monitor, the UI
+// graphic and the emitter, on the object.
+inline DooberEmitter& AddFlight(engine::GameObject& object, render::ParticleRange lifetime, int maxParticles) {
+    auto& system = object.AddComponent<render::ParticleSystem>();
+    system.Settings().playOnAwake = false;
+    system.Settings().looping = false;
+    system.Settings().rateOverTime = 0.0f;
+    system.Settings().startSpeed = {0.0f, 0.0f};
+    system.Settings().startLifetime = lifetime;
+    system.Settings().maxParticles = maxParticles;
+    object.AddComponent<ParticlesMonitor>();
+    object.AddComponent<ParticleGraphicWithData>();
+    return object.AddComponent<DooberEmitter>();
+}
 
 class DooberFixture : public ::testing::Test {
 protected:

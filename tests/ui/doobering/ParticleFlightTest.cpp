@@ -22,16 +22,7 @@ protected:
     engine::GameObject& MakeEmitterObject(float lifetime = 0.5f, int maxParticles = 100) {
         auto& object = scenes.CreateObject("CoinFlight");
         object.SetActive(false);
-        auto& system = object.AddComponent<render::ParticleSystem>();
-        system.Settings().playOnAwake = false;
-        system.Settings().looping = false;
-        system.Settings().rateOverTime = 0.0f;
-        system.Settings().startSpeed = {0.0f, 0.0f};
-        system.Settings().startLifetime = {lifetime, lifetime};
-        system.Settings().maxParticles = maxParticles;
-        object.AddComponent<ParticlesMonitor>();
-        object.AddComponent<ParticleGraphicWithData>();
-        object.AddComponent<DooberEmitter>();
+        AddFlight(object, {lifetime, lifetime}, maxParticles);
         return object;
     }
 };

@@ -1,0 +1,333 @@
+#include "apps/demo/ui/HudDemo.hpp"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "apps/GameView.hpp"
+#include "apps/demo/ui/DemoFrames.hpp"
+#include "apps/demo/ui/DemoWidgets.hpp"
+#include "backend/shop/ShopSignals.hpp"
+#include "foundation/audio/PlayAudioEventSignal.hpp"
+#include "foundation/backend/ICurrencyInventory.hpp"
+#include "foundation/backend/ILivesService.hpp"
+#include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
+#include "foundation/backend/UpdatedLivesSignal.hpp"
+#include "foundation/focus/AppWentToBackgroundSignal.hpp"
+#include "foundation/signals/GrulkUnlockedSignal.hpp"
+#include "platform/engine/Application.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Time.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/Slider.hpp"
+#include "ui/doobering/CurrencyDisplayViewController.hpp"
+#include "ui/doobering/DooberPayloads.hpp"
+#include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
+#include "ui/hud/LevelViewController.hpp"
+#include "ui/hud/LifeView.hpp"
+#include "ui/notifications/NotificationsListener.hpp"
+#include "ui/notifications/NotificationsManager.hpp"
+#include "ui/notifications/ShopSpecialOfferAddedToShopSignal.hpp"
+
+namespace kq::apps {
+namespace {
+
+namespace dob = ::qb::ui::doobering;
+namespace meta = ::qb::ui::metagame;
+namespace notif = ::qb::ui::notifications;
+namespace lb = kq::lib::backend;
+
+// The page's coin balance; a change is announced as the backend's inventory announces it.
+class PageCoins final : public lb::ICurrencyInventory {
+public:
+    explicit PageCoins(di::SignalBus& bus) : bus_(bus) {}
+    int GetCurrencyBalance(lb::Currency currency) const override { return currency == lb::Currency::GE ? coins_ : 0; }
+    void SetCurrencyBalance(lb::Currency currency, int balance) override {
+        if (currency != lb::Currency::GE) return;
+        const int change = balance - coins_;
+        coins_ = balance;
+        bus_.Fire(lb::UpdatedCurrencyBalanceSignal(currency, balance, change));
+    }
+
+private:
+    di::SignalBus& bus_;
+    int coins_ = 100;
+};
+
+// A village level every 100 collection points; the player last saw 40 points (level 1, 40 %).
+class PageVillage final : public meta::IVillageProgressService {
+public:
+    meta::VillageLevelInfo GetLastAcknowledgedVillageLevelInfo() const override { return GetVillageLevelInfo(40); }
+    meta::VillageLevelInfo GetVillageLevelInfo(int points) const override {
+        return {points / 100, static_cast<float>(points % 100) / 100.0f, points};
+    }
+};
+
+class PageLives final : public lb::ILivesService {
+public:
+    explicit PageLives(di::SignalBus& bus) : bus_(bus) {}
+    const lb::GetLivesDataResult& LivesData() const override { return data_; }
+    void UpdateLivesData(const lb::GetLivesDataResult& livesData) override {
+        data_ = livesData;
+        bus_.Fire(lb::UpdatedLivesSignal{});
+    }
+
+private:
+    di::SignalBus& bus_;
+    lb::GetLivesDataResult data_{3, 5, 600, 0, 1200};
+};
+
+class NoChest final : public meta::IRewardChestService {
+public:
+    bool HasReward() const override { return false; }
+};
+
+ui::Image& AddPanel(engine::SceneManager& scenes, engine::GameObject& parent, const std::string& name, engine::Vector2 centre,
+                    engine::Vector2 size, engine::Color color) {
+    auto& object = scenes.CreateObject(name, parent.GetTransform());
+    Place(object, centre, size);
+    auto& image = object.AddComponent<ui::Image>();
+    image.SetColor(color);
+    return image;
+}
+
+// What the page shows, traced whenever a text changes.
+struct Watched {
+    std::string name;
+    std::function<std::string()> read;
+    std::string last;
+};
+
+}  // namespace
+
+int RunHudDemo(const UiGalleryOptions& options) {
+    DemoTrace trace;
+    if (!trace.Open(options.tracePath)) {
+        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
+        return 1;
+    }
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    prefs::PlayerPrefs::OpenInPersistentDataFolder();
+
+    DemoWorld world("hud");
+    engine::FrameLoop& loop = world.loop;
+    engine::SceneManager& scenes = world.scenes;
+    di::SignalBus& bus = world.bus;
+    bus.DeclareSignal<lb::UpdatedCurrencyBalanceSignal>();
+    bus.DeclareSignal<lb::UpdatedLivesSignal>();
+    bus.DeclareSignal<kq::lib::audio::PlayAudioEventSignal>();
+    bus.DeclareSignal<::qb::ui::framework::NoGameObjectDataFoundSignal>();
+    bus.DeclareSignal<kq::lib::AppWentToBackgroundSignal>();
+    bus.DeclareSignal<kq::lib::signals::GrulkUnlockedSignal>();
+    bus.DeclareSignal<notif::ShopSpecialOfferAddedToShopSignal>();
+    bus.DeclareSignal<kq::lib::shop::PurchaseHistoryUpdateSignal>();
+    bus.Subscribe<kq::lib::audio::PlayAudioEventSignal>(
+        &trace, [&trace](const kq::lib::audio::PlayAudioEventSignal& s) {
+            // Only a flight's start is traced; its arrivals show in the counters.
+            if (s.AudioEventId().find("_emit") != std::string::npos) trace.Line("hud", "sound", s.AudioEventId());
+        });
+
+    // The badge state of the player preferences, as the metagame scene's manager keeps it.
+    kq::lib::registry::ClassRegistry registry;
+    notif::InGameNotificationsConfiguration::Register(registry);
+    auto badges = std::make_shared<notif::InGameNotificationsConfiguration>();
+    badges->generators = {"CollectionEventRewardNotificationGenerator", "LevelRewardNotificationGenerator",
+                          "StarRewardNotificationGenerator",           "ShopSpecialOfferNotificationGenerator",
+                          "ShopSpecialOfferDisplayedNotificationGenerator", "GrulkCollectionNotificationGenerator"};
+    notif::NotificationsManager notifications(bus, badges);
+
+    PageCoins coins(bus);
+    PageVillage village;
+    PageLives lives(bus);
+    NoChest chest;
+
+    GameView view(options.view);
+    if (!view.Open()) return 2;
+    DemoInput input(view, trace);
+
+    const float w = 1080.0f;
+    const float h = 1920.0f;
+    auto& canvas = AddPageCanvas(scenes, "Hud");
+    auto& root = canvas.GetGameObject();
+    AddPanel(scenes, root, "TopBar", {w * 0.5f, h - 130.0f}, {w, 260.0f}, {0.12f, 0.16f, 0.28f, 1.0f});
+    AddLabel(scenes, root, "Title", {w * 0.5f, h - 380.0f}, {w, 90.0f}, "The metagame HUD", 56.0f);
+
+    // The coin counter, top left.
+    auto& coinObject = scenes.CreateObject("CoinCounter", root.GetTransform());
+    coinObject.SetActive(false);
+    Place(coinObject, {170.0f, h - 130.0f}, {280.0f, 110.0f});
+    coinObject.AddComponent<ui::Image>().SetColor({0.85f, 0.62f, 0.1f, 1.0f});
+    auto& coinLabel = AddLabel(scenes, coinObject, "Coins", {140.0f, 55.0f}, {280.0f, 110.0f}, "", 56.0f);
+    auto& coinFlightLabel = AddLabel(scenes, root, "CoinsFlying", {w * 0.2f, h * 0.62f}, {300.0f, 80.0f}, "", 44.0f);
+    auto& coinTargetObject = scenes.CreateObject("CoinTarget", coinObject.GetTransform());
+    Place(coinTargetObject, {140.0f, 55.0f}, {10.0f, 10.0f});
+    auto& coinTarget = coinTargetObject.AddComponent<dob::DooberTarget>();
+    auto& coinEmitter = AddParticleEmitter(scenes, root, "CoinFlight", {w * 0.2f, h * 0.55f}, {1.0f, 0.82f, 0.1f, 1.0f});
+    auto& coinView = coinObject.AddComponent<dob::CurrencyDisplayView>();
+    coinView.counterLabel = &coinLabel;
+    coinView.emitterLabel = &coinFlightLabel;
+    coinView.dooberEmitter = &coinEmitter;
+    coinView.dooberTarget = &coinTarget;
+    auto& coinController = coinObject.AddComponent<dob::CurrencyDisplayViewController>();
+    coinController.Construct(coins, bus);
+    coinObject.SetActive(true);
+
+    // The experience bar, top middle: the level, the bar and its overlay when full.
+    auto& xpObject = scenes.CreateObject("XPBar", root.GetTransform());
+    xpObject.SetActive(false);
+    Place(xpObject, {w * 0.5f + 20.0f, h - 130.0f}, {340.0f, 110.0f});
+    auto& levelBadge = AddPanel(scenes, xpObject, "LevelBadge", {0.0f, 55.0f}, {100.0f, 100.0f}, {0.2f, 0.55f, 0.95f, 1.0f});
+    auto& levelLabel = AddLabel(scenes, levelBadge.GetGameObject(), "Level", {50.0f, 50.0f}, {100.0f, 100.0f}, "", 52.0f);
+    auto& barBack = AddPanel(scenes, xpObject, "Bar", {190.0f, 55.0f}, {260.0f, 44.0f}, {0.05f, 0.07f, 0.12f, 1.0f});
+    auto& slider = barBack.GetGameObject().AddComponent<ui::Slider>();
+    slider.interactable = false;
+    auto& fillObject = scenes.CreateObject("Fill", barBack.GetGameObject().GetTransform());
+    auto& fillRect = fillObject.AddComponent<ui::RectTransform>();
+    fillRect.SetAnchorMin({0.0f, 0.0f});
+    fillRect.SetAnchorMax({1.0f, 1.0f});
+    fillRect.SetOffsetMin({0.0f, 0.0f});
+    fillRect.SetOffsetMax({0.0f, 0.0f});
+    fillObject.AddComponent<ui::Image>().SetColor({0.3f, 0.85f, 0.35f, 1.0f});
+    slider.SetFillRect(&fillRect);
+    auto& overlay = AddPanel(scenes, xpObject, "FullBar", {190.0f, 55.0f}, {270.0f, 60.0f}, {1.0f, 0.85f, 0.2f, 1.0f});
+    auto& overlayLabel = AddLabel(scenes, overlay.GetGameObject(), "LevelUp", {135.0f, 30.0f}, {270.0f, 60.0f}, "LEVEL UP!", 40.0f);
+    overlayLabel.SetColor({0.35f, 0.15f, 0.0f, 1.0f});
+    auto& xpFlightLabel = AddLabel(scenes, root, "XPFlying", {w * 0.5f, h * 0.62f}, {300.0f, 80.0f}, "", 44.0f);
+    auto& xpTargetObject = scenes.CreateObject("XPTarget", xpObject.GetTransform());
+    Place(xpTargetObject, {0.0f, 55.0f}, {10.0f, 10.0f});
+    auto& xpTarget = xpTargetObject.AddComponent<dob::DooberTarget>();
+    auto& xpEmitter = AddParticleEmitter(scenes, root, "XPFlight", {w * 0.5f, h * 0.55f}, {0.4f, 0.75f, 1.0f, 1.0f});
+    auto& levelView = xpObject.AddComponent<meta::LevelView>();
+    levelView.progressSlider = &slider;
+    levelView.levelLabel = &levelLabel;
+    levelView.emitterLabel = &xpFlightLabel;
+    levelView.dooberEmitter = &xpEmitter;
+    levelView.dooberTarget = &xpTarget;
+    levelView.fullBarOverlay = &overlay.GetGameObject();
+    auto& levelController = xpObject.AddComponent<meta::LevelViewController>();
+    levelController.Construct(village, bus);
+    xpObject.SetActive(true);
+    levelController.UpdateView();
+    levelController.NextLevelReachedEvent().AddListener([&trace] { trace.Line("hud", "next-level", "reached"); });
+
+    // The lives counter, top right.
+    auto& livesObject = scenes.CreateObject("Lives", root.GetTransform());
+    livesObject.SetActive(false);
+    Place(livesObject, {w - 170.0f, h - 130.0f}, {300.0f, 110.0f});
+    auto& heart = AddPanel(scenes, livesObject, "Heart", {55.0f, 55.0f}, {100.0f, 100.0f}, {0.9f, 0.2f, 0.3f, 1.0f});
+    auto& livesLabel = AddLabel(scenes, heart.GetGameObject(), "Count", {50.0f, 50.0f}, {100.0f, 100.0f}, "", 52.0f);
+    auto& timerLabel = AddLabel(scenes, livesObject, "Timer", {200.0f, 55.0f}, {200.0f, 80.0f}, "", 36.0f);
+    auto& fullLabel = AddLabel(scenes, livesObject, "Full", {200.0f, 55.0f}, {200.0f, 80.0f}, "Full", 40.0f);
+    auto& livesFlightLabel = AddLabel(scenes, root, "LivesFlying", {w * 0.8f, h * 0.62f}, {300.0f, 80.0f}, "", 44.0f);
+    auto& livesTargetObject = scenes.CreateObject("LivesTarget", livesObject.GetTransform());
+    Place(livesTargetObject, {55.0f, 55.0f}, {10.0f, 10.0f});
+    auto& livesTarget = livesTargetObject.AddComponent<dob::DooberTarget>();
+    auto& livesEmitter = AddParticleEmitter(scenes, root, "LivesFlight", {w * 0.8f, h * 0.55f}, {1.0f, 0.35f, 0.45f, 1.0f});
+    auto& lifeView = livesObject.AddComponent<meta::LifeView>();
+    lifeView.lifesCounter = &livesLabel;
+    lifeView.lifesTimer = &timerLabel;
+    lifeView.lifesFullText = &fullLabel;
+    lifeView.lifesCounterObject = &heart.GetGameObject();
+    lifeView.lifesTimerObject = &timerLabel.GetGameObject();
+    lifeView.lifesFullTextObject = &fullLabel.GetGameObject();
+    lifeView.emitterLabel = &livesFlightLabel;
+    lifeView.dooberEmitter = &livesEmitter;
+    lifeView.dooberTarget = &livesTarget;
+    lifeView.Construct(lives, bus, &chest, nullptr);
+    livesObject.SetActive(true);
+
+    // The navigation bar, at the bottom; the characters' item carries the new-character badge.
+    const char* items[] = {"Shop", "Grulks", "Village", "Events", "Social"};
+    const engine::Color itemColors[] = {{0.25f, 0.45f, 0.85f, 1.0f}, {0.55f, 0.35f, 0.8f, 1.0f}, {0.25f, 0.6f, 0.3f, 1.0f},
+                                        {0.8f, 0.45f, 0.15f, 1.0f},  {0.4f, 0.4f, 0.45f, 1.0f}};
+    ui::Button* navButtons[5] = {};
+    for (int i = 0; i < 5; ++i)
+        navButtons[i] = &AddButton(scenes, root, items[i], {w * (0.1f + 0.2f * static_cast<float>(i)), 110.0f}, {206.0f, 200.0f},
+                                   items[i], itemColors[i]);
+    auto& badgeObject = scenes.CreateObject("Badge", navButtons[1]->GetGameObject().GetTransform());
+    badgeObject.SetActive(false);
+    Place(badgeObject, {180.0f, 180.0f}, {70.0f, 70.0f});
+    auto& badgeMark = AddPanel(scenes, badgeObject, "Mark", {35.0f, 35.0f}, {70.0f, 70.0f}, {0.95f, 0.1f, 0.15f, 1.0f});
+    auto& badgeLabel = AddLabel(scenes, badgeMark.GetGameObject(), "Count", {35.0f, 35.0f}, {70.0f, 70.0f}, "", 44.0f);
+    auto& badge = badgeObject.AddComponent<notif::NotificationBadge>();
+    badge.container = &badgeMark.GetGameObject();
+    badge.counter = &badgeLabel;
+    auto& badgeListener = badgeObject.AddComponent<notif::GrulkCollectionNotificationsListener>();
+    badgeListener.Construct(bus, &notifications);
+    badgeObject.SetActive(true);
+    // Opening the characters' panel is where the player sees the new ones: the item clears them.
+    navButtons[1]->onClick.AddListener([&] {
+        while (badgeListener.Badge()->Count() > 0) {
+            const auto* active = notifications.GetActiveNotifications<notif::GrulkCollectionNotification>();
+            if (active == nullptr || active->empty()) break;
+            notifications.RemoveNotification(active->front());
+        }
+    });
+
+    // The page's own buttons.
+    auto& grant = AddButton(scenes, root, "Grant", {w * 0.3f, 900.0f}, {380.0f, 150.0f}, "Grant", {0.2f, 0.6f, 0.3f, 1.0f});
+    auto& spend = AddButton(scenes, root, "Spend", {w * 0.7f, 900.0f}, {380.0f, 150.0f}, "Spend 30", {0.75f, 0.3f, 0.2f, 1.0f});
+    auto& unlock = AddButton(scenes, root, "NewCharacter", {w * 0.5f, 680.0f}, {520.0f, 150.0f}, "New character",
+                             {0.55f, 0.35f, 0.8f, 1.0f});
+    int newCharacters = 0;
+    grant.onClick.AddListener([&] {
+        // The rewards are already in the balances when they fly, as after the backend's answer.
+        coins.SetCurrencyBalance(lb::Currency::GE, coins.GetCurrencyBalance(lb::Currency::GE) + 120);
+        lives.UpdateLivesData({lives.Lives() + 2, 5, lives.Lives() + 2 >= 5 ? 0 : 600, 0, 0});
+        auto landed = [&trace](const char* what) { return [&trace, what] { trace.Line("hud", "landed", what); }; };
+        coinController.StartDoobering(std::make_shared<dob::CoinDooberPayload>(120), landed("coins"));
+        levelController.StartDoobering(std::make_shared<dob::XPDooberPayload>(70), landed("xp"));
+        lifeView.StartDoobering(std::make_shared<dob::LifeDooberPayload>(2), landed("lives"));
+    });
+    spend.onClick.AddListener([&] { coins.SetCurrencyBalance(lb::Currency::GE, coins.GetCurrencyBalance(lb::Currency::GE) - 30); });
+    unlock.onClick.AddListener([&] {
+        ++newCharacters;
+        bus.Fire(kq::lib::signals::GrulkUnlockedSignal(static_cast<kq::qb::bubbleshooter::GrulkCharacter>(100 + newCharacters)));
+    });
+
+    std::vector<Watched> watched{
+        {"coins", [&] { return coinLabel.Text(); }, ""},
+        {"level", [&] { return levelLabel.Text(); }, ""},
+        {"xp-bar", [&] { return std::to_string(static_cast<int>(slider.Value() * 100.0f + 0.5f)) + "%"; }, ""},
+        {"xp-overlay", [&] { return overlay.GetGameObject().ActiveSelf() ? std::string("shown") : std::string("hidden"); }, ""},
+        {"lives", [&] { return livesLabel.Text(); }, ""},
+        {"lives-state", [&] { return fullLabel.GetGameObject().ActiveSelf() ? std::string("full") : timerLabel.Text(); }, ""},
+        {"badge", [&] { return badgeMark.GetGameObject().ActiveSelf() ? badgeLabel.Text() : std::string("hidden"); }, ""},
+    };
+    auto traceChanges = [&] {
+        for (auto& entry : watched) {
+            auto now = entry.read();
+            if (now == entry.last) continue;
+            entry.last = now;
+            trace.Line("hud", entry.name, now);
+        }
+    };
+
+    canvas.Layout();
+    loop.RunFrame();
+    std::printf("hud ready\n");
+    std::fflush(stdout);
+    trace.Start();
+    traceChanges();
+    view.StartGameFrames(loop.FramesRun(), engine::Time::GameTime());
+    const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 480);
+    RunDemoFrames(loop, input.touch, input.events, view, frames, traceChanges);
+    traceChanges();
+    std::printf("coins: %s, level: %s, lives: %s, badge: %s\n", coinLabel.Text().c_str(), levelLabel.Text().c_str(),
+                livesLabel.Text().c_str(), badgeMark.GetGameObject().ActiveSelf() ? badgeLabel.Text().c_str() : "hidden");
+    if (!options.view.screenshotsDir.empty()) std::printf("saved frames: %d\n", view.SavedFrames());
+    std::fflush(stdout);
+    // The page's end is its scene's end: the badge state is stored for the next start, and the
+    // HUD goes while the bus its views follow is still there.
+    notifications.Dispose();
+    prefs::PlayerPrefs::Save();
+    scenes.Destroy(root);
+    loop.RunFrame();
+    return 0;
+}
+
+}  // namespace kq::apps
