@@ -7,6 +7,7 @@
 #include "ui/framework/OverlayServices.hpp"
 #include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
+#include "ui/metagame/MetagameSceneServices.hpp"
 #include "ui/metagame/MetagameStateMachine.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
 
@@ -18,12 +19,9 @@ using UIDeviceButtonHandler = ::qb::ui::framework::UIDeviceButtonHandler;
 using CameraCaptureService = ::qb::ui::framework::CameraCaptureService;
 using Spinner = ::qb::ui::framework::Spinner;
 
-// Stands in for the metagame scene's service.
-class MetagameSceneManager final : public StandIn<MetagameSceneManager>, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IDisposable>;
-    MetagameSceneManager() : StandIn("the metagame scene's service") {}
-};
+// The metagame scene's services (the audio hook-up and the reload after a long absence) are built.
+using MetagameSceneManager = ::qb::ui::metagame::MetagameSceneManager;
+using MetagameRefreshService = ::qb::ui::metagame::MetagameRefreshService;
 
 // Stands in for the metagame's environment: building the world does nothing yet.
 // It only makes the world's camera, which draws nothing yet but its clear colour beneath the
@@ -85,13 +83,6 @@ public:
 
 // The generator of a scene's reward flights is built.
 using DooberGenerator = ::qb::ui::doobering::DooberGenerator;
-
-// Stands in for the reload of the game after a long time in the background.
-class MetagameRefreshService final : public StandIn<MetagameRefreshService>, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IDisposable>;
-    MetagameRefreshService() : StandIn("the reload of the game after a long time in the background") {}
-};
 
 // Stands in for the busy spinner overlay in the purchase test: logs every show and hide. The game
 // binds the real spinner (Spinner above).
