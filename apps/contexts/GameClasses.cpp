@@ -22,6 +22,7 @@
 #include "ui/doobering/DooberPayloads.hpp"
 #include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
 #include "ui/popups/FTUEConfiguration.hpp"
+#include "ui/metagame/environment/EnvironmentComponents.hpp"
 
 namespace kq::contexts {
 
@@ -52,6 +53,8 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     // The first start's popups: the legal notice's settings and the tutorial steps.
     lib::legal::LegalNoticeServiceConfiguration::Register(registry);
     ::qb::ui::popups::FTUEConfiguration::Register(registry);
+    // The metagame world's settings and the events' platforms.
+    ::qb::ui::metagame::RegisterEnvironmentConfigurations(registry);
 }
 
 }  // namespace kq::contexts

@@ -1,5 +1,7 @@
 #include "apps/contexts/ProjectContext.hpp"
 
+#include "apps/standins/ChapterPlatformStandIn.hpp"
+#include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
@@ -149,6 +151,9 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::metagame::RegisterMetagameScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
+    // The metagame world's rig, scene parts and stand-in chapter platform.
+    ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);
+    standins::RegisterChapterPlatformStandIn(components_);
     standins::RegisterStandInScreens(components_);
     // Templates may guard their buttons against quick second taps.
     ::qb::ui::framework::RegisterClickGuard(components_);

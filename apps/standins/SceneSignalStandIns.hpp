@@ -119,15 +119,9 @@ using MetagamePanelsLoadedSignal = ::qb::ui::metagame::MetagamePanelsLoadedSigna
 
 using RewardsCanvasControllerDidDisappear = kq::lib::signals::RewardsCanvasControllerDidDisappear;
 
-class CollectionEventRewardsReceived final : public StandIn<CollectionEventRewardsReceived> {
-public:
-    CollectionEventRewardsReceived() : StandIn("a metagame signal") {}
-};
+using CollectionEventRewardsReceived = ::qb::ui::metagame::CollectionEventRewardsReceived;
 
-class ChapterProgressBarFilledSignal final : public StandIn<ChapterProgressBarFilledSignal> {
-public:
-    ChapterProgressBarFilledSignal() : StandIn("a metagame signal") {}
-};
+using ChapterProgressBarFilledSignal = ::qb::ui::metagame::ChapterProgressBarFilledSignal;
 
 using MetagameStateChangedSignal = kq::lib::signals::MetagameStateChangedSignal;
 

@@ -8,6 +8,7 @@
 #include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
 #include "ui/metagame/MetagameSceneServices.hpp"
+#include "ui/metagame/environment/EnvironmentManager.hpp"
 #include "ui/metagame/MetagameStateMachine.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
 
@@ -23,24 +24,8 @@ using Spinner = ::qb::ui::framework::Spinner;
 using MetagameSceneManager = ::qb::ui::metagame::MetagameSceneManager;
 using MetagameRefreshService = ::qb::ui::metagame::MetagameRefreshService;
 
-// Stands in for the metagame's environment: building the world does nothing yet.
-// It only makes the world's camera, which draws nothing yet but its clear colour beneath the
-// screens and, as a scene camera, is frozen into the still of a popup shown over the main screen.
-class EnvironmentManager final : public StandIn<EnvironmentManager>, public ::qb::ui::metagame::IEnvironmentManager {
-public:
-    static constexpr const char* kCameraName = "EnvironmentCamera";
-    using Inject = di::Deps<engine::SceneManager&, CameraCaptureService*>;
-    using Interfaces = di::Interfaces<::qb::ui::metagame::IEnvironmentManager>;
-    EnvironmentManager(engine::SceneManager& scenes, CameraCaptureService* captures)
-        : StandIn("the metagame's environment (a camera drawing nothing)"), scenes_(scenes), captures_(captures) {}
-    void Initialize() override;
-    render::Camera* Camera() const { return camera_.Get(); }
-
-private:
-    engine::SceneManager& scenes_;
-    CameraCaptureService* captures_;
-    engine::ObjectRef<render::Camera> camera_;
-};
+// The metagame's environment is built: the world behind the panels and its camera rig.
+using EnvironmentManager = ::qb::ui::metagame::EnvironmentManager;
 
 // The metagame state machine and its states are built.
 using MetagameStateMachine = ::qb::ui::metagame::MetagameStateMachine;

@@ -1,6 +1,8 @@
 #pragma once
 // What the shell reads of the character collection: a character's entry, with the stickers
 // collected and the stickers that open it.
+#include <string>
+
 #include "foundation/GrulkCharacter.hpp"
 
 namespace qb::ui::metagame {
@@ -9,6 +11,7 @@ struct Grulk {
     kq::qb::bubbleshooter::GrulkCharacter Character{};
     int StickersCollected = 0;
     int StickersToOpen = 0;
+    std::string Prefab{};  // the character's model template (empty: none)
 };
 
 class IGrulksCollectionService {
