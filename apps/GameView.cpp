@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "foundation/files/TouchScriptFile.hpp"
+#include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/UrlOpener.hpp"
 #include "platform/input/ScriptedTouchSource.hpp"
@@ -42,6 +43,19 @@ std::optional<std::vector<double>> ParseTimes(const std::string& text) {
     }
     if (times.empty()) return std::nullopt;
     return times;
+}
+
+std::optional<bool> WindowPauseTracker::OnWindowEvent(int windowEventId) {
+    if (windowEventId == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+        minimised_ = true;
+        return true;
+    }
+    // A minimised window comes back restored, or maximised when it was maximised before.
+    if ((windowEventId == SDL_WINDOWEVENT_RESTORED || windowEventId == SDL_WINDOWEVENT_MAXIMIZED) && minimised_) {
+        minimised_ = false;
+        return false;
+    }
+    return std::nullopt;
 }
 
 GameView::GameView(GameViewOptions options) : options_(std::move(options)) {}
@@ -95,6 +109,12 @@ void GameView::PollEvents() {
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             quit_ = true;
             continue;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            if (const auto paused = pause_.OnWindowEvent(event.window.event)) {
+                engine::Log::Info(*paused ? "Window minimised: the game pauses" : "Window restored: the game resumes");
+                engine::Application::NotifyPause(*paused);
+            }
         }
         if (mouse_ && touch_ == mouse_.get()) mouse_->HandleEvent(event);
     }

@@ -38,6 +38,19 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 // Reads "t1,t2,..." as ascending game seconds; none for an empty list or a bad number.
 std::optional<std::vector<double>> ParseTimes(const std::string& text);
 
+// On the desktop the application is "in the background" while its window is minimised: the
+// window's minimise and restore are the application's pause and resume. Losing the focus is not
+// a pause. Fed with the window events' ids (SDL_WINDOWEVENT_*); says when the pause changes.
+class WindowPauseTracker {
+public:
+    // True: the application pauses; false: it resumes; none: no change.
+    std::optional<bool> OnWindowEvent(int windowEventId);
+    bool Minimised() const { return minimised_; }
+
+private:
+    bool minimised_ = false;
+};
+
 class GameView {
 public:
     explicit GameView(GameViewOptions options);
@@ -79,6 +92,7 @@ private:
     double startSeconds_ = 0.0;
     bool quit_ = false;
     int saved_ = 0;
+    WindowPauseTracker pause_;
 };
 
 }  // namespace kq::apps

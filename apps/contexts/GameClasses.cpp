@@ -23,6 +23,7 @@
 #include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
 #include "ui/popups/FTUEConfiguration.hpp"
 #include "ui/notifications/NotificationsConfiguration.hpp"
+#include "ui/metagame/environment/EnvironmentComponents.hpp"
 
 namespace kq::contexts {
 
@@ -55,6 +56,8 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     ::qb::ui::popups::FTUEConfiguration::Register(registry);
     // The badge generators of the metagame and level scenes.
     ::qb::ui::notifications::InGameNotificationsConfiguration::Register(registry);
+    // The metagame world's settings and the events' platforms.
+    ::qb::ui::metagame::RegisterEnvironmentConfigurations(registry);
 }
 
 }  // namespace kq::contexts

@@ -1,6 +1,8 @@
 #include "apps/contexts/ProjectContext.hpp"
 
 #include "apps/standins/LevelPopupStandIns.hpp"
+#include "apps/standins/ChapterPlatformStandIn.hpp"
+#include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
@@ -153,6 +155,9 @@ void ProjectContext::SetUpScreens() {
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterLevelPopupStandIns(components_, injectors_);
+    // The metagame world's rig, scene parts and stand-in chapter platform.
+    ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);
+    standins::RegisterChapterPlatformStandIn(components_);
     standins::RegisterStandInScreens(components_);
     // Templates may guard their buttons against quick second taps.
     ::qb::ui::framework::RegisterClickGuard(components_);

@@ -1,5 +1,6 @@
 #include "apps/installers/SceneContextInstallers.hpp"
 
+#include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 
 #include "apps/bootstrap/BootstrapEnvironment.hpp"
@@ -82,6 +83,8 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     bus.DeclareSignal<MetagameStateChangedSignal>();
     container.BindInterfacesAndSelfTo<MetagameSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<EnvironmentManager>().AsSingle();
+    // The world's templates are made through the scene's asset factory.
+    container.BindInterfacesTo<kq::qb::bubbleshooter::AssetFactoryTemplates>().AsSingle();
     container.BindInterfacesAndSelfTo<GrulkSetService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<EventScheduleService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<MetagameStateMachine>().AsSingle().NonLazy().FromSubContainerResolve(

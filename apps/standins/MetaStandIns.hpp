@@ -124,7 +124,11 @@ public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem, startup::IOrderedReinitItem,
                                       ::qb::ui::metagame::IChaptersService>;
     ChaptersService()
-        : StandIn("the chapters (a start-up, reset and re-init item)"), StandInInitItem("Loading chapters") {}
+        : StandIn("the chapters (a start-up, reset and re-init item)"), StandInInitItem("Loading chapters") {
+        // Every level's chapter shows the stand-in platform behind the Village panel.
+        chapter_.PlatformPrefab = kPlatformTemplate;
+    }
+    static constexpr const char* kPlatformTemplate = "ChapterPlatformStandIn";
     // Every level belongs to one chapter whose character the caller sets (None until then).
     void SetChapterGrulk(qb::bubbleshooter::GrulkCharacter grulk) { chapter_.Grulk = grulk; }
     const ::qb::ui::metagame::ChapterProgressionConfiguration* GetChapterProgressionConfiguration(int) const override {

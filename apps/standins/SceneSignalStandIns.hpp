@@ -120,10 +120,7 @@ using MetagamePanelsLoadedSignal = ::qb::ui::metagame::MetagamePanelsLoadedSigna
 
 using RewardsCanvasControllerDidDisappear = kq::lib::signals::RewardsCanvasControllerDidDisappear;
 
-class CollectionEventRewardsReceived final : public StandIn<CollectionEventRewardsReceived> {
-public:
-    CollectionEventRewardsReceived() : StandIn("a metagame signal") {}
-};
+using CollectionEventRewardsReceived = ::qb::ui::metagame::CollectionEventRewardsReceived;
 
 using ChapterProgressBarFilledSignal = ::qb::ui::metagame::ChapterProgressBarFilledSignal;
 

@@ -7,6 +7,8 @@
 #include "ui/framework/OverlayServices.hpp"
 #include "ui/framework/PopupBackground.hpp"
 #include "ui/framework/UIDeviceButtonHandler.hpp"
+#include "ui/metagame/MetagameSceneServices.hpp"
+#include "ui/metagame/environment/EnvironmentManager.hpp"
 #include "ui/metagame/MetagameStateMachine.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
 
@@ -18,31 +20,12 @@ using UIDeviceButtonHandler = ::qb::ui::framework::UIDeviceButtonHandler;
 using CameraCaptureService = ::qb::ui::framework::CameraCaptureService;
 using Spinner = ::qb::ui::framework::Spinner;
 
-// Stands in for the metagame scene's service.
-class MetagameSceneManager final : public StandIn<MetagameSceneManager>, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IDisposable>;
-    MetagameSceneManager() : StandIn("the metagame scene's service") {}
-};
+// The metagame scene's services (the audio hook-up and the reload after a long absence) are built.
+using MetagameSceneManager = ::qb::ui::metagame::MetagameSceneManager;
+using MetagameRefreshService = ::qb::ui::metagame::MetagameRefreshService;
 
-// Stands in for the metagame's environment: building the world does nothing yet.
-// It only makes the world's camera, which draws nothing yet but its clear colour beneath the
-// screens and, as a scene camera, is frozen into the still of a popup shown over the main screen.
-class EnvironmentManager final : public StandIn<EnvironmentManager>, public ::qb::ui::metagame::IEnvironmentManager {
-public:
-    static constexpr const char* kCameraName = "EnvironmentCamera";
-    using Inject = di::Deps<engine::SceneManager&, CameraCaptureService*>;
-    using Interfaces = di::Interfaces<::qb::ui::metagame::IEnvironmentManager>;
-    EnvironmentManager(engine::SceneManager& scenes, CameraCaptureService* captures)
-        : StandIn("the metagame's environment (a camera drawing nothing)"), scenes_(scenes), captures_(captures) {}
-    void Initialize() override;
-    render::Camera* Camera() const { return camera_.Get(); }
-
-private:
-    engine::SceneManager& scenes_;
-    CameraCaptureService* captures_;
-    engine::ObjectRef<render::Camera> camera_;
-};
+// The metagame's environment is built: the world behind the panels and its camera rig.
+using EnvironmentManager = ::qb::ui::metagame::EnvironmentManager;
 
 // The metagame state machine and its states are built.
 using MetagameStateMachine = ::qb::ui::metagame::MetagameStateMachine;
@@ -85,13 +68,6 @@ public:
 
 // The generator of a scene's reward flights is built.
 using DooberGenerator = ::qb::ui::doobering::DooberGenerator;
-
-// Stands in for the reload of the game after a long time in the background.
-class MetagameRefreshService final : public StandIn<MetagameRefreshService>, public StandInDisposable {
-public:
-    using Interfaces = di::Interfaces<di::IDisposable>;
-    MetagameRefreshService() : StandIn("the reload of the game after a long time in the background") {}
-};
 
 // Stands in for the busy spinner overlay in the purchase test: logs every show and hide. The game
 // binds the real spinner (Spinner above).

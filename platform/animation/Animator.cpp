@@ -204,6 +204,28 @@ bool Animator::Play(std::string_view stateName, int layer) {
     return true;
 }
 
+bool Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer) {
+    const auto state = controller_->FindState(layer, stateName);
+    if (!state) return false;
+    auto& current = layers_[static_cast<size_t>(layer)];
+    const auto& description = controller_->Layers()[static_cast<size_t>(layer)];
+    const float length = description.States[static_cast<size_t>(current.State)].Length;
+    const float duration = normalizedDuration * length;
+    if (!started_ || duration <= 0.0f) return Play(stateName, layer);
+    if (current.Next >= 0) {
+        Notify(layer, current.Next, current.NextTime, Callback::Exit);
+        current.Next = -1;
+    }
+    const int next = Enter(layer, current.State, AnimatorTarget{*state, -1});
+    current.Next = next;
+    current.NextTime = 0.0f;
+    current.NextSerial = nextSerial_++;
+    current.FadeElapsed = 0.0f;
+    current.FadeDuration = duration;
+    Notify(layer, next, 0.0f, Callback::Enter);
+    return true;
+}
+
 bool Animator::ConditionsHold(const std::vector<AnimatorCondition>& conditions) const {
     for (const auto& condition : conditions) {
         const double value = values_[static_cast<size_t>(condition.ParameterIndex)];

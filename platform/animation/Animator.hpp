@@ -90,6 +90,11 @@ public:
     // Moves a layer into a state at once (exit and enter callbacks as for a transition; a
     // running cross-fade is dropped, its next state hearing OnStateExit).
     bool Play(std::string_view stateName, int layer = 0);
+    // Cross-fades a layer into a state over normalizedDuration times the current state's length
+    // (the next state enters now and its weight rises as for a transition; a running cross-fade
+    // is dropped first). Without a length to scale, or before the first update, it moves at once.
+    // False when the layer has no state of that name.
+    bool CrossFade(std::string_view stateName, float normalizedDuration, int layer = 0);
 
     void Update(float deltaTime);
 

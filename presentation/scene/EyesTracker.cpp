@@ -6,6 +6,7 @@
 
 #include "foundation/utils/MathExtensions.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/QuaternionLerp.hpp"
 #include "platform/tween/Tweens.hpp"
 
 namespace kq::qb::bubbleshooter::view {
@@ -14,16 +15,7 @@ namespace {
 constexpr float RadiansToDegrees = 57.29578f;
 constexpr float HalfPi = 1.57079632679f;
 
-// Normalised linear interpolation of two rotations, the short way round.
-engine::Quaternion Nlerp(engine::Quaternion a, engine::Quaternion b, float t) {
-    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    const float sign = dot < 0.0f ? -1.0f : 1.0f;
-    engine::Quaternion q{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                         a.w + (sign * b.w - a.w) * t};
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (length <= 0.0f) return engine::Quaternion::Identity();
-    return {q.x / length, q.y / length, q.z / length, q.w / length};
-}
+using engine::Nlerp;
 
 }  // namespace
 

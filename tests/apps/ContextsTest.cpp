@@ -90,7 +90,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
         {metagame.container.get(),
          {"DooberGenerator", "SceneStoryboard"},
          {"MetagameStateMachine"},
-         {"NotificationsManager", "MetagameSceneManager", "MetagameStateMachine", "MetagameRefreshService",
+         {"NotificationsManager", "MetagameSceneManager", "EnvironmentManager", "MetagameStateMachine", "MetagameRefreshService",
           "PhotonChatService", "AnalyticsEventsManager", "DailyQuestActionsManager"}},
         {level.container.get(),
          // The character's Initialize runs in its place through the context's initializer; the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PackedContent.hpp"
+#include "backend/protocol/BackendConfigurations.hpp"
 #include "foundation/engine/LayerUtils.hpp"
 #include "board/components/BlastComponent.hpp"
 #include "board/components/BombComponent.hpp"
@@ -392,6 +393,10 @@ TEST(TitleData, ScoringFunnelsAndEmptySchedulesRead) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]["type"], "KQ.Lib.Shop.Schedulables.SchedulableOffer");
     EXPECT_EQ(Json::parse(data.value("KQ.QB.Level.FunnelsConfiguration", "{}")).value("standardId", ""), "main");
+    // The metagame reloads after an hour in the background (0 would reload after every pause).
+    const auto metagame = read("KQ.QB.PlayFab.MetagameConfiguration");
+    ASSERT_NE(metagame, nullptr);
+    EXPECT_EQ(dynamic_cast<const kq::qb::playfab::MetagameConfiguration&>(*metagame).ApplicationReloadTime(), 3600);
 
     const auto config = read("KQ.QB.BubbleShooter.Score.ScoringConfiguration");
     ASSERT_NE(config, nullptr);

@@ -11,6 +11,7 @@ struct Grulk {
     kq::qb::bubbleshooter::GrulkCharacter Character{};
     int StickersCollected = 0;
     int StickersToOpen = 0;
+    std::string Prefab{};  // the character's model template (empty: none)
 };
 
 class IGrulksCollectionService {

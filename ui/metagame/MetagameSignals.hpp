@@ -96,4 +96,10 @@ private:
     float verticalPosition_;
 };
 
+// A collection event's reward was claimed (the event panel's collect button).
+class CollectionEventRewardsReceived {};
+
+// The Village's chapter progress bar filled up.
+class ChapterProgressBarFilledSignal {};
+
 }  // namespace qb::ui::metagame
