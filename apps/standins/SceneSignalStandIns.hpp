@@ -55,7 +55,7 @@
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
 #include "level/signals/VfxSignals.hpp"
-#include "ui/hud/ChapterProgressBarFilledSignal.hpp"
+#include "ui/metagame/MetagameSignals.hpp"
 
 namespace kq::standins {
 

@@ -5,7 +5,7 @@
 #include "foundation/text/Format.hpp"
 #include "platform/tween/Tweens.hpp"
 #include "ui/doobering/KeepInStorage.hpp"
-#include "ui/hud/ChapterProgressBarFilledSignal.hpp"
+#include "ui/metagame/MetagameSignals.hpp"
 
 namespace qb::ui::metagame {
 

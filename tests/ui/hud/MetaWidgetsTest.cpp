@@ -10,7 +10,7 @@
 #include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
 #include "ui/hud/CameraView.hpp"
 #include "ui/hud/ChapterElementView.hpp"
-#include "ui/hud/ChapterProgressBarFilledSignal.hpp"
+#include "ui/metagame/MetagameSignals.hpp"
 #include "ui/hud/ChapterProgressView.hpp"
 #include "ui/hud/LevelDifficultyTagController.hpp"
 #include "ui/hud/UiExtensions.hpp"
