@@ -219,10 +219,8 @@ int FrameRenderer::BeginBatch(const Geometry& geometry, BlendMode blend) {
 }
 
 namespace {
-// The most pixels a quad drawn as a copy may cover (a full-screen still at 1080 x 1920 fits, so
-// a popup over its captured background costs a copy, not a triangle fill), and the most all kept
-// copies may hold.
-constexpr int kMaxCopyPixels = 1 << 22;
+// The most pixels a quad drawn as a copy may cover, and the most all kept copies may hold.
+constexpr int kMaxCopyPixels = 1 << 20;
 constexpr std::int64_t kMaxPrescaledPixels = std::int64_t{1} << 24;
 // How far (pixels) a corner may lie off the rectangle and still count as on it.
 constexpr float kRectangleTolerance = 0.01f;
