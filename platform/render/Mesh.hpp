@@ -1,11 +1,13 @@
 #pragma once
-// Mesh data: vertex positions (object space), texture coordinates and colours (optional, one per
-// vertex), and triangles as index triples.
+// Mesh data: vertex positions (object space), texture coordinates, colours and tangents (optional,
+// one per vertex), triangles as index triples, and bounds given by the mesh's maker (optional).
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Bounds.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/Matrix4x4.hpp"
 
 namespace render {
 
@@ -14,11 +16,16 @@ struct Mesh {
     std::vector<engine::Vector2> uv;
     std::vector<engine::Color> colors;
     std::vector<int> triangles;
+    // Per-vertex data for shaders that place vertices themselves; the drawing here ignores it.
+    std::vector<engine::Vector4> tangents;
+    // Set where the vertices do not show where the mesh is drawn (a shader moves them): culling
+    // then goes by these bounds instead of the vertices'.
+    std::optional<engine::Bounds> bounds;
 
     // A unit quad in the x-y plane centred on the origin, uv 0..1.
     static std::shared_ptr<const Mesh> Quad();
     engine::Bounds LocalBounds() const;
-    // Whether every triangle index names a vertex and uv / colours are absent or complete.
+    // Whether every triangle index names a vertex and uv / colours / tangents are absent or complete.
     bool IsValid() const;
 };
 

@@ -9,11 +9,14 @@ std::shared_ptr<const Mesh> Mesh::Quad() {
         {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}},
         {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}},
         {},
-        {0, 1, 2, 0, 2, 3}});
+        {0, 1, 2, 0, 2, 3},
+        {},
+        std::nullopt});
     return quad;
 }
 
 engine::Bounds Mesh::LocalBounds() const {
+    if (bounds) return *bounds;
     if (vertices.empty()) return {};
     engine::Bounds bounds{vertices.front(), {}};
     for (const auto& v : vertices) bounds.Encapsulate(v);
@@ -24,6 +27,7 @@ bool Mesh::IsValid() const {
     if (triangles.size() % 3 != 0) return false;
     if (!uv.empty() && uv.size() != vertices.size()) return false;
     if (!colors.empty() && colors.size() != vertices.size()) return false;
+    if (!tangents.empty() && tangents.size() != vertices.size()) return false;
     for (int i : triangles) {
         if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return false;
     }
@@ -46,9 +50,21 @@ void MeshRenderer::AppendMesh(const Mesh& mesh, engine::Vector3 position, engine
 
 engine::Bounds MeshRenderer::PlacedBounds(const Mesh& mesh, engine::Vector3 position, engine::Quaternion rotation,
                                           engine::Vector3 scale) {
+    const auto place = [&](engine::Vector3 v) { return position + rotation.Rotate(engine::Vector3::Scale(v, scale)); };
+    if (mesh.bounds) {
+        // The given box's eight corners, placed: the box around them holds the placed mesh.
+        const engine::Vector3 lo = mesh.bounds->Min();
+        const engine::Vector3 hi = mesh.bounds->Max();
+        engine::Bounds placed{place(lo), {}};
+        for (int corner = 1; corner < 8; ++corner) {
+            placed.Encapsulate(place({(corner & 1) != 0 ? hi.x : lo.x, (corner & 2) != 0 ? hi.y : lo.y,
+                                      (corner & 4) != 0 ? hi.z : lo.z}));
+        }
+        return placed;
+    }
     if (mesh.vertices.empty()) return {position, {}};
-    engine::Bounds bounds{position + rotation.Rotate(engine::Vector3::Scale(mesh.vertices.front(), scale)), {}};
-    for (const auto& v : mesh.vertices) bounds.Encapsulate(position + rotation.Rotate(engine::Vector3::Scale(v, scale)));
+    engine::Bounds bounds{place(mesh.vertices.front()), {}};
+    for (const auto& v : mesh.vertices) bounds.Encapsulate(place(v));
     return bounds;
 }
 

@@ -7,17 +7,16 @@ namespace kq::lib::tools::animationtotexture {
 
 std::string ShowMeshStats::GetMeshInfo() const { return Format("Vertex count : {0}", GetVertexCount(filter.Get())); }
 
-int ShowMeshStats::GetVertexCount(const art::IMeshFilter* filter) {
-    if (filter == nullptr) return 0;
-    const art::MeshData* mesh = filter->SharedMesh();
-    return mesh == nullptr ? 0 : mesh->VertexCount();
+int ShowMeshStats::GetVertexCount(const render::MeshRenderer* filter) {
+    if (filter == nullptr || !filter->GetMesh()) return 0;
+    return static_cast<int>(filter->GetMesh()->vertices.size());
 }
 
 void ShowMeshStats::Update() {
     if (looked_) return;
     looked_ = true;
     if (!filter) {
-        if (auto* found = GetGameObject().GetComponent<art::IMeshFilter>()) filter = found->Ref<art::IMeshFilter>();
+        if (auto* found = GetGameObject().GetComponent<render::MeshRenderer>()) filter = found->Ref<render::MeshRenderer>();
     }
 }
 

@@ -4,18 +4,18 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/ObjectRef.hpp"
-#include "presentation/art/IMeshFilter.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 namespace kq::lib::tools::animationtotexture {
 
 class ShowMeshStats : public engine::Component {
 public:
-    // The mesh filter of its object; found on the first frame when not set.
-    engine::ObjectRef<art::IMeshFilter> filter;
+    // The mesh renderer of its object; found on the first frame when not set.
+    engine::ObjectRef<render::MeshRenderer> filter;
 
     std::string GetMeshInfo() const;
-    // The mesh's vertex count; 0 without a filter or a mesh.
-    static int GetVertexCount(const art::IMeshFilter* filter);
+    // The vertex count of the mesh given to the renderer; 0 without a renderer or a mesh.
+    static int GetVertexCount(const render::MeshRenderer* filter);
 
 protected:
     void Update() override;

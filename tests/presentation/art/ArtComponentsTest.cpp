@@ -103,7 +103,7 @@ TEST_F(ArtComponentsTest, ATemplateLinksTheRigByPathAndTheChainReachesWithItsGro
     EXPECT_NEAR(arm->Weight(), 0.625f, 1e-5f);
     EXPECT_LT(Vector3::Distance(hand->Position(), {0, 0, 1.5f}), 0.5f - 1e-3f);
     EXPECT_GT(Vector3::Distance(hand->Position(), {0, 0, 1.5f}), 1e-3f);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);  // the tiles have no mesh filter
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);  // the tiles have no mesh renderer
 }
 
 TEST_F(ArtComponentsTest, TheOtherComponentsReadTheirFields) {
@@ -139,7 +139,7 @@ TEST_F(ArtComponentsTest, TheOtherComponentsReadTheirFields) {
     EXPECT_FALSE(follow->rx);
 
     engine::GameObject& tiles = FindByPath(r, "Tiles")->GetGameObject();
-    EXPECT_EQ(tiles.GetComponent<CreateTilingMesh>()->BuiltMesh()->VertexCount(), 20);
+    EXPECT_EQ(tiles.GetComponent<CreateTilingMesh>()->BuiltMesh()->vertices.size(), 20u);
     EXPECT_EQ(tiles.GetComponent<kq::lib::tools::animationtotexture::ShowMeshStats>()->GetMeshInfo(), "Vertex count : 0");
 }
 
