@@ -7,10 +7,12 @@
 #include "apps/bootstrap/BootstrapSceneManager.hpp"
 #include "apps/bootstrap/BootstrapSteps.hpp"
 #include "apps/installers/DeclareSignals.hpp"
+#include "apps/installers/LevelCelebrationScene.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
+#include "apps/standins/LevelPopupStandIns.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
@@ -292,8 +294,14 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                                                                    c.Resolve<LevelTimeManager>());
         });
     // From its own sub-container: the won state holds it until the level's sub-containers end.
-    container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
-        &BubbleShooterContextInstaller::InstallEndLevelCelebration);
+    if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
+        container.BindInterfacesAndSelfTo<EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
+            &BubbleShooterContextInstaller::InstallEndLevelCelebration);
+    } else {
+        container.BindInterfacesAndSelfTo<qb::bubbleshooter::celebration::EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
+            &BubbleShooterContextInstaller::InstallEndLevelCelebration);
+        container.BindInterfacesAndSelfTo<LevelResultPopup>().AsSingle();
+    }
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
                                               c.Resolve<IFunnelProgressProvider>(), c.Resolve<BubbleShooterStatisticManager>(),
@@ -335,7 +343,29 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
 }
 
 void BubbleShooterContextInstaller::InstallEndLevelCelebration(di::Container& container) {
-    container.Bind<EndLevelCelebrationController>().AsSingle();
+    if (LevelSceneSettings::presentation == LevelPresentation::Instant) {
+        container.Bind<EndLevelCelebrationController>().AsSingle();
+        return;
+    }
+    // The controller is made with five new states; each reads the win sequence's configuration
+    // once, when it is made.
+    namespace cel = qb::bubbleshooter::celebration;
+    container.Bind<cel::ICelebrationScene>().AsSingle().FromMethod(
+        [](di::Container& c) { return std::make_unique<LevelCelebrationScene>(c); });
+    container.Bind<cel::EndLevelCelebrationController>().AsSingle().FromMethod([](di::Container& c) {
+        auto loaded = c.Resolve<ConfigsProvider>().Get<qb::bubbleshooter::GameWonSequenceConfiguration>();
+        const qb::bubbleshooter::GameWonSequenceConfiguration sequence =
+            loaded ? *loaded : qb::bubbleshooter::GameWonSequenceConfiguration{};
+        auto* backgrounds = c.TryResolve<qb::bubbleshooter::BackgroundManagerConfiguration>();
+        cel::ICelebrationScene& scene = c.Resolve<cel::ICelebrationScene>();
+        return std::make_unique<cel::EndLevelCelebrationController>(
+            std::make_shared<cel::LevelCompleteLabelState>(c.Bus(), scene, sequence),
+            std::make_shared<cel::GrulkAnimationState>(scene, sequence),
+            std::make_shared<cel::HopperScoringState>(scene, sequence),
+            std::make_shared<cel::CameraTransitionState>(
+                scene, sequence, backgrounds != nullptr ? *backgrounds : qb::bubbleshooter::BackgroundManagerConfiguration{}),
+            std::make_shared<cel::LevelResultScreenState>(c.Bus(), sequence));
+    });
 }
 
 void BubbleShooterContextInstaller::InstallResolveSystems(di::Container& container) {

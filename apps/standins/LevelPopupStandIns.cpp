@@ -1,6 +1,9 @@
 #include "apps/standins/LevelPopupStandIns.hpp"
 
 #include "level/signals/DesperateBuyOfferSignal.hpp"
+#include "level/signals/LevelResultPopupClosedSignal.hpp"
+#include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
+#include "platform/tween/Tweens.hpp"
 #include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
@@ -109,6 +112,30 @@ void RegisterLevelPopupStandIns(engine::ComponentRegistry& registry, lib::utils:
     fw::RegisterScreenClass<PowerUpBuyPopupCanvasController>(registry, PowerUpBuyPopupCanvasController::FullName);
     fw::RegisterScreenClass<QuitConfirmationPopupCanvasController>(registry, QuitConfirmationPopupCanvasController::FullName);
     injectors.Add<QuitConfirmationPopupCanvasController>();
+}
+
+LevelResultPopup::LevelResultPopup(di::SignalBus& signalBus)
+    : StandIn("the level result popup (closes itself after 2 s)"), signalBus_(signalBus) {}
+
+LevelResultPopup::~LevelResultPopup() {
+    close_.Kill();
+    signalBus_.TryUnsubscribe<lib::bubbleshooter::signals::LevelResultScreenStateEnteredSignal>(
+        this, &LevelResultPopup::OnResultScreen);
+}
+
+void LevelResultPopup::Initialize() {
+    signalBus_.Subscribe<lib::bubbleshooter::signals::LevelResultScreenStateEnteredSignal>(this,
+                                                                                          &LevelResultPopup::OnResultScreen);
+}
+
+void LevelResultPopup::OnResultScreen() {
+    if (shown_) return;
+    shown_ = true;
+    engine::Log::Info("LevelResultPopup shown");
+    close_ = ::tween::DelayedCall(kShownSeconds, [this] {
+                 shown_ = false;
+                 signalBus_.Fire(lib::bubbleshooter::signals::LevelResultPopupClosedSignal{});
+             }).SetLink(lifetime_.Token());
 }
 
 }  // namespace kq::standins

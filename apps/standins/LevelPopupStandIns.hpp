@@ -14,6 +14,8 @@
 #include "level_ui/popups/LevelPopupInterfaces.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/LifetimeToken.hpp"
+#include "platform/tween/Tween.hpp"
 
 namespace kq::standins {
 
@@ -97,6 +99,29 @@ private:
 
 // The quit confirmation's template (its two buttons).
 inline constexpr const char* kLevelQuitConfirmTemplate = "QuitConfirmScreen";
+
+// The level result popup after a won level's celebration: when the celebration shows the result
+// screen (LevelResultScreenStateEnteredSignal) it stays 2 s of game time, then closes and fires
+// LevelResultPopupClosedSignal, which ends the celebration.
+class LevelResultPopup final : public StandIn<LevelResultPopup>, public di::IInitializable {
+public:
+    static constexpr float kShownSeconds = 2.0f;
+    using Inject = di::Deps<di::SignalBus&>;
+    using Interfaces = di::Interfaces<di::IInitializable>;
+
+    explicit LevelResultPopup(di::SignalBus& signalBus);
+    ~LevelResultPopup() override;
+    void Initialize() override;
+    bool Shown() const { return shown_; }
+
+private:
+    void OnResultScreen();
+
+    di::SignalBus& signalBus_;
+    bool shown_ = false;
+    ::tween::Tween close_;
+    engine::Lifetime lifetime_;
+};
 
 // Registers the four (before the stand-in screens, which skip built names).
 void RegisterLevelPopupStandIns(engine::ComponentRegistry& registry, lib::utils::ComponentInjectors& injectors);

@@ -37,6 +37,7 @@
 #include "level/signals/RemainingBubblesChangedSignal.hpp"
 #include "level/signals/RemovePowerupFromHopperSignal.hpp"
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
+#include "level/signals/LevelResultPopupClosedSignal.hpp"
 #include "level/signals/RetryPopupOpenedSignal.hpp"
 #include "level/signals/UnlimitedPowerupsSignal.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
@@ -135,10 +136,7 @@ public:
     RetryPopupCancelledSignal() : StandIn("a project signal") {}
 };
 
-class LevelResultPopupClosedSignal final : public StandIn<LevelResultPopupClosedSignal> {
-public:
-    LevelResultPopupClosedSignal() : StandIn("a project signal") {}
-};
+using LevelResultPopupClosedSignal = kq::lib::bubbleshooter::signals::LevelResultPopupClosedSignal;
 
 using MetagamePanelsPositionChangedSignal = ::qb::ui::metagame::MetagamePanelsPositionChangedSignal;
 
