@@ -101,6 +101,8 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     instantiator_ = std::make_unique<engine::TemplateInstantiator>(*scenes_, components_, [this](engine::Component& c) {
         InjectSceneComponent(c);
     });
+    // Templates' wired events call the methods registered above (the HUD's fades, for one).
+    instantiator_->SetMethods(&componentMethods_);
 
     SetUpScreens();
 

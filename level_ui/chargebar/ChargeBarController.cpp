@@ -39,6 +39,7 @@ void ChargeBarController::Start() {
 }
 
 int ChargeBarController::ReadMaxCharge() const {
+    if (!constructed_) return 0;
     const int villageLevel = services_.villageProgressService != nullptr ? services_.villageProgressService->Level() : 0;
     const std::vector<int> none;
     const auto* charger = services_.powerChargerConfiguration;

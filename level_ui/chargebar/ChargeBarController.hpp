@@ -48,7 +48,10 @@ public:
     // The bar's own button (the entry to buying an extra charge).
     ::ui::Event<> OnChargeBarPressed;
 
-    void Construct(Services services) { services_ = std::move(services); }
+    void Construct(Services services) {
+        services_ = std::move(services);
+        constructed_ = true;
+    }
 
     ChargeBarView* GetChargeBarView() const { return chargeBarView; }
     engine::Transform* ChargeBubbleTarget() const { return chargeBarView != nullptr ? chargeBarView->ChargeBubbleTarget() : nullptr; }
@@ -82,6 +85,8 @@ private:
     void PlaySound(const char* id);
 
     Services services_;
+    // A bar nobody served (a layout loaded outside a level) stays empty without complaint.
+    bool constructed_ = false;
     bool subscribed_ = false;
     bool isGrulkPowerCharged_ = false;
     int currentCharge_ = 0;

@@ -1,5 +1,6 @@
 #include "level_ui/hud/HudControllers.hpp"
 
+#include "foundation/localisation/LocalisationService.hpp"
 #include "foundation/text/Format.hpp"
 #include "level/signals/LowBubblesWarningChangedSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
@@ -34,6 +35,14 @@ void LowBubblesWarningController::OnWarningChanged(const signals::LowBubblesWarn
         warningText->SetText(lib::Format(pattern, lowBubblesWarningThreshold_));
     }
     warningEnabled.Invoke();
+}
+
+void LowBubblesWarningController::Construct(di::SignalBus& signalBus, const lib::localisation::LocalisationService* localisation,
+                                            const bubbleshooter::BubbleShooterConfiguration* configuration) {
+    PhraseLookup phrase = [localisation](const std::string& key) -> std::optional<std::string> {
+        return localisation != nullptr ? localisation->GetPhrase(key) : std::nullopt;
+    };
+    Construct(&signalBus, std::move(phrase), configuration != nullptr ? configuration->LowBubblesWarningThreshold() : 0);
 }
 
 void ScorePanelController::Construct(di::SignalBus* signalBus, std::vector<float> starThresholds) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "board/config/BubbleShooterConfiguration.hpp"
 #include "level/score/ShotResult.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/tween/Tween.hpp"
@@ -20,6 +22,10 @@ struct LowBubblesWarningChangedSignal;
 struct ScoreUpdatedSignal;
 struct ShotResultScoreSignal;
 }  // namespace kq::lib::bubbleshooter::signals
+
+namespace kq::lib::localisation {
+class LocalisationService;
+}
 
 namespace kq::qb::level_ui {
 
@@ -35,6 +41,12 @@ public:
     ::ui::Label* warningText = nullptr;  // the view's label
 
     void Construct(di::SignalBus* signalBus, PhraseLookup phrase, int lowBubblesWarningThreshold);
+    // The level scene's injection: the phrase from the localisation, the threshold from the
+    // level's configuration (either may be missing: no phrase, threshold 0).
+    using Inject = di::Deps<di::SignalBus&, const lib::localisation::LocalisationService*,
+                            const bubbleshooter::BubbleShooterConfiguration*>;
+    void Construct(di::SignalBus& signalBus, const lib::localisation::LocalisationService* localisation,
+                   const bubbleshooter::BubbleShooterConfiguration* configuration);
 
 protected:
     void OnDestroy() override;
@@ -86,6 +98,8 @@ public:
     std::vector<ShotResultEvent> shotResultEvents;
 
     void Construct(di::SignalBus* signalBus);
+    using Inject = di::Deps<di::SignalBus&>;
+    void Construct(di::SignalBus& signalBus) { Construct(&signalBus); }
 
 protected:
     void OnDestroy() override;

@@ -1,8 +1,11 @@
 // The packed level screen template, made with the game's registrations: each power-up button
 // raises the panel's selection with its own type, the loaded power-up's close button closes it,
-// and the pause panel's music and sound toggles and its texts' keys are in place.
+// the pause panel's music and sound toggles and its texts' keys are in place, and the HUD's other
+// parts (charge bar, score panel, low-bubbles warning, shot-result flash, badge, background panel)
+// are linked to their pictures and their layout events light them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,11 @@
 #include "foundation/engine/ComponentInjectors.hpp"
 #include "foundation/localisation/LocaText.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
+#include "level_ui/badge/GameModeSwipeView.hpp"
+#include "level_ui/canvas/BubbleshooterCanvasController.hpp"
+#include "level_ui/chargebar/ChargeBarController.hpp"
+#include "level_ui/hud/AppWentToBackgroundPanel.hpp"
+#include "level_ui/hud/HudControllers.hpp"
 #include "level_ui/hud/PauseMenuView.hpp"
 #include "level_ui/hud/PowerUpActiveView.hpp"
 #include "level_ui/hud/PowerUpButtonView.hpp"
@@ -71,7 +79,23 @@ protected:
     kq::lib::utils::ComponentInjectors injectors;
     engine::TemplateInstantiator instantiator{scenes, registry};
     engine::GameObject* root = nullptr;
+
+    // Runs the frames of that many seconds on both clocks (the fades run on the unscaled one).
+    void RunSeconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) loop.RunFrame(1.0 / 60.0);
+    }
 };
+
+// The colour of the image on the object at the path.
+engine::Color ImageColour(engine::GameObject& object) {
+    auto* image = object.GetComponent<ui::Image>();
+    EXPECT_NE(image, nullptr) << object.Name();
+    return image != nullptr ? image->Color() : engine::Color{};
+}
+
+bool Near(engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f && std::abs(a.a - b.a) < 0.01f;
+}
 
 TEST_F(LevelScreenTemplate, EachPowerUpButtonSelectsItsOwnType) {
     auto* selection = At("PowerupSelection").GetComponent<lu::PowerupSelectionView>();
@@ -127,6 +151,95 @@ TEST_F(LevelScreenTemplate, ThePausePanelHasItsTogglesAndTextKeys) {
         ASSERT_NE(text, nullptr) << k.path;
         EXPECT_EQ(text->locaKey, k.key);
     }
+}
+
+TEST_F(LevelScreenTemplate, TheChargeBarHasItsFillsLabelTargetAndReadyButton) {
+    auto* bar = At("ChargeBar").GetComponent<lu::ChargeBarController>();
+    ASSERT_NE(bar, nullptr);
+    lu::ChargeBarView* view = bar->GetChargeBarView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->instantFill, At("ChargeBar/InstantFill").GetComponent<ui::Image>());
+    EXPECT_EQ(view->animatedFill, At("ChargeBar/AnimatedFill").GetComponent<ui::Image>());
+    EXPECT_EQ(view->chargeLabel, At("ChargeBar/Count").GetComponent<ui::Label>());
+    EXPECT_EQ(view->ChargeBubbleTarget(), &At("ChargeBar/Target").GetTransform());
+    EXPECT_EQ(view->readyOverlay, &At("ChargeBar/Ready"));
+    EXPECT_EQ(view->plusOverlay, &At("ChargeBar/Plus"));
+    ASSERT_NE(view->activatePanelButton, nullptr);
+    EXPECT_EQ(&view->activatePanelButton->GetGameObject(), &At("ChargeBar/Ready/Activate"));
+    EXPECT_NE(view->chargeBarButton, nullptr);
+    // Ready shows the use button over the bar; charging hides it again.
+    view->SetChargeBarActive(true);
+    EXPECT_TRUE(At("ChargeBar/Ready").ActiveSelf());
+    EXPECT_FALSE(At("ChargeBar/Plus").ActiveSelf());
+    view->SetChargeBarActive(false);
+    EXPECT_FALSE(At("ChargeBar/Ready").ActiveSelf());
+    EXPECT_TRUE(At("ChargeBar/Plus").ActiveSelf());
+}
+
+TEST_F(LevelScreenTemplate, EachStarOfTheScorePanelLightsWhenItsThresholdIsPassed) {
+    auto* panel = At("ScorePanel").GetComponent<lu::ScorePanelController>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->scoreValue, At("ScorePanel/Score").GetComponent<ui::Label>());
+    EXPECT_EQ(panel->progressToMaxStars, At("ScorePanel/Progress").GetComponent<ui::Slider>());
+    ASSERT_EQ(panel->starsReached.size(), 3u) << "one star event per threshold";
+    const engine::Color dark = ImageColour(At("ScorePanel/Star0"));
+    panel->Construct(nullptr, {0.3f, 0.6f, 1.0f});
+    panel->OnScoreProgressUpdated(0.65f);
+    RunSeconds(1.0);
+    // The first two are lit, the third keeps its dark colour.
+    EXPECT_FALSE(Near(ImageColour(At("ScorePanel/Star0")), dark));
+    EXPECT_TRUE(Near(ImageColour(At("ScorePanel/Star0")), ImageColour(At("ScorePanel/Star1"))));
+    EXPECT_TRUE(Near(ImageColour(At("ScorePanel/Star2")), dark));
+    panel->OnScoreProgressUpdated(1.0f);
+    RunSeconds(1.0);
+    EXPECT_TRUE(Near(ImageColour(At("ScorePanel/Star2")), ImageColour(At("ScorePanel/Star0"))));
+    EXPECT_FALSE(Near(ImageColour(At("ScorePanel/Star2")), dark));
+}
+
+TEST_F(LevelScreenTemplate, TheLowBubblesWarningFadesInWhenEnabledAndOutWhenDisabled) {
+    auto* warning = At("LowBubblesWarning").GetComponent<lu::LowBubblesWarningController>();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->warningText, At("LowBubblesWarning/Text").GetComponent<ui::Label>());
+    EXPECT_FLOAT_EQ(ImageColour(At("LowBubblesWarning")).a, 0.0f);
+    warning->warningEnabled.Invoke();
+    RunSeconds(1.0);
+    EXPECT_GT(ImageColour(At("LowBubblesWarning")).a, 0.5f);
+    warning->warningDisabled.Invoke();
+    RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(ImageColour(At("LowBubblesWarning")).a, 0.0f);
+}
+
+TEST_F(LevelScreenTemplate, GoodAndBetterShotsFlashAndPlainShotsHaveNoEvent) {
+    auto* celebration = At("ShotResultCelebration").GetComponent<lu::ShotResultCelebrationController>();
+    ASSERT_NE(celebration, nullptr);
+    using kq::lib::bubbleshooter::ShotResult;
+    std::vector<ShotResult> results;
+    for (const auto& e : celebration->shotResultEvents) results.push_back(e.shotResult);
+    EXPECT_EQ(results, (std::vector<ShotResult>{ShotResult::Good, ShotResult::Great, ShotResult::Awesome, ShotResult::Best}));
+    // Each result's event starts its own flash on the same image, which then fades out.
+    std::vector<float> flashAlpha;
+    for (auto& e : celebration->shotResultEvents) {
+        e.eventToInvoke.Invoke();
+        loop.RunFrame(1.0 / 60.0);
+        flashAlpha.push_back(ImageColour(At("ShotResultCelebration")).a);
+        RunSeconds(1.0);
+        EXPECT_FLOAT_EQ(ImageColour(At("ShotResultCelebration")).a, 0.0f);
+    }
+    ASSERT_EQ(flashAlpha.size(), 4u);
+    for (std::size_t i = 1; i < flashAlpha.size(); ++i) EXPECT_GT(flashAlpha[i], flashAlpha[i - 1]) << "a better shot flashes stronger";
+}
+
+TEST_F(LevelScreenTemplate, TheBadgeAndTheBackgroundPanelStartHiddenWithTheirPartsLinked) {
+    engine::GameObject& badgeObject = At("GameModeBadge");
+    auto* badge = badgeObject.GetComponent<lu::GameModeSwipeView>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badgeObject.ActiveSelf()) << "the badge shows itself on its signal";
+    EXPECT_EQ(badge->objectiveText, At("GameModeBadge/Objective").GetComponent<ui::Label>());
+    EXPECT_EQ(badge->gameModeIcon, At("GameModeBadge/Icon").GetComponent<ui::Image>());
+    auto* background = At("AppWentToBackground").GetComponent<lu::AppWentToBackgroundPanel>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->panel, &At("AppWentToBackground/Panel"));
+    EXPECT_FALSE(background->IsShown());
 }
 
 }  // namespace

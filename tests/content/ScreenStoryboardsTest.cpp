@@ -75,6 +75,8 @@ struct Screens {
         kq::qb::level_ui::RegisterLevelScreen(registry, injectors);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterStandInScreens(registry);
+        // As in the game: templates' wired events call the registered methods.
+        instantiator.SetMethods(&methods);
         scenes.RegisterScene("s", 0, {});
         scenes.LoadScene("s", engine::LoadSceneMode::Additive);
         loop.RunFrame();

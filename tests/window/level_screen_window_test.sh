@@ -3,7 +3,8 @@
 # past every tutorial lock (--player-level 48) taps the Village's play button; in the level the
 # HUD shows the power-up buttons and the pause button; a power-up tap loads the power-up, its close
 # button takes it back; the pause button opens the pause panel, Continue closes it; Escape asks to
-# quit, "Keep playing" goes on, Escape and "Quit" go back to the metagame. Pictures: level.png,
+# quit, "Keep playing" goes on, Escape and "Quit" go back to the metagame (a new player whose age
+# gate and legal notice are switched off). Pictures: level.png,
 # powerup.png, pause.png, quit.png, back.png.
 #   level_screen_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
