@@ -69,8 +69,8 @@ def coin_counter():
                                 {"class": UI + "CurrencyDisplayViewController"}], [
         text("Coins", rect(), "", 56),
         target("Target", 0, 0),
-        emitter("Flight", (1, 0.82, 0.1, 1), 0, -680),
-        text("Flying", centred(300, 80, 0, -800), "", 44),
+        emitter("Flight", (1, 0.82, 0.1, 1), 0, -740),
+        text("Flying", centred(300, 80, 0, -600), "", 44),
     ])
 
 
@@ -88,8 +88,8 @@ def xp_bar():
         node("FullBar", [centred(270, 60, 20, 0), image(GOLD, raycast=False)],
              [text("LevelUp", rect(), "LEVEL UP!", 40, (0.35, 0.15, 0, 1))]),
         target("Target", -170, 0),
-        emitter("Flight", (0.4, 0.75, 1, 1), -20, -680),
-        text("Flying", centred(300, 80, -20, -800), "", 44),
+        emitter("Flight", (0.4, 0.75, 1, 1), -20, -740),
+        text("Flying", centred(300, 80, -20, -600), "", 44),
     ])
 
 
@@ -103,8 +103,8 @@ def lives_counter():
         text("Timer", centred(200, 80, 50, 0), "", 36),
         text("Full", centred(200, 80, 50, 0), "Full", 40),
         target("Target", -95, 0),
-        emitter("Flight", (1, 0.35, 0.45, 1), 0, -680),
-        text("Flying", centred(300, 80, 0, -800), "", 44),
+        emitter("Flight", (1, 0.35, 0.45, 1), 0, -740),
+        text("Flying", centred(300, 80, 0, -600), "", 44),
     ])
 
 
