@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/GameView.hpp"
+#include "apps/standins/MetaStandIns.hpp"
 #include "apps/demo/ui/DemoFrames.hpp"
 #include "apps/demo/ui/DemoWidgets.hpp"
 #include "backend/shop/ShopSignals.hpp"
@@ -67,15 +68,6 @@ private:
     int coins_ = 100;
 };
 
-// A village level every 100 collection points; the player last saw 40 points (level 1, 40 %).
-class PageVillage final : public meta::IVillageProgressService {
-public:
-    meta::VillageLevelInfo GetLastAcknowledgedVillageLevelInfo() const override { return GetVillageLevelInfo(40); }
-    meta::VillageLevelInfo GetVillageLevelInfo(int points) const override {
-        return {points / 100, static_cast<float>(points % 100) / 100.0f, points};
-    }
-};
-
 class PageLives final : public lb::ILivesService {
 public:
     explicit PageLives(di::SignalBus& bus) : bus_(bus) {}
@@ -88,11 +80,6 @@ public:
 private:
     di::SignalBus& bus_;
     lb::GetLivesDataResult data_{3, 5, 600, 0, 1200};
-};
-
-class NoChest final : public meta::IRewardChestService {
-public:
-    bool HasReward() const override { return false; }
 };
 
 ui::Image& AddPanel(engine::SceneManager& scenes, engine::GameObject& parent, const std::string& name, engine::Vector2 centre,
@@ -163,9 +150,12 @@ int RunHudDemo(const UiGalleryOptions& options) {
     notif::NotificationsManager notifications(bus, badges);
 
     PageCoins coins(bus);
-    PageVillage village;
+    // A village level every 100 collection points (the stand-in's rule); the player last saw 40
+    // points, 40 % of the way to the next level.
+    kq::standins::VillageProgressService village;
+    village.SetLastAcknowledgedPoints(40);
     PageLives lives(bus);
-    NoChest chest;
+    kq::standins::RewardChestService chest;
 
     GameView view(options.view);
     if (!view.Open()) return 2;
