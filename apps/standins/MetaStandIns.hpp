@@ -18,6 +18,8 @@
 #include "ui/notifications/NotificationsManager.hpp"
 #include "ui/metagame/IChaptersService.hpp"
 #include "ui/metagame/IGrulksCollectionService.hpp"
+#include "ui/metagame/IRewardChestService.hpp"
+#include "ui/metagame/IVillageProgressService.hpp"
 
 namespace kq::standins {
 
@@ -107,11 +109,30 @@ public:
     GrulkSetService() : StandIn("the character sets of the metagame") {}
 };
 
-// Stands in for the village progress (a start-up item).
-class VillageProgressService final : public StandIn<VillageProgressService>, public StandInInitItem {
+// Stands in for the village progress (a start-up item) and what the HUD reads of it. Its answers
+// are set by the caller: the level the player last saw (level 0, no points until set), and a village
+// level every PointsPerLevel collection points (100 until set; a share below 1 is cut to 1).
+class VillageProgressService final : public StandIn<VillageProgressService>,
+                                     public StandInInitItem,
+                                     public ::qb::ui::metagame::IVillageProgressService {
 public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
-    VillageProgressService() : StandIn("the village progress (a start-up item)") {}
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, ::qb::ui::metagame::IVillageProgressService>;
+    VillageProgressService()
+        : StandIn("the village progress (a start-up item; the HUD's village level and points as set)") {}
+
+    void SetLastAcknowledgedPoints(int points) { acknowledgedPoints_ = points; }
+    void SetPointsPerLevel(int points) { pointsPerLevel_ = points < 1 ? 1 : points; }
+    ::qb::ui::metagame::VillageLevelInfo GetLastAcknowledgedVillageLevelInfo() const override {
+        return GetVillageLevelInfo(acknowledgedPoints_);
+    }
+    ::qb::ui::metagame::VillageLevelInfo GetVillageLevelInfo(int points) const override {
+        const int kept = points < 0 ? 0 : points;
+        return {kept / pointsPerLevel_, static_cast<float>(kept % pointsPerLevel_) / static_cast<float>(pointsPerLevel_), kept};
+    }
+
+private:
+    int acknowledgedPoints_ = 0;
+    int pointsPerLevel_ = 100;
 };
 
 // Stands in for the chapters (a start-up, reset and re-init item).
@@ -139,12 +160,22 @@ private:
     ::qb::ui::metagame::ChapterProgressionConfiguration chapter_;
 };
 
-// Stands in for the reward chests (a start-up item).
-class RewardChestService final : public StandIn<RewardChestService>, public StandInInitItem {
+// Stands in for the reward chests (a start-up item) and what the HUD reads of them: whether a chest
+// result waits, as the caller sets it (none until set).
+class RewardChestService final : public StandIn<RewardChestService>,
+                                 public StandInInitItem,
+                                 public ::qb::ui::metagame::IRewardChestService {
 public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, ::qb::ui::metagame::IRewardChestService>;
     RewardChestService()
-        : StandIn("the reward chests (a start-up item)"), StandInInitItem("Configuring Reward Service") {}
+        : StandIn("the reward chests (a start-up item; the HUD's pending chest result as set)"),
+          StandInInitItem("Configuring Reward Service") {}
+
+    void SetHasReward(bool hasReward) { hasReward_ = hasReward; }
+    bool HasReward() const override { return hasReward_; }
+
+private:
+    bool hasReward_ = false;
 };
 
 // Stands in for the daily bonus.

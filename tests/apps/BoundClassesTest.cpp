@@ -8,6 +8,7 @@
 #include "apps/adapters/ConfigurationSource.hpp"
 #include "apps/adapters/TextAssetSource.hpp"
 #include "apps/contexts/ProjectContext.hpp"
+#include "apps/standins/MetaStandIns.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
 #include "board/colors/ColorProvider.hpp"
 #include "board/factory/RackEntityFactory.hpp"
@@ -98,6 +99,43 @@ TEST_F(BoundClassesTest, TheProjectServesTheBuiltClassesUnderTheirContracts) {
     EXPECT_NE(classes.Find("KQ.QB.BubbleShooter.BubbleShooterConfiguration"), nullptr);
     EXPECT_NE(classes.Find("KQ.Lib.Rack.Systems.ResolutionSystemsManagerConfiguration"), nullptr);
     EXPECT_FALSE(log.Contains("Class registry:"));
+}
+
+TEST_F(BoundClassesTest, TheHudReadsTheVillageAndTheChestsThroughTheirStandInsWithTheAnswersSet) {
+    namespace meta = ::qb::ui::metagame;
+    auto& village = Project().Resolve<meta::IVillageProgressService>();
+    auto& chests = Project().Resolve<meta::IRewardChestService>();
+    auto& villageStandIn = Project().Resolve<kq::standins::VillageProgressService>();
+    auto& chestStandIn = Project().Resolve<kq::standins::RewardChestService>();
+    ASSERT_EQ(&village, static_cast<meta::IVillageProgressService*>(&villageStandIn));
+    ASSERT_EQ(&chests, static_cast<meta::IRewardChestService*>(&chestStandIn));
+    // Unset: level 0 with no points, no chest result waiting.
+    EXPECT_EQ(village.GetLastAcknowledgedVillageLevelInfo().GrulkCollectionPoints, 0);
+    EXPECT_FALSE(chests.HasReward());
+
+    struct Case {
+        int perLevel;
+        int points;
+        int level;
+        float progress;
+        int kept;
+    };
+    const std::vector<Case> cases = {
+        {100, 40, 0, 0.4f, 40}, {100, 250, 2, 0.5f, 250}, {30, 90, 3, 0.0f, 90}, {0, 5, 5, 0.0f, 5}, {100, -20, 0, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        villageStandIn.SetPointsPerLevel(c.perLevel);
+        villageStandIn.SetLastAcknowledgedPoints(c.points);
+        for (const auto& info : {village.GetVillageLevelInfo(c.points), village.GetLastAcknowledgedVillageLevelInfo()}) {
+            EXPECT_EQ(info.Level, c.level) << c.perLevel << " per level, " << c.points;
+            EXPECT_FLOAT_EQ(info.ProgressToNextLevel, c.progress) << c.perLevel << " per level, " << c.points;
+            EXPECT_EQ(info.GrulkCollectionPoints, c.kept) << c.perLevel << " per level, " << c.points;
+        }
+    }
+    chestStandIn.SetHasReward(true);
+    EXPECT_TRUE(chests.HasReward());
+    chestStandIn.SetHasReward(false);
+    EXPECT_FALSE(chests.HasReward());
 }
 
 TEST_F(BoundClassesTest, EnteringTheLevelSceneBuildsItsContextWithTheBuiltLevelClasses) {

@@ -99,6 +99,8 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/render/TextureLibrary.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "ui/doobering/CurrencyDisplayViewController.hpp"
+#include "ui/hud/LevelViewController.hpp"
 
 namespace {
 
@@ -709,6 +711,11 @@ std::vector<std::string> PlayedSoundIds() {
         "ms_village", "amb_village", "amb_forest", "fx_thief_suck_bubble", "tovik_hello",
         "tovik_whirl", "tovik_arrive", "moon_hello", AudioManager::BubblePopGroup, CritterRescueFamilyManager::BabyJumpSound};
     for (const std::size_t matched : {3u, 5u, 9u}) ids.push_back(BubbleShooterSoundReactions::MatchSoundId(matched));
+    // The HUD's reward flights: their start and each particle's landing.
+    for (const char* id : {::qb::ui::doobering::CurrencyDisplayViewController::EmitSound,
+                           ::qb::ui::doobering::CurrencyDisplayViewController::ReceiveSound,
+                           ::qb::ui::metagame::LevelViewController::EmitSound, ::qb::ui::metagame::LevelViewController::ReceiveSound})
+        ids.push_back(id);
     for (int mode = 0; mode <= 4; ++mode) {
         for (const auto state : {AudioGameState::Gameplay, AudioGameState::GameplayDefeat, AudioGameState::GameplayVictory}) {
             ids.push_back(AudioManager::GetMusicEventIdForGameMode(state, static_cast<kq::qb::GameModeType>(mode)));

@@ -240,6 +240,22 @@ def board_step_clips():
     }
 
 
+def doobering_clips():
+    """The HUD's reward flights: a burst when coins or experience leave, a short clink or ping for
+    each particle that lands on its counter (many land close together, so at most three sound)."""
+    return {
+        "ui_doober_coins_emit": clip("ui_doober_coins_emit", 0.4, [chirp(900, 1800, "triangle", gain=0.35, duration=0.3),
+                                                                   noise(79, 0.4, gain=0.2, envelope=env(0.005, 0.15, 0.3, 0.15))]),
+        "ui_doober_coins_receive": clip("ui_doober_coins_receive", 0.12, [
+            tone(2093, "square", gain=0.18, envelope=env(0.001, 0.04, 0.2, 0.05)),
+            tone(2637, "sine", start=0.03, gain=0.25, envelope=env(0.001, 0.04, 0.2, 0.05))], 0.5),
+        "ui_doober_xp_emit": clip("ui_doober_xp_emit", 0.45, [chirp(500, 1500, "triangle", gain=0.35),
+                                                              chirp(1000, 2400, "sine", start=0.12, gain=0.2, duration=0.3)]),
+        "ui_doober_xp_receive": clip("ui_doober_xp_receive", 0.1, [tone(1320, "sine", gain=0.3, envelope=env(0.001, 0.03, 0.2, 0.05)),
+                                                                   tone(1980, "sine", gain=0.12, envelope=env(0.001, 0.03, 0.2, 0.05))], 0.5),
+    }
+
+
 def group_for(name, bus):
     group = {"name": name, "bus": bus, "variations": [{"name": name, "clip": name}]}
     if name == "fx_targeting_loop":
@@ -247,7 +263,8 @@ def group_for(name, bus):
         group["fadeOutTime"] = 0.2
     if bus == "Voices":
         group["fadeOutTime"] = 0.1
-    if name in ("fx_matching_smallmatch", "fx_matching_mediummatch", "fx_matching_largematch", "fx_target_switch"):
+    if name in ("fx_matching_smallmatch", "fx_matching_mediummatch", "fx_matching_largematch", "fx_target_switch",
+                "ui_doober_coins_receive", "ui_doober_xp_receive"):
         group["variations"][0]["voiceLimit"] = 3
     return group
 
@@ -255,7 +272,7 @@ def group_for(name, bus):
 def main():
     families = [("interface", "UI", interface_clips()), ("tuned", "Sfx", tuned_clips()),
                 ("effects", "Sfx", effect_clips()), ("board_steps", "Sfx", board_step_clips()), ("escort_clock", "Sfx", escort_and_clock_clips()),
-                ("voices", "Voices", voice_clips())]
+                ("voices", "Voices", voice_clips()), ("doobering", "UI", doobering_clips())]
     with open(SYSTEM_FILE, encoding="utf-8") as source:
         system = json.load(source)
     made = {name for _, _, clips in families for name in clips}

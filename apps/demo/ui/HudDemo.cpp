@@ -1,11 +1,15 @@
 #include "apps/demo/ui/HudDemo.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "apps/GameView.hpp"
+#include "apps/standins/MetaStandIns.hpp"
 #include "apps/demo/ui/DemoFrames.hpp"
 #include "apps/demo/ui/DemoWidgets.hpp"
 #include "backend/shop/ShopSignals.hpp"
@@ -18,15 +22,21 @@
 #include "foundation/signals/GrulkUnlockedSignal.hpp"
 #include "platform/engine/Application.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/Template.hpp"
+#include "platform/engine/TemplateInstantiator.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "ui/doobering/CurrencyDisplayViewController.hpp"
 #include "ui/doobering/DooberPayloads.hpp"
 #include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
+#include "ui/hud/HudWidgetRegistration.hpp"
 #include "ui/hud/LevelViewController.hpp"
 #include "ui/hud/LifeView.hpp"
 #include "ui/notifications/NotificationsListener.hpp"
@@ -58,15 +68,6 @@ private:
     int coins_ = 100;
 };
 
-// A village level every 100 collection points; the player last saw 40 points (level 1, 40 %).
-class PageVillage final : public meta::IVillageProgressService {
-public:
-    meta::VillageLevelInfo GetLastAcknowledgedVillageLevelInfo() const override { return GetVillageLevelInfo(40); }
-    meta::VillageLevelInfo GetVillageLevelInfo(int points) const override {
-        return {points / 100, static_cast<float>(points % 100) / 100.0f, points};
-    }
-};
-
 class PageLives final : public lb::ILivesService {
 public:
     explicit PageLives(di::SignalBus& bus) : bus_(bus) {}
@@ -81,11 +82,6 @@ private:
     lb::GetLivesDataResult data_{3, 5, 600, 0, 1200};
 };
 
-class NoChest final : public meta::IRewardChestService {
-public:
-    bool HasReward() const override { return false; }
-};
-
 ui::Image& AddPanel(engine::SceneManager& scenes, engine::GameObject& parent, const std::string& name, engine::Vector2 centre,
                     engine::Vector2 size, engine::Color color) {
     auto& object = scenes.CreateObject(name, parent.GetTransform());
@@ -93,6 +89,19 @@ ui::Image& AddPanel(engine::SceneManager& scenes, engine::GameObject& parent, co
     auto& image = object.AddComponent<ui::Image>();
     image.SetColor(color);
     return image;
+}
+
+// A HUD widget template of commons_ui; none (logged) when its file is missing or does not read.
+std::optional<engine::Template> ReadHudTemplate(const std::string& name) {
+    const std::string path = std::string(QB_UI_TEMPLATES_DIR) + "/" + name + ".json";
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error("The HUD template cannot be read: " + path);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine::Template::Parse(text.str(), name);
 }
 
 // What the page shows, traced whenever a text changes.
@@ -141,9 +150,12 @@ int RunHudDemo(const UiGalleryOptions& options) {
     notif::NotificationsManager notifications(bus, badges);
 
     PageCoins coins(bus);
-    PageVillage village;
+    // A village level every 100 collection points (the stand-in's rule); the player last saw 40
+    // points, 40 % of the way to the next level.
+    kq::standins::VillageProgressService village;
+    village.SetLastAcknowledgedPoints(40);
     PageLives lives(bus);
-    NoChest chest;
+    kq::standins::RewardChestService chest;
 
     GameView view(options.view);
     if (!view.Open()) return 2;
@@ -156,106 +168,58 @@ int RunHudDemo(const UiGalleryOptions& options) {
     AddPanel(scenes, root, "TopBar", {w * 0.5f, h - 130.0f}, {w, 260.0f}, {0.12f, 0.16f, 0.28f, 1.0f});
     AddLabel(scenes, root, "Title", {w * 0.5f, h - 380.0f}, {w, 90.0f}, "The metagame HUD", 56.0f);
 
-    // The coin counter, top left.
-    auto& coinObject = scenes.CreateObject("CoinCounter", root.GetTransform());
-    coinObject.SetActive(false);
-    Place(coinObject, {170.0f, h - 130.0f}, {280.0f, 110.0f});
-    coinObject.AddComponent<ui::Image>().SetColor({0.85f, 0.62f, 0.1f, 1.0f});
-    auto& coinLabel = AddLabel(scenes, coinObject, "Coins", {140.0f, 55.0f}, {280.0f, 110.0f}, "", 56.0f);
-    auto& coinFlightLabel = AddLabel(scenes, root, "CoinsFlying", {w * 0.2f, h * 0.62f}, {300.0f, 80.0f}, "", 44.0f);
-    auto& coinTargetObject = scenes.CreateObject("CoinTarget", coinObject.GetTransform());
-    Place(coinTargetObject, {140.0f, 55.0f}, {10.0f, 10.0f});
-    auto& coinTarget = coinTargetObject.AddComponent<dob::DooberTarget>();
-    auto& coinEmitter = AddParticleEmitter(scenes, root, "CoinFlight", {w * 0.2f, h * 0.55f}, {1.0f, 0.82f, 0.1f, 1.0f});
-    auto& coinView = coinObject.AddComponent<dob::CurrencyDisplayView>();
-    coinView.counterLabel = &coinLabel;
-    coinView.emitterLabel = &coinFlightLabel;
-    coinView.dooberEmitter = &coinEmitter;
-    coinView.dooberTarget = &coinTarget;
-    auto& coinController = coinObject.AddComponent<dob::CurrencyDisplayViewController>();
-    coinController.Construct(coins, bus);
-    coinObject.SetActive(true);
+    // The widgets are the HUD templates of commons_ui, placed on the page; the injector hands each
+    // view its services before it wakes, as a screen's container would.
+    engine::ComponentRegistry registryOfClasses;
+    ui::RegisterComponents(registryOfClasses);
+    render::RegisterComponents(registryOfClasses);
+    meta::RegisterHudWidgets(registryOfClasses);
+    engine::TemplateInstantiator instantiator(scenes, registryOfClasses, [&](engine::Component& added) {
+        if (auto* c = dynamic_cast<dob::CurrencyDisplayViewController*>(&added)) c->Construct(coins, bus);
+        if (auto* l = dynamic_cast<meta::LevelViewController*>(&added)) l->Construct(village, bus);
+        if (auto* l = dynamic_cast<meta::LifeView*>(&added)) l->Construct(lives, bus, &chest, nullptr);
+    });
+    std::map<std::string, engine::Template> widgets;
+    for (const char* name : {"HudCoinCounter", "HudXpBar", "HudLivesCounter", "HudNavigationItem", "HudShopItem"}) {
+        auto widget = ReadHudTemplate(name);
+        if (!widget) return 1;
+        widgets.emplace(name, std::move(*widget));
+    }
+    auto place = [&](const char* name, engine::Vector2 centre, engine::Vector2 size) -> engine::GameObject& {
+        engine::GameObject& object = instantiator.Instantiate(widgets.at(name), &root.GetTransform());
+        Place(object, centre, size);
+        // Every flight starts from the same seed, so a second run flies the very same particles.
+        for (auto* emitter : object.GetComponentsInChildren<dob::DooberEmitter>(true))
+            if (auto* system = emitter->GetGameObject().GetComponent<render::ParticleSystem>()) system->SetSeed(17);
+        return object;
+    };
 
-    // The experience bar, top middle: the level, the bar and its overlay when full.
-    auto& xpObject = scenes.CreateObject("XPBar", root.GetTransform());
-    xpObject.SetActive(false);
-    Place(xpObject, {w * 0.5f + 20.0f, h - 130.0f}, {340.0f, 110.0f});
-    auto& levelBadge = AddPanel(scenes, xpObject, "LevelBadge", {0.0f, 55.0f}, {100.0f, 100.0f}, {0.2f, 0.55f, 0.95f, 1.0f});
-    auto& levelLabel = AddLabel(scenes, levelBadge.GetGameObject(), "Level", {50.0f, 50.0f}, {100.0f, 100.0f}, "", 52.0f);
-    auto& barBack = AddPanel(scenes, xpObject, "Bar", {190.0f, 55.0f}, {260.0f, 44.0f}, {0.05f, 0.07f, 0.12f, 1.0f});
-    auto& slider = barBack.GetGameObject().AddComponent<ui::Slider>();
-    slider.interactable = false;
-    auto& fillObject = scenes.CreateObject("Fill", barBack.GetGameObject().GetTransform());
-    auto& fillRect = fillObject.AddComponent<ui::RectTransform>();
-    fillRect.SetAnchorMin({0.0f, 0.0f});
-    fillRect.SetAnchorMax({1.0f, 1.0f});
-    fillRect.SetOffsetMin({0.0f, 0.0f});
-    fillRect.SetOffsetMax({0.0f, 0.0f});
-    fillObject.AddComponent<ui::Image>().SetColor({0.3f, 0.85f, 0.35f, 1.0f});
-    slider.SetFillRect(&fillRect);
-    auto& overlay = AddPanel(scenes, xpObject, "FullBar", {190.0f, 55.0f}, {270.0f, 60.0f}, {1.0f, 0.85f, 0.2f, 1.0f});
-    auto& overlayLabel = AddLabel(scenes, overlay.GetGameObject(), "LevelUp", {135.0f, 30.0f}, {270.0f, 60.0f}, "LEVEL UP!", 40.0f);
-    overlayLabel.SetColor({0.35f, 0.15f, 0.0f, 1.0f});
-    auto& xpFlightLabel = AddLabel(scenes, root, "XPFlying", {w * 0.5f, h * 0.62f}, {300.0f, 80.0f}, "", 44.0f);
-    auto& xpTargetObject = scenes.CreateObject("XPTarget", xpObject.GetTransform());
-    Place(xpTargetObject, {0.0f, 55.0f}, {10.0f, 10.0f});
-    auto& xpTarget = xpTargetObject.AddComponent<dob::DooberTarget>();
-    auto& xpEmitter = AddParticleEmitter(scenes, root, "XPFlight", {w * 0.5f, h * 0.55f}, {0.4f, 0.75f, 1.0f, 1.0f});
-    auto& levelView = xpObject.AddComponent<meta::LevelView>();
-    levelView.progressSlider = &slider;
-    levelView.levelLabel = &levelLabel;
-    levelView.emitterLabel = &xpFlightLabel;
-    levelView.dooberEmitter = &xpEmitter;
-    levelView.dooberTarget = &xpTarget;
-    levelView.fullBarOverlay = &overlay.GetGameObject();
-    auto& levelController = xpObject.AddComponent<meta::LevelViewController>();
-    levelController.Construct(village, bus);
-    xpObject.SetActive(true);
+    // The coin counter top left, the experience bar in the middle, the lives counter top right.
+    auto& coinView = *place("HudCoinCounter", {170.0f, h - 130.0f}, {280.0f, 110.0f}).GetComponent<dob::CurrencyDisplayView>();
+    auto& coinController = *coinView.GetGameObject().GetComponent<dob::CurrencyDisplayViewController>();
+    auto& levelView = *place("HudXpBar", {w * 0.5f + 20.0f, h - 130.0f}, {340.0f, 110.0f}).GetComponent<meta::LevelView>();
+    auto& levelController = *levelView.GetGameObject().GetComponent<meta::LevelViewController>();
     levelController.UpdateView();
     levelController.NextLevelReachedEvent().AddListener([&trace] { trace.Line("hud", "next-level", "reached"); });
+    auto& lifeView = *place("HudLivesCounter", {w - 170.0f, h - 130.0f}, {300.0f, 110.0f}).GetComponent<meta::LifeView>();
 
-    // The lives counter, top right.
-    auto& livesObject = scenes.CreateObject("Lives", root.GetTransform());
-    livesObject.SetActive(false);
-    Place(livesObject, {w - 170.0f, h - 130.0f}, {300.0f, 110.0f});
-    auto& heart = AddPanel(scenes, livesObject, "Heart", {55.0f, 55.0f}, {100.0f, 100.0f}, {0.9f, 0.2f, 0.3f, 1.0f});
-    auto& livesLabel = AddLabel(scenes, heart.GetGameObject(), "Count", {50.0f, 50.0f}, {100.0f, 100.0f}, "", 52.0f);
-    auto& timerLabel = AddLabel(scenes, livesObject, "Timer", {200.0f, 55.0f}, {200.0f, 80.0f}, "", 36.0f);
-    auto& fullLabel = AddLabel(scenes, livesObject, "Full", {200.0f, 55.0f}, {200.0f, 80.0f}, "Full", 40.0f);
-    auto& livesFlightLabel = AddLabel(scenes, root, "LivesFlying", {w * 0.8f, h * 0.62f}, {300.0f, 80.0f}, "", 44.0f);
-    auto& livesTargetObject = scenes.CreateObject("LivesTarget", livesObject.GetTransform());
-    Place(livesTargetObject, {55.0f, 55.0f}, {10.0f, 10.0f});
-    auto& livesTarget = livesTargetObject.AddComponent<dob::DooberTarget>();
-    auto& livesEmitter = AddParticleEmitter(scenes, root, "LivesFlight", {w * 0.8f, h * 0.55f}, {1.0f, 0.35f, 0.45f, 1.0f});
-    auto& lifeView = livesObject.AddComponent<meta::LifeView>();
-    lifeView.lifesCounter = &livesLabel;
-    lifeView.lifesTimer = &timerLabel;
-    lifeView.lifesFullText = &fullLabel;
-    lifeView.lifesCounterObject = &heart.GetGameObject();
-    lifeView.lifesTimerObject = &timerLabel.GetGameObject();
-    lifeView.lifesFullTextObject = &fullLabel.GetGameObject();
-    lifeView.emitterLabel = &livesFlightLabel;
-    lifeView.dooberEmitter = &livesEmitter;
-    lifeView.dooberTarget = &livesTarget;
-    lifeView.Construct(lives, bus, &chest, nullptr);
-    livesObject.SetActive(true);
-
-    // The navigation bar, at the bottom; the characters' item carries the new-character badge.
+    // The navigation bar, at the bottom: the Shop item and four plain items; the characters' item
+    // carries the new-character badge.
     const char* items[] = {"Shop", "Grulks", "Village", "Events", "Social"};
     const engine::Color itemColors[] = {{0.25f, 0.45f, 0.85f, 1.0f}, {0.55f, 0.35f, 0.8f, 1.0f}, {0.25f, 0.6f, 0.3f, 1.0f},
                                         {0.8f, 0.45f, 0.15f, 1.0f},  {0.4f, 0.4f, 0.45f, 1.0f}};
     ui::Button* navButtons[5] = {};
-    for (int i = 0; i < 5; ++i)
-        navButtons[i] = &AddButton(scenes, root, items[i], {w * (0.1f + 0.2f * static_cast<float>(i)), 110.0f}, {206.0f, 200.0f},
-                                   items[i], itemColors[i]);
-    auto& badgeObject = scenes.CreateObject("Badge", navButtons[1]->GetGameObject().GetTransform());
+    for (int i = 0; i < 5; ++i) {
+        auto& item = place(i == 0 ? "HudShopItem" : "HudNavigationItem", {w * (0.1f + 0.2f * static_cast<float>(i)), 110.0f},
+                           {206.0f, 200.0f});
+        item.SetName(items[i]);
+        item.GetComponent<ui::Image>()->SetColor(itemColors[i]);
+        item.GetTransform().Find("Label")->GetGameObject().GetComponent<ui::Label>()->SetText(items[i]);
+        navButtons[i] = item.GetComponent<ui::Button>();
+    }
+    auto& badge = *navButtons[1]->GetGameObject().GetComponentInChildren<notif::NotificationBadge>(true);
+    auto& badgeObject = badge.GetGameObject();
     badgeObject.SetActive(false);
-    Place(badgeObject, {180.0f, 180.0f}, {70.0f, 70.0f});
-    auto& badgeMark = AddPanel(scenes, badgeObject, "Mark", {35.0f, 35.0f}, {70.0f, 70.0f}, {0.95f, 0.1f, 0.15f, 1.0f});
-    auto& badgeLabel = AddLabel(scenes, badgeMark.GetGameObject(), "Count", {35.0f, 35.0f}, {70.0f, 70.0f}, "", 44.0f);
-    auto& badge = badgeObject.AddComponent<notif::NotificationBadge>();
-    badge.container = &badgeMark.GetGameObject();
-    badge.counter = &badgeLabel;
     auto& badgeListener = badgeObject.AddComponent<notif::GrulkCollectionNotificationsListener>();
     badgeListener.Construct(bus, &notifications);
     badgeObject.SetActive(true);
@@ -290,13 +254,13 @@ int RunHudDemo(const UiGalleryOptions& options) {
     });
 
     std::vector<Watched> watched{
-        {"coins", [&] { return coinLabel.Text(); }, ""},
-        {"level", [&] { return levelLabel.Text(); }, ""},
-        {"xp-bar", [&] { return std::to_string(static_cast<int>(slider.Value() * 100.0f + 0.5f)) + "%"; }, ""},
-        {"xp-overlay", [&] { return overlay.GetGameObject().ActiveSelf() ? std::string("shown") : std::string("hidden"); }, ""},
-        {"lives", [&] { return livesLabel.Text(); }, ""},
-        {"lives-state", [&] { return fullLabel.GetGameObject().ActiveSelf() ? std::string("full") : timerLabel.Text(); }, ""},
-        {"badge", [&] { return badgeMark.GetGameObject().ActiveSelf() ? badgeLabel.Text() : std::string("hidden"); }, ""},
+        {"coins", [&] { return coinView.counterLabel->Text(); }, ""},
+        {"level", [&] { return levelView.levelLabel->Text(); }, ""},
+        {"xp-bar", [&] { return std::to_string(static_cast<int>(levelView.progressSlider->Value() * 100.0f + 0.5f)) + "%"; }, ""},
+        {"xp-overlay", [&] { return levelView.fullBarOverlay->ActiveSelf() ? std::string("shown") : std::string("hidden"); }, ""},
+        {"lives", [&] { return lifeView.lifesCounter->Text(); }, ""},
+        {"lives-state", [&] { return lifeView.lifesFullTextObject->ActiveSelf() ? std::string("full") : lifeView.lifesTimer->Text(); }, ""},
+        {"badge", [&] { return badge.container->ActiveSelf() ? badge.counter->Text() : std::string("hidden"); }, ""},
     };
     auto traceChanges = [&] {
         for (auto& entry : watched) {
@@ -317,8 +281,9 @@ int RunHudDemo(const UiGalleryOptions& options) {
     const int frames = options.frames > 0 ? options.frames : (view.HasWindow() ? 0 : 480);
     RunDemoFrames(loop, input.touch, input.events, view, frames, traceChanges);
     traceChanges();
-    std::printf("coins: %s, level: %s, lives: %s, badge: %s\n", coinLabel.Text().c_str(), levelLabel.Text().c_str(),
-                livesLabel.Text().c_str(), badgeMark.GetGameObject().ActiveSelf() ? badgeLabel.Text().c_str() : "hidden");
+    std::printf("coins: %s, level: %s, lives: %s, badge: %s\n", coinView.counterLabel->Text().c_str(),
+                levelView.levelLabel->Text().c_str(), lifeView.lifesCounter->Text().c_str(),
+                badge.container->ActiveSelf() ? badge.counter->Text().c_str() : "hidden");
     if (!options.view.screenshotsDir.empty()) std::printf("saved frames: %d\n", view.SavedFrames());
     std::fflush(stdout);
     // The page's end is its scene's end: the badge state is stored for the next start, and the
