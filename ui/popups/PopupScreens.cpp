@@ -2,6 +2,7 @@
 
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/popups/AgeVerificationPopupCanvasController.hpp"
+#include "ui/popups/AppRatingPopupCanvasController.hpp"
 #include "ui/popups/ErrorPopupCanvasController.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/LegalNoticePopupCanvasController.hpp"
@@ -20,6 +21,7 @@ void RegisterPopupScreens(engine::ComponentRegistry& registry, kq::lib::utils::C
     injectors.Add<ErrorPopupCanvasController>();
     framework::RegisterScreenClass<GenericModalPopupCanvasController>(registry, GenericModalPopupCanvasController::FullName);
     injectors.Add<GenericModalPopupCanvasController>();
+    framework::RegisterScreenClass<AppRatingPopupCanvasController>(registry, AppRatingPopupCanvasController::FullName);
 }
 
 void NamePopupScreens(storyboard::Navigator& navigator) {

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/environment/BuildInfo.hpp"
+#include "foundation/prefs/PlayerPrefsKeys.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/engine/UrlOpener.hpp"
+#include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Label.hpp"
@@ -17,6 +21,7 @@
 #include "ui/framework/ChildPath.hpp"
 #include "ui/framework/IDismissable.hpp"
 #include "ui/framework/ScreenClassFields.hpp"
+#include "ui/popups/AppRatingPopupCanvasController.hpp"
 #include "ui/popups/ErrorPopupCanvasController.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/PopupScreens.hpp"
@@ -24,6 +29,7 @@
 namespace {
 
 namespace fw = qb::ui::framework;
+using qb::ui::popups::AppRatingPopupCanvasController;
 using qb::ui::popups::ErrorPopupCanvasController;
 using qb::ui::popups::GenericModalPopupCanvasController;
 using qb::ui::popups::ModalContent;
@@ -34,8 +40,10 @@ class RootScreen final : public fw::BaseCanvasController {};
 const char* kBoard = R"({
   "name": "Popups", "initial": "Root",
   "screens": [{"name": "Root", "controller": "Test.Root", "template": "root"},
-              {"name": "Other", "controller": "Test.RecordingScreen", "template": "other"}],
-  "edges": [{"id": "Root->Other", "from": "Root", "to": "Other"}]
+              {"name": "Other", "controller": "Test.RecordingScreen", "template": "other"},
+              {"name": "AppRatingPopup", "controller": "KQ.QB.UI.AppRatingPopupCanvasController", "template": "rating"}],
+  "edges": [{"id": "Root->Other", "from": "Root", "to": "Other"},
+            {"id": "Root->Rating", "from": "Root", "to": "AppRatingPopup", "animator": "Held"}]
 })";
 
 class SystemPopupsTest : public ::testing::Test, protected navtest::Navigation {
@@ -61,6 +69,11 @@ protected:
                 auto& button = child(frame, "Button");
                 button.AddComponent<ui::Button>();
                 child(button, "Text").AddComponent<ui::Label>();
+            } else if (object.Name() == "rating") {
+                child(object, "Fill").AddComponent<ui::Button>();
+                auto& frame = child(object, "Frame");
+                child(frame, "Rate").AddComponent<ui::Button>();
+                child(frame, "Close").AddComponent<ui::Button>();
             } else if (object.Name() == GenericModalPopupCanvasController::kTemplate) {
                 child(object, "Fill").AddComponent<ui::Button>();
                 child(child(object, "Frame"), "Content");
@@ -82,6 +95,23 @@ protected:
         board->PresentInitial();
         loop.RunFrames(2);
         root = dynamic_cast<RootScreen*>(board->InitialController());
+        prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
+        engine::UrlOpener::Configure(kq::lib::BuildInfo::ApplicationStoreUrl(), {"legal.example"});
+        engine::UrlOpener::SetWindowed(false);
+        engine::UrlOpener::ClearOpened();
+    }
+    ~SystemPopupsTest() override {
+        engine::UrlOpener::ClearOpened();
+        prefs::PlayerPrefs::Use(nullptr);
+    }
+
+    // The rating popup shown through its edge, with the closed callback counting.
+    AppRatingPopupCanvasController* OpenRating(int& closed) {
+        EXPECT_TRUE(root->PerformTransition("Root->Rating"));
+        auto* popup = dynamic_cast<AppRatingPopupCanvasController*>(root->PresentedController());
+        if (popup != nullptr) popup->Setup([&closed] { ++closed; });
+        Settle();
+        return popup;
     }
 
     template <class C>
@@ -297,6 +327,44 @@ TEST_F(SystemPopupsTest, TheGenericModalClosesOnItsFillAndTheBackButtonWithItsOw
     back->Dismiss();
     Settle();
     EXPECT_EQ(root->PresentedController(), nullptr);
+}
+
+TEST_F(SystemPopupsTest, RatingKeepsTheVersionOpensTheStorePageAndLeavesThePopupUp) {
+    int closed = 0;
+    auto* popup = OpenRating(closed);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(prefs::PlayerPrefs::HasKey(kq::lib::PlayerPrefsKeys::LAST_APP_RATED_VERSION_KEY));
+    At<ui::Button>(*popup, AppRatingPopupCanvasController::kRateButtonPath)->Click();
+    Settle();
+    EXPECT_EQ(prefs::PlayerPrefs::GetInt(kq::lib::PlayerPrefsKeys::LAST_APP_RATED_VERSION_KEY), kq::lib::BuildInfo::VersionRawNumber);
+    EXPECT_EQ(engine::UrlOpener::Opened(), std::vector<std::string>{kq::lib::BuildInfo::ApplicationStoreUrl()});
+    EXPECT_EQ(root->PresentedController(), popup);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(SystemPopupsTest, TheRatingPopupClosesEachWayAndCallsBackOnceItHasGone) {
+    const struct {
+        const char* way;
+        std::function<void(AppRatingPopupCanvasController&)> close;
+    } ways[] = {
+        {"close button", [&](auto& p) { At<ui::Button>(p, AppRatingPopupCanvasController::kCloseButtonPath)->Click(); }},
+        {"fill", [&](auto& p) { At<ui::Button>(p, AppRatingPopupCanvasController::kFillPath)->Click(); }},
+        {"back button", [](auto& p) { dynamic_cast<fw::IDismissable&>(static_cast<storyboard::CanvasController&>(p)).Dismiss(); }},
+    };
+    for (const auto& w : ways) {
+        int closed = 0;
+        auto* popup = OpenRating(closed);
+        ASSERT_NE(popup, nullptr) << w.way;
+        w.close(*popup);
+        ASSERT_EQ(held->held.size(), 1u) << w.way;
+        w.close(*popup);  // a second close during the animation changes nothing
+        EXPECT_EQ(held->held.size(), 1u) << w.way;
+        EXPECT_EQ(closed, 0) << "not before it has disappeared: " << w.way;
+        Settle();
+        EXPECT_EQ(closed, 1) << w.way;
+        EXPECT_EQ(root->PresentedController(), nullptr) << w.way;
+        EXPECT_TRUE(engine::UrlOpener::Opened().empty()) << w.way;
+    }
 }
 
 }  // namespace
