@@ -59,7 +59,7 @@ def app_rating_popup():
     return canvas("AppRatingPopup", UI + "AppRatingPopupCanvasController", [
         node("Fill", [rect(), image(DIM), group(), {"class": "UI.Button", "fields": {"transition": 0}}]),
         frame,
-    ], extra=[transition_data("Fill", "Frame")])
+    ], extra=[transition_data("Fill", "Frame")], camera=False)
 
 
 def demo_fixture():
