@@ -21,7 +21,7 @@ wait_for() {
   echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
 }
 grab() { "$probe" capture "$title" "$out/$1.png"; }
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent --trace "$out/trace.jsonl" \
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off --trace "$out/trace.jsonl" \
   >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="Metagame state: ChapterState"
