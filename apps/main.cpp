@@ -22,6 +22,7 @@
 #include "apps/demo/ui/OverlaysDemo.hpp"
 #include "apps/demo/ui/FlyToDemo.hpp"
 #include "apps/demo/ui/HudDemo.hpp"
+#include "apps/demo/ui/PopupsDemo.hpp"
 #include "apps/demo/ui/ScreensDemo.hpp"
 #include "apps/demo/ui/UiGallery.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
@@ -128,11 +129,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--page" && i + 1 < argc) {
-            // The demo's page: "gallery" (the default), "screens", "overlays", "flyto" or "hud".
+            // The demo's page: "gallery" (the default), "screens", "overlays", "flyto", "hud" or "popups".
             uiPage = argv[++i];
             if (uiPage != "gallery" && uiPage != "screens" && uiPage != "overlays" && uiPage != "flyto" &&
-                uiPage != "hud") {
-                std::cerr << "--page takes gallery, screens, overlays, flyto or hud, not \"" << uiPage << "\"\n";
+                uiPage != "hud" && uiPage != "popups") {
+                std::cerr << "--page takes gallery, screens, overlays, flyto, hud or popups, not \"" << uiPage << "\"\n";
                 return 2;
             }
             continue;
@@ -293,6 +294,7 @@ int main(int argc, char** argv) {
             if (uiPage == "flyto") return kq::apps::RunFlyToDemo(gallery);
             gallery.dataDir = dataDir;
             if (uiPage == "hud") return kq::apps::RunHudDemo(gallery);
+            if (uiPage == "popups") return kq::apps::RunPopupsDemo(gallery);
             return kq::apps::RunUiGallery(gallery);
         }
         // The only addresses the game opens: its store page and https pages of the allowed hosts.

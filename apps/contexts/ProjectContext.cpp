@@ -7,6 +7,7 @@
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
 #include "ui/popups/PopupScreens.hpp"
+#include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/doobering/DooberData.hpp"
 
 #include <filesystem>
@@ -173,9 +174,11 @@ void ProjectContext::SetUpScreens() {
     });
     navigator_ = std::make_unique<storyboard::Navigator>(loop_, *screenFactory_, animators_);
     NameCoveringScreens(*navigator_);
+    ::qb::ui::popups::NamePopupScreens(*navigator_);
     std::unordered_map<std::string, std::string> templates;
     for (const auto& [className, templateName] : standins::StandInScreenTemplates()) templates[className] = templateName;
     for (const auto& [className, templateName] : CoveringScreenTemplates()) templates[className] = templateName;
+    for (const auto& [className, templateName] : ::qb::ui::popups::PopupScreenTemplates()) templates[className] = templateName;
     for (const auto& [className, templateName] : standins::MetagamePanelTemplates()) templates[className] = templateName;
     navigator_->SetScreenTemplates(std::move(templates));
     navigator_->SetObserver([](const storyboard::NavigationEvent& e) {
@@ -188,6 +191,14 @@ void ProjectContext::InjectSceneComponent(engine::Component& c) {
     if (context == nullptr) return;
     injectors_.Inject(*context, c);
     DressCoveringScreen(c, *context, animators_);
+    // The generic modal popup's animator comes with commons_ui, so it is read when one is first made.
+    if (auto* modal = dynamic_cast<::qb::ui::popups::GenericModalPopupCanvasController*>(&c)) {
+        auto* defaults = context->TryResolve<::qb::ui::framework::DefaultTransitionAnimatorConfiguration>();
+        if (defaults != nullptr && defaults->genericModalPopup == nullptr && animators_) {
+            defaults->genericModalPopup = animators_(kGenericModalPopupAnimator);
+        }
+        if (modal->TransitionAnimator() == nullptr && defaults != nullptr) modal->SetTransitionAnimator(defaults->genericModalPopup);
+    }
 }
 
 engine::GameObject* ProjectContext::InstantiateScreen(const std::string& name, engine::Transform* parent) {

@@ -55,7 +55,6 @@ const std::vector<StandInScreenClass>& StandInScreenClasses() {
         {"KQ.QB.UI.ChallengesCanvasController", K::Popup},
         {"KQ.QB.UI.GrulkCollectionCanvasController", K::Popup},
         {"KQ.QB.UI.SocialCanvasController", K::Popup},
-        {"KQ.QB.UI.AppRatingPopupCanvasController", K::DismissablePopup},
         {"KQ.QB.UI.ChapterOverviewCanvasController", K::DismissablePopup},
         {"KQ.QB.UI.DailyBonusCanvasController", K::DismissablePopup},
         {"KQ.QB.UI.EventCollectionCanvasController", K::DismissablePopup},

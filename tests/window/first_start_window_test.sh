@@ -15,13 +15,7 @@ out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 
 # The system browser is a recorder: each address it is handed becomes a line of opened.txt.
-mkdir -p "$out/bin"
-cat >"$out/bin/xdg-open" <<REC
-#!/bin/sh
-printf '%s\n' "\$*" >>"$out/opened.txt"
-REC
-chmod +x "$out/bin/xdg-open"
-export PATH="$out/bin:$PATH"
+record_browser
 
 # wait_for FILE TEXT [TRIES]: waits until FILE holds TEXT (tenths of a second), or fails.
 wait_for() {

@@ -149,3 +149,15 @@ aim_at_blue_pair() {
     sleep 0.1
   done
 }
+
+# record_browser: the system browser becomes a recorder: each address it is handed becomes a line
+# of $out/opened.txt (an xdg-open of its own first in PATH).
+record_browser() {
+  mkdir -p "$out/bin"
+  cat >"$out/bin/xdg-open" <<REC
+#!/bin/sh
+printf '%s\n' "\$*" >>"$out/opened.txt"
+REC
+  chmod +x "$out/bin/xdg-open"
+  export PATH="$out/bin:$PATH"
+}

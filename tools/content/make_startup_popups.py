@@ -77,13 +77,18 @@ def update_prompt():
     return canvas("UpdateAppPopup", None, [node("Fill", [rect(), image(DIM)]), frame], camera=False)
 
 
+def write_template(folder, template):
+    """Writes one template as <folder>/<its name>.json."""
+    path = os.path.join(folder, template["name"] + ".json")
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(template, out, indent=1, ensure_ascii=False)
+        out.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
 def main():
     for template in (age_gate(), legal_notice(), update_prompt()):
-        path = os.path.join(RESOURCES_DIR, template["name"] + ".json")
-        with open(path, "w", encoding="utf-8") as out:
-            json.dump(template, out, indent=1, ensure_ascii=False)
-            out.write("\n")
-        print("wrote", os.path.relpath(path))
+        write_template(RESOURCES_DIR, template)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,9 @@
 
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/popups/AgeVerificationPopupCanvasController.hpp"
+#include "ui/popups/AppRatingPopupCanvasController.hpp"
+#include "ui/popups/ErrorPopupCanvasController.hpp"
+#include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/LegalNoticePopupCanvasController.hpp"
 #include "ui/popups/UpdateAppPopupCanvasController.hpp"
 
@@ -14,6 +17,21 @@ void RegisterPopupScreens(engine::ComponentRegistry& registry, kq::lib::utils::C
     framework::RegisterScreenClass<LegalNoticePopupCanvasController>(registry, LegalNoticePopupCanvasController::FullName);
     injectors.Add<LegalNoticePopupCanvasController>();
     framework::RegisterScreenClass<UpdateAppPopupCanvasController>(registry, UpdateAppPopupCanvasController::FullName);
+    framework::RegisterScreenClass<ErrorPopupCanvasController>(registry, ErrorPopupCanvasController::FullName);
+    injectors.Add<ErrorPopupCanvasController>();
+    framework::RegisterScreenClass<GenericModalPopupCanvasController>(registry, GenericModalPopupCanvasController::FullName);
+    injectors.Add<GenericModalPopupCanvasController>();
+    framework::RegisterScreenClass<AppRatingPopupCanvasController>(registry, AppRatingPopupCanvasController::FullName);
+}
+
+void NamePopupScreens(storyboard::Navigator& navigator) {
+    navigator.RegisterClassName<ErrorPopupCanvasController>(ErrorPopupCanvasController::FullName);
+    navigator.RegisterClassName<GenericModalPopupCanvasController>(GenericModalPopupCanvasController::FullName);
+}
+
+std::vector<std::pair<std::string, std::string>> PopupScreenTemplates() {
+    return {{ErrorPopupCanvasController::FullName, ErrorPopupCanvasController::kTemplate},
+            {GenericModalPopupCanvasController::FullName, GenericModalPopupCanvasController::kTemplate}};
 }
 
 }  // namespace qb::ui::popups

@@ -10,8 +10,10 @@
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/ui/UiQuery.hpp"
+#include "ui/framework/TransitionAnimators.hpp"
 
 namespace kq::apps {
 
@@ -73,6 +75,20 @@ DemoInput::DemoInput(GameView& view, DemoTrace& trace) {
     std::printf("%s ready\n", page.c_str());
     std::fflush(stdout);
     return board;
+}
+
+bool ReadDemoAnimators(const nlohmann::json& fixture,
+                       std::map<std::string, std::shared_ptr<storyboard::ITransitionAnimator>>& animators) {
+    for (const auto& [name, json] : fixture["animators"].items()) {
+        std::string error;
+        auto animator = ::qb::ui::framework::ReadTransitionAnimator(json, name, {}, error);
+        if (animator == nullptr) {
+            engine::Log::Error(error);
+            return false;
+        }
+        animators[name] = animator;
+    }
+    return true;
 }
 
 void ForwardBackKey(input::TouchInput& touch, DemoTrace& trace, di::SignalBus& bus) {

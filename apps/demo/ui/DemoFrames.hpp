@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "apps/GameView.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -15,6 +19,7 @@
 #include "platform/input/TouchInput.hpp"
 #include "platform/storyboard/Navigator.hpp"
 #include "platform/storyboard/StoryboardData.hpp"
+#include "platform/storyboard/TransitionAnimator.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "ui/framework/BaseStoryboard.hpp"
@@ -60,6 +65,11 @@ struct DemoInput {
                                                      storyboard::StoryboardData data, DemoTrace& trace,
                                                      ::qb::ui::framework::UIDeviceButtonHandler& backButton,
                                                      const std::string& page);
+
+// Reads the fixture's "animators" object into animators by name; false (the reason logged) when
+// one does not read.
+bool ReadDemoAnimators(const nlohmann::json& fixture,
+                       std::map<std::string, std::shared_ptr<storyboard::ITransitionAnimator>>& animators);
 
 // A released back key presses the device's "Cancel" button, as on a phone.
 void ForwardBackKey(input::TouchInput& touch, DemoTrace& trace, di::SignalBus& bus);

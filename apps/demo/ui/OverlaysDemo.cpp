@@ -162,15 +162,7 @@ int RunOverlaysDemo(const UiGalleryOptions& options) {
 
     // The animators by name, read from the fixture.
     std::map<std::string, std::shared_ptr<storyboard::ITransitionAnimator>> animators;
-    for (const auto& [name, json] : fixture["animators"].items()) {
-        std::string error;
-        auto animator = fw::ReadTransitionAnimator(json, name, {}, error);
-        if (animator == nullptr) {
-            engine::Log::Error(error);
-            return 1;
-        }
-        animators[name] = animator;
-    }
+    if (!ReadDemoAnimators(fixture, animators)) return 1;
     fw::DefaultTransitionAnimatorConfiguration defaults;
     defaults.spinner = animators["SpinnerScale"];
 
