@@ -11,7 +11,7 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 4 --audio silent >"$out/game.log" 2>&1 &
+"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 4 --audio silent $popups_off >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="Metagame state: ChapterState"
 settle village 60 2
