@@ -45,12 +45,21 @@ const char* EndText(autoplay::AutoplayPlayEnd end) {
 }  // namespace
 
 // Taps the shown, interactable play button of the main screen's Village; false when there is none yet.
-static bool TapPlayButton(::input::ScriptedTouchSource& touches) {
+// Frames the play button stays ready before the simulated player taps it: a player taps what
+// they have seen, not the first frame the loading screen lets go of the input.
+constexpr int kFramesBeforeTap = 30;
+
+// Taps the Village's play button once it has been ready for kFramesBeforeTap frames in a row
+// (readyFrames counts them); says whether it tapped.
+static bool TapPlayButton(::input::ScriptedTouchSource& touches, int& readyFrames) {
     for (engine::GameObject* button : ui::UiQuery::FindByName(standins::VillageCanvasController::kPlayPath)) {
         if (!ui::UiQuery::IsShown(*button) || !ui::UiQuery::IsInteractable(*button)) continue;
+        if (++readyFrames < kFramesBeforeTap) return false;
+        readyFrames = 0;
         touches.Tap(touches.NextFrame(), ui::UiQuery::PathOf(*button));
         return true;
     }
+    readyFrames = 0;
     return false;
 }
 
@@ -100,6 +109,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     bool printed = false;
     int answersBefore = 0;
     bool playTapped = false;
+    int playReadyFrames = 0;
     while (played < levels) {
         runFrame();
         di::Container* level = project.ContextOf(project.Scenes().GetSceneByName("bubbleshooter"));
@@ -107,7 +117,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
         if (level != nullptr) {
             playTapped = false;
         } else if (!playTapped) {
-            playTapped = TapPlayButton(touches);
+            playTapped = TapPlayButton(touches, playReadyFrames);
         }
         if (level != botLevel) {
             bot.reset();

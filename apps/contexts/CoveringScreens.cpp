@@ -60,6 +60,8 @@ void NameCoveringScreens(storyboard::Navigator& navigator) {
     navigator.RegisterClassName<fw::GenericConfirmationPopupCanvasController>(
         fw::GenericConfirmationPopupCanvasController::FullName);
     navigator.RegisterClassName<fw::ToastersCanvasController>(fw::ToastersCanvasController::FullName);
+    // The loading screen is made once in the persistent scene, before the screens it later covers.
+    navigator.MarkCovering(fw::LoadingScreenCanvasController::FullName);
 }
 
 storyboard::AnimatorLookup AnimatorAssets(AssetText text) {

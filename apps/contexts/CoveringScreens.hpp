@@ -42,7 +42,8 @@ void RegisterCoveringScreens(engine::ComponentRegistry& registry, engine::Compon
                              lib::utils::ComponentInjectors& injectors);
 // The controller class names of the screens raised without a storyboard, with their templates.
 std::vector<std::pair<std::string, std::string>> CoveringScreenTemplates();
-// Lets typed requests (PresentAsRoot<SpinnerCanvasController> and the rest) find their classes.
+// Lets typed requests (PresentAsRoot<SpinnerCanvasController> and the rest) find their classes,
+// and marks the loading screen's canvas as covering (drawn above the storyboards' screens).
 void NameCoveringScreens(storyboard::Navigator& navigator);
 
 // The text of a named asset, or nothing.

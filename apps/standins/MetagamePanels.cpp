@@ -5,7 +5,12 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "ui/metagame/MetagameSignals.hpp"
 #include "ui/framework/ChildPath.hpp"
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/metagame/LocalisedLabels.hpp"
@@ -17,6 +22,62 @@ namespace fw = ::qb::ui::framework;
 
 void StandInPanel::Start() {
     if (auto* label = fw::FindChildComponent<ui::Label>(GetGameObject(), "Title")) label->SetText(name_);
+}
+
+void GrulkCollectionCanvasController::Start() {
+    StandInPanel::Start();
+    // The list fills the panel below its title and above the navigation bar; its content is
+    // three views tall, its top edge on the view's at start (position 1).
+    engine::SceneManager& scenes = GetGameObject().Manager();
+    engine::GameObject& list = scenes.CreateObject(kListPath, GetTransform());
+    auto& view = list.AddComponent<ui::RectTransform>();
+    view.SetAnchorMin({0.0f, 0.0f});
+    view.SetAnchorMax({1.0f, 0.5f});
+    view.SetOffsetMin({60.0f, 220.0f});
+    view.SetOffsetMax({-60.0f, 240.0f});
+    auto& backing = list.AddComponent<ui::Image>();
+    backing.SetColor({0.08f, 0.12f, 0.2f, 0.35f});
+    list.AddComponent<ui::RectMask>();
+    engine::GameObject& content = scenes.CreateObject("Content", list.GetTransform());
+    auto& contentRect = content.AddComponent<ui::RectTransform>();
+    contentRect.SetAnchorMin({0.0f, 1.0f});
+    contentRect.SetAnchorMax({1.0f, 1.0f});
+    contentRect.SetPivot({0.5f, 1.0f});
+    constexpr float kRowHeight = 150.0f, kGap = 30.0f;
+    contentRect.SetOffsetMin({0.0f, -(kRowHeight + kGap) * kRows - kGap});
+    contentRect.SetOffsetMax({0.0f, 0.0f});
+    for (int i = 0; i < kRows; ++i) {
+        engine::GameObject& row = scenes.CreateObject("Row" + std::to_string(i), content.GetTransform());
+        auto& rect = row.AddComponent<ui::RectTransform>();
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        const float top = -kGap - (kRowHeight + kGap) * static_cast<float>(i);
+        rect.SetOffsetMin({kGap, top - kRowHeight});
+        rect.SetOffsetMax({-kGap, top});
+        // Alternating shades, so that the list is seen to move.
+        const float shade = i % 2 == 0 ? 0.55f : 0.35f;
+        row.AddComponent<ui::Image>().SetColor({shade, shade * 0.8f + 0.1f, 0.75f, 0.9f});
+    }
+    auto& scroll = list.AddComponent<ui::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.vertical = true;
+    scroll.movementType = ui::ScrollRect::MovementType::Clamped;
+    scroll.SetContent(&contentRect);
+    list_ = engine::ObjectRef<ui::ScrollRect>(&scroll);
+    FireIfMoved();
+}
+
+void GrulkCollectionCanvasController::Update() {
+    FireIfMoved();
+}
+
+void GrulkCollectionCanvasController::FireIfMoved() {
+    ui::ScrollRect* list = list_.Get();
+    if (list == nullptr || signalBus_ == nullptr) return;
+    const float position = list->VerticalNormalizedPosition();
+    if (position == fired_) return;
+    fired_ = position;
+    signalBus_->Fire(metagame::UpdateGrulkCollectionScrollRectSignal(position));
 }
 
 void VillageCanvasController::Construct(lib::input::InputManager& inputManager,

@@ -14,6 +14,8 @@
 #include "foundation/scenes/SceneService.hpp"
 #include "level/selection/LevelSelectionService.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "platform/engine/ObjectRef.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "ui/metagame/IChallengesPanel.hpp"
 #include "ui/metagame/IQuitConfirmation.hpp"
 #include "ui/metagame/IShopContentController.hpp"
@@ -37,10 +39,32 @@ private:
     std::string name_;
 };
 
+// The collection panel: its name over a tall list ("List", a vertical scroll view of rows in
+// "List/Content") whose normalised vertical position goes out as
+// UpdateGrulkCollectionScrollRectSignal when it changes (and once at start), so that the world's
+// backdrop scrolls with it.
 class GrulkCollectionCanvasController final : public StandInPanel, public StandIn<GrulkCollectionCanvasController> {
 public:
+    static constexpr const char* kListPath = "List";
+    static constexpr int kRows = 12;
+    using Inject = di::Deps<lib::input::InputManager&, di::SignalBus*>;
     GrulkCollectionCanvasController()
-        : StandInPanel("Collection"), StandIn("the character collection panel (shows its name)") {}
+        : StandInPanel("Collection"), StandIn("the character collection panel (its name and a tall list of rows)") {}
+    void Construct(lib::input::InputManager& inputManager, di::SignalBus* signalBus) {
+        PanelMenuCanvasController::Construct(inputManager);
+        signalBus_ = signalBus;
+    }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void FireIfMoved();
+
+    di::SignalBus* signalBus_ = nullptr;
+    engine::ObjectRef<ui::ScrollRect> list_;
+    float fired_ = -1.0f;
 };
 
 class ChallengesCanvasController final : public StandInPanel,

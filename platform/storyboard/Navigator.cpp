@@ -1,5 +1,7 @@
 #include "platform/storyboard/Navigator.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -87,6 +89,8 @@ CanvasController* Navigator::Make(const std::string& className, const std::strin
     screen->navigator_ = this;
     screen->storyboard_ = engine::ObjectRef<Storyboard>(storyboard);
     screen->screenName_ = screenName;
+    // A covering screen draws above the other storyboards' screens even when they are made after it.
+    if (IsCovering(className)) DrawAbove(*screen, kCoveringSortingOrder);
     if (storyboard != nullptr && parent == nullptr) {
         // The screens of a storyboard belong to its scene.
         engine::GameObject& object = screen->GetGameObject();
@@ -147,7 +151,10 @@ void Navigator::ShowOver(CanvasController& presenter, CanvasController& destinat
     presenter.presented_ = engine::ObjectRef<CanvasController>(&destination);
     destination.presenting_ = engine::ObjectRef<CanvasController>(&presenter);
     destination.presentedWith_ = animator;
-    DrawAbove(destination, SortingOrderOf(presenter) + 1);
+    // Above its presenter, and a covering screen presented over an ordinary one stays in its band.
+    const ui::Canvas* own = destination.Canvas();
+    const bool covering = own != nullptr && own->sortingOrder >= kCoveringSortingOrder && own->sortingOrder < kRootSortingOrder;
+    DrawAbove(destination, std::max(SortingOrderOf(presenter) + 1, covering ? own->sortingOrder : 0));
     Report(NavigationEvent::Kind::Present, destination.ScreenName(), presenter.ScreenName());
 
     presenter.transitioning_ = true;

@@ -24,6 +24,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/FrameLoop.hpp"
@@ -53,6 +54,9 @@ class Navigator {
 public:
     // Roots draw from this sorting order up, above every storyboard and the loading screen.
     static constexpr int kRootSortingOrder = 5000;
+    // Covering screens (the loading screen) draw from this sorting order: above every other
+    // storyboard's screens whichever was made first, below the roots.
+    static constexpr int kCoveringSortingOrder = 4000;
 
     Navigator(engine::FrameLoop& loop, IScreenFactory& factory, AnimatorLookup animators = {});
     ~Navigator();
@@ -66,6 +70,10 @@ public:
     // The templates of screens made without a storyboard (presented, roots, children), by the
     // controller's full class name.
     void SetScreenTemplates(std::unordered_map<std::string, std::string> templates) { templates_ = std::move(templates); }
+    // Marks the screens of a controller class as covering: however they are made, they draw in
+    // the covering band (and screens presented over them above them).
+    void MarkCovering(const std::string& className) { covering_.insert(className); }
+    bool IsCovering(const std::string& className) const { return covering_.count(className) > 0; }
     // The full class name that typed requests use for T.
     template <class T>
     void RegisterClassName(std::string fullName) {
@@ -179,6 +187,7 @@ private:
     NavigationObserver observer_;
     std::unordered_map<std::string, std::string> templates_;
     std::unordered_map<std::type_index, std::string> classNames_;
+    std::unordered_set<std::string> covering_;
     std::vector<engine::ObjectRef<CanvasController>> roots_;
     std::deque<Request> pending_;
     int64_t steps_ = 0;

@@ -144,6 +144,75 @@ TEST(NavigatorOrder, PresentedScreensDrawAboveTheirPresenterAndRootsAboveEveryth
     EXPECT_EQ(roots[0]->GetStoryboard(), nullptr);
 }
 
+// A covering storyboard: its initial screen L (of the class the navigator marks covering) and a
+// screen M presented over it.
+const char* kCoveringBoard = R"({
+  "name": "Cover", "initial": "L",
+  "screens": [
+    {"name": "L", "controller": "Test.OtherScreen", "template": "l"},
+    {"name": "M", "controller": "Test.RecordingScreen", "template": "m"}
+  ],
+  "edges": [{"id": "L->M", "from": "L", "to": "M"}]
+})";
+
+// Where each canvas stands in the drawing order, 0 for the top one, -1 when it is not drawn.
+int DrawnAt(const ui::Canvas* canvas) {
+    const std::vector<ui::Canvas*> top = ui::Canvas::TopFirst();
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        if (top[i] == canvas) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST(NavigatorOrder, CoveringScreensDrawAboveOtherStoryboardsWhicheverWasMadeFirst) {
+    struct Case {
+        const char* what;
+        bool coveringFirst;
+    };
+    const Case cases[] = {{"the covering screen made before the storyboard it covers", true},
+                          {"the covering screen made after it", false}};
+    for (const Case& c : cases) {
+        Navigation nav;
+        nav.navigator.MarkCovering("Test.OtherScreen");
+        storyboard::Storyboard& cover = nav.MakeStoryboard(kCoveringBoard);
+        if (c.coveringFirst) cover.PresentInitial();
+        // The covered storyboard's root with two screens presented over it, each above the last.
+        CanvasController& a = nav.ShowRoot();
+        ASSERT_TRUE(a.PerformTransition("A->B"));
+        ASSERT_TRUE(a.PresentedController()->PerformTransition("B->C"));
+        CanvasController* top = a.PresentedController()->PresentedController();
+        if (!c.coveringFirst) cover.PresentInitial();
+        CanvasController* l = cover.InitialController();
+        ASSERT_NE(l, nullptr) << c.what;
+        // Two ordinary canvases of equal order draw the later made on top: the covering one must
+        // not depend on that.
+        for (const CanvasController* covered : {&a, a.PresentedController(), top}) {
+            EXPECT_LT(DrawnAt(l->Canvas()), DrawnAt(covered->Canvas())) << c.what << ": over " << covered->ScreenName();
+            EXPECT_GE(DrawnAt(covered->Canvas()), 0) << c.what;
+        }
+        // A screen presented over the covering one draws above it, and a root above both.
+        ASSERT_TRUE(l->PerformTransition("L->M"));
+        CanvasController* m = l->PresentedController();
+        ASSERT_NE(m, nullptr) << c.what;
+        EXPECT_LT(DrawnAt(m->Canvas()), DrawnAt(l->Canvas())) << c.what;
+        CanvasController* root = nullptr;
+        nav.navigator.PresentAsRoot<navtest::RecordingScreen>({}, [&](navtest::RecordingScreen* r) { root = r; }, false);
+        nav.loop.RunFrame();
+        ASSERT_NE(root, nullptr) << c.what;
+        EXPECT_EQ(DrawnAt(root->Canvas()), 0) << c.what;
+    }
+}
+
+TEST(NavigatorOrder, AScreenOfAnUnmarkedClassKeepsItsOwnOrder) {
+    Navigation nav;
+    storyboard::Storyboard& cover = nav.MakeStoryboard(kCoveringBoard);
+    cover.PresentInitial();
+    CanvasController& a = nav.ShowRoot();
+    // Not marked: the later made storyboard draws on top, as equal orders do.
+    EXPECT_LT(DrawnAt(a.Canvas()), DrawnAt(cover.InitialController()->Canvas()));
+    EXPECT_LT(cover.InitialController()->Canvas()->sortingOrder, storyboard::Navigator::kCoveringSortingOrder);
+}
+
 TEST(NavigatorOrder, VendorAnimatorComesBeforeTheEdgesAndUnanimatedSkipsBoth) {
     struct Vendor final : storyboard::IAnimatorVendor {
         std::shared_ptr<storyboard::ITransitionAnimator> answer;
