@@ -22,25 +22,36 @@ has() { grep -q "$1" "$trace" || { echo "FAIL: the trace has no $2"; tail -20 "$
 has '"kind": "click", "name": "BubbleshooterCanvas/PauseMenu/Pause"' "click on the pause button"
 has '"kind": "click", "name": "BubbleshooterCanvas/PauseMenu/PausePanel/Quit"' "click on the pause panel's quit button"
 has '"kind": "screen", "name": "QuitConfirm", "detail": "DidAppear"' "quit confirmation"
-# The trace from the level screen's presentation on, frames and times counted from it.
-from_level() {
-  python3 - "$1" <<'PY'
+# The trace from the level screen's presentation on, frames and times counted from it. The trace
+# rounds its times to milliseconds, so a time counted from another start may differ by one in the
+# last place; everything else must be the same line for line.
+python3 - "$out/trace-first.jsonl" "$out/trace-second.jsonl" <<'PY' || exit 1
 import json, sys
-start = None
-for line in open(sys.argv[1]):
-    entry = json.loads(line)
-    if start is None and entry.get("kind") == "present" and entry.get("name") == "Bubbleshooter":
-        start = (entry["frame"], entry["t"])
-    if start is not None:
-        entry["frame"] -= start[0]
-        entry["t"] = round(entry["t"] - start[1], 3)
-        print(json.dumps(entry, sort_keys=True))
+
+def from_level(path):
+    start = None
+    entries = []
+    for line in open(path):
+        entry = json.loads(line)
+        if start is None and entry.get("kind") == "present" and entry.get("name") == "Bubbleshooter":
+            start = (entry["frame"], entry["t"])
+        if start is not None:
+            entry["frame"] -= start[0]
+            entry["t"] -= start[1]
+            entries.append(entry)
+    return entries
+
+first, second = (from_level(path) for path in sys.argv[1:3])
+if not first:
+    sys.exit("FAIL: the level screen was never presented")
+if len(first) != len(second):
+    sys.exit(f"FAIL: the second run traced {len(second)} lines from the level on, the first {len(first)}")
+for number, (a, b) in enumerate(zip(first, second), 1):
+    ta, tb = a.pop("t"), b.pop("t")
+    if a != b or abs(ta - tb) > 0.0015:
+        sys.exit(f"FAIL: the second run traced otherwise at line {number} from the level on:\n"
+                 f"  {json.dumps(a, sort_keys=True)} t={ta:.3f}\n  {json.dumps(b, sort_keys=True)} t={tb:.3f}")
 PY
-}
-from_level "$out/trace-first.jsonl" >"$out/level-first.jsonl"
-from_level "$out/trace-second.jsonl" >"$out/level-second.jsonl"
-[ -s "$out/level-first.jsonl" ] || { echo "FAIL: the level screen was never presented"; exit 1; }
-cmp -s "$out/level-first.jsonl" "$out/level-second.jsonl" || { echo "FAIL: the second run traced otherwise"; diff "$out/level-first.jsonl" "$out/level-second.jsonl" | head; exit 1; }
 diff -r "$out/shots-first" "$out/shots-second" >/dev/null || { echo "FAIL: the second run saved other pictures"; exit 1; }
 shots=$(ls "$out/shots-first" | grep -c '\.png$')
 [ "$shots" -eq 10 ] || { echo "FAIL: $shots pictures saved, expected 10"; exit 1; }
