@@ -9,6 +9,8 @@
 #include "foundation/auth/IAuthFacade.hpp"
 #include "foundation/legal/ILegalNoticeService.hpp"
 #include "foundation/legal/LegalNoticeServiceConfiguration.hpp"
+#include "foundation/support/ISupportService.hpp"
+#include "ui/popups/IPersonalAdsConsent.hpp"
 #include "foundation/coroutines/ICoroutineService.hpp"
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -99,11 +101,13 @@ private:
     kq::lib::auth::AuthEvent onSignInSuccess_, onSignInFailure_;
 };
 
-// Stands in for the customer support (a start-up item).
-class HelpshiftService final : public StandIn<HelpshiftService>, public StandInInitItem {
+// Stands in for the customer support (a start-up item); a FAQ request is logged.
+class HelpshiftService final : public StandIn<HelpshiftService>, public StandInInitItem,
+                               public kq::lib::support::ISupportService {
 public:
-    using Interfaces = di::Interfaces<startup::IOrderedInitItem>;
+    using Interfaces = di::Interfaces<startup::IOrderedInitItem, kq::lib::support::ISupportService>;
     HelpshiftService() : StandIn("the customer support (a start-up item)"), StandInInitItem("Preparing Helpshift") {}
+    void ShowFaq() override { engine::Log::Info("Support FAQ requested (no support SDK here)"); }
 };
 
 // Stands in for the engagement service.
@@ -125,10 +129,17 @@ public:
 };
 
 // Stands in for the ads service: it never shows a rewarded video, so its events never fire.
-class VxfAdsService final : public StandIn<VxfAdsService>, public kq::lib::ads::IAdsService {
+// The personalised-ads consent is kept for the run, off at first.
+class VxfAdsService final : public StandIn<VxfAdsService>, public kq::lib::ads::IAdsService,
+                            public ::qb::ui::popups::IPersonalAdsConsent {
 public:
-    using Interfaces = di::Interfaces<kq::lib::ads::IAdsService>;
+    using Interfaces = di::Interfaces<kq::lib::ads::IAdsService, ::qb::ui::popups::IPersonalAdsConsent>;
     VxfAdsService() : StandIn("the ads service") {}
+    bool PersonalAdsConsent() const override { return personalAdsConsent_; }
+    void SetPersonalAdsConsent(bool consent) override { personalAdsConsent_ = consent; }
+
+private:
+    bool personalAdsConsent_ = false;
 };
 
 // The contract of an analytics event, and the three scene families of them.

@@ -226,7 +226,9 @@ void MetagameCanvasController::UpdateTexts() {
         if (label != nullptr && localisationService_->TryGetPhrase(kNavigationKeys[size_t(i)], text)) label->SetText(text);
     }
     SetLocalisedTexts(localisationService_, root,
-                      {{"Hud/Language/Label", "metagame_hud_language"}, {"Hud/World/Label", "metagame_hud_world"}});
+                      {{"Hud/Language/Label", "metagame_hud_language"},
+                       {"Hud/World/Label", "metagame_hud_world"},
+                       {"Hud/Settings/Label", "metagame_hud_settings"}});
     std::string lives;
     if (auto* label = fw::FindChildComponent<::ui::Label>(root, kLivesPath);
         label != nullptr && localisationService_->TryGetPhrase("metagame_hud_lives", lives)) {

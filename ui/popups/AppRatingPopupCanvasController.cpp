@@ -11,15 +11,10 @@
 namespace qb::ui::popups {
 
 void AppRatingPopupCanvasController::Awake() {
-    BaseCanvasController::Awake();
+    DismissableFramePopup::Awake();
     engine::GameObject& root = GetGameObject();
     if (auto* button = framework::FindChildComponent<::ui::Button>(root, kRateButtonPath)) {
         button->onClick.AddListener([this] { OnRateButtonPressed(); });
-    }
-    for (const char* path : {kCloseButtonPath, kFillPath}) {
-        if (auto* button = framework::FindChildComponent<::ui::Button>(root, path)) {
-            button->onClick.AddListener([this] { Dismiss(); });
-        }
     }
     OnDidDisappear.AddListener([this](BaseCanvasController&) {
         if (onPopupClosed_) onPopupClosed_();
@@ -32,11 +27,6 @@ void AppRatingPopupCanvasController::OnRateButtonPressed() {
     prefs::PlayerPrefs::SetInt(kq::lib::PlayerPrefsKeys::LAST_APP_RATED_VERSION_KEY, kq::lib::BuildInfo::VersionRawNumber);
     prefs::PlayerPrefs::Save();  // kept even if the game is closed while the store page is up
     engine::UrlOpener::Open(kq::lib::BuildInfo::ApplicationStoreUrl());
-}
-
-void AppRatingPopupCanvasController::Dismiss() {
-    if (IsTransitioning()) return;
-    CanvasController::Dismiss(true, {});
 }
 
 }  // namespace qb::ui::popups

@@ -5,25 +5,19 @@
 // its dimmed fill or the device back button. Setup's callback runs once it has disappeared.
 #include <functional>
 
-#include "ui/framework/BaseCanvasController.hpp"
-#include "ui/framework/IDismissable.hpp"
+#include "ui/popups/FramePopups.hpp"
 
 namespace qb::ui::popups {
 
-class AppRatingPopupCanvasController final : public framework::BaseCanvasController, public framework::IDismissable {
+class AppRatingPopupCanvasController final : public DismissableFramePopup {
 public:
     static constexpr const char* FullName = "KQ.QB.UI.AppRatingPopupCanvasController";
     static constexpr const char* kRateButtonPath = "Frame/Rate";
-    static constexpr const char* kCloseButtonPath = "Frame/Close";
-    static constexpr const char* kFillPath = "Fill";
+    static constexpr const char* kCloseButtonPath = kClosePath;
 
     // onPopupClosed runs when the popup has disappeared (replacing an earlier one).
     void Setup(std::function<void()> onPopupClosed);
     void OnRateButtonPressed();
-
-    // Closes the popup, animated, unless a transition is running.
-    void Dismiss() override;
-    using CanvasController::Dismiss;
 
 protected:
     void Awake() override;

@@ -4,8 +4,10 @@
 #include "ui/popups/AgeVerificationPopupCanvasController.hpp"
 #include "ui/popups/AppRatingPopupCanvasController.hpp"
 #include "ui/popups/ErrorPopupCanvasController.hpp"
+#include "ui/popups/FramePopups.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/LegalNoticePopupCanvasController.hpp"
+#include "ui/popups/MetagameSettingsPopupCanvasController.hpp"
 #include "ui/popups/UpdateAppPopupCanvasController.hpp"
 
 namespace qb::ui::popups {
@@ -22,6 +24,15 @@ void RegisterPopupScreens(engine::ComponentRegistry& registry, kq::lib::utils::C
     framework::RegisterScreenClass<GenericModalPopupCanvasController>(registry, GenericModalPopupCanvasController::FullName);
     injectors.Add<GenericModalPopupCanvasController>();
     framework::RegisterScreenClass<AppRatingPopupCanvasController>(registry, AppRatingPopupCanvasController::FullName);
+    framework::RegisterScreenClass<MetagameSettingsPopupCanvasController>(registry,
+                                                                          MetagameSettingsPopupCanvasController::FullName);
+    injectors.Add<MetagameSettingsPopupCanvasController>();
+    framework::RegisterScreenClass<CreditsCanvasController>(registry, CreditsCanvasController::FullName);
+    framework::RegisterScreenClass<LifeInfoPopupCanvasController>(registry, LifeInfoPopupCanvasController::FullName);
+    framework::RegisterScreenClass<ShopPopupCanvasController>(registry, ShopPopupCanvasController::FullName);
+    injectors.Add<ShopPopupCanvasController>();
+    // The settings' switches (the level's pause menu registers the same class).
+    if (!registry.Contains("KQ.QB.UI.ToggleButton")) registry.Register<framework::ToggleButton>("KQ.QB.UI.ToggleButton");
 }
 
 void NamePopupScreens(storyboard::Navigator& navigator) {

@@ -23,6 +23,7 @@
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/popups/AppRatingPopupCanvasController.hpp"
 #include "ui/popups/ErrorPopupCanvasController.hpp"
+#include "ui/popups/FramePopups.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/PopupScreens.hpp"
 
@@ -41,9 +42,15 @@ const char* kBoard = R"({
   "name": "Popups", "initial": "Root",
   "screens": [{"name": "Root", "controller": "Test.Root", "template": "root"},
               {"name": "Other", "controller": "Test.RecordingScreen", "template": "other"},
-              {"name": "AppRatingPopup", "controller": "KQ.QB.UI.AppRatingPopupCanvasController", "template": "rating"}],
+              {"name": "AppRatingPopup", "controller": "KQ.QB.UI.AppRatingPopupCanvasController", "template": "rating"},
+              {"name": "Credits", "controller": "KQ.QB.UI.CreditsCanvasController", "template": "frame"},
+              {"name": "LifeInfoPopup", "controller": "KQ.QB.UI.LifeInfoPopupCanvasController", "template": "frame"},
+              {"name": "ShopPopup", "controller": "KQ.QB.UI.ShopPopupCanvasController", "template": "frame"}],
   "edges": [{"id": "Root->Other", "from": "Root", "to": "Other"},
-            {"id": "Root->Rating", "from": "Root", "to": "AppRatingPopup", "animator": "Held"}]
+            {"id": "Root->Rating", "from": "Root", "to": "AppRatingPopup", "animator": "Held"},
+            {"id": "Root->Credits", "from": "Root", "to": "Credits", "animator": "Held"},
+            {"id": "Root->LifeInfo", "from": "Root", "to": "LifeInfoPopup", "animator": "Held"},
+            {"id": "Root->Shop", "from": "Root", "to": "ShopPopup", "animator": "Held"}]
 })";
 
 class SystemPopupsTest : public ::testing::Test, protected navtest::Navigation {
@@ -69,7 +76,7 @@ protected:
                 auto& button = child(frame, "Button");
                 button.AddComponent<ui::Button>();
                 child(button, "Text").AddComponent<ui::Label>();
-            } else if (object.Name() == "rating") {
+            } else if (object.Name() == "rating" || object.Name() == "frame") {
                 child(object, "Fill").AddComponent<ui::Button>();
                 auto& frame = child(object, "Frame");
                 child(frame, "Rate").AddComponent<ui::Button>();
@@ -81,6 +88,7 @@ protected:
         };
         inject = [this](engine::Component& added) {
             if (auto* error = dynamic_cast<ErrorPopupCanvasController*>(&added)) error->Construct(nullptr, &defaults);
+            if (auto* shop = dynamic_cast<qb::ui::popups::ShopPopupCanvasController*>(&added)) shop->Construct(&shopContent);
             if (auto* modal = dynamic_cast<GenericModalPopupCanvasController*>(&added)) {
                 modal->Construct(nullptr, &defaults);
                 modal->SetInstantiator([this](const std::string& name, const engine::Template* prefab,
@@ -130,6 +138,13 @@ protected:
         return static_cast<navtest::HeldAnimator*>(a.get());
     }
 
+    // Records the shop modules it is asked to build.
+    struct RecordingShopContent final : qb::ui::metagame::IShopContentController {
+        void InstantiateShopModules(const std::string& transition, bool reload) override {
+            calls.push_back(transition + (reload ? " reload" : " keep"));
+        }
+        std::vector<std::string> calls;
+    } shopContent;
     kq::lib::utils::ComponentInjectors injectors;
     fw::DefaultTransitionAnimatorConfiguration defaults;
     std::vector<std::string> made;
@@ -364,6 +379,37 @@ TEST_F(SystemPopupsTest, TheRatingPopupClosesEachWayAndCallsBackOnceItHasGone) {
         EXPECT_EQ(closed, 1) << w.way;
         EXPECT_EQ(root->PresentedController(), nullptr) << w.way;
         EXPECT_TRUE(engine::UrlOpener::Opened().empty()) << w.way;
+    }
+}
+
+TEST_F(SystemPopupsTest, TheContentFramesCloseEachWayAndTheShopBuildsItsModulesOnce) {
+    const char* edges[] = {"Root->Credits", "Root->LifeInfo", "Root->Shop"};
+    const struct {
+        const char* way;
+        std::function<void(storyboard::CanvasController&)> close;
+    } ways[] = {
+        {"close button", [&](auto& p) { At<ui::Button>(p, qb::ui::popups::DismissableFramePopup::kClosePath)->Click(); }},
+        {"fill", [&](auto& p) { At<ui::Button>(p, qb::ui::popups::DismissableFramePopup::kFillPath)->Click(); }},
+        {"back button", [](auto& p) { dynamic_cast<fw::IDismissable&>(p).Dismiss(); }},
+    };
+    for (const char* edge : edges) {
+        for (const auto& w : ways) {
+            shopContent.calls.clear();
+            ASSERT_TRUE(root->PerformTransition(edge)) << edge;
+            auto* popup = root->PresentedController();
+            ASSERT_NE(popup, nullptr) << edge;
+            w.close(*popup);  // during the intro: ignored
+            Settle();
+            EXPECT_EQ(root->PresentedController(), popup) << edge << " " << w.way;
+            const bool shop = std::string(edge) == "Root->Shop";
+            EXPECT_EQ(shopContent.calls, shop ? std::vector<std::string>{"ShopPopup->PurchaseSuccessful reload"}
+                                              : std::vector<std::string>{})
+                << edge;
+            w.close(*popup);
+            ASSERT_EQ(held->held.size(), 1u) << edge << " " << w.way << ": the dismissal is animated";
+            Settle();
+            EXPECT_EQ(root->PresentedController(), nullptr) << edge << " " << w.way;
+        }
     }
 }
 
