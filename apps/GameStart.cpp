@@ -28,6 +28,8 @@
 #include "apps/contexts/ProjectContext.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "platform/engine/Application.hpp"
+#include "foundation/prefs/PlayerPrefsKeys.hpp"
+#include "foundation/prefs/QBPlayerPrefsKeys.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/StandIn.hpp"
@@ -137,6 +139,10 @@ int RunGameStart(const GameStartOptions& options) {
     engine::Application::ClearQuitRequest();
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
+    // A first run writes the shared defaults (music and effects on, the language, the legal notice
+    // not yet accepted) before anything reads them.
+    kq::lib::PlayerPrefsKeys::EnsureDefaults();
+    kq::qb::QBPlayerPrefsKeys::EnsureDefaults();
     // The backend outlives the project context, so the game's last requests still find it.
     std::unique_ptr<kq::apps::BackendChild> backend;
     if (options.backend.empty()) {

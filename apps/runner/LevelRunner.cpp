@@ -30,6 +30,8 @@
 #include "platform/engine/Application.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
+#include "foundation/prefs/PlayerPrefsKeys.hpp"
+#include "foundation/prefs/QBPlayerPrefsKeys.hpp"
 #include "platform/prefs/PlayerPrefs.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "presentation/trace/ViewTrace.hpp"
@@ -155,6 +157,10 @@ int Play(const LevelRunnerOptions& options) {
     engine::FrameLoop loop(engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
+    // A first run writes the shared defaults (music and effects on, the language, the legal notice
+    // not yet accepted) before anything reads them.
+    kq::lib::PlayerPrefsKeys::EnsureDefaults();
+    kq::qb::QBPlayerPrefsKeys::EnsureDefaults();
 
     qb::bubbleshooter::BubbleShooterStandaloneManager manager;
     manager.ReadArguments(options.arguments);

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The settings popup in a real SDL window on a virtual X display, used as a person would: the
-# main screen's settings button opens it with the build line; the music toggle's text follows each
-# tap at once (a fresh player's music preference is off, so on and then off again), and once
-# switched off it still reads the same when the popup is opened again; the Facebook toggle fails to
+# main screen's settings button opens it with the build line; the music toggle's text follows a
+# tap at once (a fresh player's music is on, so the tap switches it off), and once switched off it
+# still reads the same when the popup is opened again; the Facebook toggle fails to
 # link (no provider here) and reads "Connect" again; the privacy link hands its address to the
 # system browser; the credits button opens the credits over it. The player answers the first
 # start's age gate (25) and legal notice first, so the account toggles are theirs to use.
-# Pictures: main.png, settings.png, music_on.png, music_off.png, reopened.png, facebook.png, credits.png.
+# Pictures: main.png, settings.png, music_off.png, reopened.png, facebook.png, credits.png.
 #   settings_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
@@ -35,18 +35,15 @@ settle settings 20 2
 expect_change "the settings popup opened" main settings $frame
 music="608 1430 970 1540"
 click 789 1485  # the music toggle
-settle music_on 20 2
-expect_change "the music toggle's text" settings music_on $music
-expect_same "the other rows" settings music_on 608 1170 970 1410
-click 789 1485
 settle music_off 20 2
-expect_change "the music toggle's text again" music_on music_off $music
+expect_change "the music toggle's text" settings music_off $music
+expect_same "the other rows" settings music_off 608 1170 970 1410
 click 540 310  # close
 settle closed 20 2
 click 520 1845
 settle reopened 20 2
 expect_same "music still off when reopened" music_off reopened $music
-expect_change "not the text it had when on" music_on reopened $music
+expect_change "not the text it had when on" settings reopened $music
 click 789 1095  # the Facebook toggle: no provider, the link fails
 "$probe" capture "$title" "$out/facebook_tapped.png"
 settle facebook 20 2
