@@ -34,6 +34,15 @@ SDL_BlendMode ToSdl(BlendMode blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// Keeps the texture when it is width x height, else makes one of that size (null when SDL cannot).
+void Resize(SDL_Renderer* renderer, SDL_Texture*& texture, int width, int height) {
+    int w = 0, h = 0;
+    if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (texture != nullptr && w == width && h == height) return;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+}
+
 // Distance in front of the camera of a world point.
 float DepthOf(const Camera& camera, engine::Vector3 world) { return camera.WorldToViewportPoint(world).z; }
 
@@ -76,6 +85,14 @@ public:
         : frame_(frame), camera_(camera), width_(width), height_(height) {}
     void Draw(Geometry& geometry, BlendMode blend, const engine::Rect* clip) override {
         if (clip != nullptr && (clip->width <= 0.0f || clip->height <= 0.0f)) return;  // wholly masked
+        if (camera_ == nullptr && frame_.software_) {
+            frame_.KeepOverlayDraw(geometry, blend, clip);
+            return;
+        }
+        Put(geometry, blend, clip);
+    }
+    // Draws what it is given at once.
+    void Put(Geometry& geometry, BlendMode blend, const engine::Rect* clip) {
         if (clip != nullptr || clipped_) frame_.SetClip(clip, height_);
         clipped_ = clip != nullptr;
         const bool fog = RenderSettings::fog;
@@ -90,6 +107,7 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void End() {
+        if (camera_ == nullptr && frame_.software_) frame_.DrawOverlayDraws(*this, width_, height_);
         if (clipped_) frame_.SetClip(nullptr, height_);
         frame_.Flush();
     }
@@ -118,6 +136,7 @@ FrameRenderer::~FrameRenderer() {
     for (auto& [key, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
     for (auto& [key, copy] : prescaled_) SDL_DestroyTexture(copy.texture);
     for (auto& [key, target] : targets_) SDL_DestroyTexture(target);
+    if (tinted_.texture != nullptr) SDL_DestroyTexture(tinted_.texture);
 }
 
 std::vector<Camera*> FrameRenderer::CameraOrder() {
@@ -262,11 +281,12 @@ void SnapUnscaledPicture(SDL_Vertex* quad, int pictureWidth, int pictureHeight) 
 }
 }  // namespace
 
-bool FrameRenderer::CopyQuad(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend) {
-    if (blend != BlendMode::Alpha || !geometry.texture || geometry.vertices.size() != 4 || geometry.indices.size() != 6)
+bool FrameRenderer::CopyPlace(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend,
+                              SDL_Rect& place, SDL_Color& color) {
+    if ((blend != BlendMode::Alpha && blend != BlendMode::Opaque) || !geometry.texture || geometry.vertices.size() != 4 ||
+        geometry.indices.size() != 6)
         return false;
     SDL_FPoint corner[4];
-    SDL_Color color{};
     for (std::size_t i = 0; i < 4; ++i) {
         const Vertex& v = geometry.vertices[i];
         engine::Color c = v.color;
@@ -305,15 +325,35 @@ bool FrameRenderer::CopyQuad(const Camera* camera, int width, int height, const 
     // wider or narrower and be resampled (a doubled or dropped column or row of a text's mask).
     const int w = static_cast<int>(std::lround(right - left)), h = static_cast<int>(std::lround(bottom - top));
     const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
-    const int x1 = x0 + w, y1 = y0 + h;
-    if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxCopyPixels) return false;
-    if (x1 <= 0 || y1 <= 0 || x0 >= width || y0 >= height || color.a == 0) return true;  // nothing of it shows
-    SDL_Texture* copy = Prescaled(geometry.texture, w, h, color);
+    if (w <= 0 || h <= 0) return false;
+    // A picture larger than the copy limit (a popup's full-screen still) is drawn as a copy only
+    // at its own size: untinted straight from its uploaded texture, tinted from the one tinted
+    // copy kept for such pictures. SDL's software renderer fills a full-screen textured quad
+    // pixel by pixel and applies a colour to a copy per pixel, each several times slower than
+    // copying the pixels as they are.
+    const bool unscaled = w == geometry.texture->Width() && h == geometry.texture->Height();
+    const bool large = static_cast<std::int64_t>(w) * h > kMaxCopyPixels;
+    if (large && !unscaled) return false;
+    place = {x0, y0, w, h};
+    return true;
+}
+
+bool FrameRenderer::CopyQuad(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend) {
+    SDL_Rect place{};
+    SDL_Color color{};
+    if (!CopyPlace(camera, width, height, geometry, blend, place, color)) return false;
+    const int x0 = place.x, y0 = place.y, w = place.w, h = place.h;
+    const bool large = static_cast<std::int64_t>(w) * h > kMaxCopyPixels;
+    // An opaque quad replaces what is beneath even where it is transparent.
+    const bool invisible = blend == BlendMode::Alpha && color.a == 0;
+    if (x0 + w <= 0 || y0 + h <= 0 || x0 >= width || y0 >= height || invisible) return true;  // nothing of it shows
+    SDL_Texture* copy = large ? Tinted(geometry.texture, color) : Prescaled(geometry.texture, w, h, color);
     if (copy == nullptr) return false;
     Flush();
-    const SDL_Rect target{x0, y0, w, h};
-    SDL_RenderCopy(renderer_, copy, nullptr, &target);
+    SDL_SetTextureBlendMode(copy, ToSdl(blend));
+    SDL_RenderCopy(renderer_, copy, nullptr, &place);
     stats_.triangles += 2;
+    ++stats_.copies;
     return true;
 }
 
@@ -357,6 +397,33 @@ SDL_Texture* FrameRenderer::Prescaled(const TextureHandle& texture, int w, int h
     return copy;
 }
 
+SDL_Texture* FrameRenderer::Tinted(const TextureHandle& texture, SDL_Color color) {
+    if (Packed(color) == 0xFFFFFFFFu) return Upload(texture);
+    const PrescaledKey key{texture.get(), texture->Revision(), texture->Width(), texture->Height(), Packed(color)};
+    if (tinted_.texture != nullptr && tintedKey_ == key && tinted_.alive.lock() == texture) return tinted_.texture;
+    const std::vector<std::uint8_t>& source = texture->RawPixels();
+    // Each channel's 256 values multiplied by the colour's, rounded as the scaled copies are.
+    std::uint8_t table[4][256];
+    const int tint[4] = {color.r, color.g, color.b, color.a};
+    for (int c = 0; c < 4; ++c) {
+        for (int v = 0; v < 256; ++v) table[c][v] = static_cast<std::uint8_t>((v * tint[c] + 127) / 255);
+    }
+    tintedPixels_.resize(source.size());
+    for (std::size_t i = 0; i + 3 < source.size(); i += 4) {
+        tintedPixels_[i] = table[0][source[i]];
+        tintedPixels_[i + 1] = table[1][source[i + 1]];
+        tintedPixels_[i + 2] = table[2][source[i + 2]];
+        tintedPixels_[i + 3] = table[3][source[i + 3]];
+    }
+    Resize(renderer_, tinted_.texture, texture->Width(), texture->Height());
+    tinted_.alive.reset();
+    if (tinted_.texture == nullptr) return nullptr;
+    SDL_UpdateTexture(tinted_.texture, nullptr, tintedPixels_.data(), texture->Width() * 4);
+    tinted_.alive = texture;
+    tintedKey_ = key;
+    return tinted_.texture;
+}
+
 void FrameRenderer::Submit(const Camera& camera, int width, int height, Geometry& geometry, BlendMode blend) {
     if (geometry.indices.empty()) return;
     if (software_ && CopyQuad(&camera, width, height, geometry, blend)) return;
@@ -392,6 +459,42 @@ void FrameRenderer::DrawUiLayers(const Camera* camera, int width, int height) {
     InterfacePass pass(*this, camera, width, height);
     for (IUiLayer* layer : uiLayers_) layer->DrawUi(pass);
     pass.End();
+}
+
+void FrameRenderer::KeepOverlayDraw(const Geometry& geometry, BlendMode blend, const engine::Rect* clip) {
+    if (overlayDrawCount_ == overlayDraws_.size()) overlayDraws_.emplace_back();
+    OverlayDraw& kept = overlayDraws_[overlayDrawCount_++];
+    // Assigned into kept lists, so an unchanged frame allocates nothing once they have grown.
+    kept.geometry.vertices.assign(geometry.vertices.begin(), geometry.vertices.end());
+    kept.geometry.indices.assign(geometry.indices.begin(), geometry.indices.end());
+    kept.geometry.texture = geometry.texture;
+    kept.blend = blend;
+    kept.clipped = clip != nullptr;
+    if (clip != nullptr) kept.clip = *clip;
+}
+
+void FrameRenderer::DrawOverlayDraws(InterfacePass& pass, int width, int height) {
+    // An opaque copy over the whole output (a popup's still) replaces every pixel, so what the
+    // overlay drew before it is never seen: drawing starts at the last such copy. SDL's software
+    // renderer blends a full-screen fill pixel by pixel, as long as copying a whole still.
+    std::size_t first = 0;
+    for (std::size_t i = overlayDrawCount_; i-- > 0;) {
+        const OverlayDraw& d = overlayDraws_[i];
+        SDL_Rect place{};
+        SDL_Color color{};
+        if (d.blend == BlendMode::Opaque && !d.clipped &&
+            CopyPlace(nullptr, width, height, d.geometry, d.blend, place, color) && place.x <= 0 && place.y <= 0 &&
+            place.x + place.w >= width && place.y + place.h >= height) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < overlayDrawCount_; ++i) {
+        OverlayDraw& d = overlayDraws_[i];
+        pass.Put(d.geometry, d.blend, d.clipped ? &d.clip : nullptr);
+    }
+    for (std::size_t i = 0; i < overlayDrawCount_; ++i) overlayDraws_[i].geometry.texture.reset();
+    overlayDrawCount_ = 0;
 }
 
 void FrameRenderer::SubmitPixels(int width, int height, Geometry& geometry, BlendMode blend) {
@@ -442,13 +545,7 @@ SDL_Texture* FrameRenderer::Upload(const TextureHandle& texture) {
     Uploaded& slot = textures_[texture.get()];
     const bool stale = slot.alive.expired() || slot.alive.lock() != texture || slot.revision != texture->Revision();
     if (slot.texture != nullptr && !stale) return slot.texture;
-    int w = 0, h = 0;
-    if (slot.texture != nullptr) SDL_QueryTexture(slot.texture, nullptr, nullptr, &w, &h);
-    if (slot.texture == nullptr || w != texture->Width() || h != texture->Height()) {
-        if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
-        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                         texture->Height());
-    }
+    Resize(renderer_, slot.texture, texture->Width(), texture->Height());
     if (slot.texture == nullptr) return nullptr;
     SDL_UpdateTexture(slot.texture, nullptr, texture->RawPixels().data(), texture->Width() * 4);
     slot.alive = texture;

@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL_render.h>
 
+#include "platform/engine/Rect.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/Program.hpp"
@@ -38,6 +39,7 @@ struct FrameStats {
     int cameras = 0;
     int renderers = 0;
     int triangles = 0;
+    int copies = 0;  // upright one-colour textured quads drawn as copies of their picture
 };
 
 class FrameRenderer {
@@ -76,10 +78,21 @@ private:
     // the rectangle's pixels and tinted, kept between frames: SDL copies such a picture far
     // faster than it fills textured triangles, and a copy at the picture's own size is the
     // picture pixel for pixel (SDL's software triangles resample it). Without a camera the quad
-    // is in output pixels (an overlay canvas's). False when the quad is not such a quad.
+    // is in output pixels (an overlay canvas's). Alpha quads blend, opaque ones replace what is
+    // beneath. False when the quad is not such a quad.
     bool CopyQuad(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend);
+    // Where CopyQuad would put the quad (output pixels from the top left) and its one colour;
+    // false when it is not such a quad.
+    bool CopyPlace(const Camera* camera, int width, int height, const Geometry& geometry, BlendMode blend,
+                   SDL_Rect& place, SDL_Color& color);
+    // The overlay interface's draws of a frame are kept and drawn at its end (software renderer).
+    void KeepOverlayDraw(const Geometry& geometry, BlendMode blend, const engine::Rect* clip);
+    void DrawOverlayDraws(InterfacePass& pass, int width, int height);
     // The picture scaled (nearest texel) to w x h and multiplied by the colour, uploaded.
     SDL_Texture* Prescaled(const TextureHandle& texture, int w, int h, SDL_Color color);
+    // The picture at its own size multiplied by the colour, uploaded (the picture's own upload
+    // when the colour is white); one such copy is kept and remade when either changes.
+    SDL_Texture* Tinted(const TextureHandle& texture, SDL_Color color);
     // Starts or continues the batch of the geometry's texture and blend; the index of its first vertex.
     int BeginBatch(const Geometry& geometry, BlendMode blend);
     // Puts the quad just added from base on whole pixels when it draws its picture unscaled.
@@ -122,6 +135,17 @@ private:
     };
     std::map<PrescaledKey, PrescaledCopy> prescaled_;
     std::int64_t prescaledPixels_ = 0;
+    struct OverlayDraw {
+        Geometry geometry;
+        BlendMode blend = BlendMode::Alpha;
+        bool clipped = false;
+        engine::Rect clip;
+    };
+    std::vector<OverlayDraw> overlayDraws_;
+    std::size_t overlayDrawCount_ = 0;
+    PrescaledKey tintedKey_{};
+    PrescaledCopy tinted_;
+    std::vector<std::uint8_t> tintedPixels_;
 };
 
 }  // namespace render

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/render/Shader.hpp"
+#include "platform/render/UiLayer.hpp"
 
 namespace {
 
@@ -419,4 +420,139 @@ TEST(FrameRenderer, TheBlendBackgroundProgramShowsTheStillThroughTheImage) {
     sprite.SetSharedMaterial(material);
     ExpectColor(scene.Probe(0, 0), kRed, "the still instead of the sprite's own white");
     EXPECT_EQ(render::Programs::Find("UiBlendBackground"), render::ProgramId::UiBlendBackground);
+}
+
+namespace {
+
+// An overlay layer drawing quads given in output pixels from the lower left corner.
+class FullScreenLayer final : public render::IUiLayer {
+public:
+    struct Quad {
+        render::TextureHandle texture;  // null: a plain fill
+        engine::Color color;
+        render::BlendMode blend;
+        float cover = 1.0f;  // the part of the output's width and height it covers, from the lower left
+    };
+    FullScreenLayer(int width, int height) : width_(width), height_(height) { render::UiLayers::Add(*this); }
+    ~FullScreenLayer() override { render::UiLayers::Remove(*this); }
+    const render::Camera* LayerCamera() const override { return nullptr; }
+    int LayerOrder() const override { return 0; }
+    void DrawUi(render::UiPass& pass) override {
+        for (const Quad& q : quads) {
+            const float w = static_cast<float>(width_) * q.cover, h = static_cast<float>(height_) * q.cover;
+            const engine::Vector3 corners[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+            render::Geometry g;
+            g.AddQuad(corners, q.color);
+            g.texture = q.texture;
+            pass.Draw(g, q.blend, nullptr);
+        }
+    }
+    std::vector<Quad> quads;
+
+private:
+    int width_, height_;
+};
+
+// A picture whose every pixel differs from its neighbours: a shifted, resampled or mirrored copy shows.
+std::shared_ptr<render::Texture2D> GradientPicture(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 7);
+            p[1] = static_cast<std::uint8_t>(y * 5);
+            p[2] = static_cast<std::uint8_t>(x + y);
+            p[3] = 255;
+        }
+    }
+    auto picture = std::make_shared<render::Texture2D>(width, height);
+    picture->SetRawPixels(width, height, std::move(pixels));
+    return picture;
+}
+
+std::uint8_t Tinted(std::uint8_t value, float tint) {
+    const int t = static_cast<int>(std::lround(tint * 255.0f));
+    return static_cast<std::uint8_t>((value * t + 127) / 255);
+}
+
+}  // namespace
+
+// A popup's still is a picture of the whole output, beyond the copy limit of scaled copies: drawn
+// opaque at its own size it is one copy, pixel for pixel, tinted by its colour (alpha included),
+// replacing what was drawn beneath; a new tint or a new still shows at the next frame.
+TEST(FrameRenderer, AFullOutputOpaqueStillIsOneExactTintedCopyOverWhatIsBeneath) {
+    constexpr int kWidth = 1100, kHeight = 1000;  // more pixels than a scaled copy may hold
+    std::string error;
+    auto target = render::RenderTarget::Offscreen(kWidth, kHeight, error);
+    ASSERT_NE(target, nullptr) << error;
+    FullScreenLayer layer(kWidth, kHeight);
+    const auto still = GradientPicture(kWidth, kHeight);
+    struct Case {
+        const char* what;
+        engine::Color tint;
+    };
+    const Case cases[] = {
+        {"untinted", {1, 1, 1, 1}},
+        {"a popup's darkening tint", {0, 0, 0, 0.6f}},
+        {"half grey, half transparent", {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"fully transparent still replaces too", {1, 0.25f, 1, 0}},
+    };
+    const int probes[][2] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {517, 389}, {518, 389}};
+    for (const Case& c : cases) {
+        layer.quads = {{nullptr, {1, 0, 0, 0.5f}, render::BlendMode::Alpha}, {still, c.tint, render::BlendMode::Opaque}};
+        target->DrawFrame();
+        EXPECT_EQ(target->Stats().copies, 1) << c.what;
+        const render::Texture2D frame = target->ReadPixels();
+        for (const auto& xy : probes) {
+            const std::uint8_t* in = &still->RawPixels()[(static_cast<std::size_t>(xy[1]) * kWidth + xy[0]) * 4];
+            const std::uint8_t* out = &frame.RawPixels()[(static_cast<std::size_t>(xy[1]) * kWidth + xy[0]) * 4];
+            const float tint[4] = {c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+            for (int channel = 0; channel < 4; ++channel) {
+                EXPECT_EQ(int{out[channel]}, int{Tinted(in[channel], tint[channel])})
+                    << c.what << " at (" << xy[0] << ", " << xy[1] << ") channel " << channel;
+            }
+        }
+    }
+    // The still is captured again: the next frame shows the new pixels.
+    still->SetRawPixels(kWidth, kHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 4, 200));
+    layer.quads = {{still, {0, 0, 0, 0.6f}, render::BlendMode::Opaque}};
+    target->DrawFrame();
+    const render::Texture2D frame = target->ReadPixels();
+    EXPECT_EQ(int{frame.RawPixels()[(static_cast<std::size_t>(500) * kWidth + 600) * 4 + 3]}, int{Tinted(200, 0.6f)})
+        << "the new still's alpha";
+}
+
+// What the overlay draws before an opaque copy over the whole output is never seen, so it is not
+// drawn; whatever does not cover all of it, or blends, leaves what is beneath drawn and showing.
+TEST(FrameRenderer, AnOpaqueStillOverTheWholeOutputHidesOnlyTheOverlayDrawnBeforeIt) {
+    constexpr int kWidth = 200, kHeight = 100;
+    std::string error;
+    auto target = render::RenderTarget::Offscreen(kWidth, kHeight, error);
+    ASSERT_NE(target, nullptr) << error;
+    FullScreenLayer layer(kWidth, kHeight);
+    const auto still = GradientPicture(kWidth, kHeight);
+    const auto halfStill = GradientPicture(kWidth / 2, kHeight / 2);
+    const FullScreenLayer::Quad fill{nullptr, {1, 0, 0, 0.5f}, render::BlendMode::Alpha};
+    const FullScreenLayer::Quad opaque{still, {1, 1, 1, 1}, render::BlendMode::Opaque};
+    struct Case {
+        const char* what;
+        std::vector<FullScreenLayer::Quad> quads;
+        int triangles;
+        Color topRight;  // the pixel at the upper right corner, outside a half-size still
+    };
+    const Color stillTopRight{static_cast<std::uint8_t>((kWidth - 1) * 7) / 255.0f, 0, (kWidth - 1) / 255.0f, 1};
+    const Color halfRed{128 / 255.0f, 0, 0, 1};
+    const Color halfRedOverStill{(stillTopRight.r + 1.0f) / 2.0f, 0, stillTopRight.b / 2.0f, 1};
+    const Case cases[] = {
+        {"a fill beneath the still", {fill, opaque}, 2, stillTopRight},
+        {"a fill over the still", {opaque, fill}, 4, halfRedOverStill},
+        {"a still over half the output", {fill, {halfStill, {1, 1, 1, 1}, render::BlendMode::Opaque, 0.5f}}, 4, halfRed},
+        {"a blended still", {fill, {still, {1, 1, 1, 1}, render::BlendMode::Alpha}}, 4, stillTopRight},
+    };
+    for (const Case& c : cases) {
+        layer.quads = c.quads;
+        target->DrawFrame();
+        EXPECT_EQ(target->Stats().triangles, c.triangles) << c.what;
+        ExpectColor(target->ReadPixels().GetPixel(kWidth - 1, 0), c.topRight, c.what, 0.01f);
+    }
 }
