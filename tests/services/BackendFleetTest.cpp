@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <fstream>
@@ -165,10 +166,12 @@ TEST_P(BackendFleetTest, NothingIsGrantedTwiceNorLostAcrossProcessesKillsAndRetr
 
     std::atomic<int> resent{0};
     // Sends until an outcome comes, first to the process `used` names (when one), then each time
-    // to one chosen at random.
+    // to one chosen at random. A client waits up to a minute: a killed process may take seconds to
+    // start again on a loaded machine, and with a single process nothing else answers meanwhile.
     const auto untilOutcome = [&](std::mt19937& random, const std::string& call, const Json& body,
                                   const std::string& ticket, const std::string& requestId, int& used) {
-        for (int tries = 0; tries < 2000; ++tries) {
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        for (int tries = 0; std::chrono::steady_clock::now() < giveUp; ++tries) {
             if (tries > 0 || used < 0 || used >= fleet.Size()) {
                 used = static_cast<int>(random() % static_cast<unsigned>(fleet.Size()));
             }
