@@ -19,6 +19,19 @@ void GameModeSwipeView::Construct(Services services) {
     }
 }
 
+void GameModeSwipeView::Construct(di::SignalBus& signalBus, const bubbleshooter::IntroSequenceConfiguration* introConfig,
+                                  const bubbleshooter::GameModesConfiguration* gameModes,
+                                  const lib::localisation::LocalisationService* localisationService,
+                                  lib::input::InputManager* inputManager) {
+    Services services;
+    services.signalBus = &signalBus;
+    if (introConfig != nullptr) services.introConfig = *introConfig;
+    services.gameModes = gameModes;
+    services.localisationService = localisationService;
+    services.onTouchUp = inputManager != nullptr ? &inputManager->OnTouchUp : nullptr;
+    Construct(std::move(services));
+}
+
 void GameModeSwipeView::Awake() {
     basePosition_ = GetTransform().LocalPosition();
     GetGameObject().SetActive(false);

@@ -11,6 +11,7 @@
 #include "level/input/InputManager.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/signals/GameModeSwipeSignal.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Math.hpp"
@@ -44,6 +45,14 @@ public:
 
     // Keeps the services and listens to GameModeSwipeSignal.
     void Construct(Services services);
+    // The level scene's injection: the intro's timings (their defaults without a configuration),
+    // the modes, the texts and the input manager's touch-up, each optional but the bus.
+    using Inject = di::Deps<di::SignalBus&, const bubbleshooter::IntroSequenceConfiguration*,
+                            const bubbleshooter::GameModesConfiguration*, const lib::localisation::LocalisationService*,
+                            lib::input::InputManager*>;
+    void Construct(di::SignalBus& signalBus, const bubbleshooter::IntroSequenceConfiguration* introConfig,
+                   const bubbleshooter::GameModesConfiguration* gameModes,
+                   const lib::localisation::LocalisationService* localisationService, lib::input::InputManager* inputManager);
     Phase CurrentPhase() const { return phase_; }
     engine::Vector3 BasePosition() const { return basePosition_; }
 
