@@ -234,8 +234,8 @@ void BindLevelPresentation(di::Container& container) {
                                                     c.Resolve<bs::CameraRigManager>(),
                                                     c.TryResolve<::qb::ui::framework::CameraCaptureService>());
     });
-    // The full presentation's badge is the level screen's (it runs the signal's OnComplete itself).
-    if (presentation == LevelPresentation::Instant) container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
+    // In the full presentation the level screen's badge takes the signals over once it is made.
+    container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
     // The full presentation's effect pools and power-up effects are EntityViewInstaller's.
     // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
