@@ -212,6 +212,10 @@ void RegisterLevelScreen(engine::ComponentRegistry& registry, lib::utils::Compon
     RegisterHudParts(registry);
     injectors.Add<LowBubblesWarningController>();
     injectors.Add<ShotResultCelebrationController>();
+    injectors.Add<ChargeBarController>();
+    injectors.Add<ScorePanelController>();
+    injectors.Add<GameModeSwipeView>();
+    injectors.Add<AppWentToBackgroundPanel>();
 }
 
 }  // namespace kq::qb::level_ui

@@ -4,6 +4,7 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "level/escort/EscortModeCharacterVfxManager.hpp"
 #include "level/hopper/HopperManager.hpp"
+#include "level_ui/canvas/LevelScreenHudTargets.hpp"
 #include "level/headless/ShotFlightView.hpp"
 #include "presentation/effects/ColorRemoverVfxManager.hpp"
 #include "presentation/effects/DamageVfxManager.hpp"
@@ -30,15 +31,15 @@ void EntityViewInstaller::InstallBindings(di::Container& container) {
     container.Bind<bs::VFXPowerUpService>().AsSingle();
     container.BindInterfacesAndSelfTo<bs::VFXPoolFactory>().AsSingle();
     // The effect service: the views' effects, the rack push and the aim-preview highlights. The HUD parts the effects
-    // fly to stand in until the level HUD exists.
+    // fly to are the level screen's charge bar and top bar (none while no level screen is up).
     BindRecord<bs::GrulksPowerHudConfiguration>(container);
-    container.Bind<bs::ILevelCanvas>().To<standins::LevelCanvas>().AsSingle();
-    // The character power's particles fly from the (stand-in) charge bar to the power's cell.
+    container.BindInterfacesAndSelfTo<qb::level_ui::LevelScreenHudTargets>().AsSingle();
+    // The character power's particles fly from the level screen's charge bar to the power's cell.
     container.Bind<bs::EffectPools>().AsSingle().FromMethod([](di::Container&) { return std::make_unique<bs::EffectPools>(); });
     container.Bind<bs::VfxGrulkPowers>().AsSingle().FromMethod([](di::Container& c) {
         return std::make_unique<bs::VfxGrulkPowers>(c.Resolve<bs::EffectPools>(), c.Resolve<bs::BubbleShooterConfiguration>(),
                                                     c.Resolve<lib::rack::HexGridService>(),
-                                                    c.Resolve<bs::ILevelCanvas>().ChargeBar());
+                                                    c.Resolve<bs::ILevelCanvas>());
     });
     container.BindInterfacesAndSelfTo<bs::VFXService>().AsSingle().FromMethod([](di::Container& c) {
         bs::VFXService::Services services{c.Bus(), c.Resolve<bs::VFXPoolFactory>(), c.Resolve<lib::rack::HexGridService>(),

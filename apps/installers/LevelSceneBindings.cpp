@@ -17,6 +17,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/ShaderGlobals.hpp"
 #include "level/config/GameModesConfiguration.hpp"
+#include "level/config/PowerChargerConfiguration.hpp"
 #include "level/presentation/AimLineConfiguration.hpp"
 #include "level/presentation/AimLineManager.hpp"
 #include "level/presentation/AssetBackgroundSectionFactory.hpp"
@@ -194,6 +195,8 @@ void BindLevelConfigurations(di::Container& container) {
     BindAsset<bs::IntroSequenceConfiguration>(container);
     BindAsset<bs::VfxManagerConfiguration>(container);
     BindRecord<bs::HopperViewConfiguration>(container);
+    // The charge bar's maximum per village level.
+    BindRecord<bs::PowerChargerConfiguration>(container);
 }
 
 bs::PresentationTiming TimingOf(LevelPresentation presentation) {
@@ -231,6 +234,7 @@ void BindLevelPresentation(di::Container& container) {
                                                     c.Resolve<bs::CameraRigManager>(),
                                                     c.TryResolve<::qb::ui::framework::CameraCaptureService>());
     });
+    // In the full presentation the level screen's badge takes the signals over once it is made.
     container.BindInterfacesAndSelfTo<bs::GameModeSwipeView>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
     // The full presentation's effect pools and power-up effects are EntityViewInstaller's.

@@ -30,7 +30,6 @@
 #include "presentation/scene/TimeViewManager.hpp"
 #include "level/highlighting/HighlightSystemFactory.hpp"
 #include "level/highlighting/HighlightSystemsManager.hpp"
-#include "level/services/ILevelCanvas.hpp"
 #include "level/hopper/HopperBubbleProvider.hpp"
 #include "level/hopper/HopperManager.hpp"
 #include "level/hopper/LauncherManager.hpp"
@@ -109,22 +108,6 @@ public:
 };
 
 using CritterRescueFamilyManager = kq::qb::bubbleshooter::CritterRescueFamilyManager;
-
-// Stands in for the level HUD's charge bar and top bar as the board's effects see them: fixed
-// points above the board, in world units (no canvas camera).
-class LevelCanvas final : public StandIn<LevelCanvas>, public kq::qb::bubbleshooter::ILevelCanvas {
-public:
-    LevelCanvas() : StandIn("the level HUD's charge bar and top bar") {
-        chargeBar_.SetChargeBubbleTarget({-2.5f, 11.0f, 0.0f});
-        topBar_.SetCollectibleCounterPosition({2.5f, 11.0f, 0.0f});
-    }
-    kq::qb::bubbleshooter::ChargeBarController* ChargeBar() override { return &chargeBar_; }
-    kq::qb::bubbleshooter::TopBarView* TopBar() override { return &topBar_; }
-
-private:
-    kq::qb::bubbleshooter::ChargeBarController chargeBar_;
-    kq::qb::bubbleshooter::TopBarView topBar_;
-};
 
 // Stands in for the level background: the board is shown on no background.
 class BackgroundManager final : public StandIn<BackgroundManager>,

@@ -21,6 +21,7 @@ void GameModeSwipeView::Dispose() {
 }
 
 void GameModeSwipeView::OnGameModeSwipe(const signals::GameModeSwipeSignal& signal) {
+    if (view_ && view_->Alive()) return;  // the drawn badge shows it and completes it
     shown_.push_back(signal.GameModeType);
     if (!signal.OnComplete) return;
     presentation_.After(timings_.TimeToComplete(), signal.OnComplete, lifetime_.Token());

@@ -3,6 +3,7 @@
 // calls the signal's OnComplete once the badge has slid in, held and started to slide out
 // (swipe-in + freeze + the delay after the fly-out's start, in game time), or in the next frame
 // when instant.
+#include <optional>
 #include <vector>
 
 #include "foundation/GameModeType.hpp"
@@ -38,6 +39,9 @@ public:
     GameModeSwipeView& operator=(const GameModeSwipeView&) = delete;
 
     void SetTimings(const GameModeSwipeTimings& timings) { timings_ = timings; }
+    // A drawn badge (the level screen's) shows the signals from now on and runs their OnComplete,
+    // for as long as the object of the token lives; a level without one keeps this badge's timing.
+    void HandOverTo(engine::LifetimeToken view) { view_ = std::move(view); }
     // The modes whose badge was shown, in order.
     const std::vector<GameModeType>& ShownGameModes() const { return shown_; }
 
@@ -52,6 +56,7 @@ private:
     std::vector<GameModeType> shown_;
     bool disposed_ = false;
     engine::Lifetime lifetime_;
+    std::optional<engine::LifetimeToken> view_;  // none: no drawn badge took over
 };
 
 }  // namespace kq::qb::bubbleshooter

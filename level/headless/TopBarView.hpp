@@ -1,18 +1,19 @@
 #pragma once
-// The level HUD's top bar as the level's effects see it: where, on the HUD canvas, the event
-// collectible counter stands (collectibles fly to it), and the canvas's camera. The position may
-// change while a flight runs; flights read it on every update.
+// A collectible-counter target without a HUD: where, on the HUD canvas, the event collectible
+// counter stands (collectibles fly to it), and the canvas's camera, both set by whoever places it
+// (a level without its screen, or a test). The position may change while a flight runs.
+#include "level/services/ICollectibleCounterTarget.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace kq::qb::bubbleshooter {
 
-class TopBarView {
+class TopBarView final : public ICollectibleCounterTarget {
 public:
-    engine::Vector3 CollectibleCounterPosition() const { return collectibleCounterPosition_; }
+    engine::Vector3 CollectibleCounterPosition() const override { return collectibleCounterPosition_; }
     void SetCollectibleCounterPosition(engine::Vector3 position) { collectibleCounterPosition_ = position; }
     // Null: canvas positions are already world positions.
-    render::Camera* CanvasCamera() const { return canvasCamera_; }
+    render::Camera* CanvasCamera() const override { return canvasCamera_; }
     void SetCanvasCamera(render::Camera* camera) { canvasCamera_ = camera; }
 
 private:

@@ -11,7 +11,7 @@ namespace kq::qb::bubbleshooter {
 using Layers = lib::utils::LayerUtils::Layers;
 
 tween::Sequence VfxCollectible::AnimateCollectible(engine::GameObject& view, const VfxManagerConfiguration& vfxConfig,
-                                                   const TopBarView& topBar, std::function<void()> onFinished) {
+                                                   const ICollectibleCounterTarget& topBar, std::function<void()> onFinished) {
     const RescueCharacterVfxConfiguration& config = vfxConfig.rescueCharacterVfxConfiguration;
     engine::Transform& transform = view.GetTransform();
     const engine::Vector3 start = transform.Position();

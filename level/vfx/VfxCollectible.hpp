@@ -5,7 +5,7 @@
 // the rack's layer when it lands.
 #include <functional>
 
-#include "level/headless/TopBarView.hpp"
+#include "level/services/ICollectibleCounterTarget.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/tween/Tween.hpp"
@@ -19,7 +19,7 @@ public:
 
     // The returned sequence ends with the view; the top bar must outlive the flight.
     static tween::Sequence AnimateCollectible(engine::GameObject& view, const VfxManagerConfiguration& vfxConfig,
-                                              const TopBarView& topBar, std::function<void()> onFinished);
+                                              const ICollectibleCounterTarget& topBar, std::function<void()> onFinished);
 };
 
 }  // namespace kq::qb::bubbleshooter

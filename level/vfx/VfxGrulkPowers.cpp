@@ -7,19 +7,24 @@
 namespace kq::qb::bubbleshooter {
 
 VfxGrulkPowers::VfxGrulkPowers(EffectPools& pools, const BubbleShooterConfiguration& configuration,
-                               lib::rack::IGridManager& grid, ChargeBarController* chargeBar)
+                               lib::rack::IGridManager& grid, IChargeBarVfxTarget* chargeBar)
     : pools_(pools), configuration_(configuration), grid_(grid), chargeBar_(chargeBar) {}
+
+VfxGrulkPowers::VfxGrulkPowers(EffectPools& pools, const BubbleShooterConfiguration& configuration,
+                               lib::rack::IGridManager& grid, ILevelCanvas& canvas)
+    : pools_(pools), configuration_(configuration), grid_(grid), canvas_(&canvas) {}
 
 void VfxGrulkPowers::Spawn(const lib::rack::HexCellEntityPtr& entity, std::function<void()> onGrulkPowerCreation,
                            std::function<void()> onGrulkPowerVisible) {
-    if (chargeBar_ == nullptr || !entity) return;
+    IChargeBarVfxTarget* chargeBar = GetChargeBarController();
+    if (chargeBar == nullptr || !entity) return;
     const engine::Vector3 end = grid_.ConvertOffsetToWorldCoordinates(entity->OffsetPosition());
     // A cell at exactly the origin is how an unplaced entity shows; nothing is aimed at it.
     if (end.x == 0.0f && end.y == 0.0f && end.z == 0.0f) return;
 
     const render::Camera* mainCamera = render::Camera::Main();
     const engine::Vector3 start =
-        SetWorldPosition::CanvasToWorldPosition(chargeBar_->ChargeBubbleTarget(), chargeBar_->CanvasCamera(), mainCamera);
+        SetWorldPosition::CanvasToWorldPosition(chargeBar->ChargeTargetPosition(), chargeBar->ChargeTargetCamera(), mainCamera);
     TargetedParticles& instance = pools_.Spawn(EffectPools::PowerSpawn, start);
     SetupTargetedParticles(end, &instance, mainCamera);
     tween::DelayedCall(ReturnToPoolAfter, [this, ref = instance.Ref<TargetedParticles>()] {

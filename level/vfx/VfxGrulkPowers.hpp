@@ -8,7 +8,8 @@
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/entities/HexCellEntity.hpp"
 #include "board/grid/IGridManager.hpp"
-#include "level/headless/ChargeBarController.hpp"
+#include "level/services/IChargeBarVfxTarget.hpp"
+#include "level/services/ILevelCanvas.hpp"
 #include "level/headless/EffectPools.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/engine/LifetimeToken.hpp"
@@ -21,17 +22,25 @@ public:
     static constexpr float ReturnToPoolAfter = 5.0f;
 
     using Inject = di::Deps<EffectPools&, const BubbleShooterConfiguration&, lib::rack::IGridManager&,
-                            ChargeBarController*>;
+                            IChargeBarVfxTarget*>;
 
     // chargeBar: the level HUD's charge bar, null while the level has no HUD.
     VfxGrulkPowers(EffectPools& pools, const BubbleShooterConfiguration& configuration, lib::rack::IGridManager& grid,
-                   ChargeBarController* chargeBar);
+                   IChargeBarVfxTarget* chargeBar);
+    // The same with the bar asked of the level's canvas at each spawn (the HUD comes after the
+    // level's services).
+    VfxGrulkPowers(EffectPools& pools, const BubbleShooterConfiguration& configuration, lib::rack::IGridManager& grid,
+                   ILevelCanvas& canvas);
 
     void Spawn(const lib::rack::HexCellEntityPtr& entity, std::function<void()> onGrulkPowerCreation,
                std::function<void()> onGrulkPowerVisible);
 
-    ChargeBarController* GetChargeBarController() const { return chargeBar_; }
-    void SetChargeBarController(ChargeBarController* chargeBar) { chargeBar_ = chargeBar; }
+    IChargeBarVfxTarget* GetChargeBarController() const { return canvas_ != nullptr ? canvas_->ChargeBar() : chargeBar_; }
+    // A set bar is used instead of the canvas's.
+    void SetChargeBarController(IChargeBarVfxTarget* chargeBar) {
+        chargeBar_ = chargeBar;
+        canvas_ = nullptr;
+    }
 
     // Gives the instance the shader target "_TargetPos" = endPosition and plays it; a missing
     // instance is logged ("Pfx instance is null").
@@ -42,7 +51,8 @@ private:
     EffectPools& pools_;
     const BubbleShooterConfiguration& configuration_;
     lib::rack::IGridManager& grid_;
-    ChargeBarController* chargeBar_;
+    IChargeBarVfxTarget* chargeBar_ = nullptr;
+    ILevelCanvas* canvas_ = nullptr;
     engine::Lifetime lifetime_;
 };
 

@@ -13,10 +13,27 @@ namespace signals = lib::bubbleshooter::signals;
 
 void GameModeSwipeView::Construct(Services services) {
     services_ = std::move(services);
+    if (services_.headlessBadge != nullptr) services_.headlessBadge->HandOverTo(Token());
     if (services_.signalBus != nullptr) {
         services_.signalBus->Subscribe<signals::GameModeSwipeSignal>(this, &GameModeSwipeView::OnGameModeSwipe);
         subscribed_ = true;
     }
+}
+
+void GameModeSwipeView::Construct(di::SignalBus& signalBus, const bubbleshooter::IntroSequenceConfiguration* introConfig,
+                                  const bubbleshooter::GameModesConfiguration* gameModes,
+                                  const lib::localisation::LocalisationService* localisationService,
+                                  lib::input::InputManager* inputManager, bubbleshooter::GameModeSwipeView* headlessBadge,
+                                  const bubbleshooter::PresentationSettings* presentation) {
+    if (presentation != nullptr && presentation->IsInstant()) return;
+    Services services;
+    services.signalBus = &signalBus;
+    if (introConfig != nullptr) services.introConfig = *introConfig;
+    services.gameModes = gameModes;
+    services.localisationService = localisationService;
+    services.onTouchUp = inputManager != nullptr ? &inputManager->OnTouchUp : nullptr;
+    services.headlessBadge = headlessBadge;
+    Construct(std::move(services));
 }
 
 void GameModeSwipeView::Awake() {
@@ -53,8 +70,9 @@ void GameModeSwipeView::OnGameModeSwipe(const signals::GameModeSwipeSignal& sign
         return;
     }
     if (objectiveText != nullptr) {
-        const auto phrase = services_.localisationService != nullptr ? services_.localisationService->GetPhrase(mode->DescriptionLocaKey())
-                                                                     : std::nullopt;
+        // A localisation not yet set up has no phrases: the key is shown.
+        const lib::localisation::LocalisationService* texts = services_.localisationService;
+        const auto phrase = texts != nullptr && texts->Initialized() ? texts->GetPhrase(mode->DescriptionLocaKey()) : std::nullopt;
         objectiveText->SetText(phrase.value_or(mode->DescriptionLocaKey()));
     }
     if (gameModeIcon != nullptr) gameModeIcon->SetSpriteName(mode->Icon());

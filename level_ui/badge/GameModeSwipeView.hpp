@@ -8,9 +8,11 @@
 #include <string>
 
 #include "level/config/GameModesConfiguration.hpp"
+#include "level/headless/GameModeSwipeView.hpp"
 #include "level/input/InputManager.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
 #include "level/signals/GameModeSwipeSignal.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Math.hpp"
@@ -37,6 +39,8 @@ public:
         const lib::localisation::LocalisationService* localisationService = nullptr;
         // The input manager's touch-up (none: only the freeze time ends the wait).
         lib::input::InputManager::GestureEvent* onTouchUp = nullptr;
+        // The level's headless badge, which this one takes the signals over from (none: nothing to take).
+        bubbleshooter::GameModeSwipeView* headlessBadge = nullptr;
     };
 
     ::ui::Label* objectiveText = nullptr;
@@ -44,6 +48,17 @@ public:
 
     // Keeps the services and listens to GameModeSwipeSignal.
     void Construct(Services services);
+    // The level scene's injection: the intro's timings (their defaults without a configuration),
+    // the modes, the texts and the input manager's touch-up, each optional but the bus. Under the
+    // instant presentation the badge stays hidden and the headless badge keeps the signals.
+    using Inject = di::Deps<di::SignalBus&, const bubbleshooter::IntroSequenceConfiguration*,
+                            const bubbleshooter::GameModesConfiguration*, const lib::localisation::LocalisationService*,
+                            lib::input::InputManager*, bubbleshooter::GameModeSwipeView*,
+                            const bubbleshooter::PresentationSettings*>;
+    void Construct(di::SignalBus& signalBus, const bubbleshooter::IntroSequenceConfiguration* introConfig,
+                   const bubbleshooter::GameModesConfiguration* gameModes,
+                   const lib::localisation::LocalisationService* localisationService, lib::input::InputManager* inputManager,
+                   bubbleshooter::GameModeSwipeView* headlessBadge, const bubbleshooter::PresentationSettings* presentation);
     Phase CurrentPhase() const { return phase_; }
     engine::Vector3 BasePosition() const { return basePosition_; }
 

@@ -19,6 +19,7 @@
 #include "level/signals/ReturnToMetagameSignal.hpp"
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
+#include "level_ui/canvas/LevelScreenHudTargets.hpp"
 #include "level_ui/popups/LevelPopupInterfaces.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
@@ -36,6 +37,7 @@ void BubbleshooterCanvasController::Awake() {
 
 void BubbleshooterCanvasController::Construct(Services services) {
     services_ = std::move(services);
+    if (services_.hudTargets != nullptr) services_.hudTargets->SetScreen(this);
     Initialize();
 }
 
@@ -44,7 +46,8 @@ void BubbleshooterCanvasController::Construct(
     const bubbleshooter::BubbleShooterConfiguration* bubbleShooterConfiguration, lib::configuration::ConfigsProvider* configsProvider,
     lib::scenes::SceneService* sceneService, ::qb::ui::framework::UIDeviceButtonHandler* uiDeviceButtonHandler,
     bubbleshooter::IGrulkSelectionService* grulkSelectionService, lib::backend::IPlayFabService* playFabService,
-    lib::backend::IPlayerStatisticsService* playerStatisticsService, level::IFunnelProgressProvider* funnelProgressProvider) {
+    lib::backend::IPlayerStatisticsService* playerStatisticsService, level::IFunnelProgressProvider* funnelProgressProvider,
+    LevelScreenHudTargets* hudTargets) {
     BaseServices base;
     base.signalBus = &signalBus;
     if (configsProvider != nullptr) {
@@ -61,6 +64,7 @@ void BubbleshooterCanvasController::Construct(
     services.playFabService = playFabService;
     services.playerStatisticsService = playerStatisticsService;
     services.funnelProgressProvider = funnelProgressProvider;
+    services.hudTargets = hudTargets;
     services.showSpinner = [] { ::qb::ui::framework::SpinnerCanvasController::ShowSpinner(); };
     services.hideSpinner = [] { ::qb::ui::framework::SpinnerCanvasController::HideSpinner(); };
     Construct(std::move(services));

@@ -23,6 +23,8 @@ class LoadingScreenSignal;
 
 namespace kq::qb::level_ui {
 
+class LevelScreenHudTargets;
+
 class BubbleshooterCanvasController : public BaseBubbleshooterCanvasController, public ::qb::ui::framework::IDismissable {
 public:
     static constexpr const char* TRANSITION_BUBBLESHOOTER_LEVEL_COMPLETE = "Bubbleshooter->LevelComplete";
@@ -44,6 +46,8 @@ public:
         // The busy spinner (the project's by default).
         std::function<void()> showSpinner;
         std::function<void()> hideSpinner;
+        // The level's canvas as the board's effects see it: served by this screen while it is up.
+        LevelScreenHudTargets* hudTargets = nullptr;
     };
 
     static constexpr const char* FullName = "KQ.QB.UI.BubbleshooterCanvasController";
@@ -56,7 +60,7 @@ public:
                             const bubbleshooter::BubbleShooterConfiguration*, lib::configuration::ConfigsProvider*,
                             lib::scenes::SceneService*, ::qb::ui::framework::UIDeviceButtonHandler*,
                             bubbleshooter::IGrulkSelectionService*, lib::backend::IPlayFabService*,
-                            lib::backend::IPlayerStatisticsService*, level::IFunnelProgressProvider*>;
+                            lib::backend::IPlayerStatisticsService*, level::IFunnelProgressProvider*, LevelScreenHudTargets*>;
     void Construct(di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager,
                    bubbleshooter::CameraRigManager* cameraRigManager,
                    const bubbleshooter::BubbleShooterConfiguration* bubbleShooterConfiguration,
@@ -64,7 +68,7 @@ public:
                    ::qb::ui::framework::UIDeviceButtonHandler* uiDeviceButtonHandler,
                    bubbleshooter::IGrulkSelectionService* grulkSelectionService, lib::backend::IPlayFabService* playFabService,
                    lib::backend::IPlayerStatisticsService* playerStatisticsService,
-                   level::IFunnelProgressProvider* funnelProgressProvider);
+                   level::IFunnelProgressProvider* funnelProgressProvider, LevelScreenHudTargets* hudTargets);
 
     // The device back button: the quit confirmation, unless the pause panel is open.
     void Dismiss() override;

@@ -4,12 +4,38 @@
 
 #include "foundation/audio/PlayAudioEventSignal.hpp"
 #include "foundation/text/Format.hpp"
+#include "level_ui/hud/HudWorldPoint.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 
 namespace kq::qb::level_ui {
 
 namespace signals = lib::bubbleshooter::signals;
+
+void ChargeBarController::Construct(di::SignalBus& signalBus, bubbleshooter::IGrulkSelectionService* grulkSelectionService,
+                                    bubbleshooter::IVillageLevelSource* villageProgressService,
+                                    bubbleshooter::grulkpowers::IGrulkPowerSpawner* grulkPowersService,
+                                    const bubbleshooter::PowerChargerConfiguration* powerChargerConfiguration,
+                                    const bubbleshooter::GrulksPowerHudConfiguration* grulksPowerHudConfiguration,
+                                    bubbleshooter::CameraRigManager* cameraRigManager, bubbleshooter::GrulkManager* grulkManager) {
+    Services services;
+    services.signalBus = &signalBus;
+    services.grulkSelectionService = grulkSelectionService;
+    services.villageProgressService = villageProgressService;
+    services.grulkPowersService = grulkPowersService;
+    services.powerChargerConfiguration = powerChargerConfiguration;
+    services.grulksPowerHudConfiguration = grulksPowerHudConfiguration;
+    // Both are looked up when the bar flashes: the rig and the character are made after the HUD.
+    services.screenDimming = [cameraRigManager]() -> bubbleshooter::IScreenDimming* {
+        bubbleshooter::CameraRigView* rig = cameraRigManager != nullptr ? cameraRigManager->GetCameraRigView() : nullptr;
+        render::Camera* platform = rig != nullptr ? rig->Platform() : nullptr;
+        return platform != nullptr ? platform->GetGameObject().GetComponent<bubbleshooter::IScreenDimming>() : nullptr;
+    };
+    services.grulkViewGameObject = [grulkManager]() -> engine::GameObject* {
+        return grulkManager != nullptr ? grulkManager->GrulkViewGameObject() : nullptr;
+    };
+    Construct(std::move(services));
+}
 
 void ChargeBarController::Start() {
     if (chargeBarView != nullptr) {
@@ -137,6 +163,16 @@ void ChargeBarController::UsePower() {
     currentCharge_ = 0;
     SetChargeBarActive(false);
     ApplyDimmingEffect(dimmingDelayOnDischarge);
+}
+
+engine::Vector3 ChargeBarController::ChargeTargetPosition() const {
+    const engine::Transform* target = ChargeBubbleTarget();
+    return HudWorldPointOf(target != nullptr ? *target : GetTransform()).position;
+}
+
+render::Camera* ChargeBarController::ChargeTargetCamera() const {
+    const engine::Transform* target = ChargeBubbleTarget();
+    return HudWorldPointOf(target != nullptr ? *target : GetTransform()).canvasCamera;
 }
 
 void ChargeBarController::OnChargeBarVfxHit() {

@@ -6,21 +6,25 @@
 
 #include "board/signals/GrulkPowerSignals.hpp"
 #include "level/boot/LevelBootServices.hpp"
+#include "level/camera/CameraRigManager.hpp"
 #include "level/camera/IScreenDimming.hpp"
 #include "level/config/GrulksPowerHudConfiguration.hpp"
 #include "level/config/PowerChargerConfiguration.hpp"
+#include "level/grulk/GrulkManager.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/grulkpowers/IGrulkPowerSpawner.hpp"
+#include "level/services/IChargeBarVfxTarget.hpp"
 #include "level/signals/BubbleHitRackSignal.hpp"
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
 #include "level_ui/chargebar/ChargeBarView.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 
 namespace kq::qb::level_ui {
 
-class ChargeBarController : public engine::Component {
+class ChargeBarController : public engine::Component, public bubbleshooter::IChargeBarVfxTarget {
 public:
     // What the bar reaches of the level; any may be missing (the bar then does without).
     struct Services {
@@ -52,11 +56,26 @@ public:
         services_ = std::move(services);
         constructed_ = true;
     }
+    // The level scene's injection: the screen dimming is the one on the rig's platform camera, the
+    // character's object the level character's view; any missing service is done without.
+    using Inject = di::Deps<di::SignalBus&, bubbleshooter::IGrulkSelectionService*, bubbleshooter::IVillageLevelSource*,
+                            bubbleshooter::grulkpowers::IGrulkPowerSpawner*, const bubbleshooter::PowerChargerConfiguration*,
+                            const bubbleshooter::GrulksPowerHudConfiguration*, bubbleshooter::CameraRigManager*,
+                            bubbleshooter::GrulkManager*>;
+    void Construct(di::SignalBus& signalBus, bubbleshooter::IGrulkSelectionService* grulkSelectionService,
+                   bubbleshooter::IVillageLevelSource* villageProgressService,
+                   bubbleshooter::grulkpowers::IGrulkPowerSpawner* grulkPowersService,
+                   const bubbleshooter::PowerChargerConfiguration* powerChargerConfiguration,
+                   const bubbleshooter::GrulksPowerHudConfiguration* grulksPowerHudConfiguration,
+                   bubbleshooter::CameraRigManager* cameraRigManager, bubbleshooter::GrulkManager* grulkManager);
 
     ChargeBarView* GetChargeBarView() const { return chargeBarView; }
     engine::Transform* ChargeBubbleTarget() const { return chargeBarView != nullptr ? chargeBarView->ChargeBubbleTarget() : nullptr; }
+    // The board's flights aim at the bar's charge-bubble target (the bar's own object without one).
+    engine::Vector3 ChargeTargetPosition() const override;
+    render::Camera* ChargeTargetCamera() const override;
     // The charge particles reached the bar.
-    void OnChargeBarVfxHit();
+    void OnChargeBarVfxHit() override;
     void Show(std::function<void()> onComplete = {});
     void Hide(std::function<void()> onComplete = {});
     void SetActive(bool active);

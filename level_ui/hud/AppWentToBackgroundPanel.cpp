@@ -12,6 +12,7 @@
 #include "level/signals/LevelTimeUpSignal.hpp"
 #include "level/signals/OutOfBubblesSignal.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/input/TouchInput.hpp"
 
 namespace kq::qb::level_ui {
 
@@ -33,6 +34,13 @@ void AppWentToBackgroundPanel::Construct(di::SignalBus* signalBus, bubbleshooter
     signalBus_->Subscribe<level::LevelCompleteSignal>(this, &Self::StopWatching);
     signalBus_->Subscribe<signals::OutOfBubblesSignal>(this, &Self::StopWatching);
     signalBus_->Subscribe<signals::EscortModeWinSequenceStartedSignal>(this, &Self::StopWatching);
+}
+
+void AppWentToBackgroundPanel::Construct(di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager) {
+    Construct(&signalBus, levelTimeManager, [] {
+        const ::input::TouchInput* touches = ::input::TouchInput::Instance();
+        return touches != nullptr && !touches->Fingers().empty();
+    });
 }
 
 void AppWentToBackgroundPanel::OnDestroy() {

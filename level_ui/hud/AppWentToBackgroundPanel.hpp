@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "level/time/LevelTimeManager.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -23,6 +24,9 @@ public:
     // touchedThisFrame: a touch is down or the primary mouse button was pressed this frame.
     void Construct(di::SignalBus* signalBus, bubbleshooter::LevelTimeManager* levelTimeManager,
                    std::function<bool()> touchedThisFrame);
+    // The level scene's injection: a touch is any finger down on the project's touch layer.
+    using Inject = di::Deps<di::SignalBus&, bubbleshooter::LevelTimeManager*>;
+    void Construct(di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager);
     void OnClicked();
     bool IsWatching() const { return watching_; }
     bool IsShown() const { return panel != nullptr && panel->ActiveSelf(); }

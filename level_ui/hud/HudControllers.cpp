@@ -1,6 +1,8 @@
 #include "level_ui/hud/HudControllers.hpp"
 
+#include "foundation/configuration/ConfigsProvider.hpp"
 #include "foundation/localisation/LocalisationService.hpp"
+#include "level/score/ScoringConfiguration.hpp"
 #include "foundation/text/Format.hpp"
 #include "level/signals/LowBubblesWarningChangedSignal.hpp"
 #include "level/signals/ScoreUpdatedSignal.hpp"
@@ -51,6 +53,12 @@ void ScorePanelController::Construct(di::SignalBus* signalBus, std::vector<float
     if (scoreValue != nullptr) scoreValue->SetText("0");
     if (progressToMaxStars != nullptr) progressToMaxStars->SetValueWithoutNotify(0.0f);
     if (signalBus_ != nullptr) signalBus_->Subscribe<signals::ScoreUpdatedSignal>(this, &ScorePanelController::OnScoreUpdated);
+}
+
+void ScorePanelController::Construct(di::SignalBus& signalBus, lib::configuration::ConfigsProvider* configsProvider) {
+    std::shared_ptr<bubbleshooter::score::ScoringConfiguration> scoring =
+        configsProvider != nullptr ? configsProvider->Get<bubbleshooter::score::ScoringConfiguration>() : nullptr;
+    Construct(&signalBus, scoring != nullptr ? scoring->StarThresholds() : std::vector<float>{});
 }
 
 void ScorePanelController::OnDestroy() {

@@ -27,6 +27,10 @@ namespace kq::lib::localisation {
 class LocalisationService;
 }
 
+namespace kq::lib::configuration {
+class ConfigsProvider;
+}
+
 namespace kq::qb::level_ui {
 
 // A phrase by its key (the localisation's), none when missing.
@@ -69,6 +73,9 @@ public:
     float progressTweenDuration = 0.8f;
 
     void Construct(di::SignalBus* signalBus, std::vector<float> starThresholds);
+    // The level scene's injection: the thresholds from the scoring configuration (none without one).
+    using Inject = di::Deps<di::SignalBus&, lib::configuration::ConfigsProvider*>;
+    void Construct(di::SignalBus& signalBus, lib::configuration::ConfigsProvider* configsProvider);
     // The count of leading thresholds at or below the progress.
     static int StarsReachedAt(const std::vector<float>& thresholds, float progress);
     int CurrentStarReached() const { return currentStarReached_; }

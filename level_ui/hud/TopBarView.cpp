@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "level_ui/hud/HudWorldPoint.hpp"
 #include "platform/engine/Device.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/SmoothDamp.hpp"
@@ -9,6 +10,14 @@
 #include "platform/tween/Tweens.hpp"
 
 namespace kq::qb::level_ui {
+
+engine::Vector3 TopBarView::CollectibleCounterPosition() const {
+    return HudWorldPointOf(collectiblesCounter != nullptr ? collectiblesCounter->GetTransform() : GetTransform()).position;
+}
+
+render::Camera* TopBarView::CanvasCamera() const {
+    return HudWorldPointOf(collectiblesCounter != nullptr ? collectiblesCounter->GetTransform() : GetTransform()).canvasCamera;
+}
 
 void TopBarView::Update() {
     if (hudContainer == nullptr) return;

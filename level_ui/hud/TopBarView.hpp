@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "level/services/ICollectibleCounterTarget.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Label.hpp"
@@ -15,7 +16,7 @@
 
 namespace kq::qb::level_ui {
 
-class TopBarView : public ::qb::ui::framework::BaseView {
+class TopBarView : public ::qb::ui::framework::BaseView, public bubbleshooter::ICollectibleCounterTarget {
 public:
     static constexpr float TransparencySnap = 0.002f;
 
@@ -44,6 +45,9 @@ public:
     // Sets the text and bounces the label, only when the text changes.
     void UpdateCounter(::ui::Label* label, const std::string& text);
     void SetGameMode(GameModeType mode);
+    // Where collectibles fly: the collectibles counter (the bar itself without one).
+    engine::Vector3 CollectibleCounterPosition() const override;
+    render::Camera* CanvasCamera() const override;
     // Bounces (a counter whose text changed).
     int Bounces() const { return bounces_; }
 

@@ -140,7 +140,7 @@ void ChargeBarVfxView::AnimateToTarget(std::function<engine::Vector3()> target, 
         .SetLink(owner);
 }
 
-void ChargeBarVfxController::Animate(const lib::rack::HexCellEntityPtr& entity, ChargeBarController& chargeBarController,
+void ChargeBarVfxController::Animate(const lib::rack::HexCellEntityPtr& entity, IChargeBarVfxTarget& chargeBarController,
                                      std::function<void()> despawnCallback) {
     auto* view = GetGameObject().GetComponent<ChargeBarVfxView>();
     const lib::rack::BubbleColor color = lib::rack::components::extensions::GetColor(entity);
@@ -149,8 +149,8 @@ void ChargeBarVfxController::Animate(const lib::rack::HexCellEntityPtr& entity, 
         if (despawnCallback) despawnCallback();
         return;
     }
-    ChargeBarController* bar = &chargeBarController;
-    view->AnimateToTarget([bar] { return bar->ChargeBubbleTarget(); }, bar->CanvasCamera(), std::move(despawnCallback),
+    IChargeBarVfxTarget* bar = &chargeBarController;
+    view->AnimateToTarget([bar] { return bar->ChargeTargetPosition(); }, bar->ChargeTargetCamera(), std::move(despawnCallback),
                           [bar] { bar->OnChargeBarVfxHit(); }, Link());
 }
 

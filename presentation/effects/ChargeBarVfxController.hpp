@@ -14,7 +14,7 @@
 #include "board/BubbleColor.hpp"
 #include "board/entities/HexCellEntity.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
-#include "level/headless/ChargeBarController.hpp"
+#include "level/services/IChargeBarVfxTarget.hpp"
 #include "level/presentation/ChargeBarVfxConfig.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -62,7 +62,7 @@ class ChargeBarVfxController final : public VFXViewBehaviour {
 public:
     // Colours the view with the entity's bubble colour and flies it to the bar; the hit tells the
     // bar, the despawn callback returns the effect.
-    void Animate(const lib::rack::HexCellEntityPtr& entity, ChargeBarController& chargeBarController,
+    void Animate(const lib::rack::HexCellEntityPtr& entity, IChargeBarVfxTarget& chargeBarController,
                  std::function<void()> despawnCallback);
     // The noise seed of this flight: the instance id's remainder of 100, sign kept.
     int Seed() const { return GetGameObject().InstanceId() % 100; }

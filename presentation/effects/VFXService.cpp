@@ -236,7 +236,7 @@ void VFXService::SpawnGrulkPower(EntityViewBehaviour& view, std::function<void()
 }
 
 void VFXService::SpawnChargeBarVfx(const lib::rack::HexCellEntityPtr& entity) {
-    ChargeBarController* chargeBar = GetChargeBarController();
+    IChargeBarVfxTarget* chargeBar = GetChargeBarController();
     if (chargeBar == nullptr) return;
     VFXPool* pool = services_.vfxPoolFactory.GetPool<ChargeBarVfxController>();
     if (pool == nullptr) return;
@@ -455,7 +455,7 @@ void VFXService::DespawnHiddenIdle(int handle) {
 }
 
 void VFXService::AnimateCollectible(EntityViewBehaviour& view, std::function<void()> onFinishedCallback) {
-    TopBarView* topBar = GetTopBarView();
+    ICollectibleCounterTarget* topBar = GetTopBarView();
     if (topBar == nullptr) {
         if (onFinishedCallback) onFinishedCallback();
         return;
@@ -484,11 +484,11 @@ void VFXService::DoRackPush(const VFXDataModel& data) {
     push.SetLink(lifetime_.Token());
 }
 
-ChargeBarController* VFXService::GetChargeBarController() const {
+IChargeBarVfxTarget* VFXService::GetChargeBarController() const {
     return services_.levelCanvas != nullptr ? services_.levelCanvas->ChargeBar() : nullptr;
 }
 
-TopBarView* VFXService::GetTopBarView() const {
+ICollectibleCounterTarget* VFXService::GetTopBarView() const {
     return services_.levelCanvas != nullptr ? services_.levelCanvas->TopBar() : nullptr;
 }
 

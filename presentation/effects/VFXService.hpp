@@ -120,8 +120,8 @@ public:
     lib::bubbleshooter::signals::VFXDataModel CreateVFXDataModel(const lib::rack::HexCellEntityPtr& entity,
                                                                  engine::Vector2Int offsetCoordinates) const;
 
-    ChargeBarController* GetChargeBarController() const;
-    TopBarView* GetTopBarView() const;
+    IChargeBarVfxTarget* GetChargeBarController() const;
+    ICollectibleCounterTarget* GetTopBarView() const;
 
     // The seed a view's flights derive from its instance id: the remainder of 23 with its sign.
     static int TrajectorySeed(const engine::GameObject& view) { return view.InstanceId() % 23; }

@@ -153,9 +153,12 @@ TEST_F(LevelScreenTemplate, ThePausePanelHasItsTogglesAndTextKeys) {
     }
 }
 
-TEST_F(LevelScreenTemplate, TheChargeBarHasItsFillsLabelTargetAndReadyButton) {
+TEST_F(LevelScreenTemplate, TheChargeBarIsTheScreensAndHasItsFillsLabelTargetAndReadyButton) {
+    auto* screen = root->GetComponent<lu::BubbleshooterCanvasController>();
+    ASSERT_NE(screen, nullptr);
     auto* bar = At("ChargeBar").GetComponent<lu::ChargeBarController>();
     ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(screen->ChargeBar(), bar);
     lu::ChargeBarView* view = bar->GetChargeBarView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->instantFill, At("ChargeBar/InstantFill").GetComponent<ui::Image>());

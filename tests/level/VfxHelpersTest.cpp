@@ -9,6 +9,7 @@
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "board/components/tags/HazardousBlockerTag.hpp"
 #include "foundation/engine/LayerUtils.hpp"
+#include "level/headless/ChargeBarController.hpp"
 #include "level/headless/EffectPools.hpp"
 #include "level/headless/TopBarView.hpp"
 #include "foundation/curves/AnimationCurve.hpp"

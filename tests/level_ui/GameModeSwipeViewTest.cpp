@@ -154,3 +154,32 @@ TEST(GameModeSwipeView, ASecondSignalDuringTheFirstsWaitEndsItsWaitAndDelaySoEac
 }
 
 }  // namespace
+
+namespace {
+
+// The level's headless badge hands the signals over to the drawn one while that lives: each
+// signal completes once, at the drawn badge's time; once the drawn badge is gone the headless one
+// completes them again.
+TEST(GameModeSwipeView, TheHeadlessBadgeHandsItsSignalsOverWhileTheDrawnOneLives) {
+    Badge b;
+    bs::PresentationSettings timed(bs::PresentationTiming::Timed);
+    bs::GameModeSwipeView headless(b.bus, timed);
+    headless.SetTimings({0.1f, 0.1f, 0.1f, 0.1f});  // would complete at 0.3 s
+    headless.HandOverTo(b.view->Token());
+    b.Send(GameModeType::PopAll);
+    b.Until(1.0f);
+    EXPECT_EQ(b.completions, 0);
+    EXPECT_TRUE(headless.ShownGameModes().empty());
+    b.Until(1.75f);  // in 0.5 + freeze 1 + 0.2 after the fly-out starts
+    EXPECT_EQ(b.completions, 1);
+    b.Until(4.0f);
+    EXPECT_EQ(b.completions, 1);
+    b.scenes.Destroy(*b.object);
+    b.loop.RunFrame();
+    b.Send(GameModeType::PopAll);
+    b.Until(0.5f);
+    EXPECT_EQ(b.completions, 2);
+    EXPECT_EQ(headless.ShownGameModes(), (std::vector<GameModeType>{GameModeType::PopAll}));
+}
+
+}  // namespace

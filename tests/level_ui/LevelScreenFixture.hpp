@@ -35,6 +35,7 @@
 #include "level/signals/UserInteractionStateEnter.hpp"
 #include "level/signals/UserInteractionStateLeave.hpp"
 #include "level_ui/canvas/BubbleshooterCanvasController.hpp"
+#include "level_ui/canvas/LevelScreenHudTargets.hpp"
 #include "level_ui/popups/LevelPopupInterfaces.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -129,6 +130,8 @@ public:
 };
 
 struct LevelScreen : frametest::ProjectServices, navtest::Navigation {
+    // Declared before the screen is made: the screen hands itself over when it is constructed.
+    lu::LevelScreenHudTargets hudTargets;
     LevelScreen() {
         DeclareLevelSignals();
         bus.Subscribe<kq::lib::signals::ChangeInputStateSignal>(this, [this](const kq::lib::signals::ChangeInputStateSignal& s) {
@@ -174,6 +177,7 @@ struct LevelScreen : frametest::ProjectServices, navtest::Navigation {
             services.funnelProgressProvider = &progress;
             services.showSpinner = [this] { spinner = true; };
             services.hideSpinner = [this] { spinner = false; };
+            services.hudTargets = &hudTargets;
             screen->Construct(services);
         };
         auto& object = scenes.CreateObject("storyboard");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "level/headless/ChargeBarController.hpp"
 #include "board/components/BubbleColorComponent.hpp"
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "level/headless/ChargeBarController.hpp"
+#include "level/headless/TopBarView.hpp"
 #include "board/components/BubbleColorComponent.hpp"
 #include "board/components/RackComponentRegistration.hpp"
 #include "board/components/tags/ColoredBubbleTag.hpp"

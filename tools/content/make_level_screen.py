@@ -219,9 +219,7 @@ def background_panel():
 
 def level_canvas():
     fields = {"powerupSelection": {"ref": "PowerupSelection"}, "powerUpActive": {"ref": "PowerUpActive"},
-              "topBar": {"ref": "TopBar"}, "pauseMenu": {"ref": "PauseMenu"}}
-    # The charge bar is placed but not yet the screen's: nothing serves it in the game yet, and the
-    # screen would show it empty after the intro.
+              "topBar": {"ref": "TopBar"}, "pauseMenu": {"ref": "PauseMenu"}, "chargeBar": {"ref": "ChargeBar"}}
     return canvas("BubbleshooterCanvas", UI + "BubbleshooterCanvasController",
                   [shot_result_celebration(), score_panel(), top_bar(), low_bubbles_warning(), charge_bar(),
                    power_up_panel(), active_power_up(), game_mode_badge(), pause_menu(), background_panel()], camera=False, controller_fields=fields)
