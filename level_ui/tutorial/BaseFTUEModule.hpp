@@ -21,6 +21,10 @@ public:
     bool IsApplicable() override = 0;
 
     const FTUEConfiguration& Configuration() const { return *configuration_; }
+    // Reads the steps from this configuration instead of the game's.
+    void UseConfiguration(std::shared_ptr<const FTUEConfiguration> configuration) {
+        if (configuration != nullptr) configuration_ = std::move(configuration);
+    }
 
 protected:
     // Puts the states, framed by the background shade's show and hide states, right after the
