@@ -52,8 +52,12 @@ void FTUEPowerUpPresentView::PlaySequence(level_ui::PowerUpButtonView& powerUpBu
     };
     tween::Sequence sequence = tweens.NewSequence();
     sequence.Append(tweens.To<float>(iconScale, [this](float s) { SetIconScale(s); }, 1.0f, scaleInTime).SetEase(scaleInEase));
-    sequence.Join(tweens.To<float>([this] { return backgroundImage != nullptr ? backgroundImage->Color().a : 0.0f; },
-                                   [this](float a) { SetBackgroundAlpha(a); }, backgroundAlpha_, backgroundFadeInTime));
+    // The fade runs on its own (a sequence keeps writing its finished members, which would undo the
+    // later fade-out); an empty wait of the same length holds its place in the sequence.
+    tweens.To<float>([this] { return backgroundImage != nullptr ? backgroundImage->Color().a : 0.0f; },
+                     [this](float a) { SetBackgroundAlpha(a); }, backgroundAlpha_, backgroundFadeInTime)
+        .SetLink(token);
+    sequence.Join(tweens.DelayedCall(backgroundFadeInTime, [] {}, false));
     sequence.AppendInterval(showTime);
     sequence.AppendCallback([this, token, button, &tweens] {
         if (!token.Alive()) return;
