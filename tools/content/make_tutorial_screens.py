@@ -29,7 +29,8 @@ def dialog():
         "messageText": {"ref": "Panel/Anchor/Box/Message"}, "continueText": {"ref": "Panel/Anchor/Box/Continue"},
         "backgroundWithMask": {"ref": "Panel/Mask"}, "dialogAnchor": {"ref": "Panel/Anchor"},
         "pointingArrow": {"ref": "Panel/Arrow"}, "backgroundColor": colour(SHADE), "maskTweenDuration": 0.5}}
-    arrow = node("Arrow", [centred(90, 120), image(GOLD, raycast=False)], [
+    # The arrow is placed in canvas units from the screen's lower left corner.
+    arrow = node("Arrow", [rect((0, 0), (0, 0), (-45, -60), (45, 60)), image(GOLD, raycast=False)], [
         node("Tip", [centred(40, 40, 0, -70), image(GOLD, raycast=False)])], active=False)
     box = node("Box", [centred(900, 420), image(PANEL, raycast=False)], [
         node("Message", [rect((0, 0.3), (1, 1), (40, 0), (-40, -30)), label("", 48)]),
