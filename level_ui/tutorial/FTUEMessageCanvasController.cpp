@@ -38,9 +38,10 @@ void FTUEMessageCanvasController::SetupBackgroundMask(storyboard::CanvasControll
                                                       float arrowAngle, float arrowOffset) {
     const engine::Vector3 world = lib::extensionmethods::EngineExtensions::GetRectCenterWorldPosition(rectTransform);
     engine::Vector3 viewport{0.5f, 0.5f, 0.0f};
-    if (const render::Camera* camera = objectCanvasController.Camera()) {
+    const ::ui::Canvas* canvas = objectCanvasController.Canvas();
+    if (const render::Camera* camera = objectCanvasController.Camera(); camera != nullptr && canvas != nullptr && canvas->UsesCamera()) {
         viewport = camera->WorldToViewportPoint(world);
-    } else if (const ::ui::Canvas* canvas = objectCanvasController.Canvas()) {
+    } else if (canvas != nullptr) {
         // An overlay canvas's world is the screen in pixels.
         const engine::Vector2 screen = canvas->ScreenSize();
         if (screen.x > 0.0f && screen.y > 0.0f) viewport = {world.x / screen.x, world.y / screen.y, 0.0f};

@@ -10,7 +10,7 @@ probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --audio silent $popups_off >"$out/game.log" 2>&1 &
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --audio silent $agegate_off >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="scene loaded: bubbleshooter"
 # The character beside the launcher keeps moving, so only the upper 70 per cent must settle.
