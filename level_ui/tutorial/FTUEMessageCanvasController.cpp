@@ -3,6 +3,7 @@
 #include "foundation/engine/EngineExtensions.hpp"
 #include "level/input/InputManager.hpp"
 #include "level_ui/tutorial/FtueStates.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/storyboard/Navigator.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -38,9 +39,11 @@ void FTUEMessageCanvasController::SetupBackgroundMask(storyboard::CanvasControll
                                                       float arrowAngle, float arrowOffset) {
     const engine::Vector3 world = lib::extensionmethods::EngineExtensions::GetRectCenterWorldPosition(rectTransform);
     engine::Vector3 viewport{0.5f, 0.5f, 0.0f};
+    // The canvas that draws the target: the screen's own, else the first one above the rectangle.
     const ::ui::Canvas* canvas = objectCanvasController.Canvas();
-    if (const render::Camera* camera = objectCanvasController.Camera(); camera != nullptr && canvas != nullptr && canvas->UsesCamera()) {
-        viewport = camera->WorldToViewportPoint(world);
+    if (canvas == nullptr) canvas = rectTransform.GetGameObject().GetComponentInParent<::ui::Canvas>(true);
+    if (canvas != nullptr && canvas->UsesCamera()) {
+        viewport = canvas->WorldCamera()->WorldToViewportPoint(world);
     } else if (canvas != nullptr) {
         // An overlay canvas's world is the screen in pixels.
         const engine::Vector2 screen = canvas->ScreenSize();

@@ -41,8 +41,11 @@ def dialog():
         node("Anchor", [centred(900, 420)], [box]),
         arrow,
     ])]
-    return canvas("FTUEMessageCanvas", FTUE + "FTUEMessageCanvasController", children, camera=False,
-                  controller_fields={"dialogPanel": {"ref": "Panel"}}, sorting=10)
+    result = canvas("FTUEMessageCanvas", FTUE + "FTUEMessageCanvasController", children, camera=False,
+                    controller_fields={"dialogPanel": {"ref": "Panel"}}, sorting=10)
+    # Added as a child of another screen, the dialog fills that screen's rectangle.
+    result["components"][0] = rect()
+    return result
 
 
 def popup():
