@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/runner/AutoplayBot.hpp"
 #include "foundation/backend/ICurrencyInventory.hpp"
 #include "foundation/backend/ILivesService.hpp"
@@ -65,6 +66,8 @@ static bool TapPlayButton(::input::ScriptedTouchSource& touches, int& readyFrame
 
 int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loop, int levels, std::int32_t seed,
                        const std::function<void()>& runFrame) {
+    // The simulated player cannot answer the tutorial's dialogs: it plays the levels without them.
+    installers::LevelSceneSettings::levelTutorial = false;
     di::Container& c = project.Container();
     const auto configuration = c.Resolve<lib::configuration::ConfigsProvider>().Get<autoplay::AutoplayConfiguration>();
     const autoplay::AutoplaySettings* settings =

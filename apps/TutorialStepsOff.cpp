@@ -22,7 +22,8 @@ TutorialStepsOff::~TutorialStepsOff() {
 }
 
 std::vector<std::string> TutorialStepsOff::FirstStartPopups() {
-    return {::qb::ui::popups::FtueStepId::AgeGate, ::qb::ui::popups::FtueStepId::LegalNotice};
+    using ::qb::ui::popups::FtueStepId;
+    return {std::string(StepName(FtueStepId::AgeGate)), std::string(StepName(FtueStepId::LegalNotice))};
 }
 
 }  // namespace kq::apps

@@ -4,6 +4,7 @@
 #include "apps/standins/ChapterPlatformStandIn.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
+#include "level_ui/tutorial/TutorialScreenRegistration.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
 #include "ui/popups/PopupScreens.hpp"
@@ -162,6 +163,8 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);
     standins::RegisterChapterPlatformStandIn(components_);
     standins::RegisterStandInScreens(components_);
+    // The level tutorial's dialog, popup, shade and power-up presentation.
+    qb::ftue::RegisterTutorialScreens(components_);
     // Templates may guard their buttons against quick second taps.
     ::qb::ui::framework::RegisterClickGuard(components_);
     screenFactory_ = std::make_unique<storyboard::TemplateScreenFactory>(
@@ -175,11 +178,13 @@ void ProjectContext::SetUpScreens() {
     navigator_ = std::make_unique<storyboard::Navigator>(loop_, *screenFactory_, animators_);
     NameCoveringScreens(*navigator_);
     ::qb::ui::popups::NamePopupScreens(*navigator_);
+    qb::ftue::NameTutorialScreens(*navigator_);
     std::unordered_map<std::string, std::string> templates;
     for (const auto& [className, templateName] : standins::StandInScreenTemplates()) templates[className] = templateName;
     for (const auto& [className, templateName] : CoveringScreenTemplates()) templates[className] = templateName;
     for (const auto& [className, templateName] : ::qb::ui::popups::PopupScreenTemplates()) templates[className] = templateName;
     for (const auto& [className, templateName] : standins::MetagamePanelTemplates()) templates[className] = templateName;
+    for (const auto& [className, templateName] : qb::ftue::TutorialScreenTemplates()) templates[className] = templateName;
     navigator_->SetScreenTemplates(std::move(templates));
     navigator_->SetObserver([](const storyboard::NavigationEvent& e) {
         qb::presentation::ViewTrace::RecordScreen(storyboard::KindName(e.kind), e.screen, e.detail);

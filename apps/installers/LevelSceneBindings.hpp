@@ -34,6 +34,9 @@ struct LevelSceneSettings {
     // The seed of the level's presentation generator (what the screen draws at random); none: a
     // seed from the system's entropy, so an unseeded game looks different each time.
     static inline std::optional<std::int32_t> presentationSeed;
+    // Whether the game's level tutorial (its locks and lessons) rewrites the level machine; the
+    // level runner and the simulated player play without it, as do instant presentations.
+    static inline bool levelTutorial = true;
 };
 
 // Runs a level service's Initialize when the context starts, for a service that does not take part

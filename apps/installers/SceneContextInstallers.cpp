@@ -1,5 +1,6 @@
 #include "apps/installers/SceneContextInstallers.hpp"
 
+#include "level_ui/tutorial/FTUEManagerBubbleshooter.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 
@@ -308,7 +309,14 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
                                               c.Resolve<LevelTimeManager>(), c.Resolve<ConfigsProvider>(),
                                               c.Resolve<ResolutionSystemsManager>(), lib::registry::BoundRegistry(c));
     });
-    container.BindInterfacesAndSelfTo<FTUEManagerBubbleshooter>().AsSingle();
+    // The level tutorial: the locks of the player's main level and the lesson of the level played,
+    // in the game's own presentation; the runner, the simulated player and instant plays keep the
+    // machine as the level built it.
+    if (LevelSceneSettings::presentation == LevelPresentation::Full && LevelSceneSettings::levelTutorial) {
+        container.BindInterfacesAndSelfTo<qb::ftue::FTUEManagerBubbleshooter>().AsSingle();
+    } else {
+        container.BindInterfacesAndSelfTo<FTUEManagerBubbleshooter>().AsSingle();
+    }
     container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
     container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
     container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
@@ -421,3 +429,4 @@ void BubbleShooterContextInstaller::InstallStates(di::Container& container) {
 }
 
 }  // namespace kq::installers
+

@@ -119,8 +119,10 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     std::string bootFailure;
     const auto previousPresentation = installers::LevelSceneSettings::presentation;
     const auto previousPresentationSeed = installers::LevelSceneSettings::presentationSeed;
+    const bool previousTutorial = installers::LevelSceneSettings::levelTutorial;
     auto previousPopup = installers::LevelSceneSettings::onRestartPopup;
     installers::LevelSceneSettings::presentation = options_.presentation;
+    installers::LevelSceneSettings::levelTutorial = false;
     installers::LevelSceneSettings::presentationSeed = PlaySeed(job.Seed, request.PlayIndex);
     const int play = ++plays_;
     const auto pictureName = [play](const std::string& what) {
@@ -216,6 +218,7 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     installers::LevelSceneSettings::onRestartPopup = std::move(previousPopup);
     installers::LevelSceneSettings::presentationSeed = previousPresentationSeed;
     installers::LevelSceneSettings::presentation = previousPresentation;
+    installers::LevelSceneSettings::levelTutorial = previousTutorial;
     return outcome;
 }
 

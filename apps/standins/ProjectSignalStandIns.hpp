@@ -44,6 +44,7 @@
 #include "level/input/ButtonPressedSignal.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
+#include "foundation/signals/FTUEBackgroundHideSignal.hpp"
 #include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
 #include "ui/notifications/ShopSpecialOfferAddedToShopSignal.hpp"
 #include "foundation/signals/GrulkUnlockedSignal.hpp"
@@ -85,10 +86,7 @@ using NoGameObjectDataFoundSignal = ::qb::ui::framework::NoGameObjectDataFoundSi
 using OverlayTransitionSignal = ::qb::ui::framework::OverlayTransitionSignal;
 using StarsCollectedSignal = ::qb::ui::framework::StarsCollectedSignal;
 
-class FTUEBackgroundHideSignal final : public StandIn<FTUEBackgroundHideSignal> {
-public:
-    FTUEBackgroundHideSignal() : StandIn("a project signal") {}
-};
+using FTUEBackgroundHideSignal = kq::lib::signals::FTUEBackgroundHideSignal;
 
 using ProcessingLegalNoticeSignal = kq::lib::legal::ProcessingLegalNoticeSignal;
 

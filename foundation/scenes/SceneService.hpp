@@ -34,7 +34,28 @@ public:
     // Loads the scene additively, makes it active, announces it, then runs completion.
     void StartSceneLoad(std::string sceneName, std::function<void()> completion);
 
+    // The first component of class T among all loaded objects (the persistent ones first, then
+    // each loaded scene in load order, each in hierarchy order), inactive ones included when asked;
+    // null when there is none.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = true) const {
+        if (T* found = FindIn<T>(scenes_.PersistentScene(), includeInactive)) return found;
+        for (int i = 0; i < scenes_.SceneCount(); ++i) {
+            if (T* found = FindIn<T>(scenes_.GetSceneAt(i), includeInactive)) return found;
+        }
+        return nullptr;
+    }
+
 private:
+    template <class T>
+    static T* FindIn(const engine::Scene& scene, bool includeInactive) {
+        if (!scene.IsValid()) return nullptr;
+        for (engine::GameObject* root : scene.GetRootGameObjects()) {
+            if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+
     // Wraps a step so that it runs only while this service lives and no single-scene load has
     // been requested since the switch began.
     std::function<void(bool)> Guarded(uint64_t generation, std::function<void()> step);

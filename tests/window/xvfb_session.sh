@@ -4,7 +4,15 @@
 title=QB
 # The first start's age gate and legal notice wait for a player in the window; the tests that are
 # not about them start the game with both steps off (the first start test answers them).
-popups_off="--tutorial-steps-off ftue_agegate_01,ftue_agegate_02"
+# The level tutorial's lessons wait for the player too: those tests switch their steps off as well
+# (the ColorRemover and ClearVisibleRack lessons have no step; the level tutorial test shows them).
+lessons_off="ftue_lvl_0001_bs_dialog_01,ftue_lvl_0001_bs_popup_01,ftue_lvl_0002_bs_dialog_01,ftue_lvl_0002_bs_popup_01"
+lessons_off="$lessons_off,ftue_lvl_0003_bs_dialog_01,ftue_lvl_0003_bs_popup_01,ftue_lvl_0004_bs_dialog_01,ftue_lvl_0004_bs_popup_01"
+lessons_off="$lessons_off,ftue_lvl_0005_bs_dialog_01,ftue_lvl_0005_bs_popup_01,ftue_lvl_0005_bs_popup_02,ftue_lvl_0008_bs_dialog_01"
+lessons_off="$lessons_off,ftue_lvl_0010_bs_dialog_01,ftue_lvl_0010_bs_popup_01,ftue_lvl_0011_bs_dialog_01,ftue_lvl_0011_bs_popup_01"
+lessons_off="$lessons_off,ftue_lvl_0013_bs_dialog_01,ftue_lvl_0015_bs_popup_01,ftue_lvl_0016_bs_popup_01"
+agegate_off="--tutorial-steps-off ftue_agegate_01,ftue_agegate_02"
+popups_off="$agegate_off,$lessons_off"
 rm -rf "$out"
 mkdir -p "$out"
 for tool in Xvfb xdotool; do

@@ -1,0 +1,115 @@
+// The tutorial dialog's box: where it sits, how the focus hole follows the screen's shape, and
+// where the arrow stands.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Device.hpp"
+#include "tests/level_ui/TutorialFixture.hpp"
+
+namespace {
+
+using namespace tutorialtest;
+using Alignment = ftue::FTUEDialogPanel::Alignment;
+
+class DialogPanelTest : public ::testing::Test, protected TutorialScreens {
+protected:
+    DialogPanelTest() {
+        auto& canvasObject = scenes.CreateObject("Canvas");
+        canvasObject.AddComponent<ui::Canvas>();
+        scaler = &canvasObject.AddComponent<ui::CanvasScaler>();
+        scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1080.0f, 1920.0f};
+        // Built inactive and woken once wired, as a template is.
+        auto& dialogObject = scenes.CreateObject("Dialog", canvasObject.GetTransform());
+        dialogObject.SetActive(false);
+        dialog = &dialogObject.AddComponent<ftue::FTUEMessageCanvasController>();
+        BuildDialog(*dialog);
+        panel = dialog->dialogPanel;
+        dialogObject.SetActive(true);
+    }
+    ~DialogPanelTest() override { engine::Device::ResetFacts(); }
+    void Screen(int width, int height) {
+        engine::DeviceFacts facts = engine::Device::Facts();
+        facts.ScreenWidth = width;
+        facts.ScreenHeight = height;
+        engine::Device::SetFacts(facts);
+    }
+    ui::CanvasScaler* scaler = nullptr;
+    ftue::FTUEMessageCanvasController* dialog = nullptr;
+    ftue::FTUEDialogPanel* panel = nullptr;
+};
+
+TEST_F(DialogPanelTest, TheAlignmentTablePlacesTheBox) {
+    const struct {
+        int alignment;
+        engine::Vector2 pivot, anchor;
+    } cases[] = {
+        {0, {0.5f, 0.5f}, {0.5f, 0.5f}},
+        {2, {0.5f, 1.7f}, {0.5f, 1.0f}},
+        {1, {0.5f, 0.0f}, {0.5f, 0.0f}},
+        // Any other value leaves the Bottom placement as it is.
+        {7, {0.5f, 0.0f}, {0.5f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        dialog->SetAlignment(static_cast<Alignment>(c.alignment));
+        EXPECT_FLOAT_EQ(panel->dialogAnchor->Pivot().x, c.pivot.x);
+        EXPECT_FLOAT_EQ(panel->dialogAnchor->Pivot().y, c.pivot.y);
+        EXPECT_FLOAT_EQ(panel->dialogAnchor->AnchorMin().y, c.anchor.y);
+        EXPECT_FLOAT_EQ(panel->dialogAnchor->AnchorMax().y, c.anchor.y);
+        EXPECT_FLOAT_EQ(panel->dialogAnchor->AnchorMax().x, c.anchor.x);
+    }
+}
+
+TEST_F(DialogPanelTest, TheHoleKeepsItsSizeOnATallScreenAndShrinksByTheRatioOnAWideOne) {
+    const struct {
+        int width, height;
+        float ratio, adjusted;
+    } cases[] = {
+        {1080, 2400, (1080.0f / 1920.0f) / (1080.0f / 2400.0f), 0.2f},  // a tall phone: ratio 1.25
+        {1536, 2048, (1080.0f / 1920.0f) / 0.75f, 0.2f * 0.75f},         // a tablet: ratio 0.75
+        {1080, 1920, 1.0f, 0.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Screen(c.width, c.height);
+        EXPECT_NEAR(panel->GetReferenceSizeToScreenSizeRatio(), c.ratio, 1e-5f);
+        EXPECT_NEAR(panel->AdjustFocusMaskScaleToScreenRatio(0.2f), c.adjusted, 1e-5f);
+    }
+}
+
+TEST_F(DialogPanelTest, TheMaskHidesTheContinueHintAndOpensTheHoleOverHalfASecond) {
+    Screen(1080, 1920);
+    dialog->SetContinue("Tap to continue");
+    EXPECT_TRUE(panel->continueText->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(panel->backgroundWithMask->GetGameObject().ActiveSelf());
+    dialog->SetFocusMask(0.1f, 0.25f, 0.75f, false, 0.0f, 0.0f);
+    EXPECT_FALSE(panel->continueText->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(panel->backgroundWithMask->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(panel->pointingArrow->GetGameObject().ActiveSelf());
+    EXPECT_EQ(panel->MaskCenter(), (render::Vector4{0.25f, 0.75f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(panel->backgroundWithMask->Color().a, 0.0f);
+    loop.RunFrames(15);
+    const float half = panel->backgroundWithMask->Color().a;
+    EXPECT_GT(half, 0.0f);
+    EXPECT_LT(half, 0.1f);
+    loop.RunFrames(30);
+    EXPECT_FLOAT_EQ(panel->backgroundWithMask->Color().a, 0.1f);
+}
+
+TEST_F(DialogPanelTest, AtAngleZeroTheArrowStandsAboveTheHole) {
+    Screen(1080, 1920);
+    const float scale = 11.0f / 255.0f;
+    dialog->SetFocusMask(scale, 0.5f, 0.1f, true, 0.0f, -0.05f);
+    ASSERT_TRUE(panel->pointingArrow->GetGameObject().ActiveSelf());
+    const engine::Vector2 at = panel->pointingArrow->AnchoredPosition();
+    EXPECT_NEAR(at.x, 0.5f * 1080.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 0.1f * 1920.0f + 1080.0f * (scale * 4.0f - 0.05f), 1e-3f);
+
+    // Turned by 90 degrees the arrow stands to the left of the hole.
+    dialog->SetFocusMask(scale, 0.5f, 0.1f, true, 90.0f, 0.0f);
+    const engine::Vector2 turned = panel->pointingArrow->AnchoredPosition();
+    EXPECT_NEAR(turned.x, 540.0f - 1080.0f * scale * 4.0f, 1e-2f);
+    EXPECT_NEAR(turned.y, 192.0f, 1e-2f);
+}
+
+}  // namespace
