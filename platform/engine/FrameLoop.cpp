@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 FrameLoop* currentLoop = nullptr;
-// A long stall (debugger, suspended process) counts as this much real time at most.
+// A long stall (debugger, suspended process, a window minimised on a busy machine) steps the game
+// by this much real time at most; the real clock still counts the whole of it.
 constexpr double MaxRealDelta = 1.0 / 3.0;
 }  // namespace
 
@@ -35,8 +36,16 @@ void FrameLoop::RunFrame() {
     }
     const auto now = std::chrono::steady_clock::now();
     double delta = Time::FixedStep;
-    if (framesRun_ > 0) delta = std::min(std::chrono::duration<double>(now - lastFrame_).count(), MaxRealDelta);
+    double uncounted = 0.0;
+    if (framesRun_ > 0) {
+        const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+        delta = std::min(elapsed, MaxRealDelta);
+        uncounted = elapsed - delta;
+    }
     lastFrame_ = now;
+    // Time spent away from frames is real time that passed: the time in the background is
+    // measured on this clock.
+    if (uncounted > 0.0) TimeState::AddPausedRealtime(uncounted);
     TimeState::BeginFrame(delta);
     Step();
 }

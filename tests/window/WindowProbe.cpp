@@ -5,6 +5,9 @@
 //   window_probe capture TITLE OUT.png      the window's pixels now
 //   window_probe geometry TITLE             "x y width height" of the window on the screen
 //   window_probe close TITLE                WM_DELETE_WINDOW, as a close button sends it
+//   window_probe state TITLE                the window manager's state of the window (WM_STATE):
+//                                           "normal", "iconic" (minimised) or "withdrawn"
+//   window_probe screen OUT.png             the whole screen's pixels now, as a person sees it
 //   window_probe diff A.png B.png X0 Y0 X1 Y1
 //       prints "inside N outside M": pixels that differ clearly inside the box (x0 <= x < x1,
 //       y0 <= y < y1, from the top left) and outside it
@@ -94,6 +97,28 @@ int Close(Display* display, Window window) {
     return 0;
 }
 
+// The window manager's word on the window: ICCCM's WM_STATE, which it sets on the windows it
+// manages (1 normal, 3 iconic); a window it does not manage has none and counts as withdrawn.
+std::string State(Display* display, Window window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string state = "withdrawn";
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        if (format == 32 && count >= 1) {
+            const long value = reinterpret_cast<long*>(data)[0];
+            if (value == NormalState) state = "normal";
+            if (value == IconicState) state = "iconic";
+        }
+        XFree(data);
+    }
+    return state;
+}
+
 bool Load(const std::string& path, render::Texture2D& texture) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -128,7 +153,7 @@ int Diff(char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 8 && std::string(argv[1]) == "diff") return Diff(argv);
     if (argc < 3) {
-        std::cerr << "usage: window_probe capture|geometry|close TITLE [OUT] | diff A B X0 Y0 X1 Y1\n";
+        std::cerr << "usage: window_probe capture|geometry|close|state TITLE [OUT] | screen OUT | diff A B X0 Y0 X1 Y1\n";
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -137,6 +162,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string command = argv[1];
+    if (command == "screen") {
+        const int code = Capture(display, DefaultRootWindow(display), argv[2]);
+        XCloseDisplay(display);
+        return code;
+    }
     const Window window = FindByTitle(display, DefaultRootWindow(display), argv[2]);
     int code = 1;
     if (window == 0) {
@@ -154,6 +184,9 @@ int main(int argc, char** argv) {
         }
     } else if (command == "close") {
         code = Close(display, window);
+    } else if (command == "state") {
+        std::cout << State(display, window) << "\n";
+        code = 0;
     }
     XCloseDisplay(display);
     return code;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,19 @@ TEST(Time, GameTimeFollowsTheTimeScaleAndRealTimeDoesNot) {
     EXPECT_DOUBLE_EQ(engine::Time::GameTime(), 1.5);
     EXPECT_DOUBLE_EQ(engine::Time::RealtimeSinceStartup(), 3.0);
     EXPECT_EQ(engine::Time::DeltaTime(), 0.0f);
+}
+
+// A frame that comes late (a stall, a busy machine) steps the game by a third of a second at
+// most, but the real clock counts all the time that passed: it measures time in the background.
+TEST(Time, ALateRealTimeFrameStepsAThirdOfASecondAndTheRealClockCountsItAll) {
+    FrameLoop loop(engine::ClockMode::Realtime);
+    loop.RunFrame();
+    const double before = engine::Time::RealtimeSinceStartup();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    loop.RunFrame();
+    EXPECT_FLOAT_EQ(engine::Time::UnscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_NEAR(engine::Time::GameTime(), engine::Time::FixedStep + 1.0 / 3.0, 1e-9);
+    EXPECT_GE(engine::Time::RealtimeSinceStartup() - before, 0.6);
 }
 
 }  // namespace

@@ -516,6 +516,31 @@ TEST_F(World, TheBackdropStartsAtTheTopAndGlidesToEachNewListPosition) {
     }
 }
 
+// A critically damped glide keeps (1 + 2t/T)e^(-2t/T) of the way after t: about 41 % after the
+// part's smoothing time T, under 2 % after three times it, whatever T is.
+TEST_F(World, TheBackdropsGlideTakesThePartsSmoothingTime) {
+    for (const float smoothTime : {0.1f, 0.25f, 0.5f}) {
+        SCOPED_TRACE(smoothTime);
+        auto& object = scenes.CreateObject("CollectionPart");
+        auto& part = object.AddComponent<CollectionSceneController>();
+        part.backgroundTilePrefab = "Backdrop";
+        part.verticalPositionRange = {10.0f, -5.0f};
+        part.verticalPositionSmoothTime = smoothTime;
+        part.Construct(&bus, &templates);
+        part.Initialize(kCollection);
+        const auto left = [&] { return (part.ScrollingRoot()->LocalPosition().y + 5.0f) / 15.0f; };
+        bus.Fire(UpdateGrulkCollectionScrollRectSignal(0.0f));
+        const int frames = static_cast<int>(std::lround(smoothTime / engine::Time::FixedStep));
+        loop.RunFrames(frames);
+        EXPECT_NEAR(left(), 3.0f * std::exp(-2.0f), 0.03f) << "after the smoothing time";
+        loop.RunFrames(2 * frames);
+        EXPECT_LT(left(), 0.02f) << "after three times it";
+        EXPECT_GT(left(), 0.0f) << "still gliding, not there at once";
+        scenes.Destroy(object);
+        loop.RunFrame();
+    }
+}
+
 // ---- The cheer ----
 
 constexpr const char* kCheerController = R"({
