@@ -101,16 +101,18 @@ void LevelChestUnlockedState::Act() {
         return;
     }
     auto& canvas = screen_->Canvas();
+    listened_ = engine::ObjectRef<framework::BaseCanvasController>(&canvas);
     transitionListener_ = canvas.OnPrepareForStoryboardTransition.AddListener(
         [this, token = Token()](const storyboard::StoryboardTransition& transition) {
             if (token.Expired() || transition.destination == nullptr) return;
             if (!screen_->IsRewardScreen(*transition.destination)) return;
+            auto* screen = listened_.Get();
+            if (screen == nullptr) return;
             input_.Request(std::nullopt, true);
             gesturesGiven_ = true;
-            auto& screen = screen_->Canvas();
-            screen.OnPrepareForStoryboardTransition.RemoveListener(*transitionListener_);
+            screen->OnPrepareForStoryboardTransition.RemoveListener(*transitionListener_);
             transitionListener_.reset();
-            appearListener_ = screen.OnDidAppear.AddListener([this, token](framework::BaseCanvasController&) {
+            appearListener_ = screen->OnDidAppear.AddListener([this, token](framework::BaseCanvasController&) {
                 if (token.Expired()) return;
                 StopListening();
                 Complete();
@@ -119,10 +121,10 @@ void LevelChestUnlockedState::Act() {
 }
 
 void LevelChestUnlockedState::StopListening() {
-    if (screen_ == nullptr) return;
-    auto& canvas = screen_->Canvas();
-    if (transitionListener_) canvas.OnPrepareForStoryboardTransition.RemoveListener(*transitionListener_);
-    if (appearListener_) canvas.OnDidAppear.RemoveListener(*appearListener_);
+    if (auto* canvas = listened_.Get()) {
+        if (transitionListener_) canvas->OnPrepareForStoryboardTransition.RemoveListener(*transitionListener_);
+        if (appearListener_) canvas->OnDidAppear.RemoveListener(*appearListener_);
+    }
     transitionListener_.reset();
     appearListener_.reset();
 }

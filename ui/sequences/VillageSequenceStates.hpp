@@ -10,6 +10,7 @@
 #include "foundation/configuration/ConfigsProvider.hpp"
 #include "level/selection/IFunnelProgressProvider.hpp"
 #include "platform/di/SignalBus.hpp"
+#include "platform/engine/ObjectRef.hpp"
 #include "ui/doobering/DooberSequenceConfiguration.hpp"
 #include "ui/doobering/DooberingService.hpp"
 #include "ui/metagame/IChaptersService.hpp"
@@ -99,6 +100,8 @@ private:
 
     SequenceInputLedger& input_;
     IMetagameScreen* screen_ = nullptr;
+    // The screen listened to; it may end before this state does.
+    engine::ObjectRef<framework::BaseCanvasController> listened_;
     std::optional<uint32_t> transitionListener_;
     std::optional<uint32_t> appearListener_;
     bool uiGiven_ = false;

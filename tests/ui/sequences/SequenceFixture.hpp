@@ -356,9 +356,7 @@ protected:
         RegisterSequenceClasses(classes);
         kq::qb::playfab::RegisterBackendConfigurations(classes);
         configs = std::make_unique<kq::lib::configuration::ConfigsProvider>(assets, bus, classes);
-        auto chests = std::make_shared<kq::qb::playfab::RewardChestsConfiguration>();
-        chests->starsToOpenStarChest = 30;
-        assets.assets["RewardChestsConfiguration"] = chests;
+        FeedTitleData();
         LoadContentConfiguration<VillageFSMSequenceConfiguration>("VillageFSMSequenceConfiguration");
         LoadContentConfiguration<ChallengeFSMSequenceConfiguration>("ChallengeFSMSequenceConfiguration");
         scenes.RegisterScene("meta", 0, {});
@@ -402,6 +400,14 @@ protected:
         }
         assets.assets[configs->ShortNameOf(kq::lib::registry::TypeIdOf<Config>())] = config;
         configs->Reset();
+        FeedTitleData();
+    }
+    // The chests' settings arrive as title data, as after a login.
+    void FeedTitleData() {
+        kq::lib::OrderedMap<std::string, std::string> data;
+        data.Set(*classes.NameOf(kq::lib::registry::TypeIdOf<kq::qb::playfab::RewardChestsConfiguration>()),
+                 R"({"starsToOpenStarChest": 30})");
+        bus.Fire(kq::lib::backend::TitleDataReceivedSignal(std::move(data)));
     }
 
     ReturnSequenceServices Services() {
