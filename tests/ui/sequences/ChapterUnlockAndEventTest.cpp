@@ -3,6 +3,7 @@
 #include "tests/ui/sequences/SequenceFixture.hpp"
 
 #include "ui/doobering/DooberPayloads.hpp"
+#include "ui/sequences/PanelReturnSequence.hpp"
 
 namespace {
 
@@ -248,6 +249,53 @@ TEST_F(EventSequenceTest, LevelButtonPlaysItsSoundInBothCases) {
     state.Setup(eventButton, event);
     state.Enter();
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"sound ui_play_button_bump", "event button"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace seqtest;
+
+class EventPanelTest : public SequenceFixture {};
+
+TEST_F(EventPanelTest, BuildsOncePerSceneOnlyForAnEventWithARewardLeft) {
+    struct Case {
+        int rewardIndex;
+        bool won;
+        const char* second;  // the state after the entry, or "none" without a machine
+    };
+    for (const Case c : {Case{-1, true, "none"}, Case{0, true, "EventUpdateStarRewardState"}, Case{0, false, "ResetLevelResultState"}}) {
+        SCOPED_TRACE(c.rewardIndex);
+        event.rewardIndex = c.rewardIndex;
+        event.collectibles = 0;
+        services.emplace(Services());
+        EventPanelController panel(*services, bus);
+        panel.SetupActiveEvent(Challenge(), c.won, mainScreen.screen);
+        if (std::string(c.second) == "none") {
+            EXPECT_EQ(panel.StateMachine(), nullptr);
+            continue;
+        }
+        auto* built = panel.StateMachine();
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->CanvasController(), mainScreen.screen);
+        ASSERT_GE(built->States().size(), 2u);
+        EXPECT_EQ(Short(built->States()[1].get()), c.second);
+        // A second call finds the machine and changes nothing.
+        panel.SetupActiveEvent(Challenge(), !c.won, mainScreen.screen);
+        EXPECT_EQ(panel.StateMachine(), built);
+        EXPECT_EQ(Short(built->States()[1].get()), c.second);
+        built->Start();
+        if (c.won) {
+            // Left unfinished (the star chest waits its pre-delay): the scene's end gives the input back.
+            EXPECT_FALSE(input.IsUiEnabled());
+            panel.End();
+        } else {
+            // Nothing to show: entry, reset and exit in one go.
+            EXPECT_EQ(Short(built->CurrentState()), "ReturnSequenceExitState");
+        }
+        EXPECT_TRUE(input.IsUiEnabled());
+    }
 }
 
 }  // namespace
