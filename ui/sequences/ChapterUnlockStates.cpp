@@ -32,9 +32,11 @@ void ChapterUnlockOverviewUpdateState::Act() {
         Complete();
         return;
     }
-    village_->OpenChaptersOverview([this, token = Token()](IChapterOverview& overview) {
+    const bool opened = village_->OpenChaptersOverview([this, token = Token()](IChapterOverview& overview) {
         if (!token.Expired()) Configure(overview);
     });
+    // Nothing to wait for when the overview cannot open.
+    if (!opened) Complete();
 }
 
 void ChapterUnlockOverviewUpdateState::Configure(IChapterOverview& overview) {

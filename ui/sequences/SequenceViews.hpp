@@ -62,8 +62,9 @@ public:
     virtual void HideUI(bool instantly) = 0;
     virtual void ShowUI() = 0;
     // Performs "Metagame->ChaptersOverview" on the main screen and hands the overview to
-    // onConfigure before it is shown (nothing when the panel has no parent screen).
-    virtual void OpenChaptersOverview(std::function<void(IChapterOverview&)> onConfigure) = 0;
+    // onConfigure before it is shown; false (nothing opened) when the panel has no parent screen or
+    // the overview cannot open.
+    virtual bool OpenChaptersOverview(std::function<void(IChapterOverview&)> onConfigure) = 0;
     // Instantiates the template under the panel with a reset transform; null when it has no renderer.
     virtual IGrulk3DRenderer* InstantiateRenderer(const std::string& templateName) = 0;
 };

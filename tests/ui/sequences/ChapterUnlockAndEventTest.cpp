@@ -299,3 +299,20 @@ TEST_F(EventPanelTest, BuildsOncePerSceneOnlyForAnEventWithARewardLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace seqtest;
+
+class ChapterOverviewTest : public SequenceFixture {};
+
+TEST_F(ChapterOverviewTest, AnOverviewThatCannotOpenDoesNotHoldTheChain) {
+    chapters.unlocked = true;
+    village.overviewOpens = false;
+    Run<VillageWinStateSequenceBuilder>(Village());
+    RunSeconds(8.0);
+    EXPECT_EQ(Current(), "ReturnSequenceExitState");
+    EXPECT_FALSE(journal.Has("overview unlock"));
+}
+
+}  // namespace

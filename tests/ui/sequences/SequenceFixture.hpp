@@ -169,10 +169,13 @@ public:
         : journal_(journal), overview_(overview), renderer_(renderer) {}
     void HideUI(bool instantly) override { journal_.Add(std::string("village hide") + (instantly ? " instantly" : "")); }
     void ShowUI() override { journal_.Add("village show"); }
-    void OpenChaptersOverview(std::function<void(IChapterOverview&)> onConfigure) override {
+    bool OpenChaptersOverview(std::function<void(IChapterOverview&)> onConfigure) override {
+        if (!overviewOpens) return false;
         journal_.Add("overview opened");
         onConfigure(overview_);
+        return true;
     }
+    bool overviewOpens = true;
     IGrulk3DRenderer* InstantiateRenderer(const std::string& name) override {
         journal_.Add("instantiate " + name);
         return &renderer_;
