@@ -86,6 +86,11 @@ void StarRewardView::Redraw() {
     if (label_ != nullptr) label_->SetText("Stars " + std::to_string(data_.Stars) + "/" + std::to_string(data_.StarsToOpen));
 }
 
+void LevelRewardView::Setup(ui::Label* label) {
+    label_ = label;
+    if (label_ != nullptr) label_->GetGameObject().SetActive(false);
+}
+
 void LevelRewardView::SetLevelChestActive(bool active) {
     if (label_ != nullptr) label_->GetGameObject().SetActive(active);
     Redraw();

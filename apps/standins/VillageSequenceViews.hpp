@@ -61,7 +61,8 @@ private:
 class LevelRewardView final : public engine::Component, public seq::ILevelRewardView, public StandIn<LevelRewardView> {
 public:
     LevelRewardView() : StandIn("the village level chest (a label)") {}
-    void Setup(ui::Label* label) { label_ = label; Redraw(); }
+    // Hidden until the chest's refresh shows it.
+    void Setup(ui::Label* label);
     int ChestLevel() const override { return chestLevel_; }
     void SetChestLevel(int level) override {
         chestLevel_ = level;

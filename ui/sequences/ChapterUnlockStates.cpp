@@ -99,6 +99,7 @@ void ChapterUnlockGrulkOutroState::Act() {
 }
 
 ChapterUnlockProgressUpdateState::~ChapterUnlockProgressUpdateState() {
+    if (signalBus_.IsEnded()) return;
     signalBus_.TryUnsubscribe<NoGameObjectDataFoundSignal>(this);
 }
 

@@ -46,6 +46,7 @@ void EventCollectRewardState::OnCollectionEnded() {
 void EventCollectRewardState::StopListening() {
     if (!listening_) return;
     listening_ = false;
+    if (signalBus_.IsEnded()) return;
     signalBus_.TryUnsubscribe<kq::lib::backend::RewardsReceivedSignal>(this);
     signalBus_.TryUnsubscribe<framework::RewardsFailedSignal>(this);
 }

@@ -20,6 +20,10 @@ void SequenceInputLedger::Request(std::optional<bool> uiEnabled, std::optional<b
 
 void SequenceInputLedger::Balance() {
     if (uiLocks_ <= 0 && gestureLocks_ <= 0) return;
+    if (signalBus_.IsEnded()) {
+        engine::Log::Error("Return sequence: the scene's bus ended before the chain's input locks were given back");
+        return;
+    }
     engine::Log::Info("Return sequence: giving back the input locks of an unfinished chain");
     while (uiLocks_ > 0 || gestureLocks_ > 0) {
         std::optional<bool> ui, gestures;

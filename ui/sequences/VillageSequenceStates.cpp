@@ -23,6 +23,7 @@ StarChestUpdateState::StarChestUpdateState(kq::lib::configuration::ConfigsProvid
       rewardChestService_(rewardChestService) {}
 
 StarChestUpdateState::~StarChestUpdateState() {
+    if (signalBus_.IsEnded()) return;
     signalBus_.TryUnsubscribe<NoGameObjectDataFoundSignal>(this);
     signalBus_.TryUnsubscribe<InventoryUpdatedSignal>(this);
     signalBus_.TryUnsubscribe<framework::StarsCollectedSignal>(this);
@@ -64,6 +65,7 @@ LevelChestUpdateState::LevelChestUpdateState(di::SignalBus& signalBus, const Pro
     : signalBus_(signalBus), playerProgress_(playerProgress), rewardChestService_(rewardChestService) {}
 
 LevelChestUpdateState::~LevelChestUpdateState() {
+    if (signalBus_.IsEnded()) return;
     signalBus_.TryUnsubscribe<NoGameObjectDataFoundSignal>(this);
     signalBus_.TryUnsubscribe<InventoryUpdatedSignal>(this);
 }
@@ -146,7 +148,7 @@ void LevelChestRewardsDooberingState::Act() {
 UpdateLevelButtonState::UpdateLevelButtonState(const Progress& playerProgress, di::SignalBus& signalBus)
     : playerProgress_(playerProgress), signalBus_(signalBus) {}
 
-UpdateLevelButtonState::~UpdateLevelButtonState() { signalBus_.TryUnsubscribe<NoGameObjectDataFoundSignal>(this); }
+UpdateLevelButtonState::~UpdateLevelButtonState() { if (!signalBus_.IsEnded()) signalBus_.TryUnsubscribe<NoGameObjectDataFoundSignal>(this); }
 
 UpdateLevelButtonState& UpdateLevelButtonState::Setup(IPlayButtonView& playButton) {
     view_ = &playButton;
@@ -195,6 +197,7 @@ ChapterProgressUpdateState::ChapterProgressUpdateState(const Progress& playerPro
     : playerProgress_(playerProgress), chaptersService_(chaptersService), collection_(collection), signalBus_(signalBus) {}
 
 ChapterProgressUpdateState::~ChapterProgressUpdateState() {
+    if (signalBus_.IsEnded()) return;
     signalBus_.TryUnsubscribe<NoGameObjectDataFoundSignal>(this);
 }
 
