@@ -24,6 +24,7 @@
 #include "ui/popups/FTUEConfiguration.hpp"
 #include "ui/notifications/NotificationsConfiguration.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
+#include "ui/sequences/FSMSequenceConfiguration.hpp"
 
 namespace kq::contexts {
 
@@ -58,6 +59,8 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     ::qb::ui::notifications::InGameNotificationsConfiguration::Register(registry);
     // The metagame world's settings and the events' platforms.
     ::qb::ui::metagame::RegisterEnvironmentConfigurations(registry);
+    // The panels' return-sequence configurations and the state classes they name.
+    ::qb::ui::sequences::RegisterSequenceClasses(registry);
 }
 
 }  // namespace kq::contexts

@@ -17,6 +17,7 @@
 #include "ui/doobering/DooberingService.hpp"
 #include "ui/notifications/NotificationsManager.hpp"
 #include "ui/metagame/IChaptersService.hpp"
+#include "ui/metagame/IDailyBonusService.hpp"
 #include "ui/metagame/IGrulksCollectionService.hpp"
 #include "ui/metagame/IRewardChestService.hpp"
 #include "ui/metagame/IVillageProgressService.hpp"
@@ -178,10 +179,12 @@ private:
     bool hasReward_ = false;
 };
 
-// Stands in for the daily bonus.
-class DailyBonusService final : public StandIn<DailyBonusService> {
+// Stands in for the daily bonus: none is ever ready.
+class DailyBonusService final : public StandIn<DailyBonusService>, public ::qb::ui::metagame::IDailyBonusService {
 public:
-    DailyBonusService() : StandIn("the daily bonus") {}
+    using Interfaces = di::Interfaces<::qb::ui::metagame::IDailyBonusService>;
+    DailyBonusService() : StandIn("the daily bonus (none is ever ready)") {}
+    bool HasDailyBonus() const override { return false; }
 };
 
 // Stands in for the daily quests (a start-up and re-init item).

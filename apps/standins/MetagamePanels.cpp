@@ -1,5 +1,7 @@
 #include "apps/standins/MetagamePanels.hpp"
 
+#include "apps/standins/VillageReturnSequence.hpp"
+
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/text/Format.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -80,13 +82,30 @@ void GrulkCollectionCanvasController::FireIfMoved() {
     signalBus_->Fire(metagame::UpdateGrulkCollectionScrollRectSignal(position));
 }
 
+VillageCanvasController::VillageCanvasController()
+    : StandInPanel("Village"), StandIn("the village panel (its name, a play button and its return sequence)") {}
+
+VillageCanvasController::~VillageCanvasController() = default;
+
 void VillageCanvasController::Construct(lib::input::InputManager& inputManager,
                                         qb::level::LevelSelectionService& selection, di::SignalBus& signalBus,
-                                        lib::localisation::LocalisationService* localisation) {
+                                        lib::localisation::LocalisationService* localisation, di::Container& container) {
     PanelMenuCanvasController::Construct(inputManager);
     selection_ = &selection;
     signalBus_ = &signalBus;
     localisation_ = localisation;
+    container_ = &container;
+}
+
+void VillageCanvasController::Initialize(::qb::ui::framework::BaseCanvasController& parentCanvasController) {
+    PanelMenuCanvasController::Initialize(parentCanvasController);
+    auto* main = dynamic_cast<metagame::MetagameCanvasController*>(&parentCanvasController);
+    if (main == nullptr || container_ == nullptr || returnSequence_) return;
+    returnSequence_ = std::make_unique<VillageReturnSequence>(*this, *main, *container_);
+}
+
+lib::fsm::FiniteStateMachine* VillageCanvasController::StateMachine() {
+    return returnSequence_ ? returnSequence_->StateMachine() : nullptr;
 }
 
 void VillageCanvasController::Start() {
@@ -105,6 +124,8 @@ void VillageCanvasController::Start() {
 }
 
 void VillageCanvasController::OnDestroy() {
+    // The scene ends: an unfinished chain gives its input locks back.
+    returnSequence_.reset();
     if (signalBus_ != nullptr) {
         signalBus_->TryUnsubscribe<lib::localisation::LocaChangeSignal>(this, &VillageCanvasController::UpdatePlayText);
     }
@@ -112,6 +133,11 @@ void VillageCanvasController::OnDestroy() {
 }
 
 void VillageCanvasController::UpdatePlayText() {
+    // The return sequence's play button shows its own (kept) number.
+    if (returnSequence_ && returnSequence_->PlayButton() != nullptr) {
+        returnSequence_->PlayButton()->Redraw();
+        return;
+    }
     auto* label = fw::FindChildComponent<ui::Label>(GetGameObject(), kPlayLabelPath);
     if (label == nullptr || selection_ == nullptr) return;
     const auto* provider = selection_->ProgressProvider();

@@ -5,6 +5,7 @@
 // play button ("common_level_number" with the next level's number), which opens the pregame
 // screen through the main screen. The pregame stand-in loads the level scene when it appears,
 // spending no life.
+#include <memory>
 #include <string>
 
 #include "apps/standins/StandIn.hpp"
@@ -80,7 +81,10 @@ public:
     SocialCanvasController() : StandInPanel("Teams"), StandIn("the teams panel (shows its name)") {}
 };
 
-// The Village panel: its play button ("Play") opens the pregame screen.
+// The Village panel: its play button ("Play") opens the pregame screen. When it initialises it
+// builds its return sequence (VillageReturnSequence), which the metagame starts.
+class VillageReturnSequence;
+
 class VillageCanvasController final : public StandInPanel,
                                       public metagame::IVillagePanel,
                                       public StandIn<VillageCanvasController> {
@@ -88,15 +92,19 @@ public:
     static constexpr const char* kPlayPath = "Play";
     static constexpr const char* kPlayLabelPath = "Play/Label";
     using Inject = di::Deps<lib::input::InputManager&, qb::level::LevelSelectionService&, di::SignalBus&,
-                            lib::localisation::LocalisationService*>;
-    VillageCanvasController() : StandInPanel("Village"), StandIn("the village panel (its name and a play button)") {}
+                            lib::localisation::LocalisationService*, di::Container&>;
+    VillageCanvasController();
+    ~VillageCanvasController() override;
     void Construct(lib::input::InputManager& inputManager, qb::level::LevelSelectionService& selection,
-                   di::SignalBus& signalBus, lib::localisation::LocalisationService* localisation);
+                   di::SignalBus& signalBus, lib::localisation::LocalisationService* localisation,
+                   di::Container& container);
 
-    lib::fsm::FiniteStateMachine* StateMachine() override { return nullptr; }
+    lib::fsm::FiniteStateMachine* StateMachine() override;
     void HideUI(bool instantly) override;
     void ShowUI() override;
     void OpenChaptersOverview() override;
+    // Builds the return sequence (only inside the main screen).
+    void Initialize(::qb::ui::framework::BaseCanvasController& parentCanvasController) override;
 
 protected:
     void Start() override;
@@ -108,6 +116,8 @@ private:
     qb::level::LevelSelectionService* selection_ = nullptr;
     di::SignalBus* signalBus_ = nullptr;
     lib::localisation::LocalisationService* localisation_ = nullptr;
+    di::Container* container_ = nullptr;
+    std::unique_ptr<VillageReturnSequence> returnSequence_;
 };
 
 // Builds no shop module.

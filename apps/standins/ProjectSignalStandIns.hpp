@@ -50,6 +50,7 @@
 #include "foundation/signals/GrulkUnlockedSignal.hpp"
 #include "ui/framework/signals/OverlayTransitionSignal.hpp"
 #include "ui/framework/signals/StarsCollectedSignal.hpp"
+#include "ui/framework/signals/RewardsFailedSignal.hpp"
 
 namespace kq::standins {
 
@@ -116,10 +117,7 @@ using InAppPurchaseEndedSignal = kq::lib::shop::InAppPurchaseEndedSignal;
 
 using RewardsReceivedSignal = kq::lib::backend::RewardsReceivedSignal;
 
-class RewardsFailedSignal final : public StandIn<RewardsFailedSignal> {
-public:
-    RewardsFailedSignal() : StandIn("a project signal") {}
-};
+using RewardsFailedSignal = ::qb::ui::framework::RewardsFailedSignal;
 
 using PurchaseHistoryUpdateSignal = kq::lib::shop::PurchaseHistoryUpdateSignal;
 

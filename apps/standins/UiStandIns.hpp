@@ -53,6 +53,11 @@ public:
 class FTUEManagerVillageCanvasFSM final : public StandIn<FTUEManagerVillageCanvasFSM> {
 public:
     FTUEManagerVillageCanvasFSM() : StandIn("the village screen's tutorial") {}
+    // Inserts no tutorial step into the Village panel's return sequence.
+    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&,
+                                                      storyboard::CanvasController&) {
+        return {};
+    }
 };
 
 // Stands in for the metagame's resume flow: applies no module.

@@ -256,6 +256,20 @@ def doobering_clips():
     }
 
 
+def return_sequence_clips():
+    """The main screen's return sequences: the play button bumping to the next level, the village
+    switching to a new chapter's platform and the chapter character landing in its book."""
+    return {
+        "ui_play_button_bump": clip("ui_play_button_bump", 0.3, [chirp(440, 880, "triangle", gain=0.4, duration=0.12),
+                                                                 tone(1046.5, "sine", start=0.1, gain=0.35,
+                                                                      envelope=env(0.002, 0.05, 0.3, 0.1))]),
+        "ui_world_transition": clip("ui_world_transition", 1.2, [noise(83, 0.7, gain=0.25, envelope=env(0.3, 0.3, 0.5, 0.5)),
+                                                                 chirp(220, 660, "sine", gain=0.25, duration=1.0)]),
+        "ui_grulk_book_sparkle": clip("ui_grulk_book_sparkle", 0.6, [melody([(12, 1), (16, 1), (19, 1), (24, 2)], 12, 400,
+                                                                            "sine", 0.35)]),
+    }
+
+
 def group_for(name, bus):
     group = {"name": name, "bus": bus, "variations": [{"name": name, "clip": name}]}
     if name == "fx_targeting_loop":
@@ -272,7 +286,8 @@ def group_for(name, bus):
 def main():
     families = [("interface", "UI", interface_clips()), ("tuned", "Sfx", tuned_clips()),
                 ("effects", "Sfx", effect_clips()), ("board_steps", "Sfx", board_step_clips()), ("escort_clock", "Sfx", escort_and_clock_clips()),
-                ("voices", "Voices", voice_clips()), ("doobering", "UI", doobering_clips())]
+                ("voices", "Voices", voice_clips()), ("doobering", "UI", doobering_clips()),
+                ("return_sequences", "UI", return_sequence_clips())]
     with open(SYSTEM_FILE, encoding="utf-8") as source:
         system = json.load(source)
     made = {name for _, _, clips in families for name in clips}
