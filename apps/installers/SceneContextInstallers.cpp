@@ -300,7 +300,6 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     } else {
         container.BindInterfacesAndSelfTo<qb::bubbleshooter::celebration::EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
             &BubbleShooterContextInstaller::InstallEndLevelCelebration);
-        container.BindInterfacesAndSelfTo<LevelResultPopup>().AsSingle();
     }
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),
