@@ -8,11 +8,17 @@ namespace kq::qb::level_ui {
 namespace signals = lib::bubbleshooter::signals;
 using Self = LevelCompletePopupCanvasController;
 
-void LevelCompletePopupCanvasController::Construct(di::SignalBus& signalBus) {
+void LevelCompletePopupCanvasController::Construct(di::SignalBus& signalBus, LevelResultsRecorder* recorder) {
     if (signalBus_ != nullptr) return;
     signalBus_ = &signalBus;
-    signalBus_->Subscribe<signals::LevelResultsSignal>(this, &Self::OnLevelResults);
-    signalBus_->Subscribe<signals::LevelResultScreenStateEnteredSignal>(this, &Self::OnLevelResultScreenStateEntered);
+    if (recorder != nullptr) {
+        levelResultsSignal_ = recorder->LevelResults();
+        isLevelResultState_ = recorder->ResultScreenStateEntered();
+    }
+    if (!levelResultsSignal_) signalBus_->Subscribe<signals::LevelResultsSignal>(this, &Self::OnLevelResults);
+    if (!isLevelResultState_) {
+        signalBus_->Subscribe<signals::LevelResultScreenStateEnteredSignal>(this, &Self::OnLevelResultScreenStateEntered);
+    }
 }
 
 void LevelCompletePopupCanvasController::Awake() {

@@ -3,11 +3,13 @@
 // popup ("LevelComplete->LevelResult") once the label animation has finished and both one-shot
 // conditions hold: the backend accepted the won level (LevelResultsSignal) and the win sequence
 // reached its result-screen state. When the label finishes first, a per-frame routine fires the
-// edge on the frame after both hold. Without a result the popup stays on screen.
+// edge on the frame after both hold. Without a result the popup stays on screen. A condition met
+// before the popup was made is taken from the level scene's LevelResultsRecorder.
 #include <optional>
 
 #include "platform/di/Container.hpp"
 #include "level/signals/LevelResultsSignal.hpp"
+#include "level_ui/popups/LevelResultsRecorder.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Routine.hpp"
 #include "presentation/scene/LevelCompletePopupView.hpp"
@@ -23,9 +25,10 @@ public:
     // The animated label (set by the layout); its OnAnimationFinished closes the popup.
     bubbleshooter::LevelCompletePopupView* levelCompletePopupView = nullptr;
 
-    using Inject = di::Deps<di::SignalBus&>;
-    // Subscribes to both conditions (once).
-    void Construct(di::SignalBus& signalBus);
+    using Inject = di::Deps<di::SignalBus&, LevelResultsRecorder*>;
+    // Takes over what the recorder kept (when there is one) and subscribes to what is still
+    // missing (once).
+    void Construct(di::SignalBus& signalBus, LevelResultsRecorder* recorder = nullptr);
 
     // The label animation has finished: the edge now, or as soon as the result is available.
     void ClosePopup();

@@ -11,6 +11,7 @@
 #include "foundation/tween/TweenUtils.hpp"
 #include "level/signals/LevelResultPopupClosedSignal.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/tween/Tweens.hpp"
 #include "ui/framework/DisplayWidgets.hpp"
 
@@ -62,6 +63,7 @@ void LevelResultPopupCanvasController::Awake() {
 }
 
 void LevelResultPopupCanvasController::Setup(const lib::bubbleshooter::signals::LevelResultsSignal& signal) {
+    engine::Log::Info("LevelResultPopup shown");
     std::string phrase = LEVEL_NAME_KEY;
     if (localisationService_ != nullptr) phrase = localisationService_->GetPhrase(LEVEL_NAME_KEY).value_or(phrase);
     if (levelNumberLabel != nullptr) levelNumberLabel->SetText(lib::Format("{0} {1}", phrase, signal.LevelNumber));

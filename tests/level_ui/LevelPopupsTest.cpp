@@ -110,7 +110,7 @@ protected:
         };
         inject = [this](engine::Component& added) {
             if (auto* complete = dynamic_cast<lu::LevelCompletePopupCanvasController*>(&added)) {
-                complete->Construct(bus);
+                complete->Construct(bus, &recorder);
                 this->complete = complete;
             }
             if (auto* result = dynamic_cast<lu::LevelResultPopupCanvasController*>(&added)) SetUpResult(*result);
@@ -121,6 +121,7 @@ protected:
             if (auto* offer = dynamic_cast<Offer*>(&added)) offers.push_back(offer);
             if (auto* pregame = dynamic_cast<Pregame*>(&added)) this->pregame = pregame;
         };
+        recorder.Initialize();
         levelBoard = &MakeStoryboard(kEndScreens);
         levelBoard->PresentInitial();
         root = dynamic_cast<LevelRoot*>(levelBoard->InitialController());
@@ -202,6 +203,8 @@ protected:
         ASSERT_EQ(OnChain(root, "LevelResult"), result);
     }
 
+    // Made with the scene, before any popup.
+    lu::LevelResultsRecorder recorder{bus};
     storyboard::Storyboard* levelBoard = nullptr;
     LevelRoot* root = nullptr;
     Timings timings;
@@ -287,6 +290,17 @@ TEST_F(EndScreens, TheLabelViewsEndClosesThePopupAndTheResultComesOnlyOnce) {
         resultPopups += s->ScreenName() == "LevelResult" ? 1 : 0;
     }
     EXPECT_EQ(resultPopups, 1);
+}
+
+TEST_F(EndScreens, ConditionsMetBeforeThePopupExistedAreTakenFromTheRecorder) {
+    bus.Fire(signals::LevelResultsSignal{5, 2, 80, 0, {}});
+    bus.Fire(signals::LevelResultsSignal{6, 3, 90, 0, {}});  // the first result holds
+    auto& popup = ShowComplete();
+    EXPECT_FALSE(popup.IsLevelResultAvailable()) << "the result-screen state has not come yet";
+    bus.Fire(signals::LevelResultScreenStateEnteredSignal{});
+    popup.ClosePopup();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(levelLabel->Text(), "bs_levelcomplete_level_name 5");
 }
 
 // ---- the level result popup ----
