@@ -6,6 +6,7 @@
 #include "apps/standins/MetagamePanels.hpp"
 #include "level_ui/tutorial/TutorialScreenRegistration.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
+#include "level_ui/popups/LevelPopupsRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
 #include "ui/popups/PopupScreens.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
@@ -157,6 +158,7 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::metagame::RegisterMetagameScreens(components_, injectors_);
     ::qb::ui::popups::RegisterPopupScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
+    kq::qb::level_ui::RegisterLevelPopups(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterLevelPopupStandIns(components_, injectors_);
     // The metagame world's rig, scene parts and stand-in chapter platform.

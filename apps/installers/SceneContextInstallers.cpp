@@ -14,6 +14,7 @@
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
 #include "apps/standins/LevelPopupStandIns.hpp"
+#include "level_ui/popups/LevelResultsRecorder.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
@@ -301,7 +302,7 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
     } else {
         container.BindInterfacesAndSelfTo<qb::bubbleshooter::celebration::EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
             &BubbleShooterContextInstaller::InstallEndLevelCelebration);
-        container.BindInterfacesAndSelfTo<LevelResultPopup>().AsSingle();
+        container.BindInterfacesAndSelfTo<kq::qb::level_ui::LevelResultsRecorder>().AsSingle();
     }
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),

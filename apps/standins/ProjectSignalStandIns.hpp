@@ -39,6 +39,7 @@
 #include "level/signals/RequestPowerUpForHopperSignal.hpp"
 #include "level/signals/LevelResultPopupClosedSignal.hpp"
 #include "level/signals/RetryPopupOpenedSignal.hpp"
+#include "level/signals/RetryPopupCancelledSignal.hpp"
 #include "level/signals/UnlimitedPowerupsSignal.hpp"
 #include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
@@ -127,10 +128,7 @@ using InitializationDataSignal = kq::qb::playfab::InitializationDataSignal;
 
 using RetryPopupOpenedSignal = kq::lib::bubbleshooter::signals::RetryPopupOpenedSignal;
 
-class RetryPopupCancelledSignal final : public StandIn<RetryPopupCancelledSignal> {
-public:
-    RetryPopupCancelledSignal() : StandIn("a project signal") {}
-};
+using RetryPopupCancelledSignal = kq::lib::bubbleshooter::signals::RetryPopupCancelledSignal;
 
 using LevelResultPopupClosedSignal = kq::lib::bubbleshooter::signals::LevelResultPopupClosedSignal;
 

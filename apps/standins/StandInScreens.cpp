@@ -43,13 +43,8 @@ const std::vector<StandInScreenClass>& StandInScreenClasses() {
         {"KQ.QB.UI.BubbleshooterStandaloneCanvasController", K::Root},
         // The level's popups.
         {"KQ.QB.UI.DesperateBuyPopupCanvasController", K::Popup},
-        {"KQ.QB.UI.LevelCompletePopupCanvasController", K::Popup},
-        {"KQ.QB.UI.LevelResultPopupCanvasController", K::Popup},
         {"KQ.QB.UI.LevelEndPopupCanvasController", K::Popup},
         {"KQ.QB.UI.PowerUpBuyPopupCanvasController", K::DismissablePopup},
-        {"KQ.QB.UI.QuitConfirmationPopupCanvasController", K::DismissablePopup},
-        {"KQ.QB.UI.TimeUpPopupCanvasController", K::Popup},
-        {"KQ.QB.UI.RetryPopupCanvasController", K::DismissablePopup},
         // The metagame's screens.
         {"KQ.QB.UI.MetagameCanvasController", K::Root},
         {"KQ.QB.UI.ChallengesCanvasController", K::Popup},

@@ -58,6 +58,9 @@ public:
     // Gives an answer: an acceptance fires DesperateBuyPurchasedSignal, a refusal opens the retry
     // popup.
     void Answer(DesperateBuyAnswer answer);
+    // Records a refusal whose retry popup the caller opens itself (that popup announces itself
+    // with RetryPopupOpenedSignal as it appears).
+    void RecordRefusal() { given_.push_back(DesperateBuyAnswer::Refuse); }
 
     // The item data an acceptance grants (all zero for a refusal).
     lib::bubbleshooter::DesperateBuyItemData ItemDataFor(DesperateBuyAnswer answer) const;

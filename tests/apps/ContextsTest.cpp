@@ -97,7 +97,7 @@ TEST_F(ContextsTest, EachContextRunsItsLifecycleTableInBindingOrder) {
          // scene's storyboard comes last, so the boot starts once everything else is up; the second
          // installer's effect service after them.
          {"RackEntityFactory", "RackViewManager", "CritterRescueFamilyManager", "BackgroundManager",
-          "BubbleShooterInitService", "InitializeWithContext", "PlatformManager", "LevelResultPopup", "DooberGenerator",
+          "BubbleShooterInitService", "InitializeWithContext", "PlatformManager", "LevelResultsRecorder", "DooberGenerator",
           "BubbleShooterSceneManager", "AimLineManager", "SceneStoryboard", "VFXService"},
          // The effect service (the second installer's) draws the aim highlights of the frame's state.
          {"StateMachineManager", "LevelTimeManager", "VFXService"},

@@ -1,7 +1,8 @@
-// The level popups' stand-ins over a level root in a real storyboard: the continue offer answers
-// through the continue policy once (the policy's own answer is taken over), the time-up popup opens
-// it for extra time, an acceptance returns to the level, the power-up purchase closes at once and
-// the quit confirmation's buttons and back button run the callbacks.
+// The level popups' stand-ins over a level root in a real storyboard, with the built time-up popup
+// and quit confirmation: the continue offer answers through the continue policy once (the policy's
+// own answer is taken over), the time-up popup opens it for extra time, an acceptance returns to
+// the level, the power-up purchase closes at once and the quit confirmation's buttons and back
+// button run the callbacks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "apps/standins/LevelPopupStandIns.hpp"
+#include "level_ui/popups/LevelPopupsRegistration.hpp"
+#include "level_ui/popups/QuitConfirmationPopupCanvasController.hpp"
+#include "level_ui/popups/TimeUpPopupCanvasController.hpp"
 #include "level/signals/DesperateBuyOfferSignal.hpp"
 #include "level/signals/DesperateBuyOfferedSignal.hpp"
 #include "level/signals/DesperateBuyPurchasedSignal.hpp"
@@ -62,6 +66,7 @@ protected:
         });
         bus.Subscribe<signals::RetryPopupOpenedSignal>(this, [this] { ++retryPopups; });
         registry.Register<LevelRoot>("Test.Root");
+        kq::qb::level_ui::RegisterLevelPopups(registry, injectors);
         si::RegisterLevelPopupStandIns(registry, injectors);
         build = [this](engine::GameObject& object) {
             if (object.Name() != "quit") return;
@@ -74,7 +79,7 @@ protected:
                 offers.push_back(offer);
             }
             if (auto* buy = dynamic_cast<si::PowerUpBuyPopupCanvasController*>(&added)) buys.push_back(buy);
-            if (auto* timeUp = dynamic_cast<si::TimeUpPopupCanvasController*>(&added)) timeUp->Construct(bus);
+            if (auto* timeUp = dynamic_cast<kq::qb::level_ui::TimeUpPopupCanvasController*>(&added)) timeUp->Construct(bus);
         };
         auto data = storyboard::ReadStoryboard(std::string(kLevelPopups), navigator.Checks());
         EXPECT_TRUE(data.has_value());
@@ -182,11 +187,11 @@ class QuitConfirmationStandIn : public LevelPopups, public ::testing::WithParamI
 TEST_P(QuitConfirmationStandIn, EachButtonRunsItsCallback) {
     const QuitCase& c = GetParam();
     int quits = 0, continues = 0;
-    ASSERT_TRUE(root->PerformTransitionWithIdentifier<si::QuitConfirmationPopupCanvasController>(
-        "Bubbleshooter->QuitConfirm", [&](si::QuitConfirmationPopupCanvasController& p) {
+    ASSERT_TRUE(root->PerformTransitionWithIdentifier<kq::qb::level_ui::QuitConfirmationPopupCanvasController>(
+        "Bubbleshooter->QuitConfirm", [&](kq::qb::level_ui::QuitConfirmationPopupCanvasController& p) {
             p.SetCallbacks([&] { ++quits; }, [&] { ++continues; });
         }));
-    auto* quit = dynamic_cast<si::QuitConfirmationPopupCanvasController*>(OnChain(root, "QuitConfirm"));
+    auto* quit = dynamic_cast<kq::qb::level_ui::QuitConfirmationPopupCanvasController*>(OnChain(root, "QuitConfirm"));
     ASSERT_NE(quit, nullptr);
     Frames(20);
     if (std::string(c.press) == "back") {

@@ -11,6 +11,8 @@
 #include "apps/standins/MetagamePanels.hpp"
 #include "apps/standins/StandInScreens.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
+#include "level_ui/popups/LevelPopupsRegistration.hpp"
+#include "presentation/scene/SceneViewComponents.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
@@ -73,6 +75,8 @@ struct Screens {
         qb::ui::metagame::RegisterMetagameScreens(registry, injectors);
         qb::ui::popups::RegisterPopupScreens(registry, injectors);
         kq::qb::level_ui::RegisterLevelScreen(registry, injectors);
+        kq::qb::level_ui::RegisterLevelPopups(registry, injectors);
+        kq::qb::bubbleshooter::RegisterSceneViewComponents(registry);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterStandInScreens(registry);
         // As in the game: templates' wired events call the registered methods.
@@ -122,6 +126,7 @@ TEST(ScreenStoryboards, EveryEdgeTheGameFiresIsInItsScenesStoryboard) {
         {"DesperateBuy->BubbleShooter", level}, {"DesperateBuy->ShopPopup", level},
         {"LevelComplete->LevelResult", level}, {"PowerupBuy->ShopPopup", level}, {"TimeUp->DesperateBuy", level},
         {"Pregame->Metagame", level}, {"Pregame->OutOfLives", level},
+        {"DesperateBuy->Retry", level}, {"Retry->Pregame", level},
         {"Bubbleshooter->LevelEnd", standalone},
         {"Challenges->EventCollection", meta}, {"Chat->ChatInput", meta}, {"CreateTeam->BadgeSelection", meta},
         {"DailyBonus->Metagame", meta}, {"DailyBonus->Reward", meta}, {"GrulkClaim->Wardrobe", meta},

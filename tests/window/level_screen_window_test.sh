@@ -12,15 +12,6 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-lines() { grep -c "$1" "$out/game.log" || true; }
-wait_for() {
-  for _ in $(seq $(($3 * 10))); do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
-    [ "$(lines "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
-}
 grab() { "$probe" capture "$title" "$out/$1.png"; }
 "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off --trace "$out/trace.jsonl" \
   >"$out/game.log" 2>&1 &

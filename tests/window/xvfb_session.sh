@@ -169,3 +169,16 @@ REC
   chmod +x "$out/bin/xdg-open"
   export PATH="$out/bin:$PATH"
 }
+
+# lines TEXT counts the game log's lines holding TEXT; wait_for TEXT N SECONDS waits until there
+# are N of them, failing when the game ends first or when they do not come in time. Needs `out`
+# and `game_pid`.
+lines() { grep -c "$1" "$out/game.log" || true; }
+wait_for() {
+  for _ in $(seq $(($3 * 10))); do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+    [ "$(lines "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
+}

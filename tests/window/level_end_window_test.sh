@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A lost level's end in a real SDL window on a virtual X display, played as a user would: a player
+# past every tutorial lock (--player-level 48) taps the Village's play button and shoots straight
+# up until the launcher is empty; the continue offer (a stand-in that refuses) gives way to the
+# retry popup, whose "Back to map" button loads the metagame. Pictures: level.png, retry.png,
+# back.png.
+#   level_end_window_test.sh GAME PROBE OUTDIR
+set -euo pipefail
+game=$1
+probe=$2
+out=$3
+source "$(dirname "$0")/xvfb_session.sh"
+grab() { "$probe" capture "$title" "$out/$1.png"; }
+# shoot: a shot straight up, as a finger aims (down, a short drag) and lets go.
+shoot() {
+  local x y
+  x=$(sx 540)
+  y=$(sy 1500)
+  xdotool mousemove "$x" $((y - 30)) mousedown 1
+  for step in 1 2 3; do
+    xdotool mousemove "$x" $((y - 30 + step * 10))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off \
+  >"$out/game.log" 2>&1 &
+game_pid=$!
+ready="Metagame state: ChapterState"
+settle meta 60 2
+measure_window
+click 540 730  # the Village's play button
+wait_for "scene loaded: bubbleshooter" 1 60
+ready="scene loaded: bubbleshooter"
+sleep 8
+settle level 80 3 70
+refused="Continue offer stand-in (ExtraBubbles): Refuse"
+for _ in $(seq 90); do
+  [ "$(lines "$refused")" -ge 1 ] && break
+  kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+  grep -q "LevelResultPopup shown" "$out/game.log" && { echo "FAIL: the level was won, not lost"; exit 1; }
+  shoot
+  sleep 1.2
+done
+wait_for "$refused" 1 30
+sleep 2
+grab retry
+if cmp -s "$out/level.png" "$out/retry.png"; then echo "FAIL: retry.png shows the level as it was"; exit 1; fi
+[ "$(lines "scene loaded: metagame")" -eq 1 ] || { echo "FAIL: the metagame loaded before the retry popup's answer"; exit 1; }
+click 330 745  # Back to map
+wait_for "scene loaded: metagame" 2 60
+ready="scene loaded: metagame"
+settle back 60 2
+echo "PASS: the lost level showed the retry popup and its back button returned to the metagame"

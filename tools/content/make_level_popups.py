@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the templates of the popups that end a level to content/commons_ui/: the level-complete
+label (a banner that fades in and out, then opens the result popup), the result popup (level name,
+score counter, three stars with their mouths, the collected event items and the character's
+picture), the time-up popup and the retry popup (retry and back-to-map buttons).
+
+Run it after changing a layout and commit its output; the build packs content/ as it stands.
+
+    python3 tools/content/make_level_popups.py
+
+The pictures are flat colour panels drawn by the interface's own images; the same script always
+writes the same bytes.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_overlays import (UI, UI_DIR, PANEL, BLUE, GREEN, GREY, GOLD, NAVY, SOFT_TEXT, rect, image, label, node,  # noqa: E402
+                           colour, centred, button, canvas, group, transition_data)
+from make_startup_popups import write_template  # noqa: E402
+from make_level_screen import localised  # noqa: E402
+
+DIM = (0, 0, 0, 0.6)
+EMPTY_STAR = (0.3, 0.32, 0.4, 1)
+MOUTH = (0.45, 0.2, 0.1, 1)
+GRULK = (0.55, 0.35, 0.8, 1)
+
+
+def fill():
+    return node("Fill", [rect(), image(DIM), group()])
+
+
+def level_complete_popup():
+    """The banner fades in after 0.2 s, stays 1.2 s and fades out; its end opens the result."""
+    banner = node("Banner", [centred(980, 300), image(GOLD, raycast=False)], [
+        localised(node("Title", [rect(), label("", 96, NAVY)]), "bs_levelcomplete_title")])
+    view = {"class": "KQ.QB.BubbleShooter.LevelCompletePopupView", "fields": {
+        "fadeInDelay": 0.2, "fadeInTime": 0.5, "fadeOutDelay": 1.2, "fadeOutTime": 0.4, "fadeImages": [{"ref": "Label/Banner"}]}}
+    return canvas("LevelCompletePopup", UI + "LevelCompletePopupCanvasController",
+                  [node("Label", [rect(), view], [banner])],
+                  controller_fields={"levelCompletePopupView": {"ref": "Label"}}, camera=False)
+
+
+def star(i):
+    return node("Star%d" % i, [centred(200, 200, (i - 1) * 240, 30 if i == 1 else 0), image(EMPTY_STAR, raycast=False)], [
+        node("Mouth", [centred(80, 24, 0, -40), image(MOUTH, raycast=False)])])
+
+
+def level_result_popup():
+    frame = node("Frame", [centred(920, 1300), image(PANEL), group()], [
+        node("LevelName", [rect((0, 1), (1, 1), (20, -170), (-20, -40)), label("", 64)]),
+        node("Grulk", [centred(360, 360, 0, 300), image(GRULK, raycast=False)]),
+        node("Stars", [centred(800, 240, 0, -20)], [star(i) for i in range(3)]),
+        node("ScoreCaption", [rect((0, 0), (1, 0), (20, 330), (-20, 400)), label("Score", 40, SOFT_TEXT, bold=False)]),
+        node("Score", [rect((0, 0), (1, 0), (20, 220), (-20, 330)), label("0", 96)]),
+        node("Collectibles", [rect((0.5, 0), (0.5, 0), (-200, 60), (200, 180))], [
+            node("Icon", [centred(100, 100, -110, 0), image(GOLD, raycast=False)]),
+            node("Counter", [centred(220, 100, 60, 0), label("0", 64)]),
+        ]),
+    ])
+    fields = {
+        "stars": [{"ref": "Frame/Stars/Star%d" % i} for i in range(3)],
+        "starMouths": [{"ref": "Frame/Stars/Star%d/Mouth" % i} for i in range(3)],
+        "emptyStarColor": colour(EMPTY_STAR), "filledStarColor": colour(GOLD),
+        "levelNumberLabel": {"ref": "Frame/LevelName"}, "scoreCounter": {"ref": "Frame/Score"},
+        "collectibleContainer": {"ref": "Frame/Collectibles"}, "collectibleCounter": {"ref": "Frame/Collectibles/Counter"},
+        "collectibleIcon": {"ref": "Frame/Collectibles/Icon"}, "showGrulk": True, "grulkImage": {"ref": "Frame/Grulk"},
+        "delayBeforeAnimationStart": 0.3, "delayToRewardsPopupAutoClose": 2.0, "scoreCounterTime": 1.2,
+        "collectiblesCounterTime": 1.0, "delayAfterScoreAnimationToStarsAnimation": 0.5,
+        "delayBetweenStarsAppearAnimation": 0.25, "starShrinkTime": 0.3, "starGrowTime": 0.4,
+        "starShrinkEase": 4, "starGrowEase": 23,
+        "countersAnimationCurve": {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2},
+                                            {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]},
+    }
+    return canvas("LevelResultPopup", UI + "LevelResultPopupCanvasController", [fill(), frame],
+                  extra=[transition_data("Fill", "Frame")], controller_fields=fields, camera=False)
+
+
+def time_up_popup():
+    frame = node("Frame", [centred(880, 420), image(PANEL), group()], [
+        localised(node("Title", [rect((0, 0), (1, 1), (20, 20), (-20, -20)), label("", 80)]), "bs_timeup_title")])
+    return canvas("TimeUpPopup", UI + "TimeUpPopupCanvasController", [fill(), frame], extra=[transition_data("Fill", "Frame")],
+                  camera=False)
+
+
+def retry_popup():
+    frame = node("Frame", [centred(880, 640), image(PANEL), group()], [
+        localised(node("Title", [rect((0, 1), (1, 1), (20, -170), (-20, -40)), label("", 60)]), "bs_retry_title"),
+        localised(node("Text", [rect((0, 0.5), (1, 0.5), (30, -60), (-30, 100)), label("", 38, SOFT_TEXT, bold=False)]),
+                  "bs_retry_text"),
+        localised(button("Retry", rect((0.5, 0), (0.5, 0), (20, 40), (400, 170)), GREEN, "", 48), "bs_retry_retry"),
+        localised(button("Cancel", rect((0.5, 0), (0.5, 0), (-400, 40), (-20, 170)), GREY, "", 44), "bs_retry_cancel"),
+    ])
+    return canvas("RetryPopup", UI + "RetryPopupCanvasController", [fill(), frame], extra=[transition_data("Fill", "Frame")],
+                  camera=False)
+
+
+def main():
+    for template in (level_complete_popup(), level_result_popup(), time_up_popup(), retry_popup()):
+        write_template(UI_DIR, template)
+
+
+if __name__ == "__main__":
+    main()
