@@ -6,6 +6,7 @@
 #include "ui/popups/ErrorPopupCanvasController.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/LegalNoticePopupCanvasController.hpp"
+#include "ui/popups/OutOfLivesCanvasController.hpp"
 #include "ui/popups/UpdateAppPopupCanvasController.hpp"
 
 namespace qb::ui::popups {
@@ -22,6 +23,8 @@ void RegisterPopupScreens(engine::ComponentRegistry& registry, kq::lib::utils::C
     framework::RegisterScreenClass<GenericModalPopupCanvasController>(registry, GenericModalPopupCanvasController::FullName);
     injectors.Add<GenericModalPopupCanvasController>();
     framework::RegisterScreenClass<AppRatingPopupCanvasController>(registry, AppRatingPopupCanvasController::FullName);
+    framework::RegisterScreenClass<OutOfLivesCanvasController>(registry, OutOfLivesCanvasController::FullName);
+    injectors.Add<OutOfLivesCanvasController>();
 }
 
 void NamePopupScreens(storyboard::Navigator& navigator) {
