@@ -192,6 +192,7 @@ engine::Routine PregameCanvasController::ConsumeLifeRoutine(double wait) {
 
 void PregameCanvasController::OnLifeConsumed(bool consumed) {
     if (consumed) {
+        engine::Log::Info(LifeSpentMessage);
         if (services_.sceneService != nullptr) services_.sceneService->LoadScene(scenes::SceneIndex::bubbleshooter);
         if (services_.spinner != nullptr) services_.spinner->HideSpinner();
         SetInput(true);

@@ -38,6 +38,7 @@ public:
     static constexpr int CONSUME_LIFE_RETRIES = 3;
     static constexpr double CONSUME_LIFE_RETRY_DELAY_MODIFIER = 0.5;  // seconds of game time
     static constexpr const char* NoLivesInMetagameError = "Metagame: We have no lives but are on the pregame screen. Bailing.";
+    static constexpr const char* LifeSpentMessage = "Pregame: a life is spent; the level loads";
     static constexpr const char* kCollectionPanelClass = "KQ.QB.UI.GrulkCollectionCanvasController";
     // The template's parts.
     static constexpr const char* kGameModeTextPath = "Frame/GameModeText";
