@@ -25,13 +25,6 @@ wait_for() {
   done
   echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
 }
-# click X Y: a mouse click at canvas point (X, Y) of the 1080x1920 canvas in the 540x960 window.
-click() {
-  read -r wx wy _ _ < <("$probe" geometry "$title")
-  xdotool mousemove $((wx + $1 / 2)) $((wy + $2 / 2))
-  sleep 0.2
-  xdotool click 1
-}
 start() {  # start ARGS...: the game on the shared data folder, its log in $out/game.log
   "$game" --data-dir "$out/data" --size 540x960 --seed 3 --audio silent $popups_off "$@" >"$out/game.log" 2>&1 &
   game_pid=$!
@@ -51,10 +44,11 @@ play_one() {
   shift
   start "$@"
   settle "main-$name" 120 2
-  click 540 1190  # the Village's play button
+  measure_window
+  click 540 730  # the Village's play button
   sleep 3
   "$probe" capture "$title" "$out/pregame-$name.png"
-  click 540 1330  # the pregame screen's play button
+  click 540 590  # the pregame screen's play button
   wait_for "scene loaded: bubbleshooter" 1 60
   sleep 3
   "$probe" capture "$title" "$out/level-$name.png"
@@ -71,10 +65,11 @@ for n in 2 3 4 5; do play_one "$n"; done
 # goes on to the pregame screen (refilled.png).
 start
 settle main-nolives 120 2
-click 540 1190
+measure_window
+click 540 730
 sleep 3
 "$probe" capture "$title" "$out/outoflives.png"
-click 540 1120  # the refill button
+click 540 800  # the refill button
 sleep 4
 "$probe" capture "$title" "$out/shop.png"
 stop shop
@@ -82,17 +77,29 @@ stop shop
   || { echo "FAIL: the coins could not be bought"; tail -20 "$out/buy.log"; exit 1; }
 start
 settle main-coins 120 2
-click 540 1190
+measure_window
+click 540 730
 sleep 3
 "$probe" capture "$title" "$out/outoflives-coins.png"
-click 540 1120
+click 540 800
 sleep 4
 "$probe" capture "$title" "$out/refilled.png"
 stop refill
 
 # 3. The rating request at level index 24.
 rm -rf "$out/data"
+ready="Metagame state: RateAppRequestState"
 start --player-level 24
 settle rating 120 2
+measure_window
+click 540 780  # rate
+sleep 2
+grep -q "Opening URL" "$out/game.log" || { echo "FAIL: rating opened no store page"; exit 1; }
+grep "Opening URL" "$out/game.log" | head -1
+click 540 610  # close
+wait_for "Metagame state: ChapterState" 1 30
+sleep 2
+"$probe" capture "$title" "$out/rated.png"
 stop rating
-echo "captured"
+grep -c "\[error\]" "$out"/*.log | grep -v ":0$" || true
+echo "PASS: captured the pregame, out-of-lives and rating flows"
