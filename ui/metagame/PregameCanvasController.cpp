@@ -7,9 +7,11 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Time.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Label.hpp"
 #include "ui/framework/ChildPath.hpp"
+#include "ui/framework/Overlays.hpp"
 #include "ui/metagame/IGrulkPowerInfoPopup.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/popups/OutOfLivesCanvasController.hpp"
@@ -193,9 +195,12 @@ engine::Routine PregameCanvasController::ConsumeLifeRoutine(double wait) {
 void PregameCanvasController::OnLifeConsumed(bool consumed) {
     if (consumed) {
         engine::Log::Info(LifeSpentMessage);
-        if (services_.sceneService != nullptr) services_.sceneService->LoadScene(scenes::SceneIndex::bubbleshooter);
         if (services_.spinner != nullptr) services_.spinner->HideSpinner();
         SetInput(true);
+        // The scene switch stops every tween where it stands, the spinner's own appearance too,
+        // which would leave it over the level: the switch starts once the spinner has gone (or
+        // after a second of real time at the most).
+        StartRoutine(LoadLevelRoutine());
         return;
     }
     if (lifeConsumeRetries_ > CONSUME_LIFE_RETRIES) {
@@ -206,6 +211,16 @@ void PregameCanvasController::OnLifeConsumed(bool consumed) {
     }
     ++lifeConsumeRetries_;
     StartRoutine(ConsumeLifeRoutine(lifeConsumeRetries_ * CONSUME_LIFE_RETRY_DELAY_MODIFIER));
+}
+
+engine::Routine PregameCanvasController::LoadLevelRoutine() {
+    const double until = engine::Time::RealtimeSinceStartup() + 1.0;
+    co_await engine::WaitUntil{[until] {
+        const bool spinnerGone = !framework::SpinnerCanvasController::IsShowing() &&
+                                 framework::SpinnerCanvasController::Instance() == nullptr;
+        return spinnerGone || engine::Time::RealtimeSinceStartup() >= until;
+    }};
+    if (services_.sceneService != nullptr) services_.sceneService->LoadScene(scenes::SceneIndex::bubbleshooter);
 }
 
 void PregameCanvasController::OnCloseClicked() {

@@ -97,6 +97,7 @@ private:
     void GrulkSelected(kq::qb::bubbleshooter::GrulkCharacter character);
     engine::Routine ConsumeLifeRoutine(double wait);
     void OnLifeConsumed(bool consumed);
+    engine::Routine LoadLevelRoutine();
     void SetInput(bool enabled);
     std::string Phrase(const std::string& key, const std::string& fallback) const;
 
