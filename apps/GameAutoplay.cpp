@@ -3,9 +3,11 @@
 #include "apps/standins/MetagamePanels.hpp"
 #include "platform/ui/UiQuery.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/runner/AutoplayBot.hpp"
@@ -50,14 +52,18 @@ const char* EndText(autoplay::AutoplayPlayEnd end) {
 // they have seen, not the first frame the loading screen lets go of the input.
 constexpr int kFramesBeforeTap = 30;
 
-// Taps the Village's play button once it has been ready for kFramesBeforeTap frames in a row
-// (readyFrames counts them); says whether it tapped.
-static bool TapPlayButton(::input::ScriptedTouchSource& touches, int& readyFrames) {
+// Taps a play button not tapped yet on this visit (the Village's, then the pregame screen's) once
+// it has been ready for kFramesBeforeTap frames in a row (readyFrames counts them); says whether
+// it tapped.
+static bool TapPlayButton(::input::ScriptedTouchSource& touches, int& readyFrames, std::vector<std::string>& tapped) {
     for (engine::GameObject* button : ui::UiQuery::FindByName(standins::VillageCanvasController::kPlayPath)) {
         if (!ui::UiQuery::IsShown(*button) || !ui::UiQuery::IsInteractable(*button)) continue;
+        const std::string path = ui::UiQuery::PathOf(*button);
+        if (std::find(tapped.begin(), tapped.end(), path) != tapped.end()) continue;
         if (++readyFrames < kFramesBeforeTap) return false;
         readyFrames = 0;
-        touches.Tap(touches.NextFrame(), ui::UiQuery::PathOf(*button));
+        touches.Tap(touches.NextFrame(), path);
+        tapped.push_back(path);
         return true;
     }
     readyFrames = 0;
@@ -111,16 +117,17 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     int framesAfterEnd = -1;
     bool printed = false;
     int answersBefore = 0;
-    bool playTapped = false;
+    std::vector<std::string> tappedPlayButtons;
     int playReadyFrames = 0;
     while (played < levels) {
         runFrame();
         di::Container* level = project.ContextOf(project.Scenes().GetSceneByName("bubbleshooter"));
-        // On the main screen the player taps the Village's play button, once per visit.
+        // On the main screen the player taps the Village's play button, then the pregame screen's,
+        // each once per visit.
         if (level != nullptr) {
-            playTapped = false;
-        } else if (!playTapped) {
-            playTapped = TapPlayButton(touches, playReadyFrames);
+            tappedPlayButtons.clear();
+        } else if (tappedPlayButtons.size() < 2) {
+            TapPlayButton(touches, playReadyFrames, tappedPlayButtons);
         }
         if (level != botLevel) {
             bot.reset();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "level/assets/ITextAssetSource.hpp"
+#include "ui/metagame/resume/IMetagameStoryboard.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/di/Lifecycle.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -19,10 +20,10 @@
 
 namespace kq::contexts {
 
-class SceneStoryboard final : public di::IInitializable {
+class SceneStoryboard final : public di::IInitializable, public ::qb::ui::metagame::IMetagameStoryboard {
 public:
     using Inject = di::Deps<di::SignalBus&, engine::SceneManager&, storyboard::Navigator*, qb::level::ITextAssetSource*>;
-    using Interfaces = di::Interfaces<di::IInitializable>;
+    using Interfaces = di::Interfaces<di::IInitializable, ::qb::ui::metagame::IMetagameStoryboard>;
 
     SceneStoryboard(di::SignalBus& signalBus, engine::SceneManager& scenes, storyboard::Navigator* navigator,
                     qb::level::ITextAssetSource* texts);
@@ -35,7 +36,7 @@ public:
     // The storyboard asset of a scene by build index (the bootstrap one is a resource); empty for
     // an index of no game scene.
     static const char* AssetNameFor(int buildIndex);
-    ::qb::ui::framework::BaseStoryboard* Storyboard() const { return storyboard_.Get(); }
+    ::qb::ui::framework::BaseStoryboard* Storyboard() const override { return storyboard_.Get(); }
 
 private:
     di::SignalBus& signalBus_;

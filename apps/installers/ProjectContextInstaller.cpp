@@ -33,6 +33,7 @@
 #include "backend/inventory/ConsumableItemsInventory.hpp"
 #include "backend/inventory/CurrencyInventory.hpp"
 #include "backend/inventory/InventoryService.hpp"
+#include "ui/metagame/IGlitterFeverChallenge.hpp"
 #include "backend/inventory/PlayerInitializationService.hpp"
 #include "backend/inventory/PlayerStatisticsService.hpp"
 #include "backend/inventory/PowerUpsService.hpp"
@@ -368,6 +369,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
         .AsSingle()
         .NonLazy()
         .FromSubContainerResolveByInstaller<SchedulablesInstaller>();
+    // The pregame screen's look-up of the running challenge (in the metagame and level scenes).
+    container.Bind<::qb::ui::metagame::ActiveChallengeLookup>().AsSingle();
     container.BindInterfacesAndSelfTo<AudioManager>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<AudioManager>(c.Bus(), c.Resolve<lib::assetbundles::IAssetSource>(),
                                               c.Resolve<lib::ads::IAdsService>(), c.Resolve<::audio::IAudioOutput>());

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "backend/protocol/FunctionResultReader.hpp"
+#include "backend/protocol/ServerFunctionRequests.hpp"
+#include "backend/protocol/ServerFunctionResults.hpp"
+#include "foundation/text/Format.hpp"
 #include "foundation/backend/IPlayFabService.hpp"
 #include "platform/engine/LifetimeToken.hpp"
 
@@ -72,6 +75,39 @@ public:
             false, lib::backend::ActionExecutionType::Queued);
     }
 
+    // Spends lives on the backend (ConsumeLives under the caller's operation id). Spent: the
+    // answer's lives record is applied and the answer is true; refused, unanswered or unreadable:
+    // false, and the lives stay as they were.
+    void ConsumeLives(int amount, const std::string& operationUid, ConsumeCallback onComplete) override {
+        if (playFab_ == nullptr) {
+            kq::services::backend::LivesService::ConsumeLives(amount, operationUid, std::move(onComplete));
+            return;
+        }
+        const qb::playfab::ConsumeLivesRequest request{amount, operationUid};
+        playFab_->ExecuteCloudScript(
+            lib::backend::CloudScriptAction::ConsumeLives,
+            lib::backend::CloudScriptParameter{kConsumeLivesRequestType, lib::serialization::JsonRecord::ToJson(request)},
+            true, std::nullopt, std::nullopt,
+            [this, alive = lifetime_.Token(),
+             onComplete = std::move(onComplete)](const std::optional<lib::backend::ExecuteCloudScriptResult>& result) {
+                if (!alive.Alive()) return;
+                bool spent = false;
+                if (result && result->FunctionResult) {
+                    const auto answer = qb::playfab::ConsumeLifesResult::FromJson(*result->FunctionResult);
+                    if (!answer) {
+                        engine::Log::Warning(lib::Format("Can't process ConsumeLivesResult from playfab: {0}",
+                                                         *result->FunctionResult));
+                    } else if (answer.Record->actionResult) {
+                        UpdateLivesData(answer.Record->livesData);
+                        spent = true;
+                    }
+                }
+                if (onComplete) onComplete(spent);
+            },
+            false, lib::backend::ActionExecutionType::Queued);
+    }
+    static constexpr const char* kConsumeLivesRequestType = "KQ.QB.PlayFab.ConsumeLivesRequest";
+
 private:
     lib::backend::IPlayFabService* playFab_;
     engine::Lifetime lifetime_;
@@ -89,6 +125,11 @@ public:
                                       ::qb::ui::metagame::IGrulksCollectionService>;
     GrulksCollectionService() : StandIn("the character collection (a start-up, reset and re-init item)") {}
     void SetGrulk(const ::qb::ui::metagame::Grulk& grulk) { grulks_[grulk.Character] = grulk; }
+    // The character the stand-in character choice offers is the one the player may play.
+    static constexpr qb::bubbleshooter::GrulkCharacter kPlayableGrulk{1};
+    bool IsGrulkClaimed(qb::bubbleshooter::GrulkCharacter character) const override {
+        return character == kPlayableGrulk;
+    }
     const ::qb::ui::metagame::Grulk* GetGrulk(qb::bubbleshooter::GrulkCharacter character) const override {
         const auto it = grulks_.find(character);
         return it != grulks_.end() ? &it->second : nullptr;

@@ -17,6 +17,7 @@
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/metagame/LocalisedLabels.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
+#include "ui/popups/OutOfLivesCanvasController.hpp"
 
 namespace kq::standins {
 
@@ -113,7 +114,7 @@ void VillageCanvasController::Start() {
     if (auto* play = fw::FindChildComponent<ui::Button>(GetGameObject(), kPlayPath)) {
         play->onClick.AddListener([this] {
             if (auto* main = dynamic_cast<metagame::MetagameCanvasController*>(ParentCanvasController())) {
-                main->OpenPregameScreen();
+                OpenPregameScreen(*main);
             }
         });
     }
@@ -121,6 +122,18 @@ void VillageCanvasController::Start() {
         signalBus_->Subscribe<lib::localisation::LocaChangeSignal>(this, &VillageCanvasController::UpdatePlayText);
     }
     UpdatePlayText();
+}
+
+void VillageCanvasController::OpenPregameScreen(metagame::MetagameCanvasController& main) {
+    // Without lives the main screen opens the out-of-lives popup instead; once the player has
+    // lives again it goes on to the pregame screen.
+    const auto listener = main.OnPrepareForStoryboardTransition.AddListener([](const storyboard::StoryboardTransition& transition) {
+        if (auto* popup = dynamic_cast<::qb::ui::popups::OutOfLivesCanvasController*>(transition.destination)) {
+            popup->Setup({}, std::string(kOutOfLivesToPregame));
+        }
+    });
+    main.OpenPregameScreen();
+    main.OnPrepareForStoryboardTransition.RemoveListener(listener);
 }
 
 void VillageCanvasController::OnDestroy() {
@@ -186,14 +199,6 @@ void QuitApplicationConfirmationPopupCanvasController::Dismiss() {
     }
 }
 
-void PregameCanvasController::CanvasDidAppear() {
-    StandInDismissableScreen::CanvasDidAppear();
-    if (loading_ || scenes_ == nullptr) return;
-    loading_ = true;
-    engine::Log::Info("Pregame stand-in: playing the level");
-    scenes_->LoadScene(lib::scenes::SceneIndex::bubbleshooter);
-}
-
 void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::utils::ComponentInjectors& injectors) {
     registry.Register<GrulkCollectionCanvasController>("KQ.QB.UI.GrulkCollectionCanvasController");
     injectors.Add<GrulkCollectionCanvasController>();
@@ -206,8 +211,6 @@ void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::uti
     fw::RegisterScreenClass<QuitApplicationConfirmationPopupCanvasController>(
         registry, QuitApplicationConfirmationPopupCanvasController::FullName);
     injectors.Add<QuitApplicationConfirmationPopupCanvasController>();
-    fw::RegisterScreenClass<PregameCanvasController>(registry, PregameCanvasController::FullName);
-    injectors.Add<PregameCanvasController>();
 }
 
 std::vector<std::pair<std::string, std::string>> MetagamePanelTemplates() {

@@ -1,10 +1,9 @@
 #pragma once
 // Stand-ins of the main screen's panels that other parts of the game build (the character
-// collection, the Village, the Challenges and the teams), of the shop's content builder, of the
-// quit confirmation and of the pregame screen. A panel shows its name; the Village's has the
-// play button ("common_level_number" with the next level's number), which opens the pregame
-// screen through the main screen. The pregame stand-in loads the level scene when it appears,
-// spending no life.
+// collection, the Village, the Challenges and the teams), of the shop's content builder and of the
+// quit confirmation. A panel shows its name; the Village's has the play button
+// ("common_level_number" with the next level's number), which opens the pregame screen (or the
+// out-of-lives popup) through the main screen.
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "ui/metagame/IQuitConfirmation.hpp"
 #include "ui/metagame/IShopContentController.hpp"
 #include "ui/metagame/IVillagePanel.hpp"
+#include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/metagame/PanelMenuCanvasController.hpp"
 
 namespace kq::standins {
@@ -91,6 +91,7 @@ class VillageCanvasController final : public StandInPanel,
 public:
     static constexpr const char* kPlayPath = "Play";
     static constexpr const char* kPlayLabelPath = "Play/Label";
+    static constexpr const char* kOutOfLivesToPregame = "OutOfLives->Pregame";
     using Inject = di::Deps<lib::input::InputManager&, qb::level::LevelSelectionService&, di::SignalBus&,
                             lib::localisation::LocalisationService*, di::Container&>;
     VillageCanvasController();
@@ -112,6 +113,7 @@ protected:
 
 private:
     void UpdatePlayText();
+    void OpenPregameScreen(metagame::MetagameCanvasController& main);
 
     qb::level::LevelSelectionService* selection_ = nullptr;
     di::SignalBus* signalBus_ = nullptr;
@@ -149,19 +151,6 @@ private:
     lib::localisation::LocalisationService* localisation_ = nullptr;
     std::function<void()> onQuit_;
     std::function<void()> onContinue_;
-};
-
-// The pregame screen: loads the level scene when it appears, spending no life.
-class PregameCanvasController final : public StandInDismissableScreen {
-public:
-    static constexpr const char* FullName = "KQ.QB.UI.PregameCanvasController";
-    using Inject = di::Deps<lib::scenes::SceneService&>;
-    void Construct(lib::scenes::SceneService& scenes) { scenes_ = &scenes; }
-    void CanvasDidAppear() override;
-
-private:
-    lib::scenes::SceneService* scenes_ = nullptr;
-    bool loading_ = false;
 };
 
 // Registers the panels and popups above (before the stand-in screens, which skip built names).

@@ -25,6 +25,7 @@
 #include "foundation/backend/ItemPurchasedSignal.hpp"
 #include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
 #include "foundation/backend/UpdatedLivesSignal.hpp"
+#include "foundation/backend/UpdatedLivesStateSignal.hpp"
 #include "foundation/backend/RewardsReceivedSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/schedulables/SchedulableEndedSignal.hpp"
@@ -92,10 +93,7 @@ using FTUEBackgroundHideSignal = kq::lib::signals::FTUEBackgroundHideSignal;
 
 using ProcessingLegalNoticeSignal = kq::lib::legal::ProcessingLegalNoticeSignal;
 
-class UpdatedLivesStateSignal final : public StandIn<UpdatedLivesStateSignal> {
-public:
-    UpdatedLivesStateSignal() : StandIn("a project signal") {}
-};
+using UpdatedLivesStateSignal = kq::lib::backend::UpdatedLivesStateSignal;
 
 using UnlimitedPowerupsSignal = kq::lib::bubbleshooter::signals::UnlimitedPowerupsSignal;
 

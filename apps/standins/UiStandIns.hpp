@@ -10,6 +10,7 @@
 #include "ui/metagame/MetagameSceneServices.hpp"
 #include "ui/metagame/environment/EnvironmentManager.hpp"
 #include "ui/metagame/MetagameStateMachine.hpp"
+#include "ui/metagame/resume/GameResumeFlowMetagame.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
 
 namespace kq::standins {
@@ -60,16 +61,8 @@ public:
     }
 };
 
-// Stands in for the metagame's resume flow: applies no module.
-class GameResumeFlowMetagame final : public StandIn<GameResumeFlowMetagame>,
-                                     public ::qb::ui::metagame::IGameResumeFlowMetagame {
-public:
-    using Interfaces = di::Interfaces<::qb::ui::metagame::IGameResumeFlowMetagame>;
-    GameResumeFlowMetagame() : StandIn("the metagame's resume flow") {}
-    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override {
-        return {};
-    }
-};
+// The metagame's resume flow is built (the app-rating request).
+using GameResumeFlowMetagame = ::qb::ui::metagame::GameResumeFlowMetagame;
 
 // The generator of a scene's reward flights is built.
 using DooberGenerator = ::qb::ui::doobering::DooberGenerator;

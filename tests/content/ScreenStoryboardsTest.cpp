@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "PackedContent.hpp"
+#include "apps/standins/GrulkSelectionControllerStandIn.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "apps/standins/StandInScreens.hpp"
+#include "ui/framework/ChildPath.hpp"
+#include "ui/metagame/PregameCanvasController.hpp"
+#include "ui/popups/OutOfLivesCanvasController.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
@@ -78,6 +82,7 @@ struct Screens {
         kq::qb::level_ui::RegisterLevelPopups(registry, injectors);
         kq::qb::bubbleshooter::RegisterSceneViewComponents(registry);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
+        kq::standins::RegisterGrulkSelectionControllerStandIn(registry);
         kq::standins::RegisterStandInScreens(registry);
         // As in the game: templates' wired events call the registered methods.
         instantiator.SetMethods(&methods);
@@ -205,25 +210,25 @@ TEST(ScreenStoryboards, StandInScreensShowTheirNameAndCloseByButtonAndBackButton
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(root->PerformTransition("MetaEmpty->Metagame"));
     storyboard::CanvasController* main = root->PresentedController();
-    ASSERT_TRUE(main->PerformTransition("Metagame->Pregame"));
-    auto* pregame = dynamic_cast<kq::standins::StandInScreen*>(main->PresentedController());
-    ASSERT_NE(pregame, nullptr);
+    ASSERT_TRUE(main->PerformTransition("Metagame->GlitterFeverPopup"));
+    auto* popup = dynamic_cast<kq::standins::StandInScreen*>(main->PresentedController());
+    ASSERT_NE(popup, nullptr);
     screens.loop.RunFrame();
-    const engine::Transform* title = pregame->GetGameObject().GetTransform().Find("Frame")->Find("Title");
+    const engine::Transform* title = popup->GetGameObject().GetTransform().Find("Frame")->Find("Title");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetGameObject().GetComponent<ui::Label>()->Text(), "Pregame");
+    EXPECT_EQ(title->GetGameObject().GetComponent<ui::Label>()->Text(), "GlitterFeverPopup");
 
-    // The pregame screen is dismissable by the back button; the screen below ignores it.
+    // The challenge popup is dismissable by the back button; the screen below ignores it.
     handler.Install(*root);
     handler.SetActive(true);
     bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
-    EXPECT_TRUE(pregame->Dismissed());
+    EXPECT_TRUE(popup->Dismissed());
     screens.loop.RunFrame();
     bus.Fire(kq::lib::input::ButtonPressedSignal("Cancel"));
     EXPECT_FALSE(main->Dismissed()) << "the main screen is never dismissed by the back button";
 
     // Its close button closes it too.
-    ASSERT_TRUE(main->PerformTransition("Metagame->Pregame"));
+    ASSERT_TRUE(main->PerformTransition("Metagame->GlitterFeverPopup"));
     auto* again = dynamic_cast<kq::standins::StandInScreen*>(main->PresentedController());
     engine::Transform* close = again->GetGameObject().GetTransform().Find("Frame")->Find("Close");
     ASSERT_NE(close, nullptr);
@@ -248,6 +253,8 @@ TEST(ScreenStoryboards, TheShellsScreensAreTheirOwnClassesWithTheirOwnTemplates)
         {"DailyBonus", [](auto* s) { return dynamic_cast<mg::DailyBonusCanvasController*>(s) != nullptr; }},
         {"LanguageSelect", [](auto* s) { return dynamic_cast<mg::LanguageSelectPopupCanvasController*>(s) != nullptr; }},
         {"Mossnook", [](auto* s) { return dynamic_cast<mg::MossnookCanvasController*>(s) != nullptr; }},
+        {"Pregame", [](auto* s) { return dynamic_cast<mg::PregameCanvasController*>(s) != nullptr; }},
+        {"OutOfLives", [](auto* s) { return dynamic_cast<qb::ui::popups::OutOfLivesCanvasController*>(s) != nullptr; }},
     };
     for (const auto& [name, isOwnClass] : cases) {
         const storyboard::ScreenDefinition* definition = nullptr;
@@ -271,6 +278,27 @@ TEST(ScreenStoryboards, TheShellsScreensAreTheirOwnClassesWithTheirOwnTemplates)
             ASSERT_NE(root.Find(mg::DailyBonusCanvasController::kContinuePath)->GetGameObject().GetComponent<ui::Button>(), nullptr);
             ASSERT_NE(root.Find("ContinueButton")->Find("Caption"), nullptr);
             ASSERT_NE(root.Find("Frame")->Find("Title"), nullptr);
+        }
+        // The parts the pregame screen and the out-of-lives popup look up, with their controls.
+        using Pregame = mg::PregameCanvasController;
+        using OutOfLives = qb::ui::popups::OutOfLivesCanvasController;
+        const std::vector<std::pair<const char*, bool>> parts =  // (path, is a button; else a label)
+            name == "Pregame" ? std::vector<std::pair<const char*, bool>>{{Pregame::kPlayButtonPath, true}, {Pregame::kCloseButtonPath, true},
+                                                                          {Pregame::kLevelTextPath, false}, {Pregame::kGameModeTextPath, false}}
+            : name == "OutOfLives"
+                ? std::vector<std::pair<const char*, bool>>{{OutOfLives::kPlayOnButtonPath, true}, {OutOfLives::kWatchAdButtonPath, true},
+                                                            {OutOfLives::kCloseButtonPath, true}, {OutOfLives::kCostTextPath, false},
+                                                            {OutOfLives::kExtraLivesCountTextPath, false}, {OutOfLives::kDescriptionTextPath, false}}
+                : std::vector<std::pair<const char*, bool>>{};
+        for (const auto& [path, isButton] : parts) {
+            engine::GameObject& root = screen->GetGameObject();
+            const bool found = isButton ? qb::ui::framework::FindChildComponent<ui::Button>(root, path) != nullptr
+                                        : qb::ui::framework::FindChildComponent<ui::Label>(root, path) != nullptr;
+            EXPECT_TRUE(found) << name << ": " << path;
+        }
+        if (name == "Pregame") {
+            EXPECT_NE(screen->GetGameObject().GetComponentInChildren<mg::IGrulkSelectionController>(true), nullptr)
+                << "the pregame template holds the character choice";
         }
         screens.scenes.Destroy(screen->GetGameObject());
         screens.loop.RunFrame();

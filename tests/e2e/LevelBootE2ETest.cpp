@@ -92,9 +92,9 @@ TEST(LevelBootE2E, AMissingLevelFailsTheBootAndShowsTheRestartPopupWithTheReason
 
 namespace {
 
-// The metagame's main screen opens on the Village; its play button plays the main sequence's
-// current level (through the pregame screen, which stands in by loading the level): a new player's
-// first level of the standard funnel.
+// The metagame's main screen opens on the Village; its play button opens the pregame screen, whose
+// play button spends a life on the local backend and plays the main sequence's current level: a
+// new player's first level of the standard funnel.
 TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
     engine::CaptureLogSink log;
     e2e::ProcessOptions options;
@@ -103,6 +103,7 @@ TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
                              "VillagePanel", "StandInScreen"}) {
         options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
     }
+    options.gameContent.push_back("commons_ui/PregameScreen.json");
     e2e::GameProcess game(options);
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     auto& selection = game.project->Container().Resolve<kq::qb::level::LevelSelectionService>();
@@ -125,6 +126,18 @@ TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
     ASSERT_NE(touch, nullptr);
     touch->SetSource(&tap);
     game.loop.RunFrames(90);
+    EXPECT_EQ(game.Level(), nullptr) << "the pregame screen comes first";
+    // The pregame screen's own play button (a character is chosen when it appears).
+    engine::GameObject* pregamePlay = nullptr;
+    for (int frame = 0; frame < 120 && pregamePlay == nullptr; ++frame) {
+        for (engine::GameObject* button : ui::UiQuery::FindByName("Play")) {
+            if (button != play && ui::UiQuery::IsShown(*button) && ui::UiQuery::IsInteractable(*button)) pregamePlay = button;
+        }
+        if (pregamePlay == nullptr) game.loop.RunFrame();
+    }
+    ASSERT_NE(pregamePlay, nullptr) << "the pregame screen's play button is shown and on";
+    tap.Tap(tap.NextFrame(), ui::UiQuery::PathOf(*pregamePlay));
+    game.loop.RunFrames(120);
     touch->SetSource(nullptr);
     EXPECT_EQ(selection.ProgressProvider(),
               static_cast<kq::qb::level::IFunnelProgressProvider*>(

@@ -7,6 +7,7 @@
 
 #include "foundation/backend/UpdatedCurrencyBalanceSignal.hpp"
 #include "foundation/backend/UpdatedLivesSignal.hpp"
+#include "foundation/backend/UpdatedLivesStateSignal.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "backend/inventory/CurrencyInventory.hpp"
 #include "backend/inventory/PlayerStatisticsService.hpp"
@@ -63,6 +64,10 @@ struct Bus {
     Bus() {
         bus.DeclareSignal<lb::UpdatedCurrencyBalanceSignal>();
         bus.DeclareSignal<lb::UpdatedLivesSignal>();
+        bus.DeclareSignal<lb::UpdatedLivesStateSignal>();
+        bus.Subscribe<lb::UpdatedLivesStateSignal>(this, [this](const lb::UpdatedLivesStateSignal& s) {
+            states.push_back(s.State());
+        });
         bus.DeclareSignal<lb::ItemPurchasedSignal>();
         bus.Subscribe<lb::UpdatedCurrencyBalanceSignal>(this, [this](const lb::UpdatedCurrencyBalanceSignal& s) {
             balances.push_back({s.Currency(), s.Balance(), s.BalanceChange()});
@@ -77,6 +82,7 @@ struct Bus {
     di::SignalBus bus;
     std::vector<Balance> balances;
     int livesUpdates = 0;
+    std::vector<lb::LivesState> states;
 };
 
 TEST(CurrencyInventory, EverySetAnnouncesTheNewBalanceAndItsChange) {
@@ -101,6 +107,38 @@ TEST(LivesService, AnAppliedRecordIsKeptAndAnnounced) {
     lives.UpdateLivesData(record);
     EXPECT_EQ(lives.LivesData(), record);
     EXPECT_EQ(b.livesUpdates, 1);
+}
+
+TEST(LivesService, EachRecordUpdatesTheStateAndOnlyAChangeIsAnnounced) {
+    Bus b;
+    LivesService lives(b.bus);
+    EXPECT_EQ(lives.State(), lb::LivesState::FullLives);
+    using S = lb::LivesState;
+    const struct {
+        lb::GetLivesDataResult record;
+        S state;
+    } steps[] = {
+        {{5, 5, 0, 0, 0}, S::FullLives},       // the stored state already: no signal
+        {{4, 5, 600, 0, 600}, S::Recharging},
+        {{0, 5, 600, 0, 3000}, S::NoLives},
+        {{0, 5, 600, 0, 3000}, S::NoLives},    // the same again: no signal
+        {{0, 5, 600, 900, 3000}, S::UnlimitedLives},  // unlimited wins over no lives
+        {{7, 5, 0, 0, 0}, S::FullLives},       // above the cap counts as full
+    };
+    for (const auto& step : steps) {
+        lives.UpdateLivesData(step.record);
+        EXPECT_EQ(lives.State(), step.state) << step.record.amount;
+    }
+    EXPECT_EQ(b.states, (std::vector<S>{S::Recharging, S::NoLives, S::UnlimitedLives, S::FullLives}));
+    EXPECT_EQ(b.livesUpdates, 6);
+
+    // A paid refill fills to the cap locally and goes through the same state update.
+    lives.UpdateLivesData({1, 5, 100, 0, 1700});
+    EXPECT_EQ(lives.RefillLives(), 4);
+    EXPECT_EQ(lives.Lives(), 5);
+    EXPECT_EQ(lives.State(), S::FullLives);
+    EXPECT_EQ(b.states.back(), S::FullLives);
+    EXPECT_EQ(lives.RefillLives(), 0) << "already full";
 }
 
 }  // namespace

@@ -15,11 +15,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 # The stored progress starts the main sequence at its seventh level, the first escort level.
 "$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 6 --audio silent $popups_off >"$out/game.log" 2>&1 &
 game_pid=$!
-# From level 4 on the start-up goes to the metagame: the Village's play button starts the level.
+# From level 4 on the start-up goes to the metagame: the Village's play button opens the pregame
+# screen, whose play button starts the level.
 ready="Metagame state: ChapterState"
 settle village 60 2
 measure_window
 click 540 730
+sleep 3
+click 540 590  # the pregame screen's play button (a character is chosen when it appears)
 ready="scene loaded: bubbleshooter"
 # The board must stand still; the level character at the bottom keeps moving.
 settle intro 240 4 85

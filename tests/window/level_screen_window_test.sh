@@ -20,6 +20,8 @@ ready="Metagame state: ChapterState"
 settle meta 60 2
 measure_window
 click 540 730  # the Village's play button
+sleep 3
+click 540 590  # the pregame screen's play button (a character is chosen when it appears)
 wait_for "scene loaded: bubbleshooter" 1 60
 ready="scene loaded: bubbleshooter"
 # The HUD comes in a few seconds after the intro, which the trace does not name: wait for it.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Play from the metagame's main screen and back, in a real SDL window on a virtual X display: the
-# simulated player (--autoplay-levels, seeded to win) taps the Village's play button with the
-# game's own scripted finger, the level scene loads and the player wins it; the game then comes
-# back to the main screen on the Village, one level further. The test grabs the window through
-# the X server as fast as it can while the main screen is back (until the play button's next tap
-# has opened the pregame screen) and compares the grabs with the main screen of a fresh start one
+# simulated player (--autoplay-levels, seeded to win) taps the Village's play button and then the
+# pregame screen's with the game's own scripted finger, the level scene loads and the player wins
+# it; the game then comes back to the main screen on the Village, one level further. The test
+# grabs the window through the X server as fast as it can while the main screen is back (until the
+# play buttons' next taps have spent the next life) and compares the grabs with the main screen of a fresh start one
 # level further (--player-level 5): one of them is the same picture, HUD, navigation bar and the
 # play button's "Level 6" included. Pictures: expected.png (the fresh start), level.png (the
 # level being played), back.png (the main screen after the win).
@@ -26,9 +26,9 @@ wait_for() {
   echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
 }
 # grab_back NAME: grabs the window as NAME-i.png, one grab after the other, from now until the
-# second pregame screen has appeared (the play button's next tap opens it), keeping only the grabs
+# second level's life is spent (the play buttons' next taps), keeping only the grabs
 # taken once the metagame scene has loaded again (the main screen shows only after that).
-pregame="Pregame stand-in: playing the level"
+pregame="Pregame: a life is spent; the level loads"
 grab_back() {
   local i
   for i in $(seq 20000); do
@@ -65,7 +65,7 @@ sleep 3
 grab_back back
 wait_for "autoplay: level 1 " 1 60
 grep -q "autoplay: level 1 won" "$out/game.log" || { echo "FAIL: the level was not won"; grep autoplay "$out/game.log"; exit 1; }
-# What the game logged up to the second pregame screen: the first level, its win and the way back
+# What the game logged up to the second life spent: the first level, its win and the way back
 # (the second level, which the simulated player starts next, is not this test's).
 awk -v p="$pregame" '{ print } index($0, p) { if (++n == 2) exit }' "$out/game.log" >"$out/played.log"
 # Of the grabs after the level (the loading screen, the main screen, the pregame screen coming

@@ -21,6 +21,9 @@ public:
     virtual const Grulk* GetGrulk(kq::qb::bubbleshooter::GrulkCharacter character) const = 0;
     // Whether the player has claimed the character (the chapter bar then shows its collected look).
     virtual bool IsClaimed(kq::qb::bubbleshooter::GrulkCharacter) const { return false; }
+    // Whether the character may be played: a costume unlocked but not claimed yet sends the player
+    // to the collection first. By default the claimed state above.
+    virtual bool IsGrulkClaimed(kq::qb::bubbleshooter::GrulkCharacter character) const { return IsClaimed(character); }
     // The character's mugshot picture (an art texture name), or empty.
     virtual std::string GetMugshot(kq::qb::bubbleshooter::GrulkCharacter) const { return {}; }
 };

@@ -7,6 +7,7 @@
 #include "ui/metagame/MetaEmptyCanvasController.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/metagame/MossnookCanvasController.hpp"
+#include "ui/metagame/PregameCanvasController.hpp"
 #include "ui/metagame/ShopCanvasController.hpp"
 #include "ui/metagame/StoryboardHookButton.hpp"
 
@@ -29,6 +30,8 @@ void RegisterMetagameScreens(engine::ComponentRegistry& registry, kq::lib::utils
                                                                                  const nlohmann::json& fields) {
         engine::ReadField(fields, "transition", hook.transition);
     });
+    framework::RegisterScreenClass<PregameCanvasController>(registry, PregameCanvasController::FullName);
+    injectors.Add<PregameCanvasController>();
     registry.Register<ShopCanvasController>(ShopCanvasController::FullName);
     injectors.Add<ShopCanvasController>();
 }

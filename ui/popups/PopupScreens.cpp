@@ -8,6 +8,7 @@
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/popups/LegalNoticePopupCanvasController.hpp"
 #include "ui/popups/MetagameSettingsPopupCanvasController.hpp"
+#include "ui/popups/OutOfLivesCanvasController.hpp"
 #include "ui/popups/UpdateAppPopupCanvasController.hpp"
 
 namespace qb::ui::popups {
@@ -33,6 +34,8 @@ void RegisterPopupScreens(engine::ComponentRegistry& registry, kq::lib::utils::C
     injectors.Add<ShopPopupCanvasController>();
     // The settings' switches (the level's pause menu registers the same class).
     if (!registry.Contains("KQ.QB.UI.ToggleButton")) registry.Register<framework::ToggleButton>("KQ.QB.UI.ToggleButton");
+    framework::RegisterScreenClass<OutOfLivesCanvasController>(registry, OutOfLivesCanvasController::FullName);
+    injectors.Add<OutOfLivesCanvasController>();
 }
 
 void NamePopupScreens(storyboard::Navigator& navigator) {

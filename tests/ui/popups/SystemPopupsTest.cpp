@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Label.hpp"
 #include "tests/platform/storyboard/NavigationFixture.hpp"
+#include "tests/ui/popups/ErrorPopupParts.hpp"
 #include "ui/framework/BaseCanvasController.hpp"
 #include "ui/framework/ChildPath.hpp"
 #include "ui/framework/IDismissable.hpp"
@@ -69,13 +70,7 @@ protected:
                 return scenes.CreateObject(name, parent.GetTransform());
             };
             if (object.Name() == ErrorPopupCanvasController::kTemplate) {
-                child(object, "Fill").AddComponent<ui::Button>();
-                auto& frame = child(object, "Frame");
-                child(frame, "Headline").AddComponent<ui::Label>();
-                child(frame, "Description").AddComponent<ui::Label>();
-                auto& button = child(frame, "Button");
-                button.AddComponent<ui::Button>();
-                child(button, "Text").AddComponent<ui::Label>();
+                popuptest::AddErrorPopupParts(scenes, object);
             } else if (object.Name() == "rating" || object.Name() == "frame") {
                 child(object, "Fill").AddComponent<ui::Button>();
                 auto& frame = child(object, "Frame");
