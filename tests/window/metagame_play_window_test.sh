@@ -14,17 +14,6 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-lines() { grep -c "$1" "$out/game.log" || true; }
-alive() { kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }; }
-# wait_for TEXT COUNT SECONDS: until the log holds TEXT on COUNT lines.
-wait_for() {
-  for _ in $(seq $(($3 * 10))); do
-    alive
-    [ "$(lines "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
-}
 # grab_back NAME: grabs the window as NAME-i.png, one grab after the other, from now until the
 # second level's life is spent (the play buttons' next taps), keeping only the grabs
 # taken once the metagame scene has loaded again (the main screen shows only after that).

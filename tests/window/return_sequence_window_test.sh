@@ -14,17 +14,7 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-lines() { grep -c "$1" "$out/game.log" || true; }
-alive() { kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }; }
-wait_for() {
-  for _ in $(seq $(($3 * 10))); do
-    alive
-    [ "$(lines "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
-}
-pregame="Pregame stand-in: playing the level"
+pregame="Pregame: a life is spent; the level loads"
 # grab_back NAME: grabs the window from the level on until the second pregame screen, keeping the
 # grabs taken while the metagame scene is back.
 grab_back() {

@@ -170,13 +170,14 @@ REC
   export PATH="$out/bin:$PATH"
 }
 
-# lines TEXT counts the game log's lines holding TEXT; wait_for TEXT N SECONDS waits until there
-# are N of them, failing when the game ends first or when they do not come in time. Needs `out`
-# and `game_pid`.
+# lines TEXT counts the game log's lines holding TEXT; alive fails when the game has ended;
+# wait_for TEXT N SECONDS waits until there are N of them, failing when the game ends first or when
+# they do not come in time. Needs `out` and `game_pid`.
 lines() { grep -c "$1" "$out/game.log" || true; }
+alive() { kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }; }
 wait_for() {
   for _ in $(seq $(($3 * 10))); do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
+    alive
     [ "$(lines "$1")" -ge "$2" ] && return 0
     sleep 0.1
   done
