@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A lost level's end in a real SDL window on a virtual X display, played as a user would: a player
-# past every tutorial lock (--player-level 48) taps the Village's play button and shoots straight
+# past every tutorial lock (--player-level 48) taps the Village's play button, then the pregame's, and shoots straight
 # up until the launcher is empty; the continue offer (a stand-in that refuses) gives way to the
 # retry popup, whose "Back to map" button loads the metagame. Pictures: level.png, retry.png,
 # back.png.
@@ -30,6 +30,8 @@ ready="Metagame state: ChapterState"
 settle meta 60 2
 measure_window
 click 540 730  # the Village's play button
+sleep 3
+click 540 590  # the pregame screen's play button (a character is chosen when it appears)
 wait_for "scene loaded: bubbleshooter" 1 60
 ready="scene loaded: bubbleshooter"
 sleep 8
