@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A lost level's end in a real SDL window on a virtual X display, played as a user would: a player
-# past every tutorial lock (--player-level 48) taps the Village's play button, then the pregame's, and shoots straight
-# up until the launcher is empty; the continue offer (a stand-in that refuses) gives way to the
-# retry popup, whose "Back to map" button loads the metagame. Pictures: level.png, retry.png,
-# back.png.
+# past every tutorial lock (--player-level 48) taps the Village's play button, then the pregame
+# screen's, and shoots straight up until the launcher is empty; the continue offer (a stand-in that
+# refuses) gives way to the retry popup, whose "Back to map" button loads the metagame. Pictures:
+# level.png, retry.png, back.png.
 #   level_end_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
