@@ -23,19 +23,7 @@ shoot() {
   done
   xdotool mouseup 1
 }
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off \
-  >"$out/game.log" 2>&1 &
-game_pid=$!
-ready="Metagame state: ChapterState"
-settle meta 60 2
-measure_window
-click 540 730  # the Village's play button
-sleep 3
-click 540 590  # the pregame screen's play button (a character is chosen when it appears)
-wait_for "scene loaded: bubbleshooter" 1 60
-ready="scene loaded: bubbleshooter"
-sleep 8
-settle level 80 3 70
+play_from_village
 refused="Continue offer stand-in (ExtraBubbles): Refuse"
 for _ in $(seq 90); do
   [ "$(lines "$refused")" -ge 1 ] && break

@@ -13,20 +13,7 @@ probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 grab() { "$probe" capture "$title" "$out/$1.png"; }
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off --trace "$out/trace.jsonl" \
-  >"$out/game.log" 2>&1 &
-game_pid=$!
-ready="Metagame state: ChapterState"
-settle meta 60 2
-measure_window
-click 540 730  # the Village's play button
-sleep 3
-click 540 590  # the pregame screen's play button (a character is chosen when it appears)
-wait_for "scene loaded: bubbleshooter" 1 60
-ready="scene loaded: bubbleshooter"
-# The HUD comes in a few seconds after the intro, which the trace does not name: wait for it.
-sleep 8
-settle level 80 3 70
+play_from_village --trace "$out/trace.jsonl"
 click 86 95  # the first power-up button
 sleep 1.5
 grab powerup

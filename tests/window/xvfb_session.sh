@@ -183,3 +183,24 @@ wait_for() {
   done
   echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
 }
+
+# play_from_village [ARGS...]: a player past every tutorial lock (--player-level 48, seed 3, the
+# extra game arguments after) starts the game, taps the Village's play button and then the pregame
+# screen's (a character is chosen when it appears), and waits until the level has settled
+# ($out/meta.png, $out/level.png). Sets game_pid. Needs `game` and `out`.
+play_from_village() {
+  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off "$@" \
+    >"$out/game.log" 2>&1 &
+  game_pid=$!
+  ready="Metagame state: ChapterState"
+  settle meta 60 2
+  measure_window
+  click 540 730  # the Village's play button
+  sleep 3
+  click 540 590  # the pregame screen's play button
+  wait_for "scene loaded: bubbleshooter" 1 60
+  ready="scene loaded: bubbleshooter"
+  # The HUD comes in a few seconds after the intro, which the log does not name: wait for it.
+  sleep 8
+  settle level 80 3 70
+}
