@@ -71,7 +71,7 @@ static bool TapPlayButton(::input::ScriptedTouchSource& touches, int& readyFrame
 }
 
 int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loop, int levels, std::int32_t seed,
-                       const std::function<void()>& runFrame) {
+                       const std::function<bool()>& runFrame) {
     // The simulated player cannot answer the tutorial's dialogs: it plays the levels without them.
     installers::LevelSceneSettings::levelTutorial = false;
     di::Container& c = project.Container();
@@ -119,8 +119,13 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     int answersBefore = 0;
     std::vector<std::string> tappedPlayButtons;
     int playReadyFrames = 0;
+    bool closed = false;
     while (played < levels) {
-        runFrame();
+        if (!runFrame()) {
+            std::cout << "autoplay: the window was closed after " << played << " level(s)\n";
+            closed = true;
+            break;
+        }
         di::Container* level = project.ContextOf(project.Scenes().GetSceneByName("bubbleshooter"));
         // On the main screen the player taps the Village's play button, then the pregame screen's,
         // each once per visit.
@@ -192,7 +197,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     loop.RemoveHook(tick);
     bot.reset();
     touch.SetSource(previousTouch);
-    return played == levels ? 0 : 1;
+    return played == levels || closed ? 0 : 1;
 }
 
 }  // namespace kq::apps

@@ -8,9 +8,10 @@
 
 namespace kq::apps {
 
-// Plays from the first game scene on; runFrame runs (and shows) one frame. 0 when the N levels
-// were played, 1 when the run could not play them.
+// Plays from the first game scene on; runFrame runs (and shows) one frame and answers false once
+// the player has closed the window, which ends the run at once. 0 when the N levels were played or
+// the window was closed, 1 when the run could not play them.
 int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loop, int levels, std::int32_t seed,
-                       const std::function<void()>& runFrame);
+                       const std::function<bool()>& runFrame);
 
 }  // namespace kq::apps

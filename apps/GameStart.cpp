@@ -344,6 +344,7 @@ int RunGameStart(const GameStartOptions& options) {
             exitCode = kq::apps::PlayAutoplayLevels(project, loop, options.autoplayLevels, options.autoplaySeed, [&] {
                 RunViewedFrame(loop, options.view, project);
                 EndFrame(windowed, gateway, next, std::chrono::milliseconds(1));
+                return options.view == nullptr || !options.view->QuitRequested();
             });
             break;
         }

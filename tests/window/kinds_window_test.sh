@@ -5,18 +5,20 @@
 # scene has loaded. The test checks that no kind fell back to a bare node ("has no
 # entity view"), that no clip list was empty and that the game logged no error while the level was
 # up. Pictures: level_N.png, one per level (N: the level's number).
-#   kinds_window_test.sh GAME PROBE OUTDIR
+#   kinds_window_test.sh GAME PROBE OUTDIR DONE_LEVELS...
+# DONE_LEVELS: the player levels to start from (each plays the next level); ctest runs a few
+# lists side by side, since every start goes through the metagame and takes a while.
 set -euo pipefail
 game=$1
 probe=$2
 out=$3
+shift 3
+[ "$#" -gt 0 ] || { echo "usage: kinds_window_test.sh GAME PROBE OUTDIR DONE_LEVELS..."; exit 2; }
 source "$(dirname "$0")/xvfb_session.sh"
 all="$out/all.log"
 : >"$all"
-# Player level N plays level N + 1: hidden bubbles (10), the colour copier (12), active blockers
-# (15), the thief (17), durable bubbles and state switchers (19), rotators (20); each start goes
-# through the metagame, so the list is kept short.
-for done_levels in 9 11 14 16 18 19; do
+# Player level N plays level N + 1.
+for done_levels in "$@"; do
   level=$((done_levels + 1))
   rm -rf "$out/data"
   "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "$done_levels" --audio silent $popups_off --autoplay-levels 1 \
@@ -30,7 +32,10 @@ for done_levels in 9 11 14 16 18 19; do
   grep -q "scene loaded: bubbleshooter" "$out/game.log" || { echo "FAIL: level $level did not load"; exit 1; }
   sleep 1
   "$probe" capture "$title" "$out/level_$level.png"
+  # SIGTERM closes the window; the simulated player's run then ends at once.
   kill "$game_pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: level $level: the game went on for 10 s after its window was closed"; exit 1; fi
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
   cat "$out/game.log" >>"$all"
