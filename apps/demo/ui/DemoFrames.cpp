@@ -23,7 +23,20 @@ bool DemoTrace::Open(const std::string& path) {
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_.good()) engine::Log::Error("The trace file cannot be written: " + path);
     return out_.good();
+}
+
+std::optional<nlohmann::json> ReadDemoFixture(std::string_view text, std::string_view page,
+                                              std::initializer_list<std::string_view> required) {
+    auto fixture = nlohmann::json::parse(text, nullptr, false);
+    bool complete = !fixture.is_discarded() && fixture.is_object();
+    for (const std::string_view key : required) complete = complete && fixture.contains(key);
+    if (!complete) {
+        engine::Log::Error("The " + std::string(page) + " page's fixture does not read.");
+        return std::nullopt;
+    }
+    return fixture;
 }
 
 void DemoTrace::Start() { startFrame_ = engine::Time::FrameCount(); }

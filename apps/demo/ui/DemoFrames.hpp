@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "apps/GameView.hpp"
 #include "platform/di/SignalBus.hpp"
@@ -31,7 +33,7 @@ namespace kq::apps {
 // counted from Start.
 class DemoTrace {
 public:
-    // False when the file cannot be written; an empty path writes nothing.
+    // False (the reason logged) when the file cannot be written; an empty path writes nothing.
     bool Open(const std::string& path);
     void Start();
     void Line(std::string_view kind, std::string_view name, std::string_view detail = {});
@@ -65,6 +67,11 @@ struct DemoInput {
                                                      storyboard::StoryboardData data, DemoTrace& trace,
                                                      ::qb::ui::framework::UIDeviceButtonHandler& backButton,
                                                      const std::string& page);
+
+// A page's fixture read from its text: nullopt, with "The <page> page's fixture does not read."
+// logged, when it does not parse or lacks one of the required keys.
+std::optional<nlohmann::json> ReadDemoFixture(std::string_view text, std::string_view page,
+                                              std::initializer_list<std::string_view> required);
 
 // Reads the fixture's "animators" object into animators by name; false (the reason logged) when
 // one does not read.

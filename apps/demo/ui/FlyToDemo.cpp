@@ -92,10 +92,7 @@ dob::DooberTrigger& AddTrigger(engine::GameObject& object, dob::DooberingService
 
 int RunFlyToDemo(const UiGalleryOptions& options) {
     DemoTrace trace;
-    if (!trace.Open(options.tracePath)) {
-        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
-        return 1;
-    }
+    if (!trace.Open(options.tracePath)) return 1;
     gTrace = &trace;
     DemoWorld world("flyto");
     engine::FrameLoop& loop = world.loop;

@@ -115,10 +115,7 @@ struct Watched {
 
 int RunHudDemo(const UiGalleryOptions& options) {
     DemoTrace trace;
-    if (!trace.Open(options.tracePath)) {
-        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
-        return 1;
-    }
+    if (!trace.Open(options.tracePath)) return 1;
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
 

@@ -142,16 +142,11 @@ void WireTransitionData(engine::GameObject& root) {
 
 int RunOverlaysDemo(const UiGalleryOptions& options) {
     DemoTrace trace;
-    if (!trace.Open(options.tracePath)) {
-        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
-        return 1;
-    }
+    if (!trace.Open(options.tracePath)) return 1;
     gTrace = &trace;
-    const auto fixture = nlohmann::json::parse(OverlaysDemoFixture(), nullptr, false);
-    if (fixture.is_discarded() || !fixture.contains("templates") || !fixture.contains("animators")) {
-        engine::Log::Error("The overlays page's fixture does not read.");
-        return 1;
-    }
+    const auto read = ReadDemoFixture(OverlaysDemoFixture(), "overlays", {"templates", "animators"});
+    if (!read) return 1;
+    const nlohmann::json& fixture = *read;
     DemoWorld world("overlays");
     engine::FrameLoop& loop = world.loop;
     engine::SceneManager& scenes = world.scenes;

@@ -105,16 +105,11 @@ std::optional<engine::Template> ReadTemplate(const nlohmann::json& json, const s
 
 int RunPopupsDemo(const UiGalleryOptions& options) {
     DemoTrace trace;
-    if (!trace.Open(options.tracePath)) {
-        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
-        return 1;
-    }
+    if (!trace.Open(options.tracePath)) return 1;
     gTrace = &trace;
-    const auto fixture = nlohmann::json::parse(PopupsDemoFixture(), nullptr, false);
-    if (fixture.is_discarded() || !fixture.contains("templates") || !fixture.contains("animators")) {
-        engine::Log::Error("The popups page's fixture does not read.");
-        return 1;
-    }
+    const auto read = ReadDemoFixture(PopupsDemoFixture(), "popups", {"templates", "animators"});
+    if (!read) return 1;
+    const nlohmann::json& fixture = *read;
     DemoWorld world("popups");
     engine::FrameLoop& loop = world.loop;
     engine::SceneManager& scenes = world.scenes;

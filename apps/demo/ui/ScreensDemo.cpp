@@ -143,15 +143,10 @@ private:
 
 int RunScreensDemo(const UiGalleryOptions& options) {
     DemoTrace trace;
-    if (!trace.Open(options.tracePath)) {
-        engine::Log::Error("The trace file cannot be written: " + options.tracePath);
-        return 1;
-    }
-    const auto fixture = nlohmann::json::parse(ScreensDemoFixture(), nullptr, false);
-    if (fixture.is_discarded() || !fixture.contains("templates")) {
-        engine::Log::Error("The navigation page's fixture does not read.");
-        return 1;
-    }
+    if (!trace.Open(options.tracePath)) return 1;
+    const auto read = ReadDemoFixture(ScreensDemoFixture(), "navigation", {"templates"});
+    if (!read) return 1;
+    const nlohmann::json& fixture = *read;
     DemoWorld world("screens");
     engine::FrameLoop& loop = world.loop;
     engine::SceneManager& scenes = world.scenes;
