@@ -12,6 +12,7 @@
 #include "ui/popups/PopupScreens.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
 #include "ui/doobering/DooberData.hpp"
+#include "ui/doobering/DooberEmitter.hpp"
 
 #include <filesystem>
 #include <unordered_map>
@@ -67,8 +68,10 @@ ProjectContext::ProjectContext(engine::FrameLoop& loop)
     lib::utils::RegisterEngineComponents(components_);
     ui::RegisterComponents(components_);
     render::RegisterComponents(components_);
-    // The rig solvers and art tools that art attaches to characters and effects.
-    art::RegisterArtComponents(components_);
+    // The rig solvers and art tools that art attaches to characters and effects; the flight check
+    // plays the interface layer's reward emitters.
+    art::RegisterArtComponents(components_, &::qb::ui::doobering::PlayDooberEmitter);
+    art::RegisterArtComponentMethods(componentMethods_);
     // The effect templates' components (bubble-colour tinting of their particle systems).
     qb::bubbleshooter::RegisterEffectComponents(components_);
     // The pooled effects' own components (reveals, the colour remover's trail).

@@ -13,7 +13,7 @@
 
 namespace kq::art {
 
-void RegisterArtComponents(engine::ComponentRegistry& registry) {
+void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::DooberEmitterPlayer doobers) {
     registry.Register<SimpleTwoBoneIK>("SimpleTwoBoneIK", [](SimpleTwoBoneIK& ik, const nlohmann::json& f) {
         ik.references.Read(f, "start", ik.start);
         ik.references.Read(f, "mid", ik.mid);
@@ -61,6 +61,18 @@ void RegisterArtComponents(engine::ComponentRegistry& registry) {
         engine::ReadField(f, "CreateMeshNow", mesh.CreateMeshNow);
     });
     registry.Register<lib::tools::animationtotexture::ShowMeshStats>("KQ.Lib.Tools.AnimationToTexture.ShowMeshStats");
+    registry.Register<vfxplayground::TestDoobering>(
+        "Art.VFXPlayground.TestDoobering",
+        [doobers = std::move(doobers)](vfxplayground::TestDoobering& test, const nlohmann::json& f) {
+            test.references.Read(f, "emitter", test.emitter);
+            test.references.Read(f, "target", test.target);
+            test.player = doobers;
+        });
+}
+
+void RegisterArtComponentMethods(engine::ComponentMethods& methods) {
+    methods.Register<vfxplayground::TestDoobering>("Art.VFXPlayground.TestDoobering", "TestDoober",
+                                                   &vfxplayground::TestDoobering::TestDoober);
 }
 
 }  // namespace kq::art

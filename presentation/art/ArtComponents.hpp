@@ -11,12 +11,19 @@
 //   "Follow"            parent (path), translation, tx, ty, tz, rotation, rx, ry, rz
 //   "CreateTilingMesh"  PointCount, CreateMeshNow
 //   "KQ.Lib.Tools.AnimationToTexture.ShowMeshStats"  no fields
+//   "Art.VFXPlayground.TestDoobering"  emitter, target (paths); its TestDoober method may be wired
+//                       to an event by hand (RegisterArtComponentMethods)
 // The rig solvers, the grounder and Follow do their per-frame work in LateUpdate, after the
 // animation of the frame: the frame's late hook calls it, in the order the components were made.
+#include "platform/engine/ComponentMethods.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "presentation/art/TestDoobering.hpp"
 
 namespace kq::art {
 
-void RegisterArtComponents(engine::ComponentRegistry& registry);
+// doobers plays the reward flights TestDoobering names (the interface layer's emitter); without
+// it TestDoober only warns.
+void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::DooberEmitterPlayer doobers = {});
+void RegisterArtComponentMethods(engine::ComponentMethods& methods);
 
 }  // namespace kq::art

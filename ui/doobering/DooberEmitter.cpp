@@ -90,4 +90,13 @@ void DooberEmitter::OnDestroy() {
     }
 }
 
+bool PlayDooberEmitter(engine::GameObject& emitter, engine::GameObject& target) {
+    auto* flight = emitter.GetComponent<DooberEmitter>();
+    auto* end = target.GetComponent<DooberTarget>();
+    if (flight == nullptr || end == nullptr) return false;
+    flight->Setup(end, {}, {}, nullptr);
+    flight->Play();
+    return true;
+}
+
 }  // namespace qb::ui::doobering

@@ -44,4 +44,9 @@ private:
     engine::LifetimeToken monitorAlive_;
 };
 
+// Sets up the emitter on `emitter` towards the target on `target` (no particle callback,
+// completion callback or texture) and plays it; false when either object lacks its part. The art
+// tools' TestDoobering plays flights through this.
+bool PlayDooberEmitter(engine::GameObject& emitter, engine::GameObject& target);
+
 }  // namespace qb::ui::doobering

@@ -11,6 +11,7 @@
 #include "presentation/art/IKUpVecPosition.hpp"
 #include "presentation/art/ShowMeshStats.hpp"
 #include "presentation/art/SimpleTwoBoneIK.hpp"
+#include "presentation/art/TestDoobering.hpp"
 #include "presentation/art/TwoBoneIK.hpp"
 #include "tests/presentation/art/RigFixture.hpp"
 
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(ArtComponentsTest, EveryArtComponentIsRegisteredByTheNameDataUses) {
     for (const char* name : {"SimpleTwoBoneIK", "IKGrounder", "TwoBoneIK", "IKUpVecPosition", "Follow", "CreateTilingMesh",
-                             "KQ.Lib.Tools.AnimationToTexture.ShowMeshStats"}) {
+                             "KQ.Lib.Tools.AnimationToTexture.ShowMeshStats", "Art.VFXPlayground.TestDoobering"}) {
         EXPECT_TRUE(registry.Contains(name)) << name;
     }
 }
@@ -159,6 +160,55 @@ TEST_F(ArtComponentsTest, APathThatLeadsNowhereIsReportedAndLeftUnset) {
     arm->SetWeight(1.0f);
     arm->LateUpdate();  // nothing to reach for: no change, no crash
     EXPECT_EQ(root.GetTransform().Position(), Vector3(0, 0, 0));
+}
+
+// The flight check, wired to an event by name: it hands its two linked objects to the game's
+// player once per call; a missing link, no player in the build, or objects without their parts
+// are warnings and play nothing.
+TEST_F(ArtComponentsTest, TheFlightCheckPlaysItsEmitterTowardsItsTargetWhenCalledByName) {
+    std::vector<std::pair<std::string, std::string>> played;
+    bool partsPresent = true;
+    engine::ComponentRegistry withFlights;
+    RegisterArtComponents(withFlights, [&](engine::GameObject& emitter, engine::GameObject& target) {
+        played.emplace_back(emitter.Name(), target.Name());
+        return partsPresent;
+    });
+    engine::ComponentMethods methods;
+    RegisterArtComponentMethods(methods);
+    engine::TemplateInstantiator make(*scenes, withFlights);
+    const auto t = engine::Template::Parse(R"({ "name": "Playground", "children": [
+        { "name": "Coins" }, { "name": "Counter" },
+        { "name": "Check", "components": [ { "class": "Art.VFXPlayground.TestDoobering",
+          "fields": { "emitter": "../Coins", "target": "../Counter" } } ] },
+        { "name": "Unlinked", "components": [ { "class": "Art.VFXPlayground.TestDoobering",
+          "fields": { "emitter": "../Coins" } } ] } ] })", "Playground");
+    ASSERT_TRUE(t);
+    engine::GameObject& root = make.Instantiate(*t, scene);
+    auto& check = *FindByPath(root.GetTransform(), "Check")->GetGameObject().GetComponent<vfxplayground::TestDoobering>();
+    auto& unlinked = *FindByPath(root.GetTransform(), "Unlinked")->GetGameObject().GetComponent<vfxplayground::TestDoobering>();
+
+    engine::CaptureLogSink log;
+    ASSERT_TRUE(methods.Invoke(check, "TestDoober", nlohmann::json::object()));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0], std::make_pair(std::string("Coins"), std::string("Counter")));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+
+    partsPresent = false;
+    check.TestDoober();
+    EXPECT_EQ(played.size(), 2u);
+    EXPECT_TRUE(log.Contains("no emitter or the target object no target", engine::LogLevel::Warning));
+
+    unlinked.TestDoober();
+    EXPECT_EQ(played.size(), 2u) << "no target: nothing is played";
+    EXPECT_TRUE(log.Contains("the emitter or the target is not set", engine::LogLevel::Warning));
+
+    // Registered without a player (a build without reward flights), the call only warns.
+    engine::GameObject& plain = Instantiate(R"({ "name": "Character", "children": [ { "name": "A" },
+        { "name": "Check", "components": [ { "class": "Art.VFXPlayground.TestDoobering",
+          "fields": { "emitter": "../A", "target": "../A" } } ] } ] })");
+    FindByPath(plain.GetTransform(), "Check")->GetGameObject().GetComponent<vfxplayground::TestDoobering>()->TestDoober();
+    EXPECT_EQ(played.size(), 2u);
+    EXPECT_TRUE(log.Contains("no reward flights in this build", engine::LogLevel::Warning));
 }
 
 TEST(TemplatePaths, StepsDownByNameAndUpByDots) {

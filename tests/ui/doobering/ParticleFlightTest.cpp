@@ -341,5 +341,34 @@ TEST_F(ParticleFlightTest, TheGraphicDrawsItsMeshThroughTheFlightTowardsTheTarge
     EXPECT_NEAR(sumX / 4.0f, 200.0f * UiParticleFlight::Progress(0.5f), 1e-3f) << "a quarter of the way at half its life";
 }
 
+// The art tools' flight check: the emitter on one object flies to the target on another, with
+// only the target's own arrivals (no extra callbacks); objects without their parts play nothing.
+TEST_F(ParticleFlightTest, PlayingAnEmitterByItsObjectsFliesToTheTargetObjectsTarget) {
+    auto& object = MakeEmitterObject(0.2f);
+    auto& system = *object.GetComponent<render::ParticleSystem>();
+    system.Settings().bursts = {{0.0f, 3}};
+    object.SetActive(true);
+    auto& targetObject = scenes.CreateObject("Counter");
+    auto& target = targetObject.AddComponent<DooberTarget>();
+    int arrivals = 0;
+    target.onTrigger = [&] { ++arrivals; };
+    auto& emitter = *object.GetComponent<DooberEmitter>();
+    int started = 0;
+    emitter.onStartDoobering = [&] { ++started; };
+
+    auto& bare = scenes.CreateObject("Bare");
+    EXPECT_FALSE(PlayDooberEmitter(bare, targetObject)) << "no emitter";
+    EXPECT_FALSE(PlayDooberEmitter(object, bare)) << "no target";
+    EXPECT_FALSE(system.IsPlaying());
+    EXPECT_EQ(started, 0);
+
+    ASSERT_TRUE(PlayDooberEmitter(object, targetObject));
+    EXPECT_EQ(emitter.dooberTarget, &target);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(system.IsPlaying());
+    loop.RunFrames(60);
+    EXPECT_EQ(arrivals, 3);
+}
+
 }  // namespace
 }  // namespace doobertest
