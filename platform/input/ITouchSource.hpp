@@ -26,6 +26,10 @@ enum class Key { Backspace = 0, Return = 1, Delete = 2, Left = 3, Right = 4, Hom
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// A keyboard key's name as SDL spells it ("Space", "T", "Return", "Left Shift"), read from a name
+// written in a script or a template whatever its letter case; none for a name SDL does not know.
+std::optional<std::string> KeyboardKeyName(std::string_view name);
+
 // A mouse wheel turned over a screen point (pixels from the lower left); the delta is in wheel
 // steps, positive up and to the right.
 struct WheelStep {
@@ -41,6 +45,8 @@ struct TouchFrame {
     // Text typed during the frame (UTF-8) and editing keys pressed, in order.
     std::string Text;
     std::vector<Key> Keys;
+    // Keyboard keys released during the frame, by SDL's key name (KeyboardKeyName), in order.
+    std::vector<std::string> KeysReleased;
     // Paths of interface objects a script taps (the event system taps their centres).
     std::vector<std::string> Taps;
     // Wheel turns, in order.

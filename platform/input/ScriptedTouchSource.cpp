@@ -76,6 +76,14 @@ ScriptedTouchSource& ScriptedTouchSource::Press(int frame, Key key) {
     return *this;
 }
 
+ScriptedTouchSource& ScriptedTouchSource::Release(int frame, std::string keyName) {
+    Step step = At(frame);
+    step.extra = Step::Extra::KeyRelease;
+    step.text = std::move(keyName);
+    Insert(std::move(step));
+    return *this;
+}
+
 ScriptedTouchSource& ScriptedTouchSource::Wheel(int frame, engine::Vector2 position, engine::Vector2 delta) {
     Step step = At(frame);
     step.extra = Step::Extra::Wheel;
@@ -122,9 +130,14 @@ std::optional<ScriptedTouchSource> ScriptedTouchSource::Parse(const std::string&
             if (!e.contains("text") || !e["text"].is_string()) return fail("of type \"text\" needs a text");
             script.Type(frame, e["text"].get<std::string>());
         } else if (type == "key") {
-            const auto key = e.contains("key") && e["key"].is_string() ? KeyFromName(e["key"].get<std::string>()) : std::nullopt;
-            if (!key) return fail("of type \"key\" needs a key of Backspace, Return, Delete, Left, Right, Home or End");
-            script.Press(frame, *key);
+            const std::string name = e.contains("key") && e["key"].is_string() ? e["key"].get<std::string>() : std::string();
+            const auto editing = KeyFromName(name);
+            const auto released = KeyboardKeyName(name);
+            if (!editing && !released) {
+                return fail("of type \"key\" needs a key name SDL knows (an editing key such as Backspace, or a key such as Space)");
+            }
+            if (editing) script.Press(frame, *editing);
+            if (released) script.Release(frame, *released);
         } else if (type == "wheel") {
             const bool hasDelta = (e.contains("dx") && e["dx"].is_number()) || (e.contains("dy") && e["dy"].is_number());
             if (!hasPosition || !hasDelta) return fail("of type \"wheel\" needs x, y and dx or dy");
@@ -162,6 +175,8 @@ TouchFrame ScriptedTouchSource::Poll() {
             frame.Text += step.text;
         } else if (step.extra == Step::Extra::Key) {
             frame.Keys.push_back(step.key);
+        } else if (step.extra == Step::Extra::KeyRelease) {
+            frame.KeysReleased.push_back(step.text);
         } else if (step.extra == Step::Extra::Tap) {
             frame.Taps.push_back(step.text);
         } else if (step.extra == Step::Extra::Wheel) {

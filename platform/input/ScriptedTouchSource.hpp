@@ -13,9 +13,10 @@
 //     {"frame": 13, "type": "key", "key": "Backspace"},
 //     {"frame": 14, "type": "tap", "path": "Gallery/Buttons/Ok"}
 //
-// "type" is "down", "move", "up", "back", "text" (typed UTF-8 text), "key" (an editing key:
-// Backspace, Return, Delete, Left, Right, Home, End) or "tap" (the centre of the interface
-// object at the path, tapped by the event system); "finger" (default 0) names the finger; x and
+// "type" is "down", "move", "up", "back", "text" (typed UTF-8 text), "key" (a keyboard key by
+// SDL's name, whatever its letter case, pressed and released in that frame: "Space", "T"; the
+// editing keys Backspace, Return, Delete, Left, Right, Home and End also reach a focused text
+// field) or "tap" (the centre of the interface object at the path, tapped by the event system); "finger" (default 0) names the finger; x and
 // y are pixels from the lower left corner (an "up" without them lifts where the finger is).
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     ScriptedTouchSource& Back(int frame);
     ScriptedTouchSource& Type(int frame, std::string text);
     ScriptedTouchSource& Press(int frame, Key key);
+    // A keyboard key released, by name (KeyboardKeyName spells it as SDL does).
+    ScriptedTouchSource& Release(int frame, std::string keyName);
     ScriptedTouchSource& Tap(int frame, std::string path);
     // A mouse wheel turned by delta steps over the screen point.
     ScriptedTouchSource& Wheel(int frame, engine::Vector2 position, engine::Vector2 delta);
@@ -58,8 +61,8 @@ private:
         int frame = 0;
         bool back = false;
         TouchEvent event{};
-        enum class Extra { None, Text, Key, Tap, Wheel } extra = Extra::None;
-        std::string text;  // typed text or tapped path
+        enum class Extra { None, Text, Key, KeyRelease, Tap, Wheel } extra = Extra::None;
+        std::string text;  // typed text, tapped path or released key
         Key key = Key::Backspace;
         engine::Vector2 wheel;  // wheel steps
     };

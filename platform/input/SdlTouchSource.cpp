@@ -80,10 +80,14 @@ bool SdlTouchSource::HandleEvent(const SDL_Event& event) {
             pending_.Keys.push_back(*key);
             return true;
         }
-        case SDL_KEYUP:
-            if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK) return false;
-            pending_.BackReleased = true;
+        case SDL_KEYUP: {
+            // Every released key by name (the development aids listen for some); Escape and the
+            // device's back key are also the back button.
+            const std::string name = SDL_GetKeyName(event.key.keysym.sym);
+            if (!name.empty()) pending_.KeysReleased.push_back(name);
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) pending_.BackReleased = true;
             return true;
+        }
         default:
             return false;
     }

@@ -1,6 +1,9 @@
 #include "platform/input/TouchInput.hpp"
 
 #include <algorithm>
+#include <cctype>
+
+#include <SDL_keyboard.h>
 
 #include "platform/engine/Device.hpp"
 
@@ -18,6 +21,29 @@ std::optional<Key> KeyFromName(std::string_view name) {
 }
 
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+std::optional<std::string> KeyboardKeyName(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    // SDL's own table, which needs no initialised video: its lookup ignores letter case.
+    const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
+    if (code == SDLK_UNKNOWN) return std::nullopt;
+    std::string canonical = SDL_GetKeyName(code);
+    if (canonical.empty()) return std::nullopt;
+    return canonical;
+}
+
+namespace {
+bool SameKeyName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+bool TouchInput::KeyReleased(std::string_view name) const {
+    return std::any_of(keysReleased_.begin(), keysReleased_.end(),
+                       [name](const std::string& released) { return SameKeyName(released, name); });
+}
 
 namespace {
 std::vector<TouchInput*>& LiveLayers() {
@@ -80,6 +106,7 @@ void TouchInput::Update(float deltaTime) {
     backReleased_ = frame.BackReleased;
     typed_ = std::move(frame.Text);
     keys_ = std::move(frame.Keys);
+    keysReleased_ = std::move(frame.KeysReleased);
     taps_ = std::move(frame.Taps);
     wheels_ = std::move(frame.Wheels);
     std::vector<int> downs;

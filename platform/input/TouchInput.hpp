@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/Event.hpp"
@@ -61,6 +62,10 @@ public:
     // Text typed, editing keys pressed and interface paths tapped by a script during the last update.
     const std::string& TypedText() const { return typed_; }
     const std::vector<Key>& KeysPressed() const { return keys_; }
+    // Keyboard keys released during the last update, by SDL's key name; KeyReleased matches a
+    // name whatever its letter case ("space" and "Space").
+    const std::vector<std::string>& KeysReleased() const { return keysReleased_; }
+    bool KeyReleased(std::string_view name) const;
     const std::vector<std::string>& Taps() const { return taps_; }
     // Wheel turns during the last update.
     const std::vector<WheelStep>& Wheels() const { return wheels_; }
@@ -80,6 +85,7 @@ private:
     bool backReleased_ = false;
     std::string typed_;
     std::vector<Key> keys_;
+    std::vector<std::string> keysReleased_;
     std::vector<std::string> taps_;
     std::vector<WheelStep> wheels_;
     std::function<bool(engine::Vector2)> uiHitTest_;

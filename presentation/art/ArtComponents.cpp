@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/JsonFields.hpp"
+#include "presentation/art/AnimTriggerBroadcaster.hpp"
 #include "presentation/art/CreateTilingMesh.hpp"
 #include "presentation/art/Follow.hpp"
 #include "presentation/art/IKGrounder.hpp"
@@ -61,6 +62,23 @@ void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::D
         engine::ReadField(f, "CreateMeshNow", mesh.CreateMeshNow);
     });
     registry.Register<lib::tools::animationtotexture::ShowMeshStats>("KQ.Lib.Tools.AnimationToTexture.ShowMeshStats");
+    registry.Register<AnimTriggerBroadcaster>("AnimTriggerBroadcaster", [](AnimTriggerBroadcaster& b, const nlohmann::json& f) {
+        // Entries without a name or a key are skipped: they could fire nothing.
+        const auto read = [&f](const char* list, const char* nameField, auto& into) {
+            if (!f.contains(list) || !f[list].is_array()) return;
+            for (const auto& entry : f[list]) {
+                if (!entry.is_object()) continue;
+                const auto text = [&entry](const char* field) {
+                    return entry.contains(field) && entry[field].is_string() ? entry[field].get<std::string>() : std::string();
+                };
+                const std::string name = text(nameField);
+                const std::string key = text("m_keyCode");
+                if (!name.empty() && !key.empty()) into.push_back({name, key});
+            }
+        };
+        read("m_triggers", "m_triggerName", b.m_triggers);
+        read("m_bools", "m_boolName", b.m_bools);
+    });
     registry.Register<vfxplayground::TestDoobering>(
         "Art.VFXPlayground.TestDoobering",
         [doobers = std::move(doobers)](vfxplayground::TestDoobering& test, const nlohmann::json& f) {

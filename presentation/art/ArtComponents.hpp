@@ -11,6 +11,8 @@
 //   "Follow"            parent (path), translation, tx, ty, tz, rotation, rx, ry, rz
 //   "CreateTilingMesh"  PointCount, CreateMeshNow
 //   "KQ.Lib.Tools.AnimationToTexture.ShowMeshStats"  no fields
+//   "AnimTriggerBroadcaster"  m_triggers [{m_triggerName, m_keyCode}], m_bools [{m_boolName,
+//                       m_keyCode}] (key codes: SDL key names); debug builds only
 //   "Art.VFXPlayground.TestDoobering"  emitter, target (paths); its TestDoober method may be wired
 //                       to an event by hand (RegisterArtComponentMethods)
 // The rig solvers, the grounder and Follow do their per-frame work in LateUpdate, after the

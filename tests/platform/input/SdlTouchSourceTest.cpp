@@ -144,4 +144,24 @@ TEST_F(SdlTouchSourceTest, EscapeIsTheBackButtonAndDrivesTheLayer) {
     EXPECT_EQ(touch.Fingers()[0].ScreenPosition, (Vector2{10, 1910}));
 }
 
+TEST_F(SdlTouchSourceTest, EveryReleasedKeyIsNamedForOneUpdate) {
+    SdlTouchSource source(1080, 1920, true);
+    input::TouchInput touch;
+    touch.SetSource(&source);
+    PushKeyUp(SDLK_t);
+    PushKeyUp(SDLK_SPACE);
+    touch.Update(1.0f / 60);
+    EXPECT_EQ(touch.KeysReleased(), (std::vector<std::string>{"T", "Space"}));
+    EXPECT_TRUE(touch.KeyReleased("t"));
+    EXPECT_TRUE(touch.KeyReleased("SPACE"));
+    EXPECT_FALSE(touch.KeyReleased("Return"));
+    EXPECT_FALSE(touch.BackReleased());
+    PushKeyUp(SDLK_ESCAPE);
+    touch.Update(1.0f / 60);
+    EXPECT_EQ(touch.KeysReleased(), (std::vector<std::string>{"Escape"}));
+    EXPECT_TRUE(touch.BackReleased());
+    touch.Update(1.0f / 60);
+    EXPECT_TRUE(touch.KeysReleased().empty());
+}
+
 }  // namespace

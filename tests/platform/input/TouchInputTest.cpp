@@ -164,12 +164,37 @@ TEST(ScriptedTouchSourceTest, ABrokenScriptLogsAndGivesNone) {
         R"({"events": [{"frame": 0, "type": "down", "x": 1, "y": 1, "finger": "one"}]})",
         R"({"events": [{"frame": 0, "type": "wheel", "x": 1, "y": 1}]})",
         R"({"events": [{"frame": 0, "type": "wheel", "dy": 1}]})",
+        R"({"events": [{"frame": 0, "type": "key", "key": "NoSuchKey"}]})",
+        R"({"events": [{"frame": 0, "type": "key"}]})",
     };
     for (const char* text : cases) {
         engine::CaptureLogSink log;
         EXPECT_FALSE(ScriptedTouchSource::Parse(text).has_value()) << text;
         EXPECT_TRUE(log.Contains("Touch script", engine::LogLevel::Error)) << text;
     }
+}
+
+// A scripted key is pressed and released in its frame, named as SDL spells it whatever the
+// script's letter case; only the editing keys also reach a text field.
+TEST(ScriptedTouchSourceTest, AScriptedKeyIsReleasedByItsSdlNameAndEditingKeysArePressedToo) {
+    auto parsed = ScriptedTouchSource::Parse(R"({"events": [
+        {"frame": 1, "type": "key", "key": "t"},
+        {"frame": 1, "type": "key", "key": "space"},
+        {"frame": 2, "type": "key", "key": "Backspace"}]})");
+    ASSERT_TRUE(parsed.has_value());
+    TouchInput layer;
+    layer.SetSource(&*parsed);
+    layer.Update(Step);
+    EXPECT_TRUE(layer.KeysReleased().empty());
+    layer.Update(Step);
+    EXPECT_EQ(layer.KeysReleased(), (std::vector<std::string>{"T", "Space"}));
+    EXPECT_TRUE(layer.KeysPressed().empty());
+    layer.Update(Step);
+    EXPECT_EQ(layer.KeysReleased(), (std::vector<std::string>{"Backspace"}));
+    EXPECT_EQ(layer.KeysPressed(), (std::vector<input::Key>{input::Key::Backspace}));
+    layer.Update(Step);
+    EXPECT_TRUE(layer.KeysReleased().empty());
+    EXPECT_TRUE(layer.KeysPressed().empty());
 }
 
 TEST(ScriptedTouchSourceTest, AScriptedWheelTurnsOnItsFrameAtItsPoint) {
