@@ -3,12 +3,16 @@
 its "continue" hint, the focus mask and the pointing arrow), the feature popup (headline,
 description, a content root and a close button), the background shade, one content picture per
 lesson (an aiming finger and line, a bounce off the wall, a swap tap, the critters to free, and so
-on) and the power-up presentation (a darkened background and the flying icon).
+on), the power-up presentation (a darkened background and the flying icon) and the focus mask's
+material "mat_ftue_mask".
 
 Run it after changing it and commit its output; the build packs content/ as it stands.
 
     python3 tools/content/make_tutorial_screens.py
 """
+import json
+import os
+
 from make_overlays import (BLUE, GOLD, GREEN, GREY, NAVY, PANEL, RED, SOFT_TEXT, UI_DIR, WHITE, button, canvas,
                            centred, colour, image, label, node, rect)
 from make_startup_popups import write_template
@@ -24,6 +28,22 @@ def dot(name, size, dx, dy, rgba):
     return node(name, [centred(size, size, dx, dy), image(rgba, raycast=False)])
 
 
+# The focus mask's material: the screen shaded with _Color (the panel sets it to its
+# backgroundColor) except a round hole at _Center, as wide as the image colour's alpha says.
+MASK_MATERIAL = "mat_ftue_mask"
+
+
+def mask_material():
+    return {"program": "FtueMask", "blend": 0, "colors": {"_Color": {"r": SHADE[0], "g": SHADE[1], "b": SHADE[2], "a": SHADE[3]}},
+            "vectors": {"_Center": {"x": 0.5, "y": 0.5, "z": 0.0, "w": 0.0}}}
+
+
+def mask_image():
+    graphic = image((1, 1, 1, 0), raycast=False)
+    graphic["fields"]["material"] = MASK_MATERIAL
+    return graphic
+
+
 def dialog():
     panel = {"class": FTUE + "FTUEDialogPanel", "fields": {
         "messageText": {"ref": "Panel/Anchor/Box/Message"}, "continueText": {"ref": "Panel/Anchor/Box/Continue"},
@@ -37,7 +57,7 @@ def dialog():
         node("Continue", [rect((0, 0), (1, 0.3), (40, 20), (-40, 0)), label("", 36, SOFT_TEXT, bold=False)], active=False),
     ])
     children = [node("Panel", [rect(), panel], [
-        node("Mask", [rect(), image((1, 1, 1, 0), raycast=False)], active=False),
+        node("Mask", [rect(), mask_image()], active=False),
         node("Anchor", [centred(900, 420)], [box]),
         arrow,
     ])]
@@ -153,6 +173,11 @@ def main():
     for template in (dialog(), popup(), shade(), aim(), bounce(), swap(), critters(), charge(), escort(), blocker(),
                      power_line(), power_diamond(), time_attack(), power_up_present()):
         write_template(UI_DIR, template)
+    path = os.path.join(UI_DIR, MASK_MATERIAL + ".json")
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(mask_material(), out, indent=1)
+        out.write("\n")
+    print("wrote", os.path.relpath(path))
 
 
 if __name__ == "__main__":
