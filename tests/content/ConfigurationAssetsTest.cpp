@@ -139,8 +139,8 @@ TEST(ConfigurationAssets, TheChargeBarFlightHasAnEntryForEachBubbleColour) {
 }
 
 // Each character a level can show has a model that is packed, a power with its charge bar icon
-// and a bubble colour with its charge bar pictures: one without would leave the bar blank or
-// uncharged. The game's default character (1) is among them.
+// and a bubble colour with its charge bar pictures, all packed: one without would leave the bar
+// blank or uncharged, a picture missing logs an error each level. The game's default character (1) is among them.
 TEST(ConfigurationAssets, EachLevelCharacterHasAModelAPowerAndAColourTheChargeBarDraws) {
     namespace bs = kq::qb::bubbleshooter;
     const auto table = Config<kq::standins::GrulkCharacterTable>();
@@ -154,8 +154,15 @@ TEST(ConfigurationAssets, EachLevelCharacterHasAModelAPowerAndAColourTheChargeBa
         ASSERT_TRUE(configuration.has_value());
         EXPECT_TRUE(PackedAssetBytes(configuration->Prefab).has_value()) << configuration->Prefab << " is not packed";
         EXPECT_NE(configuration->GrulkPower, bs::grulkpowers::GrulkPowerType::None) << configuration->Prefab;
-        EXPECT_TRUE(hud->GetGrulkPowerIcon(configuration->GrulkPower).has_value()) << configuration->Prefab;
-        EXPECT_TRUE(hud->GetSpritesConfig(configuration->Color).has_value()) << configuration->Prefab;
+        const auto icon = hud->GetGrulkPowerIcon(configuration->GrulkPower);
+        const auto sprites = hud->GetSpritesConfig(configuration->Color);
+        ASSERT_TRUE(icon.has_value()) << configuration->Prefab;
+        ASSERT_TRUE(sprites.has_value()) << configuration->Prefab;
+        // The pictures themselves are drawn and packed.
+        for (const std::string& picture : {icon->icon, sprites->fill, sprites->additionalFill, sprites->border,
+                                           sprites->bubbleColorIcon, sprites->grulkPowerFill, sprites->grulkPowerAdditionalFill}) {
+            EXPECT_TRUE(PackedAssetBytes(picture).has_value()) << picture << " is not packed";
+        }
     }
 }
 

@@ -158,6 +158,7 @@ TEST_F(LevelScreenTemplate, ThePausePanelHasItsTogglesAndTextKeys) {
 class LevelScreenTemplateWithArt : public LevelScreenTemplate {
 protected:
     void SetUp() override {
+        render::TextureLibrary::Reset();  // forgets the pictures earlier screens asked for without a source
         render::TextureLibrary::SetSource([](const std::string& name) { return contenttest::PackedAssetBytes(name); });
         LevelScreenTemplate::SetUp();
     }

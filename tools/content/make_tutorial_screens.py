@@ -68,15 +68,30 @@ def dialog():
     return result
 
 
+def character():
+    """The popup's character at the frame's lower left: a placeholder body with two eyes, which
+    walks in when the popup has appeared and out when it closes."""
+    return node("Character", [centred(220, 300, -380, -470), {"class": "KQ.QB.UI.Grulk3DRenderer", "fields": {
+        "hiddenOffsetX": -700, "walkTime": 0.4}}], [
+        node("Body", [rect(), image(BLUE, raycast=False)]),
+        dot("EyeLeft", 56, -45, 70, WHITE),
+        dot("EyeRight", 56, 45, 70, WHITE),
+        dot("PupilLeft", 24, -40, 66, NAVY),
+        dot("PupilRight", 24, 50, 66, NAVY),
+    ])
+
+
 def popup():
     frame = node("Frame", [centred(940, 1240), image(PANEL)], [
         node("Headline", [centred(860, 120, 0, 540), label("", 64)]),
         node("Content", [centred(800, 640, 0, 120), image(NAVY, raycast=False)]),
         node("Description", [centred(860, 220, 0, -340), label("", 40, SOFT_TEXT, bold=False)]),
         button("Close", centred(520, 140, 0, -530), GREEN, "OK", 60),
+        character(),
     ])
     fields = {"closeButton": {"ref": "Frame/Close"}, "headline": {"ref": "Frame/Headline"},
               "description": {"ref": "Frame/Description"}, "contentRoot": {"ref": "Frame/Content"},
+              "grulkRenderer": {"ref": "Frame/Character"},
               "introDelay": 0.3, "outroDelay": 0.3}
     return canvas("FTUEPopupCanvas", FTUE + "FTUEPopupCanvasController", [node("Fill", [rect(), image(SHADE)]), frame],
                   camera=False, controller_fields=fields, sorting=20)

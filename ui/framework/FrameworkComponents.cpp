@@ -39,8 +39,10 @@ void ReadSpritesGroup(ImageSpritesGroup& group, const json& f, const char* key, 
     std::string on, off;
     ReadField(*it, "onSprite", on);
     ReadField(*it, "offSprite", off);
-    group.onSprite = on.empty() ? nullptr : render::TextureLibrary::Texture(on);
-    group.offSprite = off.empty() ? nullptr : render::TextureLibrary::Texture(off);
+    // Quietly none where no pictures are loaded (tools, tests without bundles); a missing picture
+    // of a loaded game is logged by the library.
+    group.onSprite = on.empty() ? nullptr : render::TextureLibrary::TextureOr(on, nullptr);
+    group.offSprite = off.empty() ? nullptr : render::TextureLibrary::TextureOr(off, nullptr);
 }
 
 }  // namespace
