@@ -71,7 +71,7 @@ def dialog():
 def character():
     """The popup's character at the frame's lower left: a placeholder body with two eyes, which
     walks in when the popup has appeared and out when it closes."""
-    return node("Character", [centred(220, 300, -380, -470), {"class": "KQ.QB.UI.Grulk3DRenderer", "fields": {
+    return node("Character", [centred(200, 240, -390, -570), {"class": "KQ.QB.UI.Grulk3DRenderer", "fields": {
         "hiddenOffsetX": -700, "walkTime": 0.4}}], [
         node("Body", [rect(), image(BLUE, raycast=False)]),
         dot("EyeLeft", 56, -45, 70, WHITE),
