@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/JsonFields.hpp"
 #include "platform/engine/TemplateLinks.hpp"
+#include "ui/framework/FrameworkComponents.hpp"
 
 namespace kq::qb::level_ui {
 
@@ -22,7 +23,6 @@ using engine::TemplateRefs;
 using nlohmann::json;
 namespace fw = ::qb::ui::framework;
 
-constexpr const char* kToggleButton = "KQ.QB.UI.ToggleButton";
 // A label's text key (the phrase shown, and shown again after a language change).
 constexpr const char* kLocaText = "KQ.Lib.Localisation.LocaText";
 
@@ -173,7 +173,7 @@ void RegisterLevelScreen(engine::ComponentRegistry& registry, lib::utils::Compon
         if (f.contains("musicToggleButton")) v.musicToggleButton = ReadRef<fw::ToggleButton>(f, "musicToggleButton", refs);
         if (f.contains("sfxToggleButton")) v.sfxToggleButton = ReadRef<fw::ToggleButton>(f, "sfxToggleButton", refs);
     });
-    if (!registry.Contains(kToggleButton)) registry.Register<fw::ToggleButton>(kToggleButton);
+    fw::RegisterToggleButton(registry);
     if (!registry.Contains(kLocaText)) {
         registry.Register<lib::localisation::LocaText>(kLocaText, [](lib::localisation::LocaText& t, const json& f) {
             ReadField(f, "locaKey", t.locaKey);

@@ -5,7 +5,8 @@
 #include "apps/standins/FoundationStandIns.hpp"
 #include "ui/doobering/GameObjectDataStorage.hpp"
 #include "apps/standins/InputManager.hpp"
-#include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "level_ui/tutorial/AppStart.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
 #include "foundation/schedulables/SchedulablesConfiguration.hpp"
@@ -95,9 +96,9 @@ void BootstrapEnvironment::SetupSwipeConfiguration() {
         SwipeConfigurationOf(container_.Resolve<standins::ConfigsProvider>()));
 }
 
-bool BootstrapEnvironment::AppStartIsActive() { return container_.Resolve<standins::AppStart>().IsActive(); }
+bool BootstrapEnvironment::AppStartIsActive() { return container_.Resolve<qb::ftue::AppStart>().IsActive(); }
 
-void BootstrapEnvironment::SetupEnvironment() { container_.Resolve<standins::AppStart>().SetupEnvironment(); }
+void BootstrapEnvironment::SetupEnvironment() { container_.Resolve<qb::ftue::AppStart>().SetupEnvironment(); }
 
 void BootstrapEnvironment::InitializeSchedulables() {
     InitializeSchedules(container_.Resolve<standins::SchedulablesManager>(),

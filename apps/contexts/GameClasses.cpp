@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "apps/standins/GrulkCharacterTable.hpp"
 #include "backend/gateway/PlayFabConfiguration.hpp"
 #include "backend/protocol/BackendConfigurations.hpp"
 #include "backend/shop/ShopConfiguration.hpp"
@@ -61,6 +62,9 @@ void RegisterGameClasses(lib::registry::ClassRegistry& registry) {
     ::qb::ui::metagame::RegisterEnvironmentConfigurations(registry);
     // The panels' return-sequence configurations and the state classes they name.
     ::qb::ui::sequences::RegisterSequenceClasses(registry);
+    // The level's stand-in character table (model, power and colour per character).
+    registry.RegisterName<standins::GrulkCharacterTable>("KQ.Standins.GrulkCharacterTable");
+    registry.RegisterName<standins::GrulkCharacterEntry>("KQ.Standins.GrulkCharacterEntry");
 }
 
 }  // namespace kq::contexts

@@ -2,6 +2,7 @@
 
 #include "apps/standins/LevelPopupStandIns.hpp"
 #include "apps/standins/ChapterPlatformStandIn.hpp"
+#include "apps/standins/Grulk3DRendererStandIn.hpp"
 #include "apps/standins/GrulkSelectionControllerStandIn.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
@@ -165,6 +166,7 @@ void ProjectContext::SetUpScreens() {
     kq::qb::level_ui::RegisterLevelPopups(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
+    standins::RegisterGrulk3DRendererStandIn(components_);
     standins::RegisterLevelPopupStandIns(components_, injectors_);
     // The metagame world's rig, scene parts and stand-in chapter platform.
     ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);

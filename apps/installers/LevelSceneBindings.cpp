@@ -4,7 +4,9 @@
 #include <random>
 
 #include "apps/adapters/LevelBootAdapters.hpp"
+#include "apps/standins/GrulkCharacterTable.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
+#include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "board/config/BubbleShooterConfiguration.hpp"
 #include "board/config/IConfigurationSource.hpp"
@@ -239,8 +241,30 @@ void BindLevelPresentation(di::Container& container) {
     container.BindInterfacesAndSelfTo<bs::DesperateBuyPopupPolicy>().AsSingle().NonLazy();
     // The full presentation's effect pools and power-up effects are EntityViewInstaller's.
     // IPowerUpsService is the project's PowerUpsService: the player's power-up items and stickers.
-    // Until the collection exists no character is chosen for a level.
-    container.Bind<bs::IGrulkSelectionService>().To<standins::LevelGrulkSelection>().AsSingle();
+    // Until the collection exists the level's character is the one the project's selection
+    // stand-in holds (else the game's default), with its model, power and colour from the
+    // "GrulkCharacterTable" asset; without a game default no character is chosen.
+    container.Bind<bs::IGrulkSelectionService>().AsSingle().FromMethod([](di::Container& c) {
+        auto selection = std::make_unique<standins::LevelGrulkSelection>();
+        if (standins::LevelGrulkSelection::gameDefault) {
+            bs::GrulkCharacter grulk = standins::LevelGrulkSelection::gameDefault->grulk;
+            if (const auto* chosen = c.TryResolve<standins::GrulkSelectionService>()) {
+                if (chosen->SelectedGrulk() != bs::GrulkCharacter::None) grulk = chosen->SelectedGrulk();
+            }
+            std::optional<bs::GrulkConfiguration> configuration;
+            if (grulk == standins::LevelGrulkSelection::gameDefault->grulk) {
+                configuration = standins::LevelGrulkSelection::gameDefault->configuration;
+            }
+            if (const auto* source = c.TryResolve<lib::configs::IConfigurationSource>()) {
+                const auto table = lib::configs::GetConfiguration<standins::GrulkCharacterTable>(*source, lib::registry::BoundRegistry(c));
+                if (table) {
+                    if (auto entry = table->ConfigurationOf(grulk)) configuration = std::move(entry);
+                }
+            }
+            selection->Select(grulk, std::move(configuration));
+        }
+        return selection;
+    });
     container.BindInterfacesAndSelfTo<bs::RestartPopup>().AsSingle().FromMethod([](di::Container& c) {
         auto popup = std::make_unique<bs::RestartPopup>();
         popup->SetOnShown([&c] { ShowRestart(c); });

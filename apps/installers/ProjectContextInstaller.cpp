@@ -12,7 +12,8 @@
 #include "apps/standins/InputManager.hpp"
 #include "apps/ui/GameEventSystem.hpp"
 #include "apps/standins/LevelStandIns.hpp"
-#include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/LevelStandIns.hpp"
+#include "level_ui/tutorial/AppStart.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/PendingStandIns.hpp"
 #include "apps/standins/ProjectSignalStandIns.hpp"
@@ -354,7 +355,8 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.Decorate<IShopItemProvider, SchedulesShopOfferService>();
     di::BindFactory<ConditionalOfferFactory, CustomConditionalOfferFactory>(container).AsSingle();
     container.BindInterfacesAndSelfTo<GrulkSelectionService>().AsSingle();
-    container.BindInterfacesAndSelfTo<AppStart>().AsSingle();
+    // The start of a new player (straight into the level, with the first claimed character).
+    container.BindInterfacesAndSelfTo<qb::ftue::AppStart>().AsSingle();
     container.BindInterfacesAndSelfTo<SwrveService>().AsSingle();
     container.BindInterfacesAndSelfTo<NotificationScheduler>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<VxfAnalyticsDataTrackers>().AsSingle().NonLazy();

@@ -22,7 +22,7 @@
 #include "presentation/animation/RackAnimationsManager.hpp"
 #include "presentation/animation/RackViewCleanupSweep.hpp"
 #include "apps/standins/LevelStateStandIns.hpp"
-#include "apps/standins/LevelUiStandIns.hpp"
+#include "apps/standins/LevelStandIns.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/SceneSignalStandIns.hpp"

@@ -21,6 +21,7 @@
 #include "ui/notifications/NotificationsManager.hpp"
 #include "ui/metagame/IChaptersService.hpp"
 #include "ui/metagame/IDailyBonusService.hpp"
+#include "ui/metagame/IGrulkGameSelection.hpp"
 #include "ui/metagame/IGrulksCollectionService.hpp"
 #include "ui/metagame/IRewardChestService.hpp"
 #include "ui/metagame/IVillageProgressService.hpp"
@@ -134,15 +135,30 @@ public:
         const auto it = grulks_.find(character);
         return it != grulks_.end() ? &it->second : nullptr;
     }
+    // The characters set that count as claimed, in number order.
+    std::vector<qb::bubbleshooter::GrulkCharacter> GetClaimedCharacterGroups() const override {
+        std::vector<qb::bubbleshooter::GrulkCharacter> claimed;
+        for (const auto& [character, grulk] : grulks_) {
+            if (IsGrulkClaimed(character)) claimed.push_back(character);
+        }
+        return claimed;
+    }
 
 private:
     std::map<qb::bubbleshooter::GrulkCharacter, ::qb::ui::metagame::Grulk> grulks_;
 };
 
-// Stands in for the character chosen for the next level.
-class GrulkSelectionService final : public StandIn<GrulkSelectionService> {
+// Stands in for the character chosen for the next level: it holds the character last selected
+// (none until one is), which the level's character stand-in takes.
+class GrulkSelectionService final : public StandIn<GrulkSelectionService>, public ::qb::ui::metagame::IGrulkGameSelection {
 public:
+    using Interfaces = di::Interfaces<::qb::ui::metagame::IGrulkGameSelection>;
     GrulkSelectionService() : StandIn("the character chosen for the next level") {}
+    void SelectGrulkForGame(qb::bubbleshooter::GrulkCharacter character) override { selected_ = character; }
+    qb::bubbleshooter::GrulkCharacter SelectedGrulk() const { return selected_; }
+
+private:
+    qb::bubbleshooter::GrulkCharacter selected_ = qb::bubbleshooter::GrulkCharacter::None;
 };
 
 // Stands in for the character sets of the metagame.

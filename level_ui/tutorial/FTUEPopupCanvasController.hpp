@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "foundation/GrulkAnimationParameters.hpp"
 #include "platform/di/Container.hpp"
 #include "ui/popups/FTUEConfiguration.hpp"
 #include "platform/engine/ObjectRef.hpp"
 #include "platform/tween/Tween.hpp"
 #include "ui/framework/BaseCanvasController.hpp"
+#include "ui/sequences/SequenceViews.hpp"
 
 namespace kq::lib::assetbundles {
 class AssetFactory;
@@ -24,24 +26,18 @@ class Label;
 
 namespace kq::qb::ftue {
 
-// The character shown in the popup: it plays its walk-in and walk-out by animation trigger.
-class IFtueCharacterRenderer {
-public:
-    virtual ~IFtueCharacterRenderer() = default;
-    virtual void SetAnimationTrigger(const std::string& trigger) = 0;
-};
-
 class FTUEPopupCanvasController : public ::qb::ui::framework::BaseCanvasController {
 public:
     static constexpr const char* FullName = "KQ.QB.FTUE.FTUEPopupCanvasController";
-    static constexpr const char* EnterTrigger = "EnterFTUE";
-    static constexpr const char* ExitTrigger = "ExitFTUE";
+    static constexpr bubbleshooter::GrulkAnimationParameters EnterTrigger = bubbleshooter::GrulkAnimationParameters::EnterFTUE;
+    static constexpr bubbleshooter::GrulkAnimationParameters ExitTrigger = bubbleshooter::GrulkAnimationParameters::ExitFTUE;
 
     ::ui::Button* closeButton = nullptr;
     ::ui::Label* headline = nullptr;
     ::ui::Label* description = nullptr;
     engine::GameObject* contentRoot = nullptr;
-    IFtueCharacterRenderer* grulkRenderer = nullptr;
+    // The character that walks in and out by animation trigger.
+    ::qb::ui::sequences::IGrulk3DRenderer* grulkRenderer = nullptr;
     float introDelay = 0.3f;
     float outroDelay = 0.3f;
 

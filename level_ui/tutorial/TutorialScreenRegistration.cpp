@@ -59,6 +59,9 @@ void RegisterTutorialScreens(engine::ComponentRegistry& registry) {
                                                       c.headline = ReadRef<::ui::Label>(f, "headline", refs);
                                                       c.description = ReadRef<::ui::Label>(f, "description", refs);
                                                       c.contentRoot = ReadRefObject(f, "contentRoot", refs);
+                                                      if (f.contains("grulkRenderer")) {
+                                                          c.grulkRenderer = ReadRef<::qb::ui::sequences::IGrulk3DRenderer>(f, "grulkRenderer", refs);
+                                                      }
                                                   });
     registry.Register<FTUEBackgroundShadeCanvasController>(FTUEBackgroundShadeCanvasController::FullName);
     registry.Register<FTUEPowerUpPresentView>(FTUEPowerUpPresentView::FullName, [](FTUEPowerUpPresentView& v, const json& f) {

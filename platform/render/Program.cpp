@@ -16,9 +16,9 @@
 namespace render {
 namespace {
 
-constexpr std::array<std::string_view, 12> kNames{"Sprite",    "Unlit",   "Line",      "Particle",     "Text",
+constexpr std::array<std::string_view, 13> kNames{"Sprite",    "Unlit",   "Line",      "Particle",     "Text",
                                                   "Highlight", "Dimming", "Bubble",    "UiDefault",    "UiSaturation",
-                                                  "Fill",      "UiBlendBackground"};
+                                                  "Fill",      "UiBlendBackground",    "FtueMask"};
 
 struct Ids {
     int color = Shader::PropertyToID("_Color");
@@ -40,6 +40,7 @@ struct Ids {
     int time = Shader::PropertyToID("_Time");
     int normalizedTime = Shader::PropertyToID("_NormalizedTime");
     int backgroundTex = Shader::PropertyToID("_BgTex");
+    int center = Shader::PropertyToID("_Center");
 };
 
 const Ids& Id() {
@@ -228,6 +229,85 @@ void Fill(const PropertyLookup& values, Geometry& geometry) {
     }
 }
 
+void FtueMask(const PropertyLookup& values, Geometry& geometry) {
+    if (geometry.vertices.size() < 4) return;
+    Vertex corners[4] = {geometry.vertices[0], geometry.vertices[1], geometry.vertices[2], geometry.vertices[3]};
+    const float radius = std::max(0.0f, corners[0].color.a);
+    const engine::Color shade = values.ColorOr(Id().color, engine::Color::White());
+    for (Vertex& corner : corners) corner.color = shade;
+    geometry.vertices.clear();
+    geometry.indices.clear();
+    geometry.texture.reset();
+    const Vector4 centre = values.Vector(Id().center).value_or(Vector4{0.5f, 0.5f, 0.0f, 0.0f});
+    const float cx = centre.x, cy = centre.y;
+    const float width = (corners[1].position - corners[0].position).Magnitude();
+    const float height = (corners[3].position - corners[0].position).Magnitude();
+    if (radius <= 0.0f || width <= 0.0f || height <= 0.0f || cx <= 0.0f || cx >= 1.0f || cy <= 0.0f || cy >= 1.0f) {
+        geometry.vertices.assign(corners, corners + 4);
+        geometry.indices = {0, 1, 2, 0, 2, 3};
+        return;
+    }
+    // On the quad's own square the hole is an ellipse: radius × height / width across, radius up.
+    const float ru = radius * height / width, rv = radius;
+    // Each of the 64 rays from the centre meets the hole's edge and the quad's edge; the band
+    // between two rays is drawn from the hole out to the edge, with the quad's corner when the
+    // band holds one. Where the hole reaches past the edge the band is empty.
+    constexpr int Segments = 64;
+    constexpr float TwoPi = 6.28318531f;
+    const auto edgeDistance = [cx, cy](float dx, float dy) {
+        float t = 1e9f;
+        if (dx > 1e-7f) t = std::min(t, (1.0f - cx) / dx);
+        if (dx < -1e-7f) t = std::min(t, -cx / dx);
+        if (dy > 1e-7f) t = std::min(t, (1.0f - cy) / dy);
+        if (dy < -1e-7f) t = std::min(t, -cy / dy);
+        return t;
+    };
+    const auto point = [&](float u, float v) {
+        geometry.vertices.push_back(QuadPoint(corners, u, v));
+        return static_cast<int>(geometry.vertices.size()) - 1;
+    };
+    // The quad's corners in turn (counter-clockwise from the lower left) and their angles seen
+    // from the centre, in [0, 2 pi).
+    const float cornerU[4] = {0.0f, 1.0f, 1.0f, 0.0f}, cornerV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    float cornerAngle[4];
+    for (int k = 0; k < 4; ++k) {
+        float a = std::atan2(cornerV[k] - cy, cornerU[k] - cx);
+        cornerAngle[k] = a < 0.0f ? a + TwoPi : a;
+    }
+    int previousHole = -1, previousEdge = -1;
+    for (int i = 0; i <= Segments; ++i) {
+        const float angle = TwoPi * static_cast<float>(i % Segments) / static_cast<float>(Segments);
+        const float dx = std::cos(angle) * ru, dy = std::sin(angle) * rv;
+        const float edge = edgeDistance(dx, dy);  // in units of the ray to the hole's edge
+        const float hole = std::min(1.0f, edge);
+        const int holeAt = point(cx + dx * hole, cy + dy * hole);
+        const int edgeAt = point(cx + dx * edge, cy + dy * edge);
+        if (i > 0) {
+            const float from = TwoPi * static_cast<float>(i - 1) / static_cast<float>(Segments);
+            const float to = TwoPi * static_cast<float>(i) / static_cast<float>(Segments);
+            int outer = previousEdge;
+            for (int k = 0; k < 4; ++k) {
+                // The quad's corner seen between the two rays (a ray's angle on the square differs
+                // from its angle on the ellipse only in scale, so compare on the square).
+                const float a0 = std::atan2(std::sin(from) * rv, std::cos(from) * ru);
+                float a1 = std::atan2(std::sin(to) * rv, std::cos(to) * ru);
+                float lo = a0 < 0.0f ? a0 + TwoPi : a0;
+                float hi = a1 < 0.0f ? a1 + TwoPi : a1;
+                if (i == Segments) hi = TwoPi;
+                if (cornerAngle[k] > lo && cornerAngle[k] <= hi) {
+                    const int cornerAt = point(cornerU[k], cornerV[k]);
+                    geometry.indices.insert(geometry.indices.end(), {previousHole, outer, cornerAt});
+                    outer = cornerAt;
+                }
+            }
+            geometry.indices.insert(geometry.indices.end(), {previousHole, outer, edgeAt});
+            geometry.indices.insert(geometry.indices.end(), {previousHole, edgeAt, holeAt});
+        }
+        previousHole = holeAt;
+        previousEdge = edgeAt;
+    }
+}
+
 }  // namespace
 
 std::optional<float> PropertyLookup::Float(int id) const {
@@ -311,6 +391,9 @@ void Programs::Apply(ProgramId program, const PropertyLookup& values, Geometry& 
             break;
         case ProgramId::Fill:
             Fill(values, geometry);
+            break;
+        case ProgramId::FtueMask:
+            FtueMask(values, geometry);
             break;
         case ProgramId::UiSaturation: {
             UseMainTexture(values, geometry);

@@ -39,6 +39,12 @@ enum class ProgramId {
     // captured frame) instead of the graphic's own, tinted by the vertex colour and _Color; with
     // no "_BgTex" set it draws like UiDefault.
     UiBlendBackground = 11,
+    // The tutorial's focus mask: the renderer's quad (its first four vertices, as for Fill),
+    // shaded with _Color, except a round hole of 64 segments about "_Center" (x, y on the quad,
+    // 0..1 each way: the viewport point when the quad covers the screen). The hole's radius is
+    // the vertex colour's alpha (the image colour's) times the quad's height, round in world
+    // space on any aspect; a radius of 0 leaves no hole, a centre off the quad as well.
+    FtueMask = 12,
 };
 
 // One vertex as a renderer hands it in: world position, colour, texture coordinate (v from the

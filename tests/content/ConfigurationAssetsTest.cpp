@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PackedContent.hpp"
+#include "apps/standins/GrulkCharacterTable.hpp"
 #include "backend/protocol/BackendConfigurations.hpp"
 #include "foundation/engine/LayerUtils.hpp"
 #include "board/components/BlastComponent.hpp"
@@ -117,6 +118,7 @@ TEST(ConfigurationAssets, EachAssetReadsIntoItsClassWithoutUnknownMembers) {
         {"AutoplayEntityScoreConfiguration", [] { return BoundCheck("KQ.QB.BubbleShooter.Autoplay.AutoplayEntityScoreConfiguration", "AutoplayEntityScoreConfiguration"); }},
         {"VFXConfigurationCollection", [] { return BoundCheck("KQ.QB.BubbleShooter.VFXConfigurationCollection", "VFXConfigurationCollection"); }},
         {"ChargeBarVfxConfig", [] { return BoundCheck("KQ.QB.BubbleShooter.ChargeBarVfxConfig", "ChargeBarVfxConfig"); }},
+        {"GrulkCharacterTable", [] { return RecordCheck<kq::standins::GrulkCharacterTable>("GrulkCharacterTable"); }},
     };
     engine::CaptureLogSink log;
     for (const auto& [asset, check] : cases) {
@@ -134,6 +136,34 @@ TEST(ConfigurationAssets, TheChargeBarFlightHasAnEntryForEachBubbleColour) {
     for (const auto& entry : c->ColorConfigs()) EXPECT_FALSE(entry.bubbleSprite.empty());
     EXPECT_GT(c->MoveAnimationDuration(), 0.0f);
     EXPECT_GE(c->DespawnDelay(), c->TrailDuration()) << "the effect would go back while its trail still shows";
+}
+
+// Each character a level can show has a model that is packed, a power with its charge bar icon
+// and a bubble colour with its charge bar pictures, all packed: one without would leave the bar
+// blank or uncharged, a picture missing logs an error each level. The game's default character (1) is among them.
+TEST(ConfigurationAssets, EachLevelCharacterHasAModelAPowerAndAColourTheChargeBarDraws) {
+    namespace bs = kq::qb::bubbleshooter;
+    const auto table = Config<kq::standins::GrulkCharacterTable>();
+    const auto hud = Config<bs::GrulksPowerHudConfiguration>();
+    ASSERT_TRUE(table.has_value());
+    ASSERT_TRUE(hud.has_value());
+    EXPECT_TRUE(table->ConfigurationOf(bs::GrulkCharacter{1}).has_value());
+    EXPECT_FALSE(table->ConfigurationOf(bs::GrulkCharacter::None).has_value());
+    for (const auto& entry : table->grulks) {
+        const auto configuration = table->ConfigurationOf(bs::GrulkCharacter{entry.grulk});
+        ASSERT_TRUE(configuration.has_value());
+        EXPECT_TRUE(PackedAssetBytes(configuration->Prefab).has_value()) << configuration->Prefab << " is not packed";
+        EXPECT_NE(configuration->GrulkPower, bs::grulkpowers::GrulkPowerType::None) << configuration->Prefab;
+        const auto icon = hud->GetGrulkPowerIcon(configuration->GrulkPower);
+        const auto sprites = hud->GetSpritesConfig(configuration->Color);
+        ASSERT_TRUE(icon.has_value()) << configuration->Prefab;
+        ASSERT_TRUE(sprites.has_value()) << configuration->Prefab;
+        // The pictures themselves are drawn and packed.
+        for (const std::string& picture : {icon->icon, sprites->fill, sprites->additionalFill, sprites->border,
+                                           sprites->bubbleColorIcon, sprites->grulkPowerFill, sprites->grulkPowerAdditionalFill}) {
+            EXPECT_TRUE(PackedAssetBytes(picture).has_value()) << picture << " is not packed";
+        }
+    }
 }
 
 TEST(ConfigurationAssets, BoardGeometryIsCoherent) {

@@ -30,6 +30,7 @@
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/TemplateInstantiator.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiComponents.hpp"
@@ -150,6 +151,40 @@ TEST_F(LevelScreenTemplate, ThePausePanelHasItsTogglesAndTextKeys) {
         auto* text = At(k.path).GetComponent<kq::lib::localisation::LocaText>();
         ASSERT_NE(text, nullptr) << k.path;
         EXPECT_EQ(text->locaKey, k.key);
+    }
+}
+
+// The same screen with the packed pictures loadable, as in the game.
+class LevelScreenTemplateWithArt : public LevelScreenTemplate {
+protected:
+    void SetUp() override {
+        render::TextureLibrary::Reset();  // forgets the pictures earlier screens asked for without a source
+        render::TextureLibrary::SetSource([](const std::string& name) { return contenttest::PackedAssetBytes(name); });
+        LevelScreenTemplate::SetUp();
+    }
+    void TearDown() override { render::TextureLibrary::Reset(); }
+};
+
+// Each toggle shows the tick picture while on and the plain one while off, and follows a click.
+TEST_F(LevelScreenTemplateWithArt, EachPauseToggleShowsItsOnPictureWhileOnAndItsOffPictureWhileOff) {
+    const render::TextureHandle on = render::TextureLibrary::Texture("tex_ui_toggle_on");
+    const render::TextureHandle off = render::TextureLibrary::Texture("tex_ui_toggle_off");
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    At("PauseMenu/PausePanel").SetActive(true);  // as when the level is paused
+    for (const char* path : {"PauseMenu/PausePanel/Music", "PauseMenu/PausePanel/Sound"}) {
+        auto* toggle = At(path).GetComponent<qb::ui::framework::ToggleButton>();
+        ASSERT_NE(toggle, nullptr) << path;
+        auto* state = At(std::string(path) + "/State").GetComponent<ui::Image>();
+        ASSERT_NE(state, nullptr) << path;
+        toggle->SetIsToggled(true);
+        EXPECT_EQ(state->Sprite(), on) << path;
+        toggle->SetIsToggled(false);
+        EXPECT_EQ(state->Sprite(), off) << path;
+        toggle->interactable = true;
+        toggle->Click();
+        EXPECT_TRUE(toggle->IsToggled()) << path;
+        EXPECT_EQ(state->Sprite(), on) << path;
     }
 }
 

@@ -81,6 +81,8 @@
 #include "level/presentation/BackgroundManagerConfiguration.hpp"
 #include "level/presentation/GameWonSequenceConfiguration.hpp"
 #include "level/presentation/IntroSequenceConfiguration.hpp"
+#include "level_ui/tutorial/BaseFTUEState.hpp"
+#include "level_ui/tutorial/PowerUpLesson.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "foundation/startup/OrderedInitStatusSignal.hpp"
 #include "platform/animation/Animator.hpp"
@@ -238,6 +240,10 @@ TEST(PresentationConfigurations, HoldValuesTheirReadersCanWorkWith) {
     const auto intro = Config<IntroSequenceConfiguration>();
     ASSERT_TRUE(intro);
     EXPECT_GT(intro->delayAfterGrulkAnimationStarted, 0.0f) << "the character intro ends by time, so no run waits forever";
+    // After the intro the power-up panel and the pause button come at once, the charge bar next,
+    // the top bar last.
+    EXPECT_GT(intro->DelayBeforeChargeBarShowsUp(), 0.0f);
+    EXPECT_GT(intro->DelayBeforeTopUiAppear(), intro->DelayBeforeChargeBarShowsUp()) << "the top bar would come before the charge bar";
 }
 
 // ---- templates ------------------------------------------------------------------------------------
@@ -715,6 +721,10 @@ std::vector<std::string> PlayedSoundIds() {
     for (const char* id : {::qb::ui::doobering::CurrencyDisplayViewController::EmitSound,
                            ::qb::ui::doobering::CurrencyDisplayViewController::ReceiveSound,
                            ::qb::ui::metagame::LevelViewController::EmitSound, ::qb::ui::metagame::LevelViewController::ReceiveSound})
+        ids.push_back(id);
+    // The tutorial's dialog and popup, and the power-up lesson's presentation and landing.
+    for (const char* id : {kq::qb::ftue::BaseFTUEState::DialogSound, kq::qb::ftue::BaseFTUEState::PopupSound,
+                           kq::qb::ftue::states::PowerUpState::IntroduceSound, kq::qb::ftue::states::PowerUpState::InstallSound})
         ids.push_back(id);
     for (int mode = 0; mode <= 4; ++mode) {
         for (const auto state : {AudioGameState::Gameplay, AudioGameState::GameplayDefeat, AudioGameState::GameplayVictory}) {

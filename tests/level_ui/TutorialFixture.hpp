@@ -69,10 +69,13 @@ public:
 };
 
 // The popup's character, recording its triggers.
-class RecordingCharacter final : public ftue::IFtueCharacterRenderer {
+class RecordingCharacter final : public ::qb::ui::sequences::IGrulk3DRenderer {
 public:
-    void SetAnimationTrigger(const std::string& trigger) override { triggers.push_back(trigger); }
-    std::vector<std::string> triggers;
+    void Spawn(kq::qb::bubbleshooter::GrulkCharacter, kq::qb::bubbleshooter::GrulkAnimationParameters) override {}
+    engine::Transform& RendererTransform() override { return *transform; }
+    void SetAnimationTrigger(kq::qb::bubbleshooter::GrulkAnimationParameters parameter) override { triggers.push_back(parameter); }
+    std::vector<kq::qb::bubbleshooter::GrulkAnimationParameters> triggers;
+    engine::Transform* transform = nullptr;
 };
 
 struct TutorialScreens : navtest::Navigation {
@@ -127,6 +130,7 @@ struct TutorialScreens : navtest::Navigation {
         popup.headline = &scenes.CreateObject("Headline", root.GetTransform()).AddComponent<ui::Label>();
         popup.description = &scenes.CreateObject("Description", root.GetTransform()).AddComponent<ui::Label>();
         popup.contentRoot = &scenes.CreateObject("Content", root.GetTransform());
+        character.transform = &root.GetTransform();
         popup.grulkRenderer = &character;
         popups.push_back(&popup);
     }

@@ -216,11 +216,12 @@ TEST_F(TutorialStateTest, APopupShowsItsContentAndGoesOnceAfterItsOutro) {
     EXPECT_EQ(popup->headline->Text(), "<ftue_lvl_0110_bs_popup_01_head>");
     // The character walks in after the intro delay.
     loop.RunFrames(30);
-    EXPECT_EQ(character.triggers, std::vector<std::string>{"EnterFTUE"});
+    using Trigger = kq::qb::bubbleshooter::GrulkAnimationParameters;
+    EXPECT_EQ(character.triggers, std::vector<Trigger>{Trigger::EnterFTUE});
     popup->closeButton->Click();
     EXPECT_EQ(popup->closeButton->onClick.ListenerCount(), 0u);
     popup->closeButton->Click();
-    EXPECT_EQ(character.triggers, (std::vector<std::string>{"EnterFTUE", "ExitFTUE"}));
+    EXPECT_EQ(character.triggers, (std::vector<Trigger>{Trigger::EnterFTUE, Trigger::ExitFTUE}));
     EXPECT_EQ(closed, 0);
     loop.RunFrames(30);
     EXPECT_EQ(closed, 1);

@@ -4,8 +4,9 @@
 # HUD shows the power-up buttons and the pause button; a power-up tap loads the power-up, its close
 # button takes it back; the pause button opens the pause panel, Continue closes it; Escape asks to
 # quit, "Keep playing" goes on, Escape and "Quit" go back to the metagame (a new player whose age
-# gate and legal notice are switched off). Pictures: level.png,
-# powerup.png, pause.png, quit.png, back.png.
+# gate and legal notice are switched off); the pause panel's music toggle shows its off picture and
+# then its on picture again. Pictures: level.png, powerup.png, pause.png, music_off.png,
+# music_on.png, quit.png, back.png.
 #   level_screen_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
@@ -22,6 +23,15 @@ sleep 3
 click 980 100  # the pause button
 sleep 1.5
 grab pause
+# The music toggle shows its off picture at once, and its on picture again at the next tap.
+click 400 547
+sleep 1
+grab music_off
+expect_change "music toggle off" pause music_off 270 480 530 615
+click 400 547
+sleep 1
+grab music_on
+expect_same "music toggle on again" pause music_on 270 480 530 615
 click 540 931  # Continue
 sleep 2.5
 xdotool key Escape

@@ -270,6 +270,20 @@ def return_sequence_clips():
     }
 
 
+def tutorial_clips():
+    """The tutorial: a dialog and a feature popup opening, and the power-up lesson's icon shown big
+    and landing in its button."""
+    return {
+        "ui_ftue_dialog": clip("ui_ftue_dialog", 0.35, [melody([(7, 1), (12, 2)], 12, 360, "sine", 0.4)]),
+        "ui_ftue_popup": clip("ui_ftue_popup", 0.5, [chirp(500, 1000, "triangle", gain=0.3, duration=0.2),
+                                                     melody([(12, 1), (16, 1), (19, 2)], 12, 400, "sine", 0.3)]),
+        "ui_introduce_powerup": clip("ui_introduce_powerup", 0.9, [chirp(200, 800, "triangle", gain=0.35, duration=0.5),
+                                                                   melody([(0, 1), (7, 1), (12, 3)], 12, 300, "sine", 0.3)]),
+        "ui_install_powerup": clip("ui_install_powerup", 0.45, [noise(41, 0.5, duration=0.04, gain=0.3),
+                                                                melody([(12, 1), (19, 2)], 12, 400, "square", 0.25)]),
+    }
+
+
 def group_for(name, bus):
     group = {"name": name, "bus": bus, "variations": [{"name": name, "clip": name}]}
     if name == "fx_targeting_loop":
@@ -287,7 +301,7 @@ def main():
     families = [("interface", "UI", interface_clips()), ("tuned", "Sfx", tuned_clips()),
                 ("effects", "Sfx", effect_clips()), ("board_steps", "Sfx", board_step_clips()), ("escort_clock", "Sfx", escort_and_clock_clips()),
                 ("voices", "Voices", voice_clips()), ("doobering", "UI", doobering_clips()),
-                ("return_sequences", "UI", return_sequence_clips())]
+                ("return_sequences", "UI", return_sequence_clips()), ("tutorial", "UI", tutorial_clips())]
     with open(SYSTEM_FILE, encoding="utf-8") as source:
         system = json.load(source)
     made = {name for _, _, clips in families for name in clips}

@@ -36,8 +36,13 @@ def localised(item, key):
     return item
 
 
-def toggle(name, placement, rgba, key):
-    return node(name, [placement, image(rgba), {"class": TOGGLE}], [localised(caption("", 40), key)])
+def toggle(name, placement, rgba, key, path):
+    """A switch with its caption and, at its left, the picture of its state (a tick when on)."""
+    state = node("State", [rect((0, 0.5), (0, 0.5), (14, -34), (82, 34)), image(WHITE, raycast=False)])
+    text = node("Label", [rect((0, 0), (1, 1), (82, 0), (0, 0)), label("", 40)])
+    fields = {"foreground": {"image": {"ref": path + "/State"}, "onSprite": "tex_ui_toggle_on",
+                             "offSprite": "tex_ui_toggle_off"}}
+    return node(name, [placement, image(rgba), {"class": TOGGLE, "fields": fields}], [state, localised(text, key)])
 
 
 def slide(hidden_dx, hidden_dy, show=0.25, hide=0.25):
@@ -71,8 +76,8 @@ def pause_menu():
         localised(node("Title", [rect((0, 0.6), (1, 0.68)), label("", 80)]), "bs_pause_title"),
         localised(button("Resume", rect((0.25, 0.45), (0.75, 0.52)), GREEN, ""), "bs_pause_continue"),
         localised(button("Quit", rect((0.25, 0.35), (0.75, 0.42)), RED, ""), "bs_pause_quit"),
-        toggle("Music", rect((0.25, 0.25), (0.49, 0.32)), BLUE, "bs_pause_music"),
-        toggle("Sound", rect((0.51, 0.25), (0.75, 0.32)), BLUE, "bs_pause_sound"),
+        toggle("Music", rect((0.25, 0.25), (0.49, 0.32)), BLUE, "bs_pause_music", "PauseMenu/PausePanel/Music"),
+        toggle("Sound", rect((0.51, 0.25), (0.75, 0.32)), BLUE, "bs_pause_sound", "PauseMenu/PausePanel/Sound"),
     ], active=False)
     fields = {"pauseButton": {"ref": "PauseMenu/Pause"}, "resumeButton": {"ref": "PauseMenu/PausePanel/Resume"},
               "quitButton": {"ref": "PauseMenu/PausePanel/Quit"}, "pausePanel": {"ref": "PauseMenu/PausePanel"},

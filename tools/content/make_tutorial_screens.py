@@ -3,12 +3,16 @@
 its "continue" hint, the focus mask and the pointing arrow), the feature popup (headline,
 description, a content root and a close button), the background shade, one content picture per
 lesson (an aiming finger and line, a bounce off the wall, a swap tap, the critters to free, and so
-on) and the power-up presentation (a darkened background and the flying icon).
+on), the power-up presentation (a darkened background and the flying icon) and the focus mask's
+material "mat_ftue_mask".
 
 Run it after changing it and commit its output; the build packs content/ as it stands.
 
     python3 tools/content/make_tutorial_screens.py
 """
+import json
+import os
+
 from make_overlays import (BLUE, GOLD, GREEN, GREY, NAVY, PANEL, RED, SOFT_TEXT, UI_DIR, WHITE, button, canvas,
                            centred, colour, image, label, node, rect)
 from make_startup_popups import write_template
@@ -24,6 +28,22 @@ def dot(name, size, dx, dy, rgba):
     return node(name, [centred(size, size, dx, dy), image(rgba, raycast=False)])
 
 
+# The focus mask's material: the screen shaded with _Color (the panel sets it to its
+# backgroundColor) except a round hole at _Center, as wide as the image colour's alpha says.
+MASK_MATERIAL = "mat_ftue_mask"
+
+
+def mask_material():
+    return {"program": "FtueMask", "blend": 0, "colors": {"_Color": {"r": SHADE[0], "g": SHADE[1], "b": SHADE[2], "a": SHADE[3]}},
+            "vectors": {"_Center": {"x": 0.5, "y": 0.5, "z": 0.0, "w": 0.0}}}
+
+
+def mask_image():
+    graphic = image((1, 1, 1, 0), raycast=False)
+    graphic["fields"]["material"] = MASK_MATERIAL
+    return graphic
+
+
 def dialog():
     panel = {"class": FTUE + "FTUEDialogPanel", "fields": {
         "messageText": {"ref": "Panel/Anchor/Box/Message"}, "continueText": {"ref": "Panel/Anchor/Box/Continue"},
@@ -37,7 +57,7 @@ def dialog():
         node("Continue", [rect((0, 0), (1, 0.3), (40, 20), (-40, 0)), label("", 36, SOFT_TEXT, bold=False)], active=False),
     ])
     children = [node("Panel", [rect(), panel], [
-        node("Mask", [rect(), image((1, 1, 1, 0), raycast=False)], active=False),
+        node("Mask", [rect(), mask_image()], active=False),
         node("Anchor", [centred(900, 420)], [box]),
         arrow,
     ])]
@@ -48,15 +68,30 @@ def dialog():
     return result
 
 
+def character():
+    """The popup's character at the frame's lower left: a placeholder body with two eyes, which
+    walks in when the popup has appeared and out when it closes."""
+    return node("Character", [centred(200, 240, -390, -570), {"class": "KQ.QB.UI.Grulk3DRenderer", "fields": {
+        "hiddenOffsetX": -700, "walkTime": 0.4}}], [
+        node("Body", [rect(), image(BLUE, raycast=False)]),
+        dot("EyeLeft", 56, -45, 70, WHITE),
+        dot("EyeRight", 56, 45, 70, WHITE),
+        dot("PupilLeft", 24, -40, 66, NAVY),
+        dot("PupilRight", 24, 50, 66, NAVY),
+    ])
+
+
 def popup():
     frame = node("Frame", [centred(940, 1240), image(PANEL)], [
         node("Headline", [centred(860, 120, 0, 540), label("", 64)]),
         node("Content", [centred(800, 640, 0, 120), image(NAVY, raycast=False)]),
         node("Description", [centred(860, 220, 0, -340), label("", 40, SOFT_TEXT, bold=False)]),
         button("Close", centred(520, 140, 0, -530), GREEN, "OK", 60),
+        character(),
     ])
     fields = {"closeButton": {"ref": "Frame/Close"}, "headline": {"ref": "Frame/Headline"},
               "description": {"ref": "Frame/Description"}, "contentRoot": {"ref": "Frame/Content"},
+              "grulkRenderer": {"ref": "Frame/Character"},
               "introDelay": 0.3, "outroDelay": 0.3}
     return canvas("FTUEPopupCanvas", FTUE + "FTUEPopupCanvasController", [node("Fill", [rect(), image(SHADE)]), frame],
                   camera=False, controller_fields=fields, sorting=20)
@@ -153,6 +188,11 @@ def main():
     for template in (dialog(), popup(), shade(), aim(), bounce(), swap(), critters(), charge(), escort(), blocker(),
                      power_line(), power_diamond(), time_attack(), power_up_present()):
         write_template(UI_DIR, template)
+    path = os.path.join(UI_DIR, MASK_MATERIAL + ".json")
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(mask_material(), out, indent=1)
+        out.write("\n")
+    print("wrote", os.path.relpath(path))
 
 
 if __name__ == "__main__":

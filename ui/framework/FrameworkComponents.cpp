@@ -3,6 +3,7 @@
 #include "platform/engine/JsonFields.hpp"
 #include "platform/engine/TemplateLinks.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "ui/framework/MultipleButtonClickPreventer.hpp"
 #include "ui/framework/ObjectCarousel3D.hpp"
 #include "ui/framework/PopupBackground.hpp"
@@ -10,6 +11,7 @@
 #include "ui/framework/Toasters.hpp"
 #include "ui/framework/TransitionAnimators.hpp"
 #include "ui/framework/TabNavigation.hpp"
+#include "ui/framework/ToggleButton.hpp"
 #include "ui/framework/UI3DObjectRenderer.hpp"
 
 namespace qb::ui::framework {
@@ -24,6 +26,35 @@ void RegisterClickGuard(engine::ComponentRegistry& registry) {
     registry.Register<MultipleButtonClickPreventer>("UI.MultipleButtonClickPreventer", [](MultipleButtonClickPreventer& g, const json& f) {
         ReadField(f, "automaticallyReactivateButton", g.automaticallyReactivateButton);
         ReadField(f, "preventClickEventsForSeconds", g.preventClickEventsForSeconds);
+    });
+}
+
+namespace {
+
+// One picture group of a toggle: the image and the sprites of its two states, by texture name.
+void ReadSpritesGroup(ImageSpritesGroup& group, const json& f, const char* key, const TemplateRefs& refs) {
+    const auto it = f.find(key);
+    if (it == f.end() || !it->is_object()) return;
+    group.image = engine::ObjectRef<::ui::Image>(ReadRef<::ui::Image>(*it, "image", refs));
+    std::string on, off;
+    ReadField(*it, "onSprite", on);
+    ReadField(*it, "offSprite", off);
+    // Quietly none where no pictures are loaded (tools, tests without bundles); a missing picture
+    // of a loaded game is logged by the library.
+    group.onSprite = on.empty() ? nullptr : render::TextureLibrary::TextureOr(on, nullptr);
+    group.offSprite = off.empty() ? nullptr : render::TextureLibrary::TextureOr(off, nullptr);
+}
+
+}  // namespace
+
+void RegisterToggleButton(engine::ComponentRegistry& registry) {
+    constexpr const char* kName = "KQ.QB.UI.ToggleButton";
+    if (registry.Contains(kName)) return;
+    registry.Register<ToggleButton>(kName);
+    registry.SetLinker<ToggleButton>(kName, [](ToggleButton& t, const json& f, const TemplateRefs& refs) {
+        ReadSpritesGroup(t.background, f, "background", refs);
+        ReadSpritesGroup(t.foreground, f, "foreground", refs);
+        t.SetIsToggled(t.IsToggled());  // the pictures of the current state
     });
 }
 

@@ -20,5 +20,8 @@ void RegisterComponents(engine::ComponentRegistry& registry, engine::ComponentMe
 // "UI.MultipleButtonClickPreventer" (automaticallyReactivateButton, preventClickEventsForSeconds)
 // alone, for registries that take no other framework widget; nothing when it is registered.
 void RegisterClickGuard(engine::ComponentRegistry& registry);
+// "KQ.QB.UI.ToggleButton" with its two picture groups, "background" and "foreground", each
+// {"image": ref, "onSprite": name, "offSprite": name}; nothing when it is registered.
+void RegisterToggleButton(engine::ComponentRegistry& registry);
 
 }  // namespace qb::ui::framework

@@ -2,6 +2,7 @@
 // What the shell reads of the character collection: a character's entry, with the stickers
 // collected and the stickers that open it.
 #include <string>
+#include <vector>
 
 #include "foundation/GrulkCharacter.hpp"
 
@@ -26,6 +27,9 @@ public:
     virtual bool IsGrulkClaimed(kq::qb::bubbleshooter::GrulkCharacter character) const { return IsClaimed(character); }
     // The character's mugshot picture (an art texture name), or empty.
     virtual std::string GetMugshot(kq::qb::bubbleshooter::GrulkCharacter) const { return {}; }
+    // The groups (each named by its base character) of which the player has claimed a character,
+    // in collection order; none by default.
+    virtual std::vector<kq::qb::bubbleshooter::GrulkCharacter> GetClaimedCharacterGroups() const { return {}; }
 };
 
 }  // namespace qb::ui::metagame

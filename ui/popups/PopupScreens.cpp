@@ -1,5 +1,6 @@
 #include "ui/popups/PopupScreens.hpp"
 
+#include "ui/framework/FrameworkComponents.hpp"
 #include "ui/framework/ScreenClassFields.hpp"
 #include "ui/popups/AgeVerificationPopupCanvasController.hpp"
 #include "ui/popups/AppRatingPopupCanvasController.hpp"
@@ -33,7 +34,7 @@ void RegisterPopupScreens(engine::ComponentRegistry& registry, kq::lib::utils::C
     framework::RegisterScreenClass<ShopPopupCanvasController>(registry, ShopPopupCanvasController::FullName);
     injectors.Add<ShopPopupCanvasController>();
     // The settings' switches (the level's pause menu registers the same class).
-    if (!registry.Contains("KQ.QB.UI.ToggleButton")) registry.Register<framework::ToggleButton>("KQ.QB.UI.ToggleButton");
+    framework::RegisterToggleButton(registry);
     framework::RegisterScreenClass<OutOfLivesCanvasController>(registry, OutOfLivesCanvasController::FullName);
     injectors.Add<OutOfLivesCanvasController>();
 }

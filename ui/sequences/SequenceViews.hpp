@@ -52,6 +52,9 @@ public:
     virtual void Spawn(kq::qb::bubbleshooter::GrulkCharacter character,
                        kq::qb::bubbleshooter::GrulkAnimationParameters stateTrigger) = 0;
     virtual engine::Transform& RendererTransform() = 0;
+    // Fires the animator trigger named after the value (EnterFTUE, ExitFTUE, ...) on the shown
+    // character.
+    virtual void SetAnimationTrigger(kq::qb::bubbleshooter::GrulkAnimationParameters parameter) = 0;
 };
 
 // The Village panel as its sequences see it.

@@ -157,6 +157,9 @@ public:
         journal_.Add("spawn " + std::to_string(static_cast<int>(character)) + " " + std::to_string(static_cast<int>(trigger)));
     }
     engine::Transform& RendererTransform() override { return *transform; }
+    void SetAnimationTrigger(kq::qb::bubbleshooter::GrulkAnimationParameters parameter) override {
+        journal_.Add("trigger " + std::to_string(static_cast<int>(parameter)));
+    }
     engine::Transform* transform = nullptr;
 
 private:
