@@ -15,6 +15,8 @@
 #include "ui/metagame/MetagameSignals.hpp"
 #include "ui/framework/ChildPath.hpp"
 #include "ui/framework/ScreenClassFields.hpp"
+#include "ui/hud/ChapterProgressView.hpp"
+#include "ui/hud/HudWidgetRegistration.hpp"
 #include "ui/metagame/LocalisedLabels.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/popups/OutOfLivesCanvasController.hpp"
@@ -208,6 +210,9 @@ void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::uti
     injectors.Add<SocialCanvasController>();
     registry.Register<VillageCanvasController>(metagame::IVillagePanel::TypeId);
     injectors.Add<VillageCanvasController>();
+    // The chapter bar the Village panel places (its template "HudChapterBar").
+    metagame::RegisterChapterProgressView(registry);
+    injectors.Add<metagame::ChapterProgressView>();
     fw::RegisterScreenClass<QuitApplicationConfirmationPopupCanvasController>(
         registry, QuitApplicationConfirmationPopupCanvasController::FullName);
     injectors.Add<QuitApplicationConfirmationPopupCanvasController>();

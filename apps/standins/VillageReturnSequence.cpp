@@ -122,8 +122,25 @@ void VillageReturnSequence::AddStorage(engine::GameObject& object) {
 }
 
 seq::IChapterProgressView& VillageReturnSequence::MakeChapterBar() {
-    // The chapter bar's component is not among the game's scene classes yet, so the panel shows none.
-    chapterBar_ = std::make_unique<NoChapterBar>();
+    // The chapter character's bar above the panel's title, its data kept across scene loads; a panel
+    // whose bar template cannot be made shows none.
+    auto* assets = container_.TryResolve<lib::assetbundles::AssetFactory>();
+    engine::GameObject* bar = assets != nullptr ? assets->Instantiate(kChapterBarTemplate, &panel_.GetTransform()) : nullptr;
+    auto* view = bar != nullptr ? bar->GetComponent<metagame::ChapterProgressView>() : nullptr;
+    if (view == nullptr) {
+        engine::Log::Warning(std::string("Village: the chapter bar \"") + kChapterBarTemplate + "\" could not be made");
+        chapterBar_ = std::make_unique<NoChapterBar>();
+        return *chapterBar_;
+    }
+    bar->SetName(kChapterBarName);
+    if (auto* rect = bar->GetComponent<ui::RectTransform>()) {
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetOffsetMin({-260.0f, 440.0f});
+        rect->SetOffsetMax({260.0f, 640.0f});
+    }
+    AddStorage(*bar);
+    chapterBar_ = std::make_unique<seq::ChapterProgressViewAccess>(*view);
     return *chapterBar_;
 }
 

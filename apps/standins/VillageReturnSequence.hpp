@@ -20,6 +20,8 @@ namespace kq::standins {
 
 class VillageReturnSequence final : public seq::IVillageCanvas {
 public:
+    static constexpr const char* kChapterBarTemplate = "HudChapterBar";
+    static constexpr const char* kChapterBarName = "ChapterBar";
     VillageReturnSequence(::qb::ui::metagame::PanelMenuCanvasController& panel,
                           ::qb::ui::metagame::MetagameCanvasController& mainScreen, di::Container& container);
     ~VillageReturnSequence() override;

@@ -17,6 +17,8 @@
 #include "platform/input/ScriptedTouchSource.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/ui/UiQuery.hpp"
+#include "ui/hud/ChapterProgressView.hpp"
+#include "ui/metagame/IVillagePanel.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -147,6 +149,36 @@ TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
     EXPECT_EQ(level->Resolve<bs::BubbleShooterInitService>().LoadingProgress(), 1.0f);
     EXPECT_TRUE(game.restartReasons.empty());
     EXPECT_TRUE(log.Contains("Level to load: Pop three (e2e_popall_1) [Difficulty: Normal]"));
+}
+
+// The Village panel places the chapter character's bar (the HUD's chapter bar template, its view
+// made and injected from the game's scene classes) on the panel when the metagame opens.
+TEST(LevelBootE2E, TheVillagePanelShowsTheChapterBar) {
+    engine::CaptureLogSink log;
+    e2e::ProcessOptions options;
+    for (const char* name : {"MetagameStoryboard", "MetaEmptyScreen", "MetagameScreen", "MetagamePanel",
+                             "VillagePanel", "StandInScreen"}) {
+        options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
+    }
+    options.gameContent.push_back("commons_ui/HudChapterBar.json");
+    e2e::GameProcess game(options);
+    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+    game.project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(game.provider.get());
+    game.project->Scenes().LoadScene("metagame");
+    engine::GameObject* bar = nullptr;
+    for (int frame = 0; frame < 240 && bar == nullptr; ++frame) {
+        game.loop.RunFrame();
+        for (engine::GameObject* found : ui::UiQuery::FindByName("ChapterBar")) {
+            if (ui::UiQuery::IsShown(*found)) bar = found;
+        }
+    }
+    ASSERT_NE(bar, nullptr) << "the chapter bar is shown";
+    EXPECT_NE(bar->GetComponent<qb::ui::metagame::ChapterProgressView>(), nullptr);
+    const engine::Transform* parent = bar->GetTransform().Parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_NE(parent->GetGameObject().GetComponent<qb::ui::metagame::IVillagePanel>(), nullptr)
+        << "the bar sits on the Village panel";
+    EXPECT_FALSE(log.Contains("could not be made"));
 }
 
 }  // namespace
