@@ -28,6 +28,16 @@ namespace bs = kq::qb::bubbleshooter;
 
 std::string ShortName(const kq::lib::fsm::IState* state) { return e2e::StateShortName(state); }
 
+// The metagame's storyboard and the screens it makes.
+e2e::ProcessOptions MetagameOptions() {
+    e2e::ProcessOptions options;
+    for (const char* name : {"MetagameStoryboard", "MetaEmptyScreen", "MetagameScreen", "MetagamePanel",
+                             "VillagePanel", "StandInScreen"}) {
+        options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
+    }
+    return options;
+}
+
 TEST(LevelBootE2E, TheFixtureContentIsPackedAndLoaded) {
     e2e::GameProcess game;
     ASSERT_EQ(game.packError, "");
@@ -99,12 +109,7 @@ namespace {
 // new player's first level of the standard funnel.
 TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
     engine::CaptureLogSink log;
-    e2e::ProcessOptions options;
-    // The metagame's storyboard and the screens it makes.
-    for (const char* name : {"MetagameStoryboard", "MetaEmptyScreen", "MetagameScreen", "MetagamePanel",
-                             "VillagePanel", "StandInScreen"}) {
-        options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
-    }
+    e2e::ProcessOptions options = MetagameOptions();
     options.gameContent.push_back("commons_ui/PregameScreen.json");
     e2e::GameProcess game(options);
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
@@ -155,11 +160,7 @@ TEST(LevelBootE2E, TheVillagePlayButtonPlaysTheMainSequencesCurrentLevel) {
 // made and injected from the game's scene classes) on the panel when the metagame opens.
 TEST(LevelBootE2E, TheVillagePanelShowsTheChapterBar) {
     engine::CaptureLogSink log;
-    e2e::ProcessOptions options;
-    for (const char* name : {"MetagameStoryboard", "MetaEmptyScreen", "MetagameScreen", "MetagamePanel",
-                             "VillagePanel", "StandInScreen"}) {
-        options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
-    }
+    e2e::ProcessOptions options = MetagameOptions();
     options.gameContent.push_back("commons_ui/HudChapterBar.json");
     e2e::GameProcess game(options);
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
