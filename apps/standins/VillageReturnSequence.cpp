@@ -25,19 +25,11 @@ public:
     void TriggerChapterUnlockedAnimation() override {}
 };
 
-VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController& panel,
-                                             metagame::MetagameCanvasController& mainScreen, di::Container& container)
-    : panel_(panel),
-      mainScreen_(mainScreen),
-      container_(container),
-      input_(container.TryResolve<lib::input::InputManager>()),
-      screen_(mainScreen),
-      sequence_(container.Bus()) {
+seq::ReturnSequenceServices ReturnSequenceServicesOf(di::Container& container, seq::IChapterEnvironment& environment) {
     auto& progress = container.Resolve<qb::level::PlayerProgressService>();
     auto& selection = container.Resolve<qb::level::LevelSelectionService>();
-    environment_.emplace(container.Resolve<metagame::EnvironmentManager>());
     auto* schedulables = container.TryResolve<lib::schedulables::SchedulablesManager>();
-    services_.emplace(seq::ReturnSequenceServices{
+    return seq::ReturnSequenceServices{
         container.Bus(),
         container.Resolve<lib::configuration::ConfigsProvider>(),
         progress,
@@ -49,12 +41,26 @@ VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController
         container.Resolve<metagame::IDailyBonusService>(),
         container.Resolve<lib::backend::ICurrencyInventory>(),
         container.Resolve<::qb::ui::doobering::DooberingService>(),
-        *environment_,
+        environment,
         [schedulables] {
             return schedulables != nullptr &&
                    schedulables->GetActiveSchedulable<qb::bubbleshooter::challenges::GlitterFeverChallenge>() != nullptr;
         },
-        {}});
+        {}};
+}
+
+VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController& panel,
+                                             metagame::MetagameCanvasController& mainScreen, di::Container& container)
+    : panel_(panel),
+      mainScreen_(mainScreen),
+      container_(container),
+      input_(container.TryResolve<lib::input::InputManager>()),
+      screen_(mainScreen),
+      sequence_(container.Bus()) {
+    auto& progress = container.Resolve<qb::level::PlayerProgressService>();
+    auto& selection = container.Resolve<qb::level::LevelSelectionService>();
+    environment_.emplace(container.Resolve<metagame::EnvironmentManager>());
+    services_.emplace(ReturnSequenceServicesOf(container, *environment_));
 
     // The views.
     engine::GameObject& panelObject = panel_.GetGameObject();

@@ -18,6 +18,9 @@
 
 namespace kq::standins {
 
+// The services a panel's return sequence reads, from the metagame scene's container.
+seq::ReturnSequenceServices ReturnSequenceServicesOf(di::Container& container, seq::IChapterEnvironment& environment);
+
 class VillageReturnSequence final : public seq::IVillageCanvas {
 public:
     static constexpr const char* kChapterBarTemplate = "HudChapterBar";

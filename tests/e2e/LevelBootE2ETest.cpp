@@ -17,7 +17,10 @@
 #include "platform/input/ScriptedTouchSource.hpp"
 #include "platform/input/TouchInput.hpp"
 #include "platform/ui/UiQuery.hpp"
+#include "apps/standins/MetagamePanels.hpp"
+#include "level/input/InputManager.hpp"
 #include "ui/hud/ChapterProgressView.hpp"
+#include "ui/metagame/environment/EnvironmentContracts.hpp"
 #include "ui/metagame/IVillagePanel.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
@@ -36,6 +39,20 @@ e2e::ProcessOptions MetagameOptions() {
         options.gameContent.push_back(std::string("commons_ui_scenes/") + name + ".json");
     }
     return options;
+}
+
+// Opens the metagame on the fixture funnel and runs frames until an object of that name is shown
+// (and, with `interactable`, takes taps); null when none comes within 240 frames.
+engine::GameObject* OpenMetagameUntilShown(e2e::GameProcess& game, const char* name, bool interactable) {
+    game.project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(game.provider.get());
+    game.project->Scenes().LoadScene("metagame");
+    for (int frame = 0; frame < 240; ++frame) {
+        game.loop.RunFrame();
+        for (engine::GameObject* found : ui::UiQuery::FindByName(name)) {
+            if (ui::UiQuery::IsShown(*found) && (!interactable || ui::UiQuery::IsInteractable(*found))) return found;
+        }
+    }
+    return nullptr;
 }
 
 TEST(LevelBootE2E, TheFixtureContentIsPackedAndLoaded) {
@@ -164,15 +181,7 @@ TEST(LevelBootE2E, TheVillagePanelShowsTheChapterBar) {
     options.gameContent.push_back("commons_ui/HudChapterBar.json");
     e2e::GameProcess game(options);
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
-    game.project->Container().Resolve<kq::qb::level::LevelSelectionService>().ProgressProvider(game.provider.get());
-    game.project->Scenes().LoadScene("metagame");
-    engine::GameObject* bar = nullptr;
-    for (int frame = 0; frame < 240 && bar == nullptr; ++frame) {
-        game.loop.RunFrame();
-        for (engine::GameObject* found : ui::UiQuery::FindByName("ChapterBar")) {
-            if (ui::UiQuery::IsShown(*found)) bar = found;
-        }
-    }
+    engine::GameObject* bar = OpenMetagameUntilShown(game, "ChapterBar", false);
     ASSERT_NE(bar, nullptr) << "the chapter bar is shown";
     EXPECT_NE(bar->GetComponent<qb::ui::metagame::ChapterProgressView>(), nullptr);
     const engine::Transform* parent = bar->GetTransform().Parent();
@@ -180,6 +189,67 @@ TEST(LevelBootE2E, TheVillagePanelShowsTheChapterBar) {
     EXPECT_NE(parent->GetGameObject().GetComponent<qb::ui::metagame::IVillagePanel>(), nullptr)
         << "the bar sits on the Village panel";
     EXPECT_FALSE(log.Contains("could not be made"));
+}
+
+// A collection event with its first reward step still to claim, as the Challenges panel reads it.
+class FixtureEvent final : public qb::ui::metagame::ICollectionEventData {
+public:
+    qb::ui::metagame::CollectibleKind CollectibleType() const override { return {}; }
+    const std::vector<qb::ui::metagame::CollectionEventReward>& Rewards() const override { return rewards_; }
+    int CurrentRewardIndex() const override { return 0; }
+    int CollectiblesCount() const override { return 2; }
+    bool HasReachedFunnelEnd() const override { return false; }
+
+private:
+    std::vector<qb::ui::metagame::CollectionEventReward> rewards_{{"reward_a", 5}, {"reward_b", 10}};
+};
+
+// While a collection event runs the Challenges panel builds its return sequence into a machine
+// bound to the main screen; moving to the panel starts it and the chain runs to its exit state with
+// every input lock given back. Without an event the panel builds none.
+TEST(LevelBootE2E, TheChallengesPanelPlaysTheRunningEventsReturnSequence) {
+    for (const bool eventRuns : {false, true}) {
+        SCOPED_TRACE(eventRuns);
+        engine::CaptureLogSink log;
+        if (eventRuns) {
+            kq::standins::ChallengesCanvasController::UseEventSource([] { return std::make_shared<FixtureEvent>(); });
+        }
+        {
+            e2e::ProcessOptions options = MetagameOptions();
+            options.gameContent.push_back("commons_config/ChallengeFSMSequenceConfiguration.json");
+            e2e::GameProcess game(options);
+            ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+            engine::GameObject* tab = OpenMetagameUntilShown(game, "Item3", true);  // the Challenges button
+            game.loop.RunFrames(30);  // the Village's chain gives input back
+            ASSERT_NE(tab, nullptr) << "the Challenges navigation button is shown";
+            input::ScriptedTouchSource tap;
+            tap.Tap(0, ui::UiQuery::PathOf(*tab));
+            auto* touch = input::TouchInput::Instance();
+            ASSERT_NE(touch, nullptr);
+            touch->SetSource(&tap);
+            game.loop.RunFrames(120);
+            touch->SetSource(nullptr);
+            EXPECT_TRUE(log.Contains("Metagame state: ChallengesState"));
+            std::vector<std::string> chain;
+            bool challenges = false;
+            for (const auto& entry : log.Entries()) {
+                if (entry.message.rfind("Challenges: return sequence", 0) == 0) challenges = true;
+                if (challenges && entry.message.rfind("Return sequence: ", 0) == 0) chain.push_back(entry.message);
+            }
+            if (!eventRuns) {
+                EXPECT_FALSE(challenges) << "no event, no sequence";
+                continue;
+            }
+            EXPECT_TRUE(log.Contains("Challenges: return sequence by the lose builder"));
+            EXPECT_EQ(chain, (std::vector<std::string>{"Return sequence: ReturnSequenceEntryState",
+                                                       "Return sequence: ResetLevelResultState",
+                                                       "Return sequence: ReturnSequenceExitState"}));
+            auto& inputManager = game.project->Container().Resolve<kq::lib::input::InputManager>();
+            EXPECT_EQ(inputManager.UiDisableRequests(), 0);
+            EXPECT_EQ(inputManager.GesturesDisableRequests(), 0);
+        }
+        kq::standins::ChallengesCanvasController::UseEventSource({});
+    }
 }
 
 }  // namespace
