@@ -3,6 +3,7 @@
 // chests, daily bonus and quests, events and the challenge, badges and local notifications.
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "backend/protocol/FunctionResultReader.hpp"
 #include "backend/protocol/ServerFunctionRequests.hpp"
@@ -261,8 +262,9 @@ private:
     ::qb::ui::metagame::ChapterProgressionConfiguration chapter_;
 };
 
-// Stands in for the reward chests (a start-up item) and what the HUD reads of them: whether a chest
-// result waits, as the caller sets it (none until set).
+// Stands in for the reward chests (a start-up item) and what the HUD and the return sequences read
+// of them: whether a chest result waits and where the level chest is, as the caller sets them
+// (none until set).
 class RewardChestService final : public StandIn<RewardChestService>,
                                  public StandInInitItem,
                                  public ::qb::ui::metagame::IRewardChestService {
@@ -274,9 +276,15 @@ public:
 
     void SetHasReward(bool hasReward) { hasReward_ = hasReward; }
     bool HasReward() const override { return hasReward_; }
+    // The level of the one level chest, as the caller sets it (none until set).
+    void SetLevelChestLevel(std::optional<int> level) { levelChestLevel_ = level; }
+    std::optional<int> GetLevelRewardNextLevel(int level) const override {
+        return levelChestLevel_ && *levelChestLevel_ >= level ? levelChestLevel_ : std::nullopt;
+    }
 
 private:
     bool hasReward_ = false;
+    std::optional<int> levelChestLevel_;
 };
 
 // Stands in for the daily bonus: none is ever ready.

@@ -19,6 +19,8 @@
 #include "platform/ui/UiQuery.hpp"
 #include "apps/standins/MetagamePanels.hpp"
 #include "level/input/InputManager.hpp"
+#include "level/signals/BubbleLaunchedSignal.hpp"
+#include "apps/standins/MetaStandIns.hpp"
 #include "ui/hud/ChapterProgressView.hpp"
 #include "ui/metagame/environment/EnvironmentContracts.hpp"
 #include "ui/metagame/IVillagePanel.hpp"
@@ -250,6 +252,67 @@ TEST(LevelBootE2E, TheChallengesPanelPlaysTheRunningEventsReturnSequence) {
         }
         kq::standins::ChallengesCanvasController::UseEventSource({});
     }
+}
+
+// A level chest is due at the next level: the Village's chain waits in LevelChestUnlockedState with
+// the panel's buttons on and gestures still off. The player presses Play there and then on the
+// pregame screen; the metagame scene ends before the chain's exit state, so the panel gives back
+// the locks its chain holds: in the level the input counters are 0 and the held finger shoots.
+TEST(LevelBootE2E, PlayWhileTheVillagesChainWaitsLeavesNoInputLockInTheLevel) {
+    engine::CaptureLogSink log;
+    e2e::ProcessOptions options = MetagameOptions();
+    options.gameContent.push_back("commons_ui/PregameScreen.json");
+    options.gameContent.push_back("commons_config/VillageFSMSequenceConfiguration.json");
+    e2e::GameProcess game(options);
+    ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
+    auto& container = game.project->Container();
+    auto& progress = container.Resolve<kq::qb::level::PlayerProgressService>();
+    container.Resolve<kq::standins::RewardChestService>().SetLevelChestLevel(progress.CurrentLevel() + 1);
+    container.Resolve<kq::lib::backend::ILivesService>().UpdateLivesData({5, 5, 0, 0, 0});
+    auto& selection = container.Resolve<kq::qb::level::LevelSelectionService>();
+    selection.ProgressProvider(&progress);
+    game.project->Scenes().LoadScene("metagame");
+    auto& inputManager = container.Resolve<kq::lib::input::InputManager>();
+    engine::GameObject* play = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] {
+        if (!log.Contains("Return sequence: LevelChestUnlockedState") || !inputManager.IsUiEnabled()) return false;
+        for (engine::GameObject* button : ui::UiQuery::FindByName("Play")) {
+            if (ui::UiQuery::IsShown(*button) && ui::UiQuery::IsInteractable(*button)) play = button;
+        }
+        return play != nullptr;
+    })) << "the chain waits for the chest with the panel's buttons on";
+    EXPECT_GT(inputManager.GesturesDisableRequests(), 0) << "gestures are still off while the chain waits";
+    input::ScriptedTouchSource tap;
+    tap.Tap(0, ui::UiQuery::PathOf(*play));
+    auto* touch = input::TouchInput::Instance();
+    ASSERT_NE(touch, nullptr);
+    touch->SetSource(&tap);
+    engine::GameObject* pregamePlay = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] {
+        for (engine::GameObject* button : ui::UiQuery::FindByName("Play")) {
+            if (button != play && ui::UiQuery::IsShown(*button) && ui::UiQuery::IsInteractable(*button)) pregamePlay = button;
+        }
+        return pregamePlay != nullptr;
+    })) << "the pregame screen's play button is shown and on";
+    tap.Tap(tap.NextFrame(), ui::UiQuery::PathOf(*pregamePlay));
+    di::Container* level = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] {
+        level = game.Level();
+        return level != nullptr && e2e::CurrentStateName(*level) == "UserInteractionState";
+    })) << "the level waits for the player";
+    touch->SetSource(nullptr);
+    EXPECT_FALSE(log.Contains("Return sequence: ReturnSequenceExitState")) << "the chain was left before its exit";
+    EXPECT_EQ(inputManager.UiDisableRequests(), 0);
+    EXPECT_EQ(inputManager.GesturesDisableRequests(), 0);
+    int launched = 0;
+    container.Bus().Subscribe<kq::lib::bubbleshooter::signals::BubbleLaunchedSignal>(
+        &launched, [&](const kq::lib::bubbleshooter::signals::BubbleLaunchedSignal&) { ++launched; });
+    e2e::Finger finger;
+    ASSERT_TRUE(finger.AimAt(*level, {2, 1}));
+    game.RunUntil([&] { return launched > 0; }, 300);
+    finger.Lift();
+    EXPECT_EQ(launched, 1) << "the held finger aims and shoots";
+    container.Bus().TryUnsubscribe<kq::lib::bubbleshooter::signals::BubbleLaunchedSignal>(static_cast<const void*>(&launched));
 }
 
 }  // namespace
