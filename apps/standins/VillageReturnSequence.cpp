@@ -145,7 +145,13 @@ seq::IChapterProgressView& VillageReturnSequence::MakeChapterBar() {
         rect->SetOffsetMin({-260.0f, 440.0f});
         rect->SetOffsetMax({260.0f, 640.0f});
     }
-    AddStorage(*bar);
+    // The bar keeps its data across scene loads only while the player's chapter names a character:
+    // without one nothing was ever shown, and the empty data restored would read as a completed
+    // chapter.
+    const auto& progress = services_->playerProgress;
+    const int level = progress.HasReachedFunnelEnd() ? progress.CurrentLevel() : progress.CurrentLevel() + 1;
+    const auto* chapter = services_->chaptersService.GetChapterProgressionConfiguration(level);
+    if (chapter != nullptr && chapter->Grulk != qb::bubbleshooter::GrulkCharacter::None) AddStorage(*bar);
     chapterBar_ = std::make_unique<seq::ChapterProgressViewAccess>(*view);
     return *chapterBar_;
 }
