@@ -3,12 +3,16 @@
 // chests, daily bonus and quests, events and the challenge, badges and local notifications.
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "backend/protocol/FunctionResultReader.hpp"
 #include "backend/protocol/ServerFunctionRequests.hpp"
 #include "backend/protocol/ServerFunctionResults.hpp"
 #include "foundation/text/Format.hpp"
 #include "foundation/backend/IPlayFabService.hpp"
+#include "foundation/backend/UpdatedLivesSignal.hpp"
+#include "foundation/coroutines/ICoroutineService.hpp"
+#include "foundation/timeprovider/IServerClock.hpp"
 #include "platform/engine/LifetimeToken.hpp"
 
 #include "apps/standins/FoundationStandIns.hpp"
@@ -32,49 +36,59 @@ using kq::lib::InvalidOperationException;
 namespace registry = kq::lib::registry;
 
 // Stands in for the lives (a start-up, reset and re-init item). It keeps the lives records the
-// backend's answers bring and announces each; it loads, counts down and spends nothing.
+// backend's answers bring and announces each. After its first load it watches the lives once a
+// second of real time: while unlimited lives run, or lives are below the cap, it announces the
+// countdown (UpdatedLivesSignal); below the cap, once the next life is due by the game clock and no
+// load is on its way, it loads the lives record again, so lives come back as the backend counts them.
 class LivesService final : public StandIn<LivesService>,
                            public StandInInitItem,
-                           public StandInResetItem,
+                           public startup::IOrderedResetItem,
                            public startup::IOrderedReinitItem,
                            public kq::services::backend::LivesService {
 public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, startup::IOrderedResetItem,
                                       startup::IOrderedReinitItem, lib::backend::ILivesService>;
     static constexpr const char* LoadError = "Lives load error.";
-    using Inject = di::Deps<di::SignalBus&, lib::backend::IPlayFabService*>;
-    explicit LivesService(di::SignalBus& signalBus, lib::backend::IPlayFabService* playFab = nullptr)
+    static constexpr const char* LoadWarning = "Can't process lives data from playfab: {0}";
+    using Inject = di::Deps<di::SignalBus&, lib::backend::IPlayFabService*, lib::timeprovider::IServerClock*,
+                            lib::coroutines::ICoroutineService*>;
+    explicit LivesService(di::SignalBus& signalBus, lib::backend::IPlayFabService* playFab = nullptr,
+                          lib::timeprovider::IServerClock* clock = nullptr,
+                          lib::coroutines::ICoroutineService* coroutines = nullptr)
         : StandIn("the lives (a start-up, reset and re-init item; loads the lives record)"),
           StandInInitItem("Calculating lives"),
-          kq::services::backend::LivesService(signalBus),
-          playFab_(playFab) {}
-    ~LivesService() override { lifetime_.End(); }
+          kq::services::backend::LivesService(signalBus, clock),
+          playFab_(playFab),
+          coroutines_(coroutines) {}
+    ~LivesService() override {
+        lifetime_.End();
+        StopMonitor();
+    }
 
-    // Loads the lives record from the backend (GetLivesData) before the step succeeds; no answer,
-    // or one that cannot be read, fails the step.
+    // Loads the lives record from the backend (GetLivesData) before the step succeeds and starts
+    // watching the lives; no answer, or one that cannot be read, fails the step.
     void StartLoading(startup::OnSuccess onSuccess, startup::OnFailure onFailure) override {
         if (playFab_ == nullptr) {
             StandInInitItem::StartLoading(std::move(onSuccess), std::move(onFailure));
             return;
         }
-        playFab_->ExecuteCloudScript(
-            lib::backend::CloudScriptAction::GetLivesData, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-            [this, alive = lifetime_.Token(), onSuccess = std::move(onSuccess),
-             onFailure = std::move(onFailure)](const std::optional<lib::backend::ExecuteCloudScriptResult>& result) {
-                if (!alive.Alive()) return;
-                const auto lives = result && result->FunctionResult
-                                       ? qb::playfab::ReadFunctionResult<lib::backend::GetLivesDataResult>(
-                                             *result->FunctionResult)
-                                       : qb::playfab::FunctionResultRead<lib::backend::GetLivesDataResult>{};
-                if (!lives) {
-                    onFailure(LoadError);
-                    return;
-                }
-                UpdateLivesData(*lives.Record);
-                StandInInitItem::StartLoading(onSuccess, onFailure);
-            },
-            false, lib::backend::ActionExecutionType::Queued);
+        Load([this, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](bool loaded) {
+            if (!loaded) {
+                onFailure(LoadError);
+                return;
+            }
+            StartMonitor();
+            StandInInitItem::StartLoading(onSuccess, onFailure);
+        });
     }
+    // Stops watching the lives until the next start.
+    void Reset(startup::OnSuccess onSuccess, startup::OnFailure) override {
+        StopMonitor();
+        onSuccess();
+    }
+    // True from the moment a lives load is sent until its answer came (or the call failed).
+    bool IsLoading() const { return loading_; }
+    bool IsMonitoring() const { return monitor_.IsRunning(); }
 
     // Spends lives on the backend (ConsumeLives under the caller's operation id). Spent: the
     // answer's lives record is applied and the answer is true; refused, unanswered or unreadable:
@@ -110,7 +124,53 @@ public:
     static constexpr const char* kConsumeLivesRequestType = "KQ.QB.PlayFab.ConsumeLivesRequest";
 
 private:
+    // Sends GetLivesData; a readable record is applied. `done` (may be empty) learns whether it was.
+    void Load(std::function<void(bool)> done) {
+        loading_ = true;
+        playFab_->ExecuteCloudScript(
+            lib::backend::CloudScriptAction::GetLivesData, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+            [this, alive = lifetime_.Token(),
+             done = std::move(done)](const std::optional<lib::backend::ExecuteCloudScriptResult>& result) {
+                if (!alive.Alive()) return;
+                // A failed load ends too: the watch may try again once the next second comes.
+                loading_ = false;
+                const auto lives = result && result->FunctionResult
+                                       ? qb::playfab::ReadFunctionResult<lib::backend::GetLivesDataResult>(
+                                             *result->FunctionResult)
+                                       : qb::playfab::FunctionResultRead<lib::backend::GetLivesDataResult>{};
+                if (!lives && result && result->FunctionResult) {
+                    engine::Log::Warning(lib::Format(LoadWarning, *result->FunctionResult));
+                }
+                if (lives) UpdateLivesData(*lives.Record);
+                if (done) done(static_cast<bool>(lives));
+            },
+            false, lib::backend::ActionExecutionType::Queued);
+    }
+    void StartMonitor() {
+        if (coroutines_ == nullptr) return;
+        StopMonitor();
+        monitor_ = coroutines_->StartCoroutine(Monitor());
+    }
+    void StopMonitor() {
+        if (coroutines_ != nullptr && monitor_.IsRunning()) coroutines_->StopCoroutine(monitor_);
+        monitor_ = {};
+    }
+    engine::Routine Monitor() {
+        for (;;) {
+            if (HasUnlimitedLives()) {
+                Bus().Fire(lib::backend::UpdatedLivesSignal{});
+            } else if (!AreLivesFull()) {
+                if (!loading_ && IsNextLifeDue()) Load({});
+                Bus().Fire(lib::backend::UpdatedLivesSignal{});
+            }
+            co_await engine::WaitRealtime{1.0};
+        }
+    }
+
     lib::backend::IPlayFabService* playFab_;
+    lib::coroutines::ICoroutineService* coroutines_;
+    engine::RoutineHandle monitor_;
+    bool loading_ = false;
     engine::Lifetime lifetime_;
 };
 
@@ -218,8 +278,9 @@ private:
     ::qb::ui::metagame::ChapterProgressionConfiguration chapter_;
 };
 
-// Stands in for the reward chests (a start-up item) and what the HUD reads of them: whether a chest
-// result waits, as the caller sets it (none until set).
+// Stands in for the reward chests (a start-up item) and what the HUD and the return sequences read
+// of them: whether a chest result waits and where the level chest is, as the caller sets them
+// (none until set).
 class RewardChestService final : public StandIn<RewardChestService>,
                                  public StandInInitItem,
                                  public ::qb::ui::metagame::IRewardChestService {
@@ -231,9 +292,15 @@ public:
 
     void SetHasReward(bool hasReward) { hasReward_ = hasReward; }
     bool HasReward() const override { return hasReward_; }
+    // The level of the one level chest, as the caller sets it (none until set).
+    void SetLevelChestLevel(std::optional<int> level) { levelChestLevel_ = level; }
+    std::optional<int> GetLevelRewardNextLevel(int level) const override {
+        return levelChestLevel_ && *levelChestLevel_ >= level ? levelChestLevel_ : std::nullopt;
+    }
 
 private:
     bool hasReward_ = false;
+    std::optional<int> levelChestLevel_;
 };
 
 // Stands in for the daily bonus: none is ever ready.

@@ -1,6 +1,8 @@
 #include "apps/standins/MetagamePanels.hpp"
 
+#include "apps/standins/ChallengesReturnSequence.hpp"
 #include "apps/standins/VillageReturnSequence.hpp"
+#include "foundation/schedulables/SchedulablesManager.hpp"
 
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/text/Format.hpp"
@@ -15,6 +17,8 @@
 #include "ui/metagame/MetagameSignals.hpp"
 #include "ui/framework/ChildPath.hpp"
 #include "ui/framework/ScreenClassFields.hpp"
+#include "ui/hud/ChapterProgressView.hpp"
+#include "ui/hud/HudWidgetRegistration.hpp"
 #include "ui/metagame/LocalisedLabels.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/popups/OutOfLivesCanvasController.hpp"
@@ -81,6 +85,44 @@ void GrulkCollectionCanvasController::FireIfMoved() {
     if (position == fired_) return;
     fired_ = position;
     signalBus_->Fire(metagame::UpdateGrulkCollectionScrollRectSignal(position));
+}
+
+namespace {
+ChallengesCanvasController::EventSource& EventSourceOfPanels() {
+    static ChallengesCanvasController::EventSource source;
+    return source;
+}
+}  // namespace
+
+ChallengesCanvasController::ChallengesCanvasController()
+    : StandInPanel("Challenges"), StandIn("the challenges panel (its name and the running event's return sequence)") {}
+
+ChallengesCanvasController::~ChallengesCanvasController() = default;
+
+void ChallengesCanvasController::Construct(lib::input::InputManager& inputManager, di::Container& container) {
+    PanelMenuCanvasController::Construct(inputManager);
+    container_ = &container;
+}
+
+void ChallengesCanvasController::UseEventSource(EventSource source) { EventSourceOfPanels() = std::move(source); }
+
+std::shared_ptr<metagame::ICollectionEventData> ChallengesCanvasController::ActiveEvent() const {
+    if (const auto& source = EventSourceOfPanels()) return source();
+    auto* schedulables = container_->TryResolve<lib::schedulables::SchedulablesManager>();
+    return schedulables != nullptr ? schedulables->GetActiveSchedulable<metagame::ICollectionEventData>() : nullptr;
+}
+
+void ChallengesCanvasController::Initialize(::qb::ui::framework::BaseCanvasController& parentCanvasController) {
+    PanelMenuCanvasController::Initialize(parentCanvasController);
+    auto* main = dynamic_cast<metagame::MetagameCanvasController*>(&parentCanvasController);
+    if (main == nullptr || container_ == nullptr || returnSequence_) return;
+    auto event = ActiveEvent();
+    if (event == nullptr) return;
+    returnSequence_ = std::make_unique<ChallengesReturnSequence>(*main, *container_, std::move(event));
+}
+
+lib::fsm::FiniteStateMachine* ChallengesCanvasController::StateMachine() {
+    return returnSequence_ ? returnSequence_->StateMachine() : nullptr;
 }
 
 VillageCanvasController::VillageCanvasController()
@@ -208,6 +250,9 @@ void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::uti
     injectors.Add<SocialCanvasController>();
     registry.Register<VillageCanvasController>(metagame::IVillagePanel::TypeId);
     injectors.Add<VillageCanvasController>();
+    // The chapter bar the Village panel places (its template "HudChapterBar").
+    metagame::RegisterChapterProgressView(registry);
+    injectors.Add<metagame::ChapterProgressView>();
     fw::RegisterScreenClass<QuitApplicationConfirmationPopupCanvasController>(
         registry, QuitApplicationConfirmationPopupCanvasController::FullName);
     injectors.Add<QuitApplicationConfirmationPopupCanvasController>();

@@ -4,6 +4,7 @@
 // quit confirmation. A panel shows its name; the Village's has the play button
 // ("common_level_number" with the next level's number), which opens the pregame screen (or the
 // out-of-lives popup) through the main screen.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "ui/metagame/IVillagePanel.hpp"
 #include "ui/metagame/MetagameCanvasController.hpp"
 #include "ui/metagame/PanelMenuCanvasController.hpp"
+#include "ui/metagame/environment/EnvironmentContracts.hpp"
 
 namespace kq::standins {
 
@@ -68,12 +70,32 @@ private:
     float fired_ = -1.0f;
 };
 
+// The Challenges panel: its name and, when it initialises inside the main screen while a
+// collection event runs, the event's return sequence (ChallengesReturnSequence), which the
+// metagame's Challenges state starts.
+class ChallengesReturnSequence;
+
 class ChallengesCanvasController final : public StandInPanel,
                                          public metagame::IChallengesPanel,
                                          public StandIn<ChallengesCanvasController> {
 public:
-    ChallengesCanvasController() : StandInPanel("Challenges"), StandIn("the challenges panel (shows its name)") {}
-    lib::fsm::FiniteStateMachine* StateMachine() override { return nullptr; }
+    using EventSource = std::function<std::shared_ptr<metagame::ICollectionEventData>()>;
+    using Inject = di::Deps<lib::input::InputManager&, di::Container&>;
+    ChallengesCanvasController();
+    ~ChallengesCanvasController() override;
+    void Construct(lib::input::InputManager& inputManager, di::Container& container);
+    lib::fsm::FiniteStateMachine* StateMachine() override;
+    // Builds the event's return sequence (only inside the main screen, only while an event runs).
+    void Initialize(::qb::ui::framework::BaseCanvasController& parentCanvasController) override;
+    // The running collection event of every panel made from now on: the schedules' active one
+    // unless a test names another (an empty source goes back to the schedules).
+    static void UseEventSource(EventSource source);
+
+private:
+    std::shared_ptr<metagame::ICollectionEventData> ActiveEvent() const;
+
+    di::Container* container_ = nullptr;
+    std::unique_ptr<ChallengesReturnSequence> returnSequence_;
 };
 
 class SocialCanvasController final : public StandInPanel, public StandIn<SocialCanvasController> {

@@ -25,19 +25,11 @@ public:
     void TriggerChapterUnlockedAnimation() override {}
 };
 
-VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController& panel,
-                                             metagame::MetagameCanvasController& mainScreen, di::Container& container)
-    : panel_(panel),
-      mainScreen_(mainScreen),
-      container_(container),
-      input_(container.TryResolve<lib::input::InputManager>()),
-      screen_(mainScreen),
-      sequence_(container.Bus()) {
+seq::ReturnSequenceServices ReturnSequenceServicesOf(di::Container& container, seq::IChapterEnvironment& environment) {
     auto& progress = container.Resolve<qb::level::PlayerProgressService>();
     auto& selection = container.Resolve<qb::level::LevelSelectionService>();
-    environment_.emplace(container.Resolve<metagame::EnvironmentManager>());
     auto* schedulables = container.TryResolve<lib::schedulables::SchedulablesManager>();
-    services_.emplace(seq::ReturnSequenceServices{
+    return seq::ReturnSequenceServices{
         container.Bus(),
         container.Resolve<lib::configuration::ConfigsProvider>(),
         progress,
@@ -49,12 +41,26 @@ VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController
         container.Resolve<metagame::IDailyBonusService>(),
         container.Resolve<lib::backend::ICurrencyInventory>(),
         container.Resolve<::qb::ui::doobering::DooberingService>(),
-        *environment_,
+        environment,
         [schedulables] {
             return schedulables != nullptr &&
                    schedulables->GetActiveSchedulable<qb::bubbleshooter::challenges::GlitterFeverChallenge>() != nullptr;
         },
-        {}});
+        {}};
+}
+
+VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController& panel,
+                                             metagame::MetagameCanvasController& mainScreen, di::Container& container)
+    : panel_(panel),
+      mainScreen_(mainScreen),
+      container_(container),
+      input_(container.TryResolve<lib::input::InputManager>()),
+      screen_(mainScreen),
+      sequence_(container.Bus()) {
+    auto& progress = container.Resolve<qb::level::PlayerProgressService>();
+    auto& selection = container.Resolve<qb::level::LevelSelectionService>();
+    environment_.emplace(container.Resolve<metagame::EnvironmentManager>());
+    services_.emplace(ReturnSequenceServicesOf(container, *environment_));
 
     // The views.
     engine::GameObject& panelObject = panel_.GetGameObject();
@@ -122,8 +128,31 @@ void VillageReturnSequence::AddStorage(engine::GameObject& object) {
 }
 
 seq::IChapterProgressView& VillageReturnSequence::MakeChapterBar() {
-    // The chapter bar's component is not among the game's scene classes yet, so the panel shows none.
-    chapterBar_ = std::make_unique<NoChapterBar>();
+    // The chapter character's bar above the panel's title, its data kept across scene loads; a panel
+    // whose bar template cannot be made shows none.
+    auto* assets = container_.TryResolve<lib::assetbundles::AssetFactory>();
+    engine::GameObject* bar = assets != nullptr ? assets->Instantiate(kChapterBarTemplate, &panel_.GetTransform()) : nullptr;
+    auto* view = bar != nullptr ? bar->GetComponent<metagame::ChapterProgressView>() : nullptr;
+    if (view == nullptr) {
+        engine::Log::Warning(std::string("Village: the chapter bar \"") + kChapterBarTemplate + "\" could not be made");
+        chapterBar_ = std::make_unique<NoChapterBar>();
+        return *chapterBar_;
+    }
+    bar->SetName(kChapterBarName);
+    if (auto* rect = bar->GetComponent<ui::RectTransform>()) {
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetOffsetMin({-260.0f, 440.0f});
+        rect->SetOffsetMax({260.0f, 640.0f});
+    }
+    // The bar keeps its data across scene loads only while the player's chapter names a character:
+    // without one nothing was ever shown, and the empty data restored would read as a completed
+    // chapter.
+    const auto& progress = services_->playerProgress;
+    const int level = progress.HasReachedFunnelEnd() ? progress.CurrentLevel() : progress.CurrentLevel() + 1;
+    const auto* chapter = services_->chaptersService.GetChapterProgressionConfiguration(level);
+    if (chapter != nullptr && chapter->Grulk != qb::bubbleshooter::GrulkCharacter::None) AddStorage(*bar);
+    chapterBar_ = std::make_unique<seq::ChapterProgressViewAccess>(*view);
     return *chapterBar_;
 }
 

@@ -18,8 +18,13 @@
 
 namespace kq::standins {
 
+// The services a panel's return sequence reads, from the metagame scene's container.
+seq::ReturnSequenceServices ReturnSequenceServicesOf(di::Container& container, seq::IChapterEnvironment& environment);
+
 class VillageReturnSequence final : public seq::IVillageCanvas {
 public:
+    static constexpr const char* kChapterBarTemplate = "HudChapterBar";
+    static constexpr const char* kChapterBarName = "ChapterBar";
     VillageReturnSequence(::qb::ui::metagame::PanelMenuCanvasController& panel,
                           ::qb::ui::metagame::MetagameCanvasController& mainScreen, di::Container& container);
     ~VillageReturnSequence() override;

@@ -9,7 +9,7 @@
 #      screen (refilled.png).
 #   3. --player-level 24: the main screen asks for a rating (rating.png); its rate button hands the
 #      store address to the URL opener.
-#   pregame_window_test.sh GAME PROBE OUTDIR
+#   pregame_window_test.sh GAME PROBE OUTDIR (ctest: pregame_and_lives_in_a_real_window)
 set -euo pipefail
 game=$1
 probe=$2
@@ -36,7 +36,8 @@ play_one() {
   settle "main-$name" 120 2
   measure_window
   click 540 730  # the Village's play button
-  sleep 3
+  wait_for "Metagame state: UIState" 1 30
+  sleep 1.5
   "$probe" capture "$title" "$out/pregame-$name.png"
   click 540 590  # the pregame screen's play button
   wait_for "scene loaded: bubbleshooter" 1 60
@@ -57,7 +58,8 @@ start
 settle main-nolives 120 2
 measure_window
 click 540 730
-sleep 3
+wait_for "Metagame state: UIState" 1 30
+sleep 1.5
 "$probe" capture "$title" "$out/outoflives.png"
 click 540 800  # the refill button
 sleep 4
@@ -69,11 +71,14 @@ start
 settle main-coins 120 2
 measure_window
 click 540 730
-sleep 3
+wait_for "Metagame state: UIState" 1 30
+sleep 1.5
 "$probe" capture "$title" "$out/outoflives-coins.png"
 click 540 800
 sleep 4
 "$probe" capture "$title" "$out/refilled.png"
+# The main screen's lives label behind the popups follows the refill ("Lives: 0" to "Lives: 5").
+expect_change "the lives label after the refill" outoflives-coins refilled 40 1790 520 1910
 stop refill
 
 # 3. The rating request at level index 24.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/GrulkCharacter.hpp"
+#include "platform/di/Container.hpp"
 #include "platform/di/SignalBus.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -46,6 +47,7 @@ public:
     // Turns an art texture name into a picture; pictures stay as they are without it.
     std::function<render::TextureHandle(const std::string&)> sprites;
 
+    using Inject = di::Deps<const IGrulksCollectionService&, const GachaStickersConfiguration*, di::SignalBus&>;
     void Construct(const IGrulksCollectionService& grulksCollectionService, const GachaStickersConfiguration* stickersConfig,
                    di::SignalBus& signalBus);
     const ChapterProgressViewData& ViewData() const { return viewData_; }

@@ -63,6 +63,29 @@ void RegisterPlain(engine::ComponentRegistry& registry, const char* cls) {
 
 }  // namespace
 
+void RegisterChapterProgressView(engine::ComponentRegistry& registry) {
+    if (registry.Contains(Name("ChapterProgressView"))) return;
+    registry.Register<ChapterProgressView>(Name("ChapterProgressView"), [](ChapterProgressView& v, const json& f) {
+        ReadField(f, "progressSliderAnimDuration", v.progressSliderAnimDuration);
+    });
+    registry.SetLinker<ChapterProgressView>(Name("ChapterProgressView"), [](ChapterProgressView& v, const json& f,
+                                                                            const TemplateRefs& refs) {
+        OptionalObject(f, "characterProgressContainer", refs, v.characterProgressContainer);
+        OptionalObject(f, "characterCollectedContainer", refs, v.characterCollectedContainer);
+        if (const auto it = f.find("chapterCharacterSticker"); it != f.end() && it->is_array()) {
+            v.chapterCharacterSticker.clear();
+            for (const auto& entry : *it) {
+                const json one{{"sticker", entry}};
+                if (auto* image = ReadRef<::ui::Image>(one, "sticker", refs)) v.chapterCharacterSticker.push_back(image);
+            }
+        }
+        Optional(f, "chapterCharacterMugshot", refs, v.chapterCharacterMugshot);
+        Optional(f, "chapterCharacterProgressText", refs, v.chapterCharacterProgressText);
+        Optional(f, "chapterCharacterProgressSlider", refs, v.chapterCharacterProgressSlider);
+        Optional(f, "chapterCharacterProgressSliderVfx", refs, v.chapterCharacterProgressSliderVfx);
+    });
+}
+
 void RegisterHudWidgets(engine::ComponentRegistry& registry) {
     if (registry.Contains(Name("CurrencyDisplayView"))) return;
 
@@ -144,25 +167,7 @@ void RegisterHudWidgets(engine::ComponentRegistry& registry) {
         Optional(f, "tooltip", refs, v.tooltip);
     });
 
-    registry.Register<ChapterProgressView>(Name("ChapterProgressView"), [](ChapterProgressView& v, const json& f) {
-        ReadField(f, "progressSliderAnimDuration", v.progressSliderAnimDuration);
-    });
-    registry.SetLinker<ChapterProgressView>(Name("ChapterProgressView"), [](ChapterProgressView& v, const json& f,
-                                                                            const TemplateRefs& refs) {
-        OptionalObject(f, "characterProgressContainer", refs, v.characterProgressContainer);
-        OptionalObject(f, "characterCollectedContainer", refs, v.characterCollectedContainer);
-        if (const auto it = f.find("chapterCharacterSticker"); it != f.end() && it->is_array()) {
-            v.chapterCharacterSticker.clear();
-            for (const auto& entry : *it) {
-                const json one{{"sticker", entry}};
-                if (auto* image = ReadRef<::ui::Image>(one, "sticker", refs)) v.chapterCharacterSticker.push_back(image);
-            }
-        }
-        Optional(f, "chapterCharacterMugshot", refs, v.chapterCharacterMugshot);
-        Optional(f, "chapterCharacterProgressText", refs, v.chapterCharacterProgressText);
-        Optional(f, "chapterCharacterProgressSlider", refs, v.chapterCharacterProgressSlider);
-        Optional(f, "chapterCharacterProgressSliderVfx", refs, v.chapterCharacterProgressSliderVfx);
-    });
+    RegisterChapterProgressView(registry);
 
     registry.Register<ChapterElementView>(Name("ChapterElementView"));
     registry.SetLinker<ChapterElementView>(Name("ChapterElementView"), [](ChapterElementView& v, const json& f,

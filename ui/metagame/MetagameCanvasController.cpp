@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "foundation/backend/UpdatedLivesSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/text/Format.hpp"
 #include "level/selection/IEventFunnelProgressProvider.hpp"
@@ -107,6 +108,8 @@ void MetagameCanvasController::Start() {
     signalBus_->Subscribe<PanelFocusChangedSignal>(this, &MetagameCanvasController::OnPanelFocusChanged);
     signalBus_->Subscribe<LoadingScreenSignal>(this, &MetagameCanvasController::OnLoadingScreenSignal);
     if (localisationService_ != nullptr) signalBus_->Subscribe<LocaChangeSignal>(this, &MetagameCanvasController::OnLocaChange);
+    // The lives label follows every lives record applied: a life spent, refilled or regenerated.
+    signalBus_->Subscribe<kq::lib::backend::UpdatedLivesSignal>(this, &MetagameCanvasController::UpdateLivesLabel);
     subscribed_ = true;
     // 5: the navigation items, in panel order.
     std::vector<::ui::Button*> items;
@@ -136,6 +139,7 @@ void MetagameCanvasController::OnDestroy() {
         signalBus_->TryUnsubscribe<PanelFocusChangedSignal>(this, &MetagameCanvasController::OnPanelFocusChanged);
         signalBus_->TryUnsubscribe<LoadingScreenSignal>(this, &MetagameCanvasController::OnLoadingScreenSignal);
         signalBus_->TryUnsubscribe<LocaChangeSignal>(this, &MetagameCanvasController::OnLocaChange);
+        signalBus_->TryUnsubscribe<kq::lib::backend::UpdatedLivesSignal>(this, &MetagameCanvasController::UpdateLivesLabel);
     }
     panelController_.reset();
     fw::BaseCanvasController::OnDestroy();
@@ -229,10 +233,15 @@ void MetagameCanvasController::UpdateTexts() {
                       {{"Hud/Language/Label", "metagame_hud_language"},
                        {"Hud/World/Label", "metagame_hud_world"},
                        {"Hud/Settings/Label", "metagame_hud_settings"}});
+    UpdateLivesLabel();
+}
+
+void MetagameCanvasController::UpdateLivesLabel() {
+    if (localisationService_ == nullptr || !localisationService_->Initialized()) return;
     std::string lives;
-    if (auto* label = fw::FindChildComponent<::ui::Label>(root, kLivesPath);
+    if (auto* label = fw::FindChildComponent<::ui::Label>(GetGameObject(), kLivesPath);
         label != nullptr && localisationService_->TryGetPhrase("metagame_hud_lives", lives)) {
-        label->SetText(kq::lib::Format(lives, std::to_string(livesService_->LivesData().amount)));
+        label->SetText(kq::lib::Format(lives, std::to_string(livesService_->Lives())));
     }
 }
 

@@ -76,6 +76,7 @@ private:
     void OnLoadingScreenSignal(const kq::lib::signals::LoadingScreenSignal& signal);
     void OnLocaChange();
     void UpdateTexts();
+    void UpdateLivesLabel();
     void SetGroupAlpha(const char* path, float alpha);
 
     di::SignalBus* signalBus_ = nullptr;

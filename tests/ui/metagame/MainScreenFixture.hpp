@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/signals/LevelCompleteSignal.hpp"
+#include "foundation/backend/UpdatedLivesSignal.hpp"
 #include "foundation/focus/AppWentToBackgroundSignal.hpp"
 #include "foundation/localisation/LocaChangeSignal.hpp"
 #include "foundation/signals/ChangeInputStateSignal.hpp"
@@ -77,13 +78,18 @@ struct PlainPanel final : storyboard::CanvasController {};
 
 struct Lives final : kq::lib::backend::ILivesService, kq::lib::backend::IPlayerStatisticsService {
     const kq::lib::backend::GetLivesDataResult& LivesData() const override { return lives; }
-    void UpdateLivesData(const kq::lib::backend::GetLivesDataResult& data) override { lives = data; }
+    // Announces each record as the lives service does when a test gives it a bus.
+    void UpdateLivesData(const kq::lib::backend::GetLivesDataResult& data) override {
+        lives = data;
+        if (bus != nullptr) bus->Fire(kq::lib::backend::UpdatedLivesSignal{});
+    }
     int GetStatisticValue(kq::lib::backend::PlayerStatistic statistic) const override {
         return statistic == kq::lib::backend::PlayerStatistic::TitleLevelNumber ? titleLevelNumber : 0;
     }
     void UpdateStatistics(const std::optional<std::vector<kq::lib::backend::StatisticValue>>&) override {}
     kq::lib::backend::GetLivesDataResult lives;
     int titleLevelNumber = 0;  // the player's CurrentLevel
+    di::SignalBus* bus = nullptr;
 };
 
 // The main screen as the root of a storyboard with its quit edge (held until the test lets it
@@ -113,6 +119,7 @@ struct Declarations {
         bus.DeclareSignal<MetagamePanelsLoadedSignal>();
         bus.DeclareSignal<MetagameUiStateSignal>();
         bus.DeclareSignal<kq::lib::localisation::LocaChangeSignal>();
+        bus.DeclareSignal<kq::lib::backend::UpdatedLivesSignal>();
     }
 };
 
@@ -162,7 +169,7 @@ protected:
         };
         inject = [this](engine::Component& added) {
             if (auto* main = dynamic_cast<MetagameCanvasController*>(&added)) {
-                main->Construct(bus, lives, selection, handler, *progress, navigator, nullptr);
+                main->Construct(bus, lives, selection, handler, *progress, navigator, localisation);
             }
         };
         bus.Subscribe<PanelFocusChangedSignal>(this, [this](const PanelFocusChangedSignal& s) {
@@ -199,6 +206,8 @@ protected:
 
     std::vector<std::string> focus;
     MetagameCanvasController* main_ = nullptr;
+    // The main screen's texts come from here when a test sets it (none by default).
+    kq::lib::localisation::LocalisationService* localisation = nullptr;
 };
 
 }  // namespace mainscreentest
