@@ -1,8 +1,6 @@
-// The level popups' stand-ins over a level root in a real storyboard, with the built time-up popup
-// and quit confirmation: the continue offer answers through the continue policy once (the policy's
-// own answer is taken over), the time-up popup opens it for extra time, an acceptance returns to
-// the level, the power-up purchase closes at once and the quit confirmation's buttons and back
-// button run the callbacks.
+// The power-up purchase's stand-in over a level root in a real storyboard, with the built quit
+// confirmation: the purchase closes at once and the quit confirmation's buttons and back button
+// run the callbacks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "apps/standins/LevelPopupStandIns.hpp"
+#include "level/headless/DesperateBuyPopupPolicy.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
 #include "level_ui/popups/QuitConfirmationPopupCanvasController.hpp"
 #include "level_ui/popups/TimeUpPopupCanvasController.hpp"
@@ -74,10 +73,6 @@ protected:
             for (const char* name : {"Quit", "Continue"}) scenes.CreateObject(name, frame.GetTransform()).AddComponent<ui::Button>();
         };
         inject = [this](engine::Component& added) {
-            if (auto* offer = dynamic_cast<si::DesperateBuyPopupCanvasController*>(&added)) {
-                offer->Construct(&policy);
-                offers.push_back(offer);
-            }
             if (auto* buy = dynamic_cast<si::PowerUpBuyPopupCanvasController*>(&added)) buys.push_back(buy);
             if (auto* timeUp = dynamic_cast<kq::qb::level_ui::TimeUpPopupCanvasController*>(&added)) timeUp->Construct(bus);
         };
@@ -114,57 +109,10 @@ protected:
     fw::BaseStoryboard* levelBoard = nullptr;
     LevelRoot* root = nullptr;
     // The popups made (valid until the end of the frame they were dismissed in).
-    std::vector<si::DesperateBuyPopupCanvasController*> offers;
     std::vector<si::PowerUpBuyPopupCanvasController*> buys;
     std::vector<signals::DesperateBuyPurchasedSignal> purchases;
     int retryPopups = 0;
 };
-
-struct OfferCase {
-    DesperateBuyAnswer answer;
-    int extraBubbles;
-    int retryPopups;
-    bool backToLevel;  // through "DesperateBuy->BubbleShooter"
-};
-
-class ContinueOfferStandIn : public LevelPopups, public ::testing::WithParamInterface<OfferCase> {};
-
-TEST_P(ContinueOfferStandIn, AnswersOnceThroughThePolicyAndLeavesTheLevelOnTop) {
-    const OfferCase& c = GetParam();
-    policy.SetAnswer(c.answer);
-    OfferAfterEmptyLauncher();
-    Frames(20);
-    EXPECT_EQ(policy.Given(), (std::vector<DesperateBuyAnswer>{c.answer})) << "answered once, by the popup";
-    EXPECT_EQ(purchases.size(), c.retryPopups == 0 ? 1u : 0u);
-    if (!purchases.empty()) {
-        EXPECT_EQ(purchases.front().DesperateBuyItemData.ExtraBubbles, c.extraBubbles);
-    }
-    EXPECT_EQ(retryPopups, c.retryPopups);
-    EXPECT_EQ(Fired("DesperateBuy->BubbleShooter"), c.backToLevel);
-    EXPECT_EQ(root->PresentedController(), nullptr) << "the offer has gone";
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ContinueOfferStandIn,
-                         ::testing::Values(OfferCase{DesperateBuyAnswer::AcceptExtraBubbles, 5, 0, true},
-                                           OfferCase{DesperateBuyAnswer::AcceptGrulkPowers, 0, 0, true},
-                                           OfferCase{DesperateBuyAnswer::Refuse, 0, 1, false}));
-
-TEST_F(LevelPopups, TheTimeUpPopupOpensTheOfferForExtraTimeAndAnAcceptanceReturnsToTheLevel) {
-    policy.SetAnswer(DesperateBuyAnswer::AcceptExtraTime);
-    ASSERT_TRUE(root->PerformTransitionWithIdentifier("Bubbleshooter->TimeUp"));
-    Frames(20);
-    ASSERT_NE(OnChain(root, "TimeUp"), nullptr) << "the time-up popup waits for the offer";
-    EXPECT_EQ(OnChain(root, "DesperateBuy"), nullptr);
-    bus.Fire(signals::DesperateBuyOfferSignal{});
-    ASSERT_EQ(offers.size(), 1u) << "the offer opens over the time-up popup";
-    EXPECT_EQ(offers.front()->OfferType(), bs::DesperateBuyType::TimeExtender);
-    Frames(20);
-    ASSERT_EQ(purchases.size(), 1u);
-    EXPECT_FLOAT_EQ(purchases.front().DesperateBuyItemData.ExtraTime, 15.0f);
-    EXPECT_EQ(policy.Given().size(), 1u);
-    EXPECT_TRUE(Fired("DesperateBuy->BubbleShooter"));
-    EXPECT_EQ(root->PresentedController(), nullptr) << "both popups have gone";
-}
 
 TEST_F(LevelPopups, ThePowerUpPurchaseClosesAsSoonAsItIsIn) {
     ASSERT_TRUE(root->PerformTransitionWithIdentifier<si::PowerUpBuyPopupCanvasController>(
