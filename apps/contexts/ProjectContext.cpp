@@ -1,6 +1,5 @@
 #include "apps/contexts/ProjectContext.hpp"
 
-#include "apps/standins/LevelPopupStandIns.hpp"
 #include "apps/standins/ChapterPlatformStandIn.hpp"
 #include "apps/standins/GrulkSelectionControllerStandIn.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
@@ -162,7 +161,6 @@ void ProjectContext::SetUpScreens() {
     kq::qb::level_ui::RegisterLevelPopups(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
-    standins::RegisterLevelPopupStandIns(components_, injectors_);
     // The metagame world's rig, scene parts and stand-in chapter platform.
     ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);
     standins::RegisterChapterPlatformStandIn(components_);

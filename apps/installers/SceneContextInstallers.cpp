@@ -13,7 +13,6 @@
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
-#include "apps/standins/LevelPopupStandIns.hpp"
 #include "level_ui/popups/LevelResultsRecorder.hpp"
 #include "apps/standins/RewardItemSpritesStandIn.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"

@@ -36,14 +36,8 @@ void DesperateBuyPopupCanvasController::Construct(di::SignalBus& signalBus, play
                                                   lib::spinner::ISpinner* spinner, bubbleshooter::DesperateBuyPopupPolicy* policy) {
     Services services;
     services.signalBus = &signalBus;
-    if (inventoryService != nullptr) {
-        services.getCatalogItem = [inventoryService](const std::string& id) { return inventoryService->GetCatalogItem(id); };
-    }
-    if (purchaseItemService != nullptr) {
-        services.purchaseItem = [purchaseItemService](const lb::CatalogItem* item, std::function<void(PurchaseItemResultType)> done) {
-            purchaseItemService->PurchaseItem(item, std::move(done), lb::Currency::GE);
-        };
-    }
+    services.getCatalogItem = CatalogItemsOf(inventoryService);
+    services.purchaseItem = CoinPurchaseOf(purchaseItemService);
     services.phrase = PhraseOf(localisationService);
     services.adsService = adsService;
     if (statistics != nullptr) services.desperateBuysUsed = [statistics] { return statistics->DesperateBuys(); };

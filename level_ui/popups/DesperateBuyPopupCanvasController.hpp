@@ -21,6 +21,7 @@
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
 #include "level/signals/DesperateBuyItemData.hpp"
 #include "level/statistics/BubbleShooterStatisticManager.hpp"
+#include "level_ui/popups/CoinPurchase.hpp"
 #include "level_ui/popups/InventoryRefreshWait.hpp"
 #include "level_ui/popups/LevelPopupInterfaces.hpp"
 #include "level_ui/popups/PhraseLookup.hpp"
@@ -68,10 +69,8 @@ public:
 
     struct Services {
         di::SignalBus* signalBus = nullptr;
-        // The catalogue item of an id, or null.
-        std::function<const lib::backend::CatalogItem*(const std::string&)> getCatalogItem;
-        // Buys the item for coins (the purchase service's checks included).
-        std::function<void(const lib::backend::CatalogItem*, std::function<void(playfab::PurchaseItemResultType)>)> purchaseItem;
+        CatalogItemLookup getCatalogItem;
+        CoinPurchase purchaseItem;
         // The phrase of a text key in the current language, or none.
         PhraseLookup phrase;
         lib::ads::IAdsService* adsService = nullptr;

@@ -9,6 +9,7 @@
 #include "level_ui/popups/GrulkPowerBuyView.hpp"
 #include "level_ui/popups/LevelCompletePopupCanvasController.hpp"
 #include "level_ui/popups/LevelResultPopupCanvasController.hpp"
+#include "level_ui/popups/PowerUpBuyPopupCanvasController.hpp"
 #include "level_ui/popups/PowerUpBuyView.hpp"
 #include "level_ui/popups/QuitConfirmationPopupCanvasController.hpp"
 #include "level_ui/popups/RetryPopupCanvasController.hpp"
@@ -109,6 +110,21 @@ void LinkOfferParts(DesperateBuyPopupCanvasController& p, const json& f, const T
     }
 }
 
+void LinkPurchaseParts(PowerUpBuyPopupCanvasController& p, const json& f, const TemplateRefs& refs) {
+    LinkContentGroup(p, f, refs);
+    p.costText = ReadRef<::ui::Label>(f, "costText", refs);
+    p.powerupsToBuyAmountText = ReadRef<::ui::Label>(f, "powerupsToBuyAmountText", refs);
+    p.nameText = ReadRef<::ui::Label>(f, "nameText", refs);
+    p.descriptionText = ReadRef<::ui::Label>(f, "descriptionText", refs);
+    p.powerUpIcon = ReadRef<::ui::Image>(f, "powerUpIcon", refs);
+    p.buyButton = ReadRef<::ui::Button>(f, "buyButton", refs);
+    p.closeButton = ReadRef<::ui::Button>(f, "closeButton", refs);
+    p.powerUpButtons.clear();
+    for (engine::GameObject* button : ReadObjects(f, "powerUpButtons", refs)) {
+        if (auto* view = button->GetComponent<PowerUpButtonView>()) p.powerUpButtons.push_back(view);
+    }
+}
+
 void LinkOfferRow(DesperateBuyContentController& c, const json& f, const TemplateRefs& refs) {
     c.plusItem = ReadRefObject(f, "plusItem", refs);
     c.itemContainers = ReadObjects(f, "itemContainers", refs);
@@ -147,6 +163,9 @@ void RegisterLevelPopups(engine::ComponentRegistry& registry, lib::utils::Compon
                                                      });
     registry.SetLinker<DesperateBuyContentController>(DesperateBuyContentController::FullName, &LinkOfferRow);
     injectors.Add<DesperateBuyContentController>();
+    fw::RegisterScreenClass<PowerUpBuyPopupCanvasController>(registry, PowerUpBuyPopupCanvasController::FullName);
+    registry.SetLinker<PowerUpBuyPopupCanvasController>(PowerUpBuyPopupCanvasController::FullName, &LinkPurchaseParts);
+    injectors.Add<PowerUpBuyPopupCanvasController>();
     registry.Register<GrulkPowerBuyView>(GrulkPowerBuyView::FullName);
     registry.SetLinker<GrulkPowerBuyView>(GrulkPowerBuyView::FullName, [](GrulkPowerBuyView& v, const json& f, const TemplateRefs& refs) {
         v.icon = ReadRef<::ui::Image>(f, "icon", refs);

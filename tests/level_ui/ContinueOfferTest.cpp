@@ -23,6 +23,7 @@
 #include "level_ui/popups/TimeUpPopupCanvasController.hpp"
 #include "platform/engine/Log.hpp"
 #include "tests/level_ui/LevelScreenFixture.hpp"
+#include "tests/level_ui/PopupDoubles.hpp"
 #include "ui/framework/ChildPath.hpp"
 
 namespace {
@@ -84,13 +85,6 @@ public:
     mutable std::vector<std::string> asked;
     std::vector<std::string> shown;
     ShowCallback pending;
-};
-
-class CountingSpinner final : public kq::lib::spinner::ISpinner {
-public:
-    void ShowSpinner() override { shown = true; }
-    void HideSpinner() override { shown = false; }
-    bool shown = false;
 };
 
 // Makes the row's items as plain objects with their view, an icon and an amount label.
@@ -211,18 +205,9 @@ protected:
             lu::DesperateBuyContentController::Services{&configuration, &hud, &grulk, &templates, &sprites});
         lu::DesperateBuyPopupCanvasController::Services s;
         s.signalBus = &bus;
-        s.getCatalogItem = [this](const std::string& id) -> const lb::CatalogItem* {
-            const auto it = catalogue.find(id);
-            return it != catalogue.end() ? &it->second : nullptr;
-        };
-        s.purchaseItem = [this](const lb::CatalogItem* item, std::function<void(PurchaseItemResultType)> done) {
-            bought.push_back(item != nullptr ? item->ItemId : "");
-            purchaseDone = std::move(done);
-        };
-        s.phrase = [this](const std::string& key) -> std::optional<std::string> {
-            const auto it = phrases.find(key);
-            return it != phrases.end() ? std::optional<std::string>(it->second) : std::nullopt;
-        };
+        s.getCatalogItem = shop.Lookup();
+        s.purchaseItem = shop.Purchase();
+        s.phrase = shop.Phrases();
         s.adsService = &ads;
         // The level's statistics count every continue taken.
         s.desperateBuysUsed = [this] { return usedBefore + static_cast<int>(purchases.size()); };
@@ -254,17 +239,15 @@ protected:
         return dynamic_cast<lu::DesperateBuyPopupCanvasController*>(navtest::Navigation::OnChain(screen, "DesperateBuy"));
     }
     static std::string Text(const ui::Label* label) { return label != nullptr ? label->Text() : "<none>"; }
-    void Answer(PurchaseItemResultType result) {
-        auto done = std::exchange(purchaseDone, {});
-        ASSERT_TRUE(done) << "a purchase is waiting";
-        done(result);
-    }
+    void Answer(PurchaseItemResultType result) { shop.Answer(result); }
     bool BackOnTheLevel() const { return screen->PresentedController() == nullptr; }
 
     bs::PresentationSettings presentation{bs::PresentationTiming::Timed};
     std::optional<bs::DesperateBuyPopupPolicy> policy;
-    std::map<std::string, lb::CatalogItem> catalogue;
-    std::map<std::string, std::string> phrases;
+    popuptest::Shop shop;
+    std::map<std::string, lb::CatalogItem>& catalogue = shop.catalogue;
+    std::map<std::string, std::string>& phrases = shop.phrases;
+    std::vector<std::string>& bought = shop.bought;
     bs::DesperateBuyConfiguration configuration;
     bs::GrulksPowerHudConfiguration hud;
     struct Grulk final : bs::IGrulkSelectionService {
@@ -274,13 +257,11 @@ protected:
     } grulk;
     RowTemplates templates{scenes};
     RewardSprites sprites;
-    CountingSpinner spinner;
+    popuptest::RecordingSpinner spinner;
     int itemsInRow = 3;
     int usedBefore = 0;
     bool online = true;
     int offered = 0, retries = 0, inventoryRequests = 0, connectionPopups = 0, errorPopups = 0;
-    std::vector<std::string> bought;
-    std::function<void(PurchaseItemResultType)> purchaseDone;
     std::vector<signals::DesperateBuyPurchasedSignal> purchases;
 };
 

@@ -114,7 +114,7 @@ def desperate_buy_popup():
     play_on["children"] = [node("Cost", [rect(), label("", 60)])]
     frame = node("Frame", [centred(920, 1400), image(PANEL), group()], [
         node("Headline", [rect((0, 1), (1, 1), (20, -160), (-20, -40)), label("", 64)]),
-        node("Picture", [centred(260, 260, -200, 380), image(BLUE, raycast=False)]),
+        node("Picture", [centred(260, 260, -200, 380), image((1, 1, 1, 1), raycast=False)]),
         node("Amount", [centred(320, 160, 150, 380), label("", 110, GOLD)]),
         node("Description", [rect((0, 0.5), (1, 0.5), (40, 20), (-40, 180)), label("", 40, SOFT_TEXT, bold=False)]),
         row,
@@ -128,7 +128,7 @@ def desperate_buy_popup():
         "playOnButton": {"ref": "Frame/PlayOn"}, "watchAdButton": {"ref": "Frame/WatchAd"},
         "closeButton": {"ref": "Frame/Close"}, "closeTransition": "DesperateBuy->Retry",
         "image": {"ref": "Frame/Picture"}, "desperateBuyContentController": {"ref": "Frame/Row"},
-        "desperateBuyTypeSprites": [],
+        "desperateBuyTypeSprites": [{"desperateBuyType": 1, "sprite": "offer_bubbles"}, {"desperateBuyType": 2, "sprite": "offer_time"}],
     }
     return canvas("DesperateBuyPopup", UI + "DesperateBuyPopupCanvasController", [fill(), frame],
                   extra=[transition_data("Fill", "Frame")], controller_fields=fields, camera=False)
@@ -147,8 +147,41 @@ def row_item(name, view, with_border):
     return item
 
 
+def decorative_power_up(i):
+    """The purchase popup's button of power-up type i + 1, the frame behind the offered power-up's
+    icon (only the offered one is shown)."""
+    path = "Frame/PowerUps/PowerUp%d" % i
+    return node("PowerUp%d" % i, [centred(200, 200), image(BLUE), {"class": "UI.Button", "fields": {}},
+                                  {"class": UI + "PowerUpButtonView", "fields": {"type": i + 1, "button": {"ref": path}}}])
+
+
+def power_up_buy_popup():
+    """The power-up purchase: the power-up's picture, name and description, "xN" and the buy
+    button with its coin price; the close button and the back button leave without buying."""
+    buy = button("Buy", rect((0.5, 0), (0.5, 0), (-260, 60), (260, 190)), GREEN, "", 56)
+    buy["children"] = [node("Cost", [rect(), label("", 60)])]
+    frame = node("Frame", [centred(900, 1100), image(PANEL), group()], [
+        node("Name", [rect((0, 1), (1, 1), (20, -160), (-20, -40)), label("", 64)]),
+        node("PowerUps", [centred(200, 200, -120, 230)], [decorative_power_up(i) for i in range(4)]),
+        node("Icon", [centred(150, 150, -120, 230), image((1, 1, 1, 1), raycast=False)]),
+        node("Amount", [centred(260, 140, 160, 230), label("", 96, GOLD)]),
+        node("Description", [rect((0, 0.5), (1, 0.5), (40, -140), (-40, 20)), label("", 40, SOFT_TEXT, bold=False)]),
+        buy,
+        button("Close", rect((1, 1), (1, 1), (-130, -130), (-30, -30)), GREY, "X", 48),
+    ])
+    fields = {
+        "nameText": {"ref": "Frame/Name"}, "descriptionText": {"ref": "Frame/Description"},
+        "powerupsToBuyAmountText": {"ref": "Frame/Amount"}, "costText": {"ref": "Frame/Buy/Cost"},
+        "powerUpIcon": {"ref": "Frame/Icon"}, "buyButton": {"ref": "Frame/Buy"}, "closeButton": {"ref": "Frame/Close"},
+        "powerUpButtons": [{"ref": "Frame/PowerUps/PowerUp%d" % i} for i in range(4)],
+    }
+    return canvas("PowerUpBuyPopup", UI + "PowerUpBuyPopupCanvasController", [fill(), frame],
+                  extra=[transition_data("Fill", "Frame")], controller_fields=fields, camera=False)
+
+
 def main():
-    for template in (level_complete_popup(), level_result_popup(), time_up_popup(), retry_popup(), desperate_buy_popup()):
+    for template in (level_complete_popup(), level_result_popup(), time_up_popup(), retry_popup(), desperate_buy_popup(),
+                     power_up_buy_popup()):
         write_template(UI_DIR, template)
     level_dir = os.path.join(os.path.dirname(UI_DIR), "bubbleshooter")
     write_template(level_dir, row_item("DesperateBuyGrulkPowerItem", "GrulkPowerBuyView", True))
