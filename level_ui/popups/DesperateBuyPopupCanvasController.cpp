@@ -85,6 +85,10 @@ void DesperateBuyPopupCanvasController::CanvasWillAppear() {
     ShowTexts();
     if (desperateBuyContentController != nullptr) desperateBuyContentController->SetupContent(desperateBuyItemData_, OfferedItem());
     UpdateWatchAdButton();
+    engine::Log::Info(lib::Format("Continue offer ({0}): {1} for {2} coins, {3}", engine::EnumNames<DesperateBuyType>::Name(desperateBuyType_),
+                                  OfferedItem() != nullptr ? OfferedItem()->ItemId : std::string("no item"),
+                                  costText != nullptr ? costText->Text() : std::string(),
+                                  amountToGrantText != nullptr ? amountToGrantText->Text() : std::string()));
 }
 
 void DesperateBuyPopupCanvasController::CanvasWillDisappear() {
@@ -221,6 +225,8 @@ void DesperateBuyPopupCanvasController::ReturnToPlay() {
 void DesperateBuyPopupCanvasController::Continue(const lib::bubbleshooter::DesperateBuyItemData& data) {
     if (returned_) return;
     returned_ = true;
+    engine::Log::Info(lib::Format("Continue offer: back to the level with +{0} bubbles, +{1} s, {2} character powers", data.ExtraBubbles,
+                                  static_cast<int>(data.ExtraTime), data.GrulkPowers));
     if (services_.signalBus != nullptr) {
         signals::DesperateBuyPurchasedSignal purchased;
         purchased.CatalogItem = desperateBuyCatalogItem_ ? desperateBuyCatalogItem_->ItemId : std::string();

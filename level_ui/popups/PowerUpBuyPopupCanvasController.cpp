@@ -89,6 +89,8 @@ void PowerUpBuyPopupCanvasController::Fill() {
         button->SetInteractable(false);
         button->GetGameObject().SetActive(button->Type() == powerUpType_);
     }
+    engine::Log::Info(lib::Format("Power-up purchase ({0}): {1}, x{2} for {3} coins", engine::EnumNames<PowerUpType>::Name(powerUpType_),
+                                  powerupBuyCatalogItem_->ItemId, count, costText != nullptr ? costText->Text() : std::string()));
 }
 
 void PowerUpBuyPopupCanvasController::CanvasDidAppear() {
@@ -114,8 +116,10 @@ void PowerUpBuyPopupCanvasController::OnPurchaseResult(PurchaseItemResultType re
                 CanvasController::Dismiss(true, {});
                 break;
             }
-            inventoryRefresh_.Start(*services_.signalBus, OfferedItem() != nullptr ? OfferedItem()->ItemId : std::string(),
-                                    [this] { CanvasController::Dismiss(true, {}); });
+            inventoryRefresh_.Start(*services_.signalBus, OfferedItem() != nullptr ? OfferedItem()->ItemId : std::string(), [this] {
+                engine::Log::Info("Power-up purchase: " + (OfferedItem() != nullptr ? OfferedItem()->ItemId : std::string()) + " bought");
+                CanvasController::Dismiss(true, {});
+            });
             break;
         case PurchaseItemResultType::InsufficientCurrency:
             PerformTransitionWithIdentifier(POWERUP_BUY_TO_SHOP_POPUP);
