@@ -1,6 +1,5 @@
 #include "apps/contexts/ProjectContext.hpp"
 
-#include "apps/standins/LevelPopupStandIns.hpp"
 #include "apps/standins/ChapterPlatformStandIn.hpp"
 #include "apps/standins/Grulk3DRendererStandIn.hpp"
 #include "apps/standins/GrulkSelectionControllerStandIn.hpp"
@@ -167,7 +166,6 @@ void ProjectContext::SetUpScreens() {
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
     standins::RegisterGrulk3DRendererStandIn(components_);
-    standins::RegisterLevelPopupStandIns(components_, injectors_);
     // The metagame world's rig, scene parts and stand-in chapter platform.
     ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);
     standins::RegisterChapterPlatformStandIn(components_);

@@ -28,6 +28,8 @@
 #include "level/presentation/PresentationRandom.hpp"
 #include "level/presentation/VfxManagerConfiguration.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
+#include "level/config/DesperateBuyConfiguration.hpp"
+#include "level/config/PowerUpHudConfiguration.hpp"
 #include "level/grulk/IGrulkSelectionService.hpp"
 #include "level/headless/AssetFactoryTemplates.hpp"
 #include "level/headless/DesperateBuyPopupPolicy.hpp"
@@ -199,6 +201,16 @@ void BindLevelConfigurations(di::Container& container) {
     BindRecord<bs::HopperViewConfiguration>(container);
     // The charge bar's maximum per village level.
     BindRecord<bs::PowerChargerConfiguration>(container);
+    // The continue offer's items per offer type (their lists built from the read texts) and the
+    // power-up purchase's icons and texts.
+    container.Bind<bs::DesperateBuyConfiguration>().AsSingle().FromMethod([](di::Container& c) {
+        auto record = lib::configs::GetConfiguration<bs::DesperateBuyConfiguration>(c.Resolve<lib::configs::IConfigurationSource>(),
+                                                                                    lib::registry::BoundRegistry(c));
+        auto configuration = std::make_unique<bs::DesperateBuyConfiguration>(record.value_or(bs::DesperateBuyConfiguration{}));
+        configuration->OnAfterDeserialize();
+        return configuration;
+    });
+    BindRecord<bs::PowerUpHudConfiguration>(container);
 }
 
 bs::PresentationTiming TimingOf(LevelPresentation presentation) {

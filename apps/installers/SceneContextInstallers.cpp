@@ -13,8 +13,8 @@
 #include "apps/standins/BackendStandIns.hpp"
 #include "apps/standins/FoundationStandIns.hpp"
 #include "apps/standins/FrameworkStandIns.hpp"
-#include "apps/standins/LevelPopupStandIns.hpp"
 #include "level_ui/popups/LevelResultsRecorder.hpp"
+#include "apps/standins/RewardItemSpritesStandIn.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
@@ -303,6 +303,8 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         container.BindInterfacesAndSelfTo<qb::bubbleshooter::celebration::EndLevelCelebrationController>().AsSingle().FromSubContainerResolve(
             &BubbleShooterContextInstaller::InstallEndLevelCelebration);
         container.BindInterfacesAndSelfTo<kq::qb::level_ui::LevelResultsRecorder>().AsSingle();
+        // The pictures of the continue offer's rewards.
+        container.Bind<kq::qb::level_ui::IRewardItemSprites>().To<standins::RewardItemSprites>().AsSingle();
     }
     container.BindInterfacesAndSelfTo<ScoreService>().AsSingle().NonLazy().FromMethod([](di::Container& c) {
         return std::make_unique<ScoreService>(c.Bus(), c.Resolve<lib::rack::HexGridService>(),

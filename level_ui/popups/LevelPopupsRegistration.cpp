@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "foundation/serialization/JsonCodec.hpp"
+#include "level_ui/popups/DesperateBuyContentController.hpp"
+#include "level_ui/popups/DesperateBuyPopupCanvasController.hpp"
+#include "level_ui/popups/GrulkPowerBuyView.hpp"
 #include "level_ui/popups/LevelCompletePopupCanvasController.hpp"
 #include "level_ui/popups/LevelResultPopupCanvasController.hpp"
+#include "level_ui/popups/PowerUpBuyPopupCanvasController.hpp"
+#include "level_ui/popups/PowerUpBuyView.hpp"
 #include "level_ui/popups/QuitConfirmationPopupCanvasController.hpp"
 #include "level_ui/popups/RetryPopupCanvasController.hpp"
 #include "level_ui/popups/TimeUpPopupCanvasController.hpp"
@@ -79,6 +84,52 @@ void LinkResultParts(LevelResultPopupCanvasController& p, const json& f, const T
     if (f.contains("grulkImage")) p.grulkImage = ReadRef<::ui::Image>(f, "grulkImage", refs);
 }
 
+// The continue offer's parts and its picture per offer type ({"desperateBuyType", "sprite"}).
+void LinkOfferParts(DesperateBuyPopupCanvasController& p, const json& f, const TemplateRefs& refs) {
+    LinkContentGroup(p, f, refs);
+    p.costText = ReadRef<::ui::Label>(f, "costText", refs);
+    p.amountToGrantText = ReadRef<::ui::Label>(f, "amountToGrantText", refs);
+    p.headlineText = ReadRef<::ui::Label>(f, "headlineText", refs);
+    p.descriptionText = ReadRef<::ui::Label>(f, "descriptionText", refs);
+    p.playOnButton = ReadRef<::ui::Button>(f, "playOnButton", refs);
+    p.watchAdButton = ReadRef<::ui::Button>(f, "watchAdButton", refs);
+    p.closeButton = ReadRef<::ui::Button>(f, "closeButton", refs);
+    ReadField(f, "closeTransition", p.closeTransition);
+    p.image = ReadRef<::ui::Image>(f, "image", refs);
+    p.desperateBuyContentController = ReadRef<DesperateBuyContentController>(f, "desperateBuyContentController", refs);
+    p.desperateBuyTypeSprites.clear();
+    if (const auto it = f.find("desperateBuyTypeSprites"); it != f.end() && it->is_array()) {
+        for (const json& entry : *it) {
+            DesperateBuyTypeToSprite sprite;
+            int type = 0;
+            ReadField(entry, "desperateBuyType", type);
+            sprite.desperateBuyType = static_cast<bubbleshooter::DesperateBuyType>(type);
+            ReadField(entry, "sprite", sprite.sprite);
+            p.desperateBuyTypeSprites.push_back(sprite);
+        }
+    }
+}
+
+void LinkPurchaseParts(PowerUpBuyPopupCanvasController& p, const json& f, const TemplateRefs& refs) {
+    LinkContentGroup(p, f, refs);
+    p.costText = ReadRef<::ui::Label>(f, "costText", refs);
+    p.powerupsToBuyAmountText = ReadRef<::ui::Label>(f, "powerupsToBuyAmountText", refs);
+    p.nameText = ReadRef<::ui::Label>(f, "nameText", refs);
+    p.descriptionText = ReadRef<::ui::Label>(f, "descriptionText", refs);
+    p.powerUpIcon = ReadRef<::ui::Image>(f, "powerUpIcon", refs);
+    p.buyButton = ReadRef<::ui::Button>(f, "buyButton", refs);
+    p.closeButton = ReadRef<::ui::Button>(f, "closeButton", refs);
+    p.powerUpButtons.clear();
+    for (engine::GameObject* button : ReadObjects(f, "powerUpButtons", refs)) {
+        if (auto* view = button->GetComponent<PowerUpButtonView>()) p.powerUpButtons.push_back(view);
+    }
+}
+
+void LinkOfferRow(DesperateBuyContentController& c, const json& f, const TemplateRefs& refs) {
+    c.plusItem = ReadRefObject(f, "plusItem", refs);
+    c.itemContainers = ReadObjects(f, "itemContainers", refs);
+}
+
 }  // namespace
 
 void RegisterLevelPopups(engine::ComponentRegistry& registry, lib::utils::ComponentInjectors& injectors) {
@@ -101,6 +152,31 @@ void RegisterLevelPopups(engine::ComponentRegistry& registry, lib::utils::Compon
     injectors.Add<RetryPopupCanvasController>();
     fw::RegisterScreenClass<QuitConfirmationPopupCanvasController>(registry, QuitConfirmationPopupCanvasController::FullName);
     injectors.Add<QuitConfirmationPopupCanvasController>();
+
+    fw::RegisterScreenClass<DesperateBuyPopupCanvasController>(registry, DesperateBuyPopupCanvasController::FullName);
+    registry.SetLinker<DesperateBuyPopupCanvasController>(DesperateBuyPopupCanvasController::FullName, &LinkOfferParts);
+    injectors.Add<DesperateBuyPopupCanvasController>();
+    registry.Register<DesperateBuyContentController>(DesperateBuyContentController::FullName,
+                                                     [](DesperateBuyContentController& c, const json& f) {
+                                                         ReadField(f, "itemsInRow", c.itemsInRow);
+                                                         ReadField(f, "itemsScale", c.itemsScale);
+                                                     });
+    registry.SetLinker<DesperateBuyContentController>(DesperateBuyContentController::FullName, &LinkOfferRow);
+    injectors.Add<DesperateBuyContentController>();
+    fw::RegisterScreenClass<PowerUpBuyPopupCanvasController>(registry, PowerUpBuyPopupCanvasController::FullName);
+    registry.SetLinker<PowerUpBuyPopupCanvasController>(PowerUpBuyPopupCanvasController::FullName, &LinkPurchaseParts);
+    injectors.Add<PowerUpBuyPopupCanvasController>();
+    registry.Register<GrulkPowerBuyView>(GrulkPowerBuyView::FullName);
+    registry.SetLinker<GrulkPowerBuyView>(GrulkPowerBuyView::FullName, [](GrulkPowerBuyView& v, const json& f, const TemplateRefs& refs) {
+        v.icon = ReadRef<::ui::Image>(f, "icon", refs);
+        v.borderImage = ReadRef<::ui::Image>(f, "borderImage", refs);
+        v.amount = ReadRef<::ui::Label>(f, "amount", refs);
+    });
+    registry.Register<PowerUpBuyView>(PowerUpBuyView::FullName);
+    registry.SetLinker<PowerUpBuyView>(PowerUpBuyView::FullName, [](PowerUpBuyView& v, const json& f, const TemplateRefs& refs) {
+        v.icon = ReadRef<::ui::Image>(f, "icon", refs);
+        v.amount = ReadRef<::ui::Label>(f, "amount", refs);
+    });
 }
 
 }  // namespace kq::qb::level_ui

@@ -1,15 +1,12 @@
-// The level popups' stand-ins over a level root in a real storyboard, with the built time-up popup
-// and quit confirmation: the continue offer answers through the continue policy once (the policy's
-// own answer is taken over), the time-up popup opens it for extra time, an acceptance returns to
-// the level, the power-up purchase closes at once and the quit confirmation's buttons and back
-// button run the callbacks.
+// The quit confirmation over a level root in a real storyboard, registered as the game registers
+// the level's popups: its buttons and the back button run the level screen's callbacks.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "apps/standins/LevelPopupStandIns.hpp"
+#include "level/headless/DesperateBuyPopupPolicy.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
 #include "level_ui/popups/QuitConfirmationPopupCanvasController.hpp"
 #include "level_ui/popups/TimeUpPopupCanvasController.hpp"
@@ -25,10 +22,8 @@
 namespace {
 
 namespace bs = kq::qb::bubbleshooter;
-namespace si = kq::standins;
 namespace fw = qb::ui::framework;
 namespace signals = kq::lib::bubbleshooter::signals;
-using bs::DesperateBuyAnswer;
 
 class LevelRoot : public fw::BaseCanvasController {};
 
@@ -61,24 +56,14 @@ protected:
         return bus;
     }
     LevelPopups() {
-        bus.Subscribe<signals::DesperateBuyPurchasedSignal>(this, [this](const signals::DesperateBuyPurchasedSignal& p) {
-            purchases.push_back(p);
-        });
-        bus.Subscribe<signals::RetryPopupOpenedSignal>(this, [this] { ++retryPopups; });
         registry.Register<LevelRoot>("Test.Root");
         kq::qb::level_ui::RegisterLevelPopups(registry, injectors);
-        si::RegisterLevelPopupStandIns(registry, injectors);
         build = [this](engine::GameObject& object) {
             if (object.Name() != "quit") return;
             auto& frame = scenes.CreateObject("Frame", object.GetTransform());
             for (const char* name : {"Quit", "Continue"}) scenes.CreateObject(name, frame.GetTransform()).AddComponent<ui::Button>();
         };
         inject = [this](engine::Component& added) {
-            if (auto* offer = dynamic_cast<si::DesperateBuyPopupCanvasController*>(&added)) {
-                offer->Construct(&policy);
-                offers.push_back(offer);
-            }
-            if (auto* buy = dynamic_cast<si::PowerUpBuyPopupCanvasController*>(&added)) buys.push_back(buy);
             if (auto* timeUp = dynamic_cast<kq::qb::level_ui::TimeUpPopupCanvasController*>(&added)) timeUp->Construct(bus);
         };
         auto data = storyboard::ReadStoryboard(std::string(kLevelPopups), navigator.Checks());
@@ -94,11 +79,6 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame();
     }
-    // The level's continue state asking for the offer, and the level screen opening it.
-    void OfferAfterEmptyLauncher() {
-        bus.Fire(signals::DesperateBuyOfferSignal{});
-        ASSERT_TRUE(root->PerformTransitionWithIdentifier("Bubbleshooter->DesperateBuy"));
-    }
     bool Fired(const std::string& edge) const {
         for (const std::string& e : events) {
             if (e.find(edge) != std::string::npos) return true;
@@ -113,68 +93,7 @@ protected:
     bs::DesperateBuyPopupPolicy& policy = *(policyHolder = std::make_unique<bs::DesperateBuyPopupPolicy>(DeclaredLevel(bus), presentation));
     fw::BaseStoryboard* levelBoard = nullptr;
     LevelRoot* root = nullptr;
-    // The popups made (valid until the end of the frame they were dismissed in).
-    std::vector<si::DesperateBuyPopupCanvasController*> offers;
-    std::vector<si::PowerUpBuyPopupCanvasController*> buys;
-    std::vector<signals::DesperateBuyPurchasedSignal> purchases;
-    int retryPopups = 0;
 };
-
-struct OfferCase {
-    DesperateBuyAnswer answer;
-    int extraBubbles;
-    int retryPopups;
-    bool backToLevel;  // through "DesperateBuy->BubbleShooter"
-};
-
-class ContinueOfferStandIn : public LevelPopups, public ::testing::WithParamInterface<OfferCase> {};
-
-TEST_P(ContinueOfferStandIn, AnswersOnceThroughThePolicyAndLeavesTheLevelOnTop) {
-    const OfferCase& c = GetParam();
-    policy.SetAnswer(c.answer);
-    OfferAfterEmptyLauncher();
-    Frames(20);
-    EXPECT_EQ(policy.Given(), (std::vector<DesperateBuyAnswer>{c.answer})) << "answered once, by the popup";
-    EXPECT_EQ(purchases.size(), c.retryPopups == 0 ? 1u : 0u);
-    if (!purchases.empty()) {
-        EXPECT_EQ(purchases.front().DesperateBuyItemData.ExtraBubbles, c.extraBubbles);
-    }
-    EXPECT_EQ(retryPopups, c.retryPopups);
-    EXPECT_EQ(Fired("DesperateBuy->BubbleShooter"), c.backToLevel);
-    EXPECT_EQ(root->PresentedController(), nullptr) << "the offer has gone";
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ContinueOfferStandIn,
-                         ::testing::Values(OfferCase{DesperateBuyAnswer::AcceptExtraBubbles, 5, 0, true},
-                                           OfferCase{DesperateBuyAnswer::AcceptGrulkPowers, 0, 0, true},
-                                           OfferCase{DesperateBuyAnswer::Refuse, 0, 1, false}));
-
-TEST_F(LevelPopups, TheTimeUpPopupOpensTheOfferForExtraTimeAndAnAcceptanceReturnsToTheLevel) {
-    policy.SetAnswer(DesperateBuyAnswer::AcceptExtraTime);
-    ASSERT_TRUE(root->PerformTransitionWithIdentifier("Bubbleshooter->TimeUp"));
-    Frames(20);
-    ASSERT_NE(OnChain(root, "TimeUp"), nullptr) << "the time-up popup waits for the offer";
-    EXPECT_EQ(OnChain(root, "DesperateBuy"), nullptr);
-    bus.Fire(signals::DesperateBuyOfferSignal{});
-    ASSERT_EQ(offers.size(), 1u) << "the offer opens over the time-up popup";
-    EXPECT_EQ(offers.front()->OfferType(), bs::DesperateBuyType::TimeExtender);
-    Frames(20);
-    ASSERT_EQ(purchases.size(), 1u);
-    EXPECT_FLOAT_EQ(purchases.front().DesperateBuyItemData.ExtraTime, 15.0f);
-    EXPECT_EQ(policy.Given().size(), 1u);
-    EXPECT_TRUE(Fired("DesperateBuy->BubbleShooter"));
-    EXPECT_EQ(root->PresentedController(), nullptr) << "both popups have gone";
-}
-
-TEST_F(LevelPopups, ThePowerUpPurchaseClosesAsSoonAsItIsIn) {
-    ASSERT_TRUE(root->PerformTransitionWithIdentifier<si::PowerUpBuyPopupCanvasController>(
-        "Bubbleshooter->PowerupBuy", [](si::PowerUpBuyPopupCanvasController& p) { p.Setup(kq::lib::rack::PowerUpType::ColorBomb); }));
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys.front()->OfferedPowerUp(), kq::lib::rack::PowerUpType::ColorBomb);
-    EXPECT_TRUE(buys.front()->Dismissed()) << "closed once it was in";
-    Frames(20);
-    EXPECT_EQ(root->PresentedController(), nullptr);
-}
 
 struct QuitCase {
     const char* press;  // a button of the frame, or "back"

@@ -93,6 +93,7 @@
 #include "platform/di/Container.hpp"
 #include "platform/di/MemberInjection.hpp"
 #include "platform/engine/ComponentRegistry.hpp"
+#include "level_ui/popups/LevelPopupsRegistration.hpp"
 #include "platform/engine/FrameLoop.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -264,6 +265,8 @@ public:
         RegisterEffectViewComponents(components_);
         kq::qb::bubbleshooter::RegisterEntityViewComponents(components_);
         kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();  // as the project context does
+        // The continue offer's row items are level templates too.
+        kq::qb::level_ui::RegisterLevelPopups(components_, popupInjectors_);
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {
@@ -278,6 +281,7 @@ public:
 
 private:
     engine::ComponentRegistry components_;
+    kq::lib::utils::ComponentInjectors popupInjectors_;
     engine::SceneManager& scenes_;
     di::Container& container_;
 };

@@ -132,7 +132,8 @@ public:
 struct LevelScreen : frametest::ProjectServices, navtest::Navigation {
     // Declared before the screen is made: the screen hands itself over when it is constructed.
     lu::LevelScreenHudTargets hudTargets;
-    LevelScreen() {
+    // The storyboard's text may name other popups, whose classes registerPopups registers.
+    explicit LevelScreen(const char* screens = kLevelScreens, const std::function<void(engine::ComponentRegistry&)>& registerPopups = {}) {
         DeclareLevelSignals();
         bus.Subscribe<kq::lib::signals::ChangeInputStateSignal>(this, [this](const kq::lib::signals::ChangeInputStateSignal& s) {
             // The input manager counts locks and never goes below 0.
@@ -154,6 +155,7 @@ struct LevelScreen : frametest::ProjectServices, navtest::Navigation {
         registry.Register<OfferPopup>("Test.Offer");
         registry.Register<BuyPopup>("Test.Buy");
         registry.Register<QuitPopup>("Test.Quit");
+        if (registerPopups) registerPopups(registry);
         build = [this](engine::GameObject& object) {
             if (object.Name() == "level") BuildHud(object);
         };
@@ -183,7 +185,7 @@ struct LevelScreen : frametest::ProjectServices, navtest::Navigation {
         auto& object = scenes.CreateObject("storyboard");
         levelBoard = &object.AddComponent<fw::BaseStoryboard>();
         levelBoard->Construct(bus);
-        auto data = storyboard::ReadStoryboard(std::string(kLevelScreens), navigator.Checks());
+        auto data = storyboard::ReadStoryboard(std::string(screens), navigator.Checks());
         EXPECT_TRUE(data.has_value());
         levelBoard->Setup(navigator, data.value_or(storyboard::StoryboardData{}));
         levelBoard->PresentInitial();

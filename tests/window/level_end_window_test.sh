@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A lost level's end in a real SDL window on a virtual X display, played as a user would: a player
 # past every tutorial lock (--player-level 48) taps the Village's play button, then the pregame
-# screen's, and shoots straight up until the launcher is empty; the continue offer (a stand-in that
-# refuses) gives way to the retry popup, whose "Back to map" button loads the metagame. Pictures:
+# screen's, and shoots straight up until the launcher is empty; refusing the continue offer ("No
+# thanks") opens the retry popup, whose "Back to map" button loads the metagame. Pictures:
 # level.png, retry.png, back.png.
 #   level_end_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
@@ -24,15 +24,17 @@ shoot() {
   xdotool mouseup 1
 }
 play_from_village
-refused="Continue offer stand-in (ExtraBubbles): Refuse"
+offered="Continue offer (ExtraBubbles): "
 for _ in $(seq 90); do
-  [ "$(lines "$refused")" -ge 1 ] && break
+  [ "$(lines "$offered")" -ge 1 ] && break
   kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended early"; tail -30 "$out/game.log"; exit 1; }
   grep -q "LevelResultPopup shown" "$out/game.log" && { echo "FAIL: the level was won, not lost"; exit 1; }
   shoot
   sleep 1.2
 done
-wait_for "$refused" 1 30
+wait_for "$offered" 1 30
+sleep 2
+click 695 375  # the offer's "No thanks"
 sleep 2
 grab retry
 if cmp -s "$out/level.png" "$out/retry.png"; then echo "FAIL: retry.png shows the level as it was"; exit 1; fi

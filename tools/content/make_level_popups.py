@@ -95,9 +95,97 @@ def retry_popup():
                   camera=False)
 
 
+OFFER_ROW = (0.2, 0.22, 0.3, 1)
+
+
+def desperate_buy_popup():
+    """The continue offer: headline, the type's picture, "+N", the description, the row of extra
+    items (a plus sign and two lines of three), play on with its coin price, the video and the
+    refusal, which opens the retry popup."""
+    row = node("Row", [centred(820, 300, 0, -150),
+                       {"class": UI + "DesperateBuyContentController", "fields": {
+                           "plusItem": {"ref": "Frame/Row/Plus"}, "itemContainers": [{"ref": "Frame/Row/Line0"}, {"ref": "Frame/Row/Line1"}],
+                           "itemsInRow": 3, "itemsScale": 0.9}}], [
+        node("Plus", [centred(80, 80, -360, 0), label("+", 72, GOLD)]),
+        node("Line0", [centred(600, 140, 40, 70)]),
+        node("Line1", [centred(600, 140, 40, -70)]),
+    ])
+    play_on = button("PlayOn", rect((0.5, 0), (0.5, 0), (-300, 190), (300, 320)), GREEN, "", 56)
+    play_on["children"] = [node("Cost", [rect(), label("", 60)])]
+    frame = node("Frame", [centred(920, 1400), image(PANEL), group()], [
+        node("Headline", [rect((0, 1), (1, 1), (20, -160), (-20, -40)), label("", 64)]),
+        node("Picture", [centred(260, 260, -200, 380), image((1, 1, 1, 1), raycast=False)]),
+        node("Amount", [centred(320, 160, 150, 380), label("", 110, GOLD)]),
+        node("Description", [rect((0, 0.5), (1, 0.5), (40, 20), (-40, 180)), label("", 40, SOFT_TEXT, bold=False)]),
+        row,
+        play_on,
+        localised(button("WatchAd", rect((0.5, 0), (0.5, 0), (-300, 60), (-10, 170)), BLUE, "", 38), "bs_desperatebuy_watchad"),
+        localised(button("Close", rect((0.5, 0), (0.5, 0), (10, 60), (300, 170)), GREY, "", 38), "bs_desperatebuy_nothanks"),
+    ])
+    fields = {
+        "headlineText": {"ref": "Frame/Headline"}, "amountToGrantText": {"ref": "Frame/Amount"},
+        "descriptionText": {"ref": "Frame/Description"}, "costText": {"ref": "Frame/PlayOn/Cost"},
+        "playOnButton": {"ref": "Frame/PlayOn"}, "watchAdButton": {"ref": "Frame/WatchAd"},
+        "closeButton": {"ref": "Frame/Close"}, "closeTransition": "DesperateBuy->Retry",
+        "image": {"ref": "Frame/Picture"}, "desperateBuyContentController": {"ref": "Frame/Row"},
+        "desperateBuyTypeSprites": [{"desperateBuyType": 1, "sprite": "offer_bubbles"}, {"desperateBuyType": 2, "sprite": "offer_time"}],
+    }
+    return canvas("DesperateBuyPopup", UI + "DesperateBuyPopupCanvasController", [fill(), frame],
+                  extra=[transition_data("Fill", "Frame")], controller_fields=fields, camera=False)
+
+
+def row_item(name, view, with_border):
+    """An item of the offer's row: its picture (inside a border for a character power) and "x{0}"."""
+    children = [node("Icon", [centred(110, 110, 0, 10), image(GOLD, raycast=False)]),
+                node("Amount", [rect((0, 0), (1, 0), (0, -10), (0, 40)), label("", 34)])]
+    fields = {"icon": {"ref": "Icon"}, "amount": {"ref": "Amount"}}
+    if with_border:
+        children.insert(0, node("Border", [centred(130, 130, 0, 10), image(OFFER_ROW, raycast=False)]))
+        fields["borderImage"] = {"ref": "Border"}
+    item = node(name, [centred(150, 140), {"class": UI + view, "fields": fields}], children)
+    item["layer"] = 5  # the interface's layer, as the popup it goes into
+    return item
+
+
+def decorative_power_up(i):
+    """The purchase popup's button of power-up type i + 1, the frame behind the offered power-up's
+    icon (only the offered one is shown)."""
+    path = "Frame/PowerUps/PowerUp%d" % i
+    return node("PowerUp%d" % i, [centred(200, 200), image(BLUE), {"class": "UI.Button", "fields": {}},
+                                  {"class": UI + "PowerUpButtonView", "fields": {"type": i + 1, "button": {"ref": path}}}])
+
+
+def power_up_buy_popup():
+    """The power-up purchase: the power-up's picture, name and description, "xN" and the buy
+    button with its coin price; the close button and the back button leave without buying."""
+    buy = button("Buy", rect((0.5, 0), (0.5, 0), (-260, 60), (260, 190)), GREEN, "", 56)
+    buy["children"] = [node("Cost", [rect(), label("", 60)])]
+    frame = node("Frame", [centred(900, 1100), image(PANEL), group()], [
+        node("Name", [rect((0, 1), (1, 1), (20, -160), (-20, -40)), label("", 64)]),
+        node("PowerUps", [centred(200, 200, -120, 230)], [decorative_power_up(i) for i in range(4)]),
+        node("Icon", [centred(150, 150, -120, 230), image((1, 1, 1, 1), raycast=False)]),
+        node("Amount", [centred(260, 140, 160, 230), label("", 96, GOLD)]),
+        node("Description", [rect((0, 0.5), (1, 0.5), (40, -140), (-40, 20)), label("", 40, SOFT_TEXT, bold=False)]),
+        buy,
+        button("Close", rect((1, 1), (1, 1), (-130, -130), (-30, -30)), GREY, "X", 48),
+    ])
+    fields = {
+        "nameText": {"ref": "Frame/Name"}, "descriptionText": {"ref": "Frame/Description"},
+        "powerupsToBuyAmountText": {"ref": "Frame/Amount"}, "costText": {"ref": "Frame/Buy/Cost"},
+        "powerUpIcon": {"ref": "Frame/Icon"}, "buyButton": {"ref": "Frame/Buy"}, "closeButton": {"ref": "Frame/Close"},
+        "powerUpButtons": [{"ref": "Frame/PowerUps/PowerUp%d" % i} for i in range(4)],
+    }
+    return canvas("PowerUpBuyPopup", UI + "PowerUpBuyPopupCanvasController", [fill(), frame],
+                  extra=[transition_data("Fill", "Frame")], controller_fields=fields, camera=False)
+
+
 def main():
-    for template in (level_complete_popup(), level_result_popup(), time_up_popup(), retry_popup()):
+    for template in (level_complete_popup(), level_result_popup(), time_up_popup(), retry_popup(), desperate_buy_popup(),
+                     power_up_buy_popup()):
         write_template(UI_DIR, template)
+    level_dir = os.path.join(os.path.dirname(UI_DIR), "bubbleshooter")
+    write_template(level_dir, row_item("DesperateBuyGrulkPowerItem", "GrulkPowerBuyView", True))
+    write_template(level_dir, row_item("DesperateBuyPowerUpItem", "PowerUpBuyView", False))
 
 
 if __name__ == "__main__":

@@ -663,10 +663,8 @@ def level_templates():
         "VfxLevelCelebration": node("VfxLevelCelebration", layer=EFFECTS_LAYER, children=[node("Confetti"), node("Sparkles")]),
         "VfxBubbleParticlesBurst": node("VfxBubbleParticlesBurst", layer=EFFECTS_LAYER),
         "BlurTransition": blur_transition(),
-        "DesperateBuyGrulkPowerItem": node("DesperateBuyGrulkPowerItem", layer=UI_LAYER,
-                                           children=[node("Icon"), label("Name"), label("Price")]),
-        "DesperateBuyPowerUpItem": node("DesperateBuyPowerUpItem", layer=UI_LAYER,
-                                        children=[node("Icon"), label("Amount"), label("Price")]),
+        # The continue offer's row items (DesperateBuyGrulkPowerItem, DesperateBuyPowerUpItem) are
+        # written by make_level_popups.py.
     }
     for background, (first, second) in BACKGROUNDS.items():
         base = "Background" + background
