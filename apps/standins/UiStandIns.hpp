@@ -12,6 +12,7 @@
 #include "ui/metagame/MetagameStateMachine.hpp"
 #include "ui/metagame/resume/GameResumeFlowMetagame.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
+#include "level_ui/tutorial/MetagameTutorial.hpp"
 
 namespace kq::standins {
 
@@ -40,15 +41,8 @@ using GrulkCollectionState = ::qb::ui::metagame::GrulkCollectionState;
 using UIState = ::qb::ui::metagame::UIState;
 using ActiveEventLookup = ::qb::ui::metagame::ActiveEventLookup;
 
-// Stands in for the metagame tutorial: applies no module.
-class FTUEManagerMetagame final : public StandIn<FTUEManagerMetagame>, public ::qb::ui::metagame::IFTUEManagerMetagame {
-public:
-    using Interfaces = di::Interfaces<::qb::ui::metagame::IFTUEManagerMetagame>;
-    FTUEManagerMetagame() : StandIn("the metagame tutorial") {}
-    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override {
-        return {};
-    }
-};
+// The metagame tutorial is built.
+using FTUEManagerMetagame = ::kq::qb::ftue::FTUEManagerMetagame;
 
 // Stands in for the village screen's tutorial.
 class FTUEManagerVillageCanvasFSM final : public StandIn<FTUEManagerVillageCanvasFSM> {
