@@ -13,6 +13,7 @@
 #include "ui/metagame/resume/GameResumeFlowMetagame.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
 #include "level_ui/tutorial/MetagameTutorial.hpp"
+#include "level_ui/tutorial/VillageTutorial.hpp"
 
 namespace kq::standins {
 
@@ -44,16 +45,8 @@ using ActiveEventLookup = ::qb::ui::metagame::ActiveEventLookup;
 // The metagame tutorial is built.
 using FTUEManagerMetagame = ::kq::qb::ftue::FTUEManagerMetagame;
 
-// Stands in for the village screen's tutorial.
-class FTUEManagerVillageCanvasFSM final : public StandIn<FTUEManagerVillageCanvasFSM> {
-public:
-    FTUEManagerVillageCanvasFSM() : StandIn("the village screen's tutorial") {}
-    // Inserts no tutorial step into the Village panel's return sequence.
-    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&,
-                                                      storyboard::CanvasController&) {
-        return {};
-    }
-};
+// The Village panel's tutorial is built.
+using FTUEManagerVillageCanvasFSM = ::kq::qb::ftue::FTUEManagerVillageCanvasFSM;
 
 // The metagame's resume flow is built (the app-rating request).
 using GameResumeFlowMetagame = ::qb::ui::metagame::GameResumeFlowMetagame;

@@ -96,11 +96,16 @@ lib::fsm::FiniteStateMachine& MetaIntroModule::ModifyGameFlow(lib::fsm::FiniteSt
     return AddAfterPreparation(stateMachine, diContainer, MakeShared<MetaIntroDialogState>(diContainer));
 }
 
+MetagameFTUEState::MetagameFTUEState(di::SignalBus& signalBus, di::Container& diContainer,
+                                     lib::localisation::LocalisationService* localisationService,
+                                     level::PlayerProgressService* playerProgressService, storyboard::Navigator* navigator)
+    : BaseFTUEState(signalBus, diContainer, localisationService, playerProgressService, navigator) {}
+
 MetaDialogState::MetaDialogState(di::SignalBus& signalBus, di::Container& diContainer,
                                  lib::localisation::LocalisationService* localisationService,
                                  level::PlayerProgressService* playerProgressService, storyboard::Navigator* navigator,
                                  metagame::IMetagameStoryboard* storyboard)
-    : BaseFTUEState(signalBus, diContainer, localisationService, playerProgressService, navigator), storyboard_(storyboard) {}
+    : MetagameFTUEState(signalBus, diContainer, localisationService, playerProgressService, navigator), storyboard_(storyboard) {}
 
 void MetaDialogState::Enter() {
     BaseFTUEState::Enter();

@@ -85,9 +85,19 @@ private:
     ::qb::ui::metagame::IRewardChestService& rewardChestService_;
 };
 
+// The base of the tutorial states of the metagame scene: the player's main progress gives the
+// level of their texts.
+class MetagameFTUEState : public BaseFTUEState {
+public:
+    using Inject = di::Deps<di::SignalBus&, di::Container&, lib::localisation::LocalisationService*, level::PlayerProgressService*,
+                            storyboard::Navigator*>;
+    MetagameFTUEState(di::SignalBus& signalBus, di::Container& diContainer, lib::localisation::LocalisationService* localisationService,
+                      level::PlayerProgressService* playerProgressService, storyboard::Navigator* navigator);
+};
+
 // The main screen is not interactable while the root dialog (index 0, closed by a click) shows;
 // when it goes, the screen is interactable again and the state follows Finished.
-class MetaDialogState : public BaseFTUEState {
+class MetaDialogState : public MetagameFTUEState {
 public:
     using Inject = di::Deps<di::SignalBus&, di::Container&, lib::localisation::LocalisationService*, level::PlayerProgressService*,
                             storyboard::Navigator*, ::qb::ui::metagame::IMetagameStoryboard*>;

@@ -16,7 +16,14 @@
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "board/signals/LevelCompleteSignal.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
+#include "foundation/backend/InventoryUpdatedSignal.hpp"
+#include "foundation/backend/RewardsReceivedSignal.hpp"
+#include "foundation/signals/MetagameStateChangedSignal.hpp"
+#include "level/grulk/GrulkPresentedOnscreenSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
+#include "ui/framework/signals/NoGameObjectDataFoundSignal.hpp"
+#include "ui/framework/signals/RewardsFailedSignal.hpp"
+#include "ui/framework/signals/StarsCollectedSignal.hpp"
 #include "level/input/InputManager.hpp"
 #include "level/progress/PlayerProgressService.hpp"
 #include "level/signals/LevelResultsSignal.hpp"
@@ -123,6 +130,13 @@ struct Declarations {
         DeclareOnce<meta::MetagamePanelsLoadedSignal>(bus);
         DeclareOnce<meta::LoadMainMetagameScreenSignal>(bus);
         DeclareOnce<meta::MetagameUiStateSignal>(bus);
+        DeclareOnce<kq::lib::signals::MetagameStateChangedSignal>(bus);
+        DeclareOnce<fw::NoGameObjectDataFoundSignal>(bus);
+        DeclareOnce<fw::StarsCollectedSignal>(bus);
+        DeclareOnce<kq::lib::backend::InventoryUpdatedSignal>(bus);
+        DeclareOnce<kq::lib::backend::RewardsReceivedSignal>(bus);
+        DeclareOnce<fw::RewardsFailedSignal>(bus);
+        DeclareOnce<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>(bus);
     }
 };
 
@@ -135,7 +149,6 @@ protected:
         loop.AddTickable(input);
         ftue::FTUEConfiguration::Register(classes);
         registry.Register<meta::MetagameCanvasController>(meta::MetagameCanvasController::FullName);
-        RegisterPanels();
         auto tutorialInject = inject;
         inject = [this, tutorialInject](engine::Component& added) {
             if (auto* main = dynamic_cast<meta::MetagameCanvasController*>(&added)) {
@@ -158,13 +171,17 @@ protected:
         container.Bind<kq::lib::scenes::ILoadingScreen>().FromInstance(loading);
     }
     ~MetaTutorialFixture() override {
+        // The screens go while the input manager they listen to still exists.
+        for (auto* root : navigator.Roots())
+            if (root != main_) scenes.DestroyImmediate(root->GetGameObject());
         if (main_ != nullptr) scenes.DestroyImmediate(main_->GetGameObject());
         input.Dispose();
         ftue::MetaFullUnlockModule::ResetActivatedDuringThisSessionForTests();
     }
 
+    // The panels' classes (those not registered yet) and the screens' templates.
     virtual void RegisterPanels() {
-        registry.Register<VillagePanel>(meta::IVillagePanel::TypeId);
+        if (!registry.Contains(meta::IVillagePanel::TypeId)) registry.Register<VillagePanel>(meta::IVillagePanel::TypeId);
         registry.Register<ChallengesPanel>(meta::IChallengesPanel::TypeId);
         std::unordered_map<std::string, std::string> templates;
         for (int i = 0; i < meta::PanelIndex::Count; ++i) {
@@ -196,8 +213,10 @@ protected:
     }
 
     // Presents the main screen through the storyboard and lets its panels load.
-    meta::MetagameCanvasController& ShowMainScreen() {
-        auto data = storyboard::ReadStoryboard(std::string(kStoryboard), navigator.Checks());
+    meta::MetagameCanvasController& ShowMainScreen(const char* storyboardText = kStoryboard) {
+        if (!panelsRegistered_) RegisterPanels();
+        panelsRegistered_ = true;
+        auto data = storyboard::ReadStoryboard(std::string(storyboardText), navigator.Checks());
         EXPECT_TRUE(data.has_value());
         auto& object = scenes.CreateObject("storyboard");
         auto& board = object.AddComponent<fw::BaseStoryboard>();
@@ -260,6 +279,7 @@ protected:
     std::function<void(engine::Component&)> injectMore;
     std::function<void(engine::GameObject&)> buildMore;
     int currencyClicks = 0;
+    bool panelsRegistered_ = false;
     meta::MetagameCanvasController* main_ = nullptr;
 };
 
