@@ -263,6 +263,10 @@ void MetaIntroPressPlayButtonState::Enter() {
     if (pregame == nullptr) {
         // Another screen came instead (the out-of-lives popup): the player is not held.
         engine::Log::Warning("Tutorial: the pregame screen is not on top; the play step is skipped");
+        // The requests the step makes once its dialog is there and once its button is pressed,
+        // so that input ends as after a played step.
+        RequestInput(true, true);
+        RequestInput(true, true);
         FollowFinished();
         return;
     }

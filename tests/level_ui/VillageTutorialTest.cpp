@@ -1,6 +1,7 @@
 // The Village panel's tutorial over the real main screen: a return sequence of the real anchor
 // states (chest update, chest rewards, level button, exit) with fixture panels and views, the
 // chest lesson, the guided claim and play steps, and the event announcement.
+#include <cstdio>
 #include <set>
 #include <typeinfo>
 
@@ -20,6 +21,7 @@
 #include "ui/metagame/PanelMenuCanvasController.hpp"
 #include "ui/metagame/PregameCanvasController.hpp"
 #include "ui/metagame/states/ChapterState.hpp"
+#include "ui/metagame/states/UIState.hpp"
 #include "ui/sequences/ReturnSequenceFrameworkStates.hpp"
 #include "ui/sequences/SequenceInputLedger.hpp"
 #include "ui/sequences/SequenceViews.hpp"
@@ -171,6 +173,9 @@ protected:
             }
         };
         lives.lives = {5, 5, 0, 0, 0};
+        bus.Subscribe<meta::PanelFocusChangedSignal>(this, [this](const meta::PanelFocusChangedSignal& s) {
+            focus.push_back(std::to_string(s.Index()) + (s.Instant() ? " instant" : " animated"));
+        });
     }
     ~VillageTutorialTest() override { prefs::PlayerPrefs::Use(nullptr); }
 
@@ -250,6 +255,13 @@ protected:
         loop.RunFrames(5);
         return applied;
     }
+    // As Start, with no chest to wait for.
+    std::vector<std::string> StartPastTheChest() {
+        auto applied = Start();
+        chestWait->Go();
+        loop.RunFrames(5);
+        return applied;
+    }
     TestVillagePanel& Village() {
         return *dynamic_cast<TestVillagePanel*>(main_->PanelController().GetPanelController(meta::IVillagePanel::TypeId));
     }
@@ -301,6 +313,8 @@ protected:
     seq::ReturnSequenceExitState* exitState = nullptr;
     ftue::FTUEManagerVillageCanvasFSM manager;
     std::vector<std::string> presses;
+    tutorialtest::Log steps;
+    std::vector<std::string> focus;
 };
 
 TEST_F(VillageTutorialTest, ModulesApplyByLevelStepsChestCharacterAndEvents) {
@@ -442,6 +456,214 @@ TEST_F(VillageTutorialTest, TheWholeGuidedPathFromTheChestToThePregamePlayButton
     loop.RunFrames(10);
     EXPECT_EQ(DialogOn(*pregame), nullptr);
     EXPECT_EQ(sequence->CurrentState(), exitState) << "on to the end of the sequence";
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, WithTheCharacterClaimedOnlyThePlayStepsRunAndTheFocusedVillageSkipsItsButton) {
+    SetSteps(4);
+    chests.levels = {10};
+    collection.claimed.insert(int(kFirstChapterGrulk));
+    EXPECT_EQ(StartPastTheChest(), std::vector<std::string>{"PlayLevelModuleCanvasFSM"});
+    auto& main = *main_;
+    EXPECT_TRUE(main.GetBottomHudButton(meta::PanelIndex::GrulkCollection)->interactable) << "no chest lesson, no lock";
+    ASSERT_EQ(Current(), "MetaIntroGotoPregameState");
+    ASSERT_EQ(main.PanelController().PanelIndex(), meta::PanelIndex::Village);
+    // The play button is circled at once: the navigation button does nothing.
+    auto* play = Village().GetGameObject().GetComponentInChildren<PlayView>()->GetButton();
+    EXPECT_EQ(PressAllThen(*play), (std::vector<std::string>{"play"}));
+    loop.RunFrames(30);
+    ASSERT_NE(dynamic_cast<meta::PregameCanvasController*>(main.PresentedController()), nullptr);
+    Seconds(1.6f);
+    ASSERT_EQ(Current(), "MetaIntroPressPlayButtonState");
+    auto* pregame = dynamic_cast<meta::PregameCanvasController*>(main.PresentedController());
+    pregame->PlayButton()->Click();
+    loop.RunFrames(10);
+    EXPECT_EQ(sequence->CurrentState(), exitState);
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, WithThePlayStepOffTheClaimStepsEndTheGuidance) {
+    SetSteps(4, 14, {FtueStepId::ftue_lvl_0005_mg_dialog_05_part1});
+    chests.levels = {10};
+    EXPECT_EQ(StartPastTheChest(), std::vector<std::string>{"ClaimGrulkModuleCanvasFSM"});
+    auto& main = *main_;
+    ASSERT_EQ(Current(), "MetaIntroGotoGrulkCollectionState");
+    main.GetBottomHudButton(meta::PanelIndex::GrulkCollection)->Click();
+    Seconds(0.7f);
+    ASSERT_EQ(Current(), "MetaIntroGrulkClaimState");
+    CollectionPanel().LastScrolledGrulkView()->ClaimButton()->Click();
+    loop.RunFrames(30);
+    ASSERT_NE(main.PresentedController(), nullptr);
+    main.PresentedController()->Dismiss(false, {});
+    loop.RunFrames(30);
+    EXPECT_EQ(sequence->CurrentState(), exitState) << "no step leads to the play button";
+    EXPECT_EQ(DialogOn(main), nullptr);
+    EXPECT_EQ(main.PresentedController(), nullptr);
+    EXPECT_EQ(CollectionPanel().scrolling, (std::vector<bool>{false, true})) << "scrolling back on";
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, WithNoLivesTheOutOfLivesPopupComesAndThePlayStepDoesNotHoldThePlayer) {
+    SetSteps(4);
+    chests.levels = {10};
+    collection.claimed.insert(int(kFirstChapterGrulk));
+    lives.lives = {0, 5, 0, 0, 0};
+    StartPastTheChest();
+    auto& main = *main_;
+    Village().GetGameObject().GetComponentInChildren<PlayView>()->GetButton()->Click();
+    loop.RunFrames(30);
+    auto* popup = dynamic_cast<OutOfLivesScreen*>(main.PresentedController());
+    ASSERT_NE(popup, nullptr) << "the out-of-lives popup instead of the pregame";
+    Seconds(1.6f);
+    EXPECT_EQ(sequence->CurrentState(), exitState) << "the play step follows Finished at once";
+    EXPECT_EQ(DialogOn(*popup), nullptr) << "no dialog over the popup";
+    // The popup takes taps: its buttons are interactable.
+    auto& close = scenes.CreateObject("Close", popup->GetTransform()).AddComponent<ui::Button>();
+    EXPECT_TRUE(close.IsInteractable());
+    EXPECT_EQ(input.UiDisableRequests(), 0) << "UI input works while the popup is up";
+    popup->Dismiss(false, {});
+    loop.RunFrames(30);
+    EXPECT_EQ(main.PresentedController(), nullptr);
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, TheEventToPromoteIsTheFirstNotYetAnnouncedTeaserThenActiveEvent) {
+    using Keys = std::vector<std::string>;
+    const struct {
+        const char* name;
+        int level;
+        Keys candidates;  // teasers first, then the active events
+        Keys announced;
+        std::string promoted;  // empty: none
+    } cases[] = {
+        {"the first candidate", 14, {"teaser", "active"}, {}, "teaser"},
+        {"the first already announced: the second", 14, {"teaser", "active"}, {"teaser"}, "active"},
+        {"an event without a key is skipped", 14, {"", "active"}, {}, "active"},
+        {"all announced: none", 14, {"teaser", "active"}, {"teaser", "active"}, ""},
+        {"no event: none", 14, {}, {}, ""},
+        {"below the unlock level: none", 13, {"teaser"}, {}, ""},
+        {"past the unlock level", 30, {"teaser"}, {}, "teaser"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs::PlayerPrefs::DeleteAll();
+        for (const auto& key : c.announced) prefs::PlayerPrefs::SetInt(key, 1);
+        SetSteps(c.level);
+        events.candidates.clear();
+        for (const auto& key : c.candidates) events.candidates.push_back(std::make_shared<Event>(key));
+        auto module = container.Instantiate<ftue::EventsAnnouncementModuleCanvasFSM>();
+        EXPECT_EQ(module->IsApplicable(), !c.promoted.empty());
+        EXPECT_EQ(module->PromotedCollectionEvent() != nullptr ? module->PromotedCollectionEvent()->PopupNotificationId() : "",
+                  c.promoted);
+    }
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, TheAnnouncementComesAfterTheExitStateAndItsOkayLeadsToTheChallengesOnTheNextVillageState) {
+    SetSteps(14);
+    chests.levels = {20};
+    auto event = std::make_shared<Event>("event_popup_1");
+    events.candidates = {event};
+    EXPECT_EQ(StartPastTheChest(), std::vector<std::string>{"EventsAnnouncementModuleCanvasFSM"});
+    auto& main = *main_;
+    loop.RunFrames(30);
+    EXPECT_EQ(Current(), "EventAnnouncementState");
+    EXPECT_TRUE(signals.empty()) << "no tutorial signal";
+    auto* teaser = dynamic_cast<Teaser*>(main.PresentedController());
+    ASSERT_NE(teaser, nullptr);
+    EXPECT_EQ(teaser->shownEvent, event);
+    EXPECT_EQ(prefs::PlayerPrefs::GetInt("event_popup_1"), 1);
+    ExpectInputBackToNormal();
+
+    teaser->onOkay();
+    loop.RunFrames(40);
+    EXPECT_EQ(main.PresentedController(), nullptr) << "the teaser is dismissed";
+    EXPECT_EQ(main.PanelController().PanelIndex(), meta::PanelIndex::Village) << "not at once";
+    focus.clear();
+    bus.Fire(kq::lib::signals::MetagameStateChangedSignal{typeid(meta::UIState)});
+    loop.RunFrames(40);
+    EXPECT_EQ(main.PanelController().PanelIndex(), meta::PanelIndex::Village) << "another state changes nothing";
+    bus.Fire(kq::lib::signals::MetagameStateChangedSignal{typeid(meta::ChapterState)});
+    loop.RunFrames(40);
+    EXPECT_EQ(main.PanelController().PanelIndex(), meta::PanelIndex::Challenges);
+    EXPECT_EQ(focus, std::vector<std::string>{"3 animated"});
+    bus.Fire(kq::lib::signals::MetagameStateChangedSignal{typeid(meta::ChapterState)});
+    EXPECT_EQ(focus, std::vector<std::string>{"3 animated"}) << "once";
+
+    // The next return at the same level does not announce it again.
+    BuildSequence();
+    EXPECT_TRUE(Apply().empty());
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, AnAnnouncedEventStaysAnnouncedInLaterRunsOfTheApp) {
+    const std::string file = ::testing::TempDir() + "village_tutorial_prefs.sqlite";
+    std::remove(file.c_str());
+    prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenFile(file));
+    SetSteps(14);
+    chests.levels = {20};
+    events.candidates = {std::make_shared<Event>("event_popup_2")};
+    EXPECT_EQ(StartPastTheChest(), std::vector<std::string>{"EventsAnnouncementModuleCanvasFSM"});
+    loop.RunFrames(30);
+    ASSERT_NE(dynamic_cast<Teaser*>(main_->PresentedController()), nullptr);
+    main_->PresentedController()->Dismiss(false, {});
+    loop.RunFrames(10);
+    prefs::PlayerPrefs::Save();
+
+    // A new run reads the same file.
+    prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenFile(file));
+    auto module = container.Instantiate<ftue::EventsAnnouncementModuleCanvasFSM>();
+    EXPECT_FALSE(module->IsApplicable());
+    prefs::PlayerPrefs::Use(prefs::PrefsStore::OpenInMemory());
+    std::remove(file.c_str());
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, ARefusedTeaserEdgeGivesInputBackAndKeepsTheEventForNextTime) {
+    SetSteps(14);
+    chests.levels = {20};
+    events.candidates = {std::make_shared<Event>("event_popup_3")};
+    ShowMainScreen(kVillageStoryboard);
+    BuildSequence();
+    ASSERT_EQ(Apply(), std::vector<std::string>{"EventsAnnouncementModuleCanvasFSM"});
+    // Something stands after the announcement, so that its end is seen.
+    auto after = std::make_shared<tutorialtest::StepState>("after", steps, false);
+    sequence->AddState(after);
+    auto* announcement = ftue::FirstStateOf<ftue::EventAnnouncementState>(*sequence);
+    ASSERT_NE(announcement, nullptr);
+    announcement->SetFinished(kq::lib::fsm::Transition(announcement, after.get(), kq::lib::fsm::Mode::PushPop));
+    // The main screen is busy presenting the claim screen when the announcement comes.
+    main_->PerformTransitionWithIdentifier("Metagame->GrulkClaim");
+    sequence->Start();
+    loop.RunFrames(5);
+    chestWait->Go();
+    loop.RunFrames(5);
+    EXPECT_EQ(steps, tutorialtest::Log{"after"}) << "the state ends as after a close";
+    EXPECT_FALSE(prefs::PlayerPrefs::HasKey("event_popup_3")) << "offered again next time";
+    EXPECT_EQ(input.UiDisableRequests(), 0);
+    main_->PresentedController()->Dismiss(false, {});
+    loop.RunFrames(30);
+    auto module = container.Instantiate<ftue::EventsAnnouncementModuleCanvasFSM>();
+    EXPECT_TRUE(module->IsApplicable());
+    ExpectInputBackToNormal();
+}
+
+TEST_F(VillageTutorialTest, AtAnUnlockLevelOfFourTheChestLessonRunsInTheSequenceAndTheAnnouncementAfterIt) {
+    SetSteps(4, 4, {FtueStepId::ftue_lvl_0005_mg_dialog_03, FtueStepId::ftue_lvl_0005_mg_dialog_05_part1});
+    events.candidates = {std::make_shared<Event>("event_popup_4")};
+    EXPECT_EQ(Start(), (std::vector<std::string>{"EventsAnnouncementModuleCanvasFSM", "OpenLevelChestModuleCanvasFSM"}));
+    auto& main = *main_;
+    EXPECT_EQ(Current(), "WaitState");
+    ASSERT_NE(DialogOn(main), nullptr);
+    EXPECT_EQ(main.PresentedController(), nullptr) << "no teaser during the sequence";
+    Village().GetGameObject().GetComponentInChildren<ChestView>()->GetButton()->Click();
+    loop.RunFrames(30);
+    chestWait->Go();
+    loop.RunFrames(30);
+    EXPECT_EQ(Current(), "EventAnnouncementState");
+    EXPECT_NE(dynamic_cast<Teaser*>(main.PresentedController()), nullptr) << "the teaser after the exit state";
+    main.PresentedController()->Dismiss(false, {});
+    loop.RunFrames(30);
     ExpectInputBackToNormal();
 }
 
