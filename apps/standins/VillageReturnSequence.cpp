@@ -77,7 +77,9 @@ VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController
     // The unlocked chest opens the reward screen; once the main screen is back, that chest counts
     // as opened for the run.
     auto* chests = container.TryResolve<RewardChestService>();
-    chest.SetOpenAction([this, chests](int chestLevel) {
+    chest.SetOpenAction([this, chests, &progress](int) {
+        // The unlocked chest is the one due at the next level.
+        const int chestLevel = chests != nullptr ? chests->GetLevelRewardNextLevel(progress.CurrentLevel() + 1).value_or(0) : 0;
         if (!mainScreen_.PerformTransitionWithIdentifier("Metagame->Reward")) return;
         auto id = std::make_shared<::ui::Event<fw::BaseCanvasController&>::ListenerId>(0);
         *id = mainScreen_.OnDidAppear.AddListener([this, chests, chestLevel, id](fw::BaseCanvasController&) {
