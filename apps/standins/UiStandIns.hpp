@@ -45,6 +45,13 @@ using ActiveEventLookup = ::qb::ui::metagame::ActiveEventLookup;
 // The metagame tutorial is built.
 using FTUEManagerMetagame = ::kq::qb::ftue::FTUEManagerMetagame;
 
+// A metagame without its tutorial (the runs without the window's player): applies no module.
+class NoMetagameTutorial final : public ::qb::ui::metagame::IFTUEManagerMetagame {
+public:
+    using Interfaces = di::Interfaces<::qb::ui::metagame::IFTUEManagerMetagame>;
+    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override { return {}; }
+};
+
 // The Village panel's tutorial is built.
 using FTUEManagerVillageCanvasFSM = ::kq::qb::ftue::FTUEManagerVillageCanvasFSM;
 
