@@ -1,5 +1,7 @@
 #include "apps/GameStart.hpp"
 
+#include "apps/installers/SceneContextInstallers.hpp"
+
 #include <cxxabi.h>
 
 #include <chrono>
@@ -250,6 +252,10 @@ int RunGameStart(const GameStartOptions& options) {
     // The level tutorial's lessons wait for the window's player; a run without one (no window, a
     // scripted finger or the simulated player) plays its levels without the tutorial.
     kq::installers::LevelSceneSettings::levelTutorial = windowed && !options.view->Scripted() && options.autoplayLevels == 0;
+    // The metagame tutorial stays off in the game for now: it locks the Shop, Events and Teams
+    // panels below the events' unlock level, which the main screen's window tests at level 4 still
+    // reach. With the runs without the window's player it is to go as the level tutorial does.
+    kq::installers::MetagameSceneSettings::metagameTutorial = false;
     // Until the character collection exists, the levels show the first base character (its model,
     // no power, so the board plays as without a character).
     kq::standins::LevelGrulkSelection::gameDefault =

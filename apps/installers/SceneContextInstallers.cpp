@@ -93,8 +93,13 @@ void MetagameContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<EventScheduleService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<MetagameStateMachine>().AsSingle().NonLazy().FromSubContainerResolve(
         &MetagameContextInstaller::InstallStates);
-    container.BindInterfacesAndSelfTo<FTUEManagerMetagame>().AsSingle();
-    container.BindInterfacesAndSelfTo<FTUEManagerVillageCanvasFSM>().AsSingle();
+    if (MetagameSceneSettings::metagameTutorial) {
+        container.BindInterfacesAndSelfTo<FTUEManagerMetagame>().AsSingle();
+        container.BindInterfacesAndSelfTo<FTUEManagerVillageCanvasFSM>().AsSingle();
+    } else {
+        // No module applies (so the resume flow does), and the Village panel finds no tutorial.
+        container.BindInterfacesAndSelfTo<NoMetagameTutorial>().AsSingle();
+    }
     container.BindInterfacesAndSelfTo<GameResumeFlowMetagame>().AsSingle();
     container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
     container.BindInterfacesAndSelfTo<ChatMessageControllersPool>().AsSingle();

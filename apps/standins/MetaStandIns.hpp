@@ -2,10 +2,13 @@
 // Stand-ins of the metagame features: lives, character collection, chapters and village, reward
 // chests, daily bonus and quests, events and the challenge, badges and local notifications.
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 
+#include "backend/protocol/BackendConfigurations.hpp"
 #include "backend/protocol/FunctionResultReader.hpp"
+#include "foundation/configuration/ConfigsProvider.hpp"
 #include "backend/protocol/ServerFunctionRequests.hpp"
 #include "backend/protocol/ServerFunctionResults.hpp"
 #include "foundation/text/Format.hpp"
@@ -189,8 +192,10 @@ public:
     // The character the stand-in character choice offers is the one the player may play.
     static constexpr qb::bubbleshooter::GrulkCharacter kPlayableGrulk{1};
     bool IsGrulkClaimed(qb::bubbleshooter::GrulkCharacter character) const override {
-        return character == kPlayableGrulk;
+        return character == kPlayableGrulk || claimed_.count(character) > 0;
     }
+    // The collection panel's claim button claims a character for the run.
+    void Claim(qb::bubbleshooter::GrulkCharacter character) { claimed_.insert(character); }
     const ::qb::ui::metagame::Grulk* GetGrulk(qb::bubbleshooter::GrulkCharacter character) const override {
         const auto it = grulks_.find(character);
         return it != grulks_.end() ? &it->second : nullptr;
@@ -206,6 +211,7 @@ public:
 
 private:
     std::map<qb::bubbleshooter::GrulkCharacter, ::qb::ui::metagame::Grulk> grulks_;
+    std::set<qb::bubbleshooter::GrulkCharacter> claimed_;
 };
 
 // Stands in for the character chosen for the next level: it holds the character last selected
@@ -279,28 +285,46 @@ private:
 };
 
 // Stands in for the reward chests (a start-up item) and what the HUD and the return sequences read
-// of them: whether a chest result waits and where the level chest is, as the caller sets them
-// (none until set).
+// of them: whether a chest result waits, as the caller sets it (none until set), and the next level
+// chest: the level a caller set, or else the first level of the title data's
+// RewardChestsConfiguration at or after the asked one whose chest was not opened in this run.
 class RewardChestService final : public StandIn<RewardChestService>,
                                  public StandInInitItem,
                                  public ::qb::ui::metagame::IRewardChestService {
 public:
     using Interfaces = di::Interfaces<startup::IOrderedInitItem, ::qb::ui::metagame::IRewardChestService>;
-    RewardChestService()
-        : StandIn("the reward chests (a start-up item; the HUD's pending chest result as set)"),
-          StandInInitItem("Configuring Reward Service") {}
+    using Inject = di::Deps<lib::configuration::ConfigsProvider*>;
+    explicit RewardChestService(lib::configuration::ConfigsProvider* configs = nullptr)
+        : StandIn("the reward chests (a start-up item; the pending chest result as set, the level chests of the title data)"),
+          StandInInitItem("Configuring Reward Service"),
+          configs_(configs) {}
 
     void SetHasReward(bool hasReward) { hasReward_ = hasReward; }
     bool HasReward() const override { return hasReward_; }
-    // The level of the one level chest, as the caller sets it (none until set).
+    // The level of the one level chest, as the caller sets it (none: the title data's chests).
     void SetLevelChestLevel(std::optional<int> level) { levelChestLevel_ = level; }
     std::optional<int> GetLevelRewardNextLevel(int level) const override {
-        return levelChestLevel_ && *levelChestLevel_ >= level ? levelChestLevel_ : std::nullopt;
+        if (levelChestLevel_) return *levelChestLevel_ >= level ? levelChestLevel_ : std::nullopt;
+        auto chests = configs_ != nullptr ? configs_->Get<qb::playfab::RewardChestsConfiguration>() : nullptr;
+        if (chests == nullptr) return std::nullopt;
+        for (int chest : chests->LevelsWithChests()) {
+            if (chest >= level && opened_.count(chest) == 0) return chest;
+        }
+        return std::nullopt;
+    }
+    ::qb::ui::metagame::RewardChestType LastOpenChestType() const override { return lastOpened_; }
+    // The level chest of that level was opened (its reward screen closed).
+    void MarkLevelChestOpened(int level) {
+        opened_.insert(level);
+        lastOpened_ = ::qb::ui::metagame::RewardChestType::Level;
     }
 
 private:
+    lib::configuration::ConfigsProvider* configs_;
     bool hasReward_ = false;
     std::optional<int> levelChestLevel_;
+    std::set<int> opened_;
+    ::qb::ui::metagame::RewardChestType lastOpened_ = ::qb::ui::metagame::RewardChestType::None;
 };
 
 // Stands in for the daily bonus: none is ever ready.

@@ -71,8 +71,74 @@ void GrulkCollectionCanvasController::Start() {
     scroll.movementType = ui::ScrollRect::MovementType::Clamped;
     scroll.SetContent(&contentRect);
     list_ = engine::ObjectRef<ui::ScrollRect>(&scroll);
+    MakeGrulkRow();
     FireIfMoved();
 }
+
+ui::Button* GrulkClaimView::ClaimButton() const {
+    return fw::FindChildComponent<ui::Button>(GetGameObject(), "Claim");
+}
+
+qb::bubbleshooter::GrulkCharacter GrulkCollectionCanvasController::FirstChapterGrulk() const {
+    const auto* chapter = chapters_ != nullptr ? chapters_->GetChapterProgressionConfiguration(1) : nullptr;
+    return chapter != nullptr ? chapter->Grulk : qb::bubbleshooter::GrulkCharacter{};
+}
+
+void GrulkCollectionCanvasController::MakeGrulkRow() {
+    engine::SceneManager& scenes = GetGameObject().Manager();
+    engine::GameObject& row = scenes.CreateObject(kGrulkPath, GetTransform());
+    auto& rect = row.AddComponent<ui::RectTransform>();
+    rect.SetAnchorMin({0.0f, 0.5f});
+    rect.SetAnchorMax({1.0f, 0.5f});
+    rect.SetOffsetMin({60.0f, 300.0f});
+    rect.SetOffsetMax({-60.0f, 520.0f});
+    row.AddComponent<ui::Image>().SetColor({0.2f, 0.3f, 0.5f, 0.85f});
+    engine::GameObject& name = scenes.CreateObject("Name", row.GetTransform());
+    auto& nameRect = name.AddComponent<ui::RectTransform>();
+    nameRect.SetAnchorMin({0.0f, 0.0f});
+    nameRect.SetAnchorMax({0.55f, 1.0f});
+    auto& nameLabel = name.AddComponent<ui::Label>();
+    nameLabel.fontSize = 48.0f;
+    nameLabel.SetText("Character " + std::to_string(static_cast<int>(FirstChapterGrulk())));
+    engine::GameObject& claim = scenes.CreateObject("Claim", row.GetTransform());
+    auto& claimRect = claim.AddComponent<ui::RectTransform>();
+    claimRect.SetAnchorMin({0.6f, 0.2f});
+    claimRect.SetAnchorMax({0.95f, 0.8f});
+    claim.AddComponent<ui::Image>().SetColor({0.95f, 0.75f, 0.2f, 1.0f});
+    engine::GameObject& caption = scenes.CreateObject("Caption", claim.GetTransform());
+    auto& captionRect = caption.AddComponent<ui::RectTransform>();
+    captionRect.SetAnchorMin({0.0f, 0.0f});
+    captionRect.SetAnchorMax({1.0f, 1.0f});
+    caption.AddComponent<ui::Label>().fontSize = 44.0f;
+    auto& button = claim.AddComponent<ui::Button>();
+    button.onClick.AddListener([this] {
+        const auto grulk = FirstChapterGrulk();
+        if (collection_ != nullptr) collection_->Claim(grulk);
+        engine::Log::Info("Collection: character " + std::to_string(static_cast<int>(grulk)) + " is claimed");
+        ShowClaimState();
+        PerformTransition(kClaimEdge);
+    });
+    grulkView_ = engine::ObjectRef<GrulkClaimView>(&row.AddComponent<GrulkClaimView>());
+    ShowClaimState();
+}
+
+void GrulkCollectionCanvasController::ShowClaimState() {
+    auto* view = grulkView_.Get();
+    ui::Button* button = view != nullptr ? view->ClaimButton() : nullptr;
+    if (button == nullptr) return;
+    const bool claimed = collection_ != nullptr && collection_->IsGrulkClaimed(FirstChapterGrulk());
+    button->interactable = !claimed;
+    button->Refresh();
+    if (auto* caption = fw::FindChildComponent<ui::Label>(button->GetGameObject(), "Caption")) {
+        caption->SetText(claimed ? "Claimed" : "Claim");
+    }
+}
+
+void GrulkCollectionCanvasController::SetScrollingEnabled(bool enabled) {
+    if (auto* list = list_.Get()) list->vertical = enabled;
+}
+
+metagame::IGrulkCollectionView* GrulkCollectionCanvasController::LastScrolledGrulkView() const { return grulkView_.Get(); }
 
 void GrulkCollectionCanvasController::Update() {
     FireIfMoved();
@@ -241,8 +307,33 @@ void QuitApplicationConfirmationPopupCanvasController::Dismiss() {
     }
 }
 
+void EventCollectionTeaserCanvasController::Start() {
+    StandInDismissableScreen::Start();
+    engine::GameObject* frame = fw::FindChild(GetGameObject(), "Frame");
+    if (frame == nullptr) return;
+    engine::SceneManager& scenes = GetGameObject().Manager();
+    engine::GameObject& okay = scenes.CreateObject("Okay", frame->GetTransform());
+    auto& rect = okay.AddComponent<ui::RectTransform>();
+    rect.SetAnchorMin({0.3f, 0.1f});
+    rect.SetAnchorMax({0.7f, 0.25f});
+    okay.AddComponent<ui::Image>().SetColor({0.3f, 0.75f, 0.35f, 1.0f});
+    engine::GameObject& caption = scenes.CreateObject("Caption", okay.GetTransform());
+    auto& captionRect = caption.AddComponent<ui::RectTransform>();
+    captionRect.SetAnchorMin({0.0f, 0.0f});
+    captionRect.SetAnchorMax({1.0f, 1.0f});
+    caption.AddComponent<ui::Label>().SetText("OK");
+    okay.AddComponent<ui::Button>().onClick.AddListener([this] {
+        if (onOkay_) onOkay_();
+    });
+}
+
+void EventCollectionTeaserCanvasController::CanvasDidDisappear() {
+    StandInDismissableScreen::CanvasDidDisappear();
+    if (auto closed = std::move(onPopupClosed_)) closed();
+}
+
 void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::utils::ComponentInjectors& injectors) {
-    registry.Register<GrulkCollectionCanvasController>("KQ.QB.UI.GrulkCollectionCanvasController");
+    registry.Register<GrulkCollectionCanvasController>(metagame::IGrulkCollectionPanel::TypeId);
     injectors.Add<GrulkCollectionCanvasController>();
     registry.Register<ChallengesCanvasController>(metagame::IChallengesPanel::TypeId);
     injectors.Add<ChallengesCanvasController>();
@@ -253,6 +344,7 @@ void RegisterMetagamePanelStandIns(engine::ComponentRegistry& registry, lib::uti
     // The chapter bar the Village panel places (its template "HudChapterBar").
     metagame::RegisterChapterProgressView(registry);
     injectors.Add<metagame::ChapterProgressView>();
+    fw::RegisterScreenClass<EventCollectionTeaserCanvasController>(registry, EventCollectionTeaserCanvasController::FullName);
     fw::RegisterScreenClass<QuitApplicationConfirmationPopupCanvasController>(
         registry, QuitApplicationConfirmationPopupCanvasController::FullName);
     injectors.Add<QuitApplicationConfirmationPopupCanvasController>();

@@ -17,7 +17,11 @@
 #include "platform/engine/ComponentRegistry.hpp"
 #include "platform/engine/ObjectRef.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "apps/standins/MetaStandIns.hpp"
 #include "ui/metagame/IChallengesPanel.hpp"
+#include "ui/metagame/IChaptersService.hpp"
+#include "ui/metagame/IEventCollectionTeaser.hpp"
+#include "ui/metagame/IGrulkCollectionPanel.hpp"
 #include "ui/metagame/IQuitConfirmation.hpp"
 #include "ui/metagame/IShopContentController.hpp"
 #include "ui/metagame/IVillagePanel.hpp"
@@ -45,18 +49,37 @@ private:
 // The collection panel: its name over a tall list ("List", a vertical scroll view of rows in
 // "List/Content") whose normalised vertical position goes out as
 // UpdateGrulkCollectionScrollRectSignal when it changes (and once at start), so that the world's
-// backdrop scrolls with it.
-class GrulkCollectionCanvasController final : public StandInPanel, public StandIn<GrulkCollectionCanvasController> {
+// backdrop scrolls with it. Above the list the first chapter's character ("Grulk") with its claim
+// button ("Grulk/Claim"): claiming marks it claimed in the stand-in collection and opens the claim
+// screen.
+class GrulkClaimView final : public engine::Component, public metagame::IGrulkCollectionView {
+public:
+    ui::Button* ClaimButton() const override;
+};
+
+class GrulkCollectionCanvasController final : public StandInPanel,
+                                              public metagame::IGrulkCollectionPanel,
+                                              public StandIn<GrulkCollectionCanvasController> {
 public:
     static constexpr const char* kListPath = "List";
+    static constexpr const char* kGrulkPath = "Grulk";
+    static constexpr const char* kClaimPath = "Grulk/Claim";
+    static constexpr const char* kClaimEdge = "GrulkCollection->GrulkClaim";
     static constexpr int kRows = 12;
-    using Inject = di::Deps<lib::input::InputManager&, di::SignalBus*>;
+    using Inject = di::Deps<lib::input::InputManager&, di::SignalBus*, metagame::IChaptersService*, GrulksCollectionService*>;
     GrulkCollectionCanvasController()
-        : StandInPanel("Collection"), StandIn("the character collection panel (its name and a tall list of rows)") {}
-    void Construct(lib::input::InputManager& inputManager, di::SignalBus* signalBus) {
+        : StandInPanel("Collection"),
+          StandIn("the character collection panel (its name, the first chapter's character to claim and a tall list of rows)") {}
+    void Construct(lib::input::InputManager& inputManager, di::SignalBus* signalBus, metagame::IChaptersService* chapters,
+                   GrulksCollectionService* collection) {
         PanelMenuCanvasController::Construct(inputManager);
         signalBus_ = signalBus;
+        chapters_ = chapters;
+        collection_ = collection;
     }
+
+    void SetScrollingEnabled(bool enabled) override;
+    metagame::IGrulkCollectionView* LastScrolledGrulkView() const override;
 
 protected:
     void Start() override;
@@ -64,9 +87,15 @@ protected:
 
 private:
     void FireIfMoved();
+    void MakeGrulkRow();
+    void ShowClaimState();
+    qb::bubbleshooter::GrulkCharacter FirstChapterGrulk() const;
 
     di::SignalBus* signalBus_ = nullptr;
+    metagame::IChaptersService* chapters_ = nullptr;
+    GrulksCollectionService* collection_ = nullptr;
     engine::ObjectRef<ui::ScrollRect> list_;
+    engine::ObjectRef<GrulkClaimView> grulkView_;
     float fired_ = -1.0f;
 };
 
@@ -173,6 +202,30 @@ private:
     lib::localisation::LocalisationService* localisation_ = nullptr;
     std::function<void()> onQuit_;
     std::function<void()> onContinue_;
+};
+
+// The collection event's teaser: its frame's close button closes it, an okay button ("Frame/Okay")
+// takes up the offer; both end with the closed callback once it has disappeared.
+class EventCollectionTeaserCanvasController final : public StandInDismissableScreen,
+                                                    public metagame::IEventCollectionTeaser {
+public:
+    static constexpr const char* FullName = "KQ.QB.UI.EventCollectionTeaserCanvasController";
+    static constexpr const char* kOkayPath = "Frame/Okay";
+    void Setup(std::shared_ptr<metagame::ICollectionEventData> collectionEvent, std::function<void()> onOkay,
+               std::function<void()> onPopupClosed) override {
+        collectionEvent_ = std::move(collectionEvent);
+        onOkay_ = std::move(onOkay);
+        onPopupClosed_ = std::move(onPopupClosed);
+    }
+    void CanvasDidDisappear() override;
+
+protected:
+    void Start() override;
+
+private:
+    std::shared_ptr<metagame::ICollectionEventData> collectionEvent_;
+    std::function<void()> onOkay_;
+    std::function<void()> onPopupClosed_;
 };
 
 // Registers the panels and popups above (before the stand-in screens, which skip built names).

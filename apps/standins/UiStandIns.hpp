@@ -12,6 +12,8 @@
 #include "ui/metagame/MetagameStateMachine.hpp"
 #include "ui/metagame/resume/GameResumeFlowMetagame.hpp"
 #include "ui/doobering/DooberGenerator.hpp"
+#include "level_ui/tutorial/MetagameTutorial.hpp"
+#include "level_ui/tutorial/VillageTutorial.hpp"
 
 namespace kq::standins {
 
@@ -40,26 +42,18 @@ using GrulkCollectionState = ::qb::ui::metagame::GrulkCollectionState;
 using UIState = ::qb::ui::metagame::UIState;
 using ActiveEventLookup = ::qb::ui::metagame::ActiveEventLookup;
 
-// Stands in for the metagame tutorial: applies no module.
-class FTUEManagerMetagame final : public StandIn<FTUEManagerMetagame>, public ::qb::ui::metagame::IFTUEManagerMetagame {
+// The metagame tutorial is built.
+using FTUEManagerMetagame = ::kq::qb::ftue::FTUEManagerMetagame;
+
+// A metagame without its tutorial (the runs without the window's player): applies no module.
+class NoMetagameTutorial final : public ::qb::ui::metagame::IFTUEManagerMetagame {
 public:
     using Interfaces = di::Interfaces<::qb::ui::metagame::IFTUEManagerMetagame>;
-    FTUEManagerMetagame() : StandIn("the metagame tutorial") {}
-    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override {
-        return {};
-    }
+    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&) override { return {}; }
 };
 
-// Stands in for the village screen's tutorial.
-class FTUEManagerVillageCanvasFSM final : public StandIn<FTUEManagerVillageCanvasFSM> {
-public:
-    FTUEManagerVillageCanvasFSM() : StandIn("the village screen's tutorial") {}
-    // Inserts no tutorial step into the Village panel's return sequence.
-    std::vector<lib::fsm::IFSMModifier*> ApplyModules(lib::fsm::FiniteStateMachine&, di::Container&,
-                                                      storyboard::CanvasController&) {
-        return {};
-    }
-};
+// The Village panel's tutorial is built.
+using FTUEManagerVillageCanvasFSM = ::kq::qb::ftue::FTUEManagerVillageCanvasFSM;
 
 // The metagame's resume flow is built (the app-rating request).
 using GameResumeFlowMetagame = ::qb::ui::metagame::GameResumeFlowMetagame;

@@ -1,5 +1,6 @@
 #include "apps/standins/VillageReturnSequence.hpp"
 
+#include "apps/standins/MetaStandIns.hpp"
 #include "apps/standins/UiStandIns.hpp"
 #include "foundation/assets/AssetFactory.hpp"
 #include "foundation/schedulables/SchedulablesManager.hpp"
@@ -79,6 +80,20 @@ VillageReturnSequence::VillageReturnSequence(metagame::PanelMenuCanvasController
     auto& chest = chestLabel.GetGameObject().AddComponent<LevelRewardView>();
     chest.Setup(&chestLabel);
     AddStorage(chestLabel.GetGameObject());
+    // The unlocked chest opens the reward screen; once the main screen is back, that chest counts
+    // as opened for the run.
+    auto* chests = container.TryResolve<RewardChestService>();
+    chest.SetOpenAction([this, chests, &progress](int) {
+        // The unlocked chest is the one due at the next level.
+        const int chestLevel = chests != nullptr ? chests->GetLevelRewardNextLevel(progress.CurrentLevel() + 1).value_or(0) : 0;
+        if (!mainScreen_.PerformTransitionWithIdentifier("Metagame->Reward")) return;
+        auto id = std::make_shared<::ui::Event<fw::BaseCanvasController&>::ListenerId>(0);
+        *id = mainScreen_.OnDidAppear.AddListener([this, chests, chestLevel, id](fw::BaseCanvasController&) {
+            mainScreen_.OnDidAppear.RemoveListener(*id);
+            if (chests != nullptr) chests->MarkLevelChestOpened(chestLevel);
+            engine::Log::Info("Village: the level chest of level " + std::to_string(chestLevel) + " is opened");
+        });
+    });
     seq::IChapterProgressView& chapterBar = MakeChapterBar();
 
     // The builder of this return.

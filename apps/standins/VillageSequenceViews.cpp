@@ -96,6 +96,21 @@ void LevelRewardView::SetLevelChestActive(bool active) {
     Redraw();
 }
 
+ui::Button* LevelRewardView::GetButton() const {
+    return label_ != nullptr ? label_->GetGameObject().GetComponent<ui::Button>() : nullptr;
+}
+
+void LevelRewardView::SetOpenAction(std::function<void(int chestLevel)> open) {
+    if (label_ == nullptr) return;
+    auto* button = label_->GetGameObject().GetComponent<ui::Button>();
+    if (button == nullptr) button = &label_->GetGameObject().AddComponent<ui::Button>();
+    button->onClick.AddListener([this, open = std::move(open)] {
+        if (unlocked_ && open) open(chestLevel_);
+    });
+}
+
+ui::Button* PlayButtonView::GetButton() const { return GetGameObject().GetComponent<ui::Button>(); }
+
 void LevelRewardView::Redraw() {
     if (label_ == nullptr) return;
     label_->SetText(unlocked_ ? std::string("Chest: open it!") : "Chest at level " + std::to_string(chestLevel_));

@@ -10,6 +10,7 @@
 #include "foundation/localisation/LocalisationService.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/LifetimeToken.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "ui/sequences/SequenceViews.hpp"
 
@@ -25,6 +26,8 @@ public:
     int LevelNumber() const override { return levelNumber_; }
     void SetLevelNumber(int level) override;
     void PlayLevelUpdateAnimation(int level) override;
+    // The button on the view's object ("Play").
+    ui::Button* GetButton() const override;
     // Shows the number again (after a language change).
     void Redraw();
 
@@ -73,6 +76,10 @@ public:
         unlocked_ = unlock;
         SetLevelChestActive(true);
     }
+    // The chest's button (on the label's object); pressing it while the chest is unlocked runs
+    // the open action.
+    ui::Button* GetButton() const override;
+    void SetOpenAction(std::function<void(int chestLevel)> open);
 
 private:
     void Redraw();

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level_ui/tutorial/GuidedSteps.hpp"
 #include "level_ui/tutorial/LessonStates.hpp"
+#include "level_ui/tutorial/VillageTutorial.hpp"
 #include "level_ui/tutorial/PowerUpLesson.hpp"
 #include "level_ui/tutorial/TutorialScreenRegistration.hpp"
 
@@ -20,6 +22,9 @@ namespace states = kq::qb::ftue::states;
 using Base = ftue::BaseFTUEState;
 
 fs::path Content() { return fs::path(QB_SOURCE_DIR) / "content"; }
+
+// Every key has a text in each of the seven languages.
+void ExpectInEveryLanguage(const std::vector<std::string>& keys);
 
 // The keys a lesson at level index i asks for.
 std::vector<std::string> KeysOf(const states::Lesson& lesson, int i) {
@@ -44,6 +49,28 @@ TEST(TutorialContent, EveryKeyTheLessonsAskForIsInEveryLanguage) {
     // The power-up lessons' dialogs.
     for (int index : {7, 12, 25, 47}) keys.push_back(Base::LocalizedKey(Base::LOCA_KEY_BUBBLESHOOTER_DIALOG_DESCRIPTION, index, 0));
     EXPECT_EQ(keys.size(), 1u + 9u * 2u + 7u + 2u + 4u);
+    ExpectInEveryLanguage(keys);
+}
+
+TEST(TutorialContent, EveryMetagameDialogIsInEveryLanguage) {
+    // The welcome, chest and guided dialogs at main level index 4, by their dialog indexes.
+    std::vector<std::string> keys;
+    for (int index : {0, ftue::MetaIntroOpenChestState::DialogIndex, ftue::MetaIntroGotoGrulkCollectionState::DialogIndex,
+                      ftue::MetaIntroGrulkClaimState::DialogIndex, ftue::MetaIntroGotoPregameState::DialogIndex,
+                      ftue::MetaIntroPressPlayButtonState::DialogIndex}) {
+        keys.push_back(Base::LocalizedKey(Base::LOCA_KEY_METAGAME_DIALOG_DESCRIPTION, 4, index));
+    }
+    // The full unlock at the authored events' unlock level.
+    std::ifstream configuration(Content() / "commons_config" / "FTUEConfiguration.json");
+    ASSERT_TRUE(configuration.good());
+    const int unlockLevel = nlohmann::json::parse(configuration).value("eventsUnlockLevel", -1);
+    EXPECT_EQ(unlockLevel, 14);
+    keys.push_back(Base::LocalizedKey(Base::LOCA_KEY_METAGAME_DIALOG_DESCRIPTION, unlockLevel, 0));
+    EXPECT_EQ(keys.back(), "ftue_lvl_0015_mg_dialog_01_desc");
+    ExpectInEveryLanguage(keys);
+}
+
+void ExpectInEveryLanguage(const std::vector<std::string>& keys) {
     int languages = 0;
     for (const auto& entry : fs::directory_iterator(Content() / "commons_loca")) {
         if (entry.path().filename().string().rfind("loca_", 0) != 0) continue;

@@ -11,6 +11,8 @@ lessons_off="$lessons_off,ftue_lvl_0003_bs_dialog_01,ftue_lvl_0003_bs_popup_01,f
 lessons_off="$lessons_off,ftue_lvl_0005_bs_dialog_01,ftue_lvl_0005_bs_popup_01,ftue_lvl_0005_bs_popup_02,ftue_lvl_0008_bs_dialog_01"
 lessons_off="$lessons_off,ftue_lvl_0010_bs_dialog_01,ftue_lvl_0010_bs_popup_01,ftue_lvl_0011_bs_dialog_01,ftue_lvl_0011_bs_popup_01"
 lessons_off="$lessons_off,ftue_lvl_0013_bs_dialog_01,ftue_lvl_0015_bs_popup_01,ftue_lvl_0016_bs_popup_01"
+# The metagame tutorial's dialogs and guided steps at main level index 4 wait for the player too.
+lessons_off="$lessons_off,ftue_lvl_0005_mg_dialog_01,ftue_lvl_0005_mg_dialog_03,ftue_lvl_0005_mg_dialog_05_part1"
 agegate_off="--tutorial-steps-off ftue_agegate_01,ftue_agegate_02"
 popups_off="$agegate_off,$lessons_off"
 rm -rf "$out"

@@ -60,6 +60,11 @@ void MetagameCanvasController::Construct(di::SignalBus& signalBus, kq::lib::back
     panelController_ = std::make_unique<MetagamePanelMenuController>(signalBus);
 }
 
+void MetagameCanvasController::DisableCurrencyButtonAction() {
+    currencyButtonActionDisabled_ = true;
+    if (auto* currency = fw::FindChildComponent<::ui::Button>(GetGameObject(), kCurrencyPath)) currency->onClick.RemoveAllListeners();
+}
+
 void MetagameCanvasController::Start() {
     if (panelController_ == nullptr) {
         ::engine::Log::Error("The main screen was not injected");

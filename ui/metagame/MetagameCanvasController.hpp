@@ -32,6 +32,7 @@ public:
     static constexpr const char* kNavBarPath = "NavBar";
     static constexpr const char* kHighlightPath = "NavBar/Highlight";
     static constexpr const char* kLivesPath = "Hud/Lives";
+    static constexpr const char* kCurrencyPath = "Hud/Currency";
     // The panels' classes in panel-index order, and their navigation texts.
     static const std::string& PanelClass(int index);
     static const char* NavigationTextKey(int index);
@@ -59,6 +60,10 @@ public:
     void LockBottomHudButton(int index, bool state) { bottomNavBar_.LockButton(index, state); }
     ::ui::Button* GetBottomHudButton(int index) const { return bottomNavBar_.GetButton(index); }
     void SetPanelActive(const std::string& panelClass, bool state) { panelController_->SetPanelActive(panelClass, state); }
+    // Takes the click action off the currency display ("Hud/Currency", when the HUD has one), so
+    // that it no longer leads to the shop; for the rest of the scene.
+    void DisableCurrencyButtonAction();
+    bool CurrencyButtonActionDisabled() const { return currencyButtonActionDisabled_; }
 
     void Dismiss() override;
     using CanvasController::Dismiss;
@@ -91,6 +96,7 @@ private:
     engine::ObjectRef<::ui::RectTransform> strip_;
     float cellWidth_ = 1080.0f;
     bool subscribed_ = false;
+    bool currencyButtonActionDisabled_ = false;
 };
 
 }  // namespace qb::ui::metagame

@@ -16,6 +16,10 @@ namespace engine {
 class Transform;
 }
 
+namespace ui {
+class Button;
+}
+
 namespace qb::ui::sequences {
 
 // The main screen: its HUD and its screen events.
@@ -96,6 +100,8 @@ public:
     virtual void SetLevelNumber(int level) = 0;
     // The bump animation; the label switches to level during it.
     virtual void PlayLevelUpdateAnimation(int level) = 0;
+    // The button that opens the pregame screen, or null while the view has none.
+    virtual ::ui::Button* GetButton() const { return nullptr; }
 };
 
 // The Village level chest button.
@@ -106,6 +112,8 @@ public:
     virtual void SetChestLevel(int level) = 0;
     virtual void SetLevelChestActive(bool active) = 0;
     virtual void UnlockChest(bool unlock) = 0;
+    // The button that opens the unlocked chest, or null while the view has none.
+    virtual ::ui::Button* GetButton() const { return nullptr; }
 };
 
 // What the star chest shows: the balance against the stars that open it.

@@ -69,6 +69,9 @@ public:
     virtual int CurrentRewardIndex() const = 0;
     virtual int CollectiblesCount() const = 0;
     virtual bool HasReachedFunnelEnd() const = 0;
+    // The player-prefs key under which the event's announcement is remembered (from the event's
+    // settings); empty when it has none, and then it is never announced.
+    virtual std::string PopupNotificationId() const { return {}; }
 };
 
 // The events' presentation settings: the Challenges part's platform per collectible type.
