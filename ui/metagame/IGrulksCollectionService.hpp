@@ -2,7 +2,9 @@
 // What the shell reads of the character collection: a character's entry, with the stickers
 // collected and the stickers that open it.
 #include <string>
+#include <vector>
 
+#include "board/BubbleColor.hpp"
 #include "foundation/GrulkCharacter.hpp"
 
 namespace qb::ui::metagame {
@@ -26,6 +28,11 @@ public:
     virtual bool IsGrulkClaimed(kq::qb::bubbleshooter::GrulkCharacter character) const { return IsClaimed(character); }
     // The character's mugshot picture (an art texture name), or empty.
     virtual std::string GetMugshot(kq::qb::bubbleshooter::GrulkCharacter) const { return {}; }
+    // A character whose colour is one of these (a level's colours), or None when there is none.
+    virtual kq::qb::bubbleshooter::GrulkCharacter GetAnyGrulkCharacterForColors(
+        const std::vector<kq::lib::rack::BubbleColor>& /*colors*/) const {
+        return kq::qb::bubbleshooter::GrulkCharacter::None;
+    }
 };
 
 }  // namespace qb::ui::metagame
