@@ -8,6 +8,7 @@
 #include "level_ui/tutorial/TutorialScreenRegistration.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
+#include "level_ui/standalone/StandaloneScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
 #include "ui/popups/PopupScreens.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
@@ -160,6 +161,8 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::popups::RegisterPopupScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     kq::qb::level_ui::RegisterLevelPopups(components_, injectors_);
+    // The level runner's own level screen, end screen and views.
+    kq::qb::level_ui::RegisterStandaloneScreens(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
     standins::RegisterLevelPopupStandIns(components_, injectors_);
