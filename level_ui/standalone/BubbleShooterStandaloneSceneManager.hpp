@@ -2,11 +2,13 @@
 // The runner's level scene manager: the level's sounds on the scene's bus from its construction,
 // a character chosen for the level's colours (a bot's job keeps the one it brings), and the level
 // boot as the scene's one start-up item once the scene's UI is up. Without a level to play (the
-// level file was not a level) nothing boots: the debug panel says so and the watch loads the next
-// good save. Dispose clears the board and the grid and removes the sounds.
+// level file was not a level) nothing boots: the loading screen is taken away once the UI is up
+// (no level state will), the debug panel says so and the watch loads the next good save. Dispose
+// clears the board and the grid and removes the sounds.
 #include <functional>
 
 #include "foundation/GrulkCharacter.hpp"
+#include "foundation/scenes/ILoadingScreen.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
 #include "level/selection/IFunnelProgressProvider.hpp"
 #include "platform/di/Lifecycle.hpp"
@@ -26,7 +28,8 @@ public:
     BubbleShooterStandaloneSceneManager(di::SignalBus& signalBus, bubbleshooter::BubbleShooterSceneManager& levelBoot,
                                         const level::IFunnelProgressProvider& funnelProgressProvider,
                                         const ::qb::ui::metagame::IGrulksCollectionService* grulksCollectionService,
-                                        SelectGrulk selectGrulk, bool playsATask);
+                                        SelectGrulk selectGrulk, bool playsATask,
+                                        lib::scenes::ILoadingScreen* loadingScreen = nullptr);
     ~BubbleShooterStandaloneSceneManager() override;
     BubbleShooterStandaloneSceneManager(const BubbleShooterStandaloneSceneManager&) = delete;
     BubbleShooterStandaloneSceneManager& operator=(const BubbleShooterStandaloneSceneManager&) = delete;
@@ -40,12 +43,16 @@ public:
     bool HasLevel() const { return hasLevel_; }
 
 private:
+    void OnUiLoadedWithoutLevel();
+
     di::SignalBus& signalBus_;
     bubbleshooter::BubbleShooterSceneManager& levelBoot_;
     const level::IFunnelProgressProvider& funnelProgressProvider_;
     const ::qb::ui::metagame::IGrulksCollectionService* grulksCollectionService_;
     SelectGrulk selectGrulk_;
     bool playsATask_;
+    lib::scenes::ILoadingScreen* loadingScreen_;
+    bool waitingForUi_ = false;
     bubbleshooter::GrulkCharacter chosen_ = bubbleshooter::GrulkCharacter::None;
     bool hasLevel_ = false;
     bool initialized_ = false;

@@ -14,6 +14,8 @@ namespace {
 using lib::rack::BubbleColor;
 namespace trace = qb::presentation;
 
+constexpr const char* kDesperateBuyConfigurationAsset = "DesperateBuyConfiguration";
+
 // The screen's texts go into the view trace, so a scripted run shows what the screen said.
 void Trace(const char* field, const std::string& text) {
     if (trace::ViewTrace::Recording()) trace::ViewTrace::RecordScreen("text", std::string("LevelEnd/") + field, text);
@@ -50,7 +52,7 @@ void StandaloneBubbleShooterEndCanvasController::Construct(di::SignalBus& signal
                                                            bubbleshooter::BubbleShooterStatisticManager* bubbleShooterStatisticManager,
                                                            level::IFunnelProgressProvider* funnelProgressProvider,
                                                            level::SeedProviderService* seedProviderService,
-                                                           lib::configuration::ConfigsProvider* configsProvider) {
+                                                           lib::assetbundles::AssetFactory* assetFactory) {
     Services services;
     services.signalBus = &signalBus;
     if (inventoryService != nullptr) {
@@ -59,7 +61,14 @@ void StandaloneBubbleShooterEndCanvasController::Construct(di::SignalBus& signal
     services.statistics = bubbleShooterStatisticManager;
     services.funnelProgressProvider = funnelProgressProvider;
     services.seedProviderService = seedProviderService;
-    if (configsProvider != nullptr) services.desperateBuyConfiguration = configsProvider->Get<bubbleshooter::DesperateBuyConfiguration>();
+    // The continue items are the offer's own configuration asset.
+    const auto text = assetFactory != nullptr ? assetFactory->GetAsset<lib::assetbundles::TextAsset>(kDesperateBuyConfigurationAsset)
+                                              : nullptr;
+    if (text) {
+        if (auto configuration = bubbleshooter::DesperateBuyConfiguration::FromJson(*text)) {
+            services.desperateBuyConfiguration = std::make_shared<const bubbleshooter::DesperateBuyConfiguration>(std::move(*configuration));
+        }
+    }
     Construct(std::move(services));
 }
 
@@ -85,6 +94,7 @@ void StandaloneBubbleShooterEndCanvasController::Setup(bubbleshooter::DesperateB
     reasonText_ = StandaloneLevelTexts::LevelEndReason(desperateBuyType);
     if (levelEndReasonText != nullptr) levelEndReasonText->SetText(reasonText_);
     Trace("levelEndReasonText", reasonText_);
+    engine::Log::Info("Level end: " + reasonText_);
 
     showsContinue_ = desperateBuyType != bubbleshooter::DesperateBuyType::None;
     if (desperateBuyButton != nullptr) desperateBuyButton->SetActive(showsContinue_);
@@ -142,6 +152,7 @@ void StandaloneBubbleShooterEndCanvasController::DesperateBuy() {
     auto granted = ContinueItem();
     if (!granted) return;
     continued_ = true;
+    engine::Log::Info("Free continue: " + granted->first);
     Dismiss(true, nullptr);
     lib::bubbleshooter::signals::DesperateBuyPurchasedSignal purchased;
     purchased.CatalogItem = granted->first;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "backend/inventory/InventoryService.hpp"
-#include "foundation/configuration/ConfigsProvider.hpp"
+#include "foundation/assets/AssetFactory.hpp"
 #include "level/config/DesperateBuyConfiguration.hpp"
 #include "level/signals/DesperateBuyItemData.hpp"
 #include "level/seeds/SeedProviderService.hpp"
@@ -50,11 +50,11 @@ public:
     void Construct(Services services);
 
     using Inject = di::Deps<di::SignalBus&, playfab::InventoryService*, bubbleshooter::BubbleShooterStatisticManager*,
-                            level::IFunnelProgressProvider*, level::SeedProviderService*, lib::configuration::ConfigsProvider*>;
+                            level::IFunnelProgressProvider*, level::SeedProviderService*, lib::assetbundles::AssetFactory*>;
     void Construct(di::SignalBus& signalBus, playfab::InventoryService* inventoryService,
                    bubbleshooter::BubbleShooterStatisticManager* bubbleShooterStatisticManager,
                    level::IFunnelProgressProvider* funnelProgressProvider, level::SeedProviderService* seedProviderService,
-                   lib::configuration::ConfigsProvider* configsProvider);
+                   lib::assetbundles::AssetFactory* assetFactory);
 
     // Writes the reason and the statistics, and shows the continue unless the level was won.
     void Setup(bubbleshooter::DesperateBuyType desperateBuyType, std::function<void()> restart);

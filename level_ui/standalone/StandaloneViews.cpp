@@ -4,6 +4,7 @@
 #include "level_ui/standalone/StandaloneLevelTexts.hpp"
 #include "platform/engine/EnumNames.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/Log.hpp"
 
 namespace kq::qb::level_ui {
 
@@ -60,6 +61,10 @@ void DebugPanelView::OnLevelLoaded() {
 
 void DebugPanelView::Show() {
     if (debugText != nullptr) debugText->SetText(debugInfo_);
+    // Once per change: the log says what the panel shows.
+    if (debugInfo_ == logged_) return;
+    logged_ = debugInfo_;
+    engine::Log::Info("Debug panel: " + debugInfo_);
 }
 
 }  // namespace kq::qb::level_ui

@@ -58,6 +58,7 @@ private:
     di::SignalBus* signalBus_ = nullptr;
     level::PlayerSkillService* playerSkillService_ = nullptr;
     std::string debugInfo_ = LevelNotLoaded;
+    std::string logged_;
 };
 
 }  // namespace kq::qb::level_ui

@@ -562,11 +562,18 @@ protected:
         }
         mutable std::vector<BubbleColor> asked;
     };
+    struct Loading final : kq::lib::scenes::ILoadingScreen {
+        void ShowLoadingScreen(std::function<void()>) override {}
+        void HideLoadingScreen() override { ++hides; }
+        bool IsShown() const override { return hides == 0; }
+        int hides = 0;
+    };
     std::unique_ptr<kq::qb::level_ui::BubbleShooterStandaloneSceneManager> Standalone(bool task) {
         return std::make_unique<kq::qb::level_ui::BubbleShooterStandaloneSceneManager>(
             sceneBus, manager, provider, &collection,
-            [this](kq::qb::bubbleshooter::GrulkCharacter g) { selected.push_back(static_cast<int>(g)); }, task);
+            [this](kq::qb::bubbleshooter::GrulkCharacter g) { selected.push_back(static_cast<int>(g)); }, task, &loading);
     }
+    Loading loading;
     Provider provider;
     Collection collection;
     std::vector<int> selected;
@@ -583,6 +590,8 @@ TEST_F(StandaloneSceneTest, TheLevelsColoursChooseTheCharacterAndTheBootWaitsFor
     EXPECT_TRUE(statuses.empty());
     sceneBus.Fire(kq::lib::signals::UiStoryboardLoadedSignal{});
     EXPECT_EQ(statuses, std::vector<std::string>{"Done (done)"});
+    // The level's own states take the loading screen away.
+    EXPECT_EQ(loading.hides, 0);
     standalone->Dispose();
     EXPECT_EQ(parts.calls, (Calls{"sounds on", "rack", "grid", "sounds off"}));
 }
@@ -602,9 +611,12 @@ TEST_F(StandaloneSceneTest, WithoutALevelNothingBootsButTheSoundsStillGoOff) {
     auto none = Standalone(false);
     none->Initialize();
     EXPECT_FALSE(none->HasLevel());
+    EXPECT_EQ(loading.hides, 0);
     sceneBus.Fire(kq::lib::signals::UiStoryboardLoadedSignal{});
-    // No boot, so no failed boot and no restart popup over the runner.
+    // No boot, so no failed boot and no restart popup over the runner; no level state takes the
+    // loading screen away, so the runner does (or the next save's reload would be refused).
     EXPECT_TRUE(statuses.empty());
+    EXPECT_EQ(loading.hides, 1);
     EXPECT_TRUE(selected.empty());
     none->Dispose();
     none->Dispose();
