@@ -5,7 +5,8 @@
 # holds the end screen's texts both times; a second run with a fresh data folder traces the very
 # same lines from the runner's level screen on (frames and times counted from it; the start-up
 # before it waits for the runner's backend, so its length varies). The level file is remembered in
-# the runner's data folder.
+# the runner's data folder. A level file that is no level is named in the error, the debug label
+# says "Level not loaded" and the runner keeps running (no restart popup).
 #   runner_by_hand_headless_test.sh GAME LEVEL INPUT TITLEDATA OUTDIR
 set -euo pipefail
 game=$1
@@ -31,4 +32,12 @@ grep -q '"kind": "dismiss", "name": "LevelEnd"' "$trace" || { echo "FAIL: the re
 grep -q "LoadedColors: " "$out/first.log" || { echo "FAIL: the colour block is not in the log"; exit 1; }
 grep -rqa "$level" "$out/data-first" || { echo "FAIL: the level file is not remembered in the runner's data folder"; exit 1; }
 python3 "$(dirname "$0")/same_trace_from_level.py" "$out/trace-first.jsonl" "$out/trace-second.jsonl" || exit 1
+printf '{ "Id": "broken", ' >"$out/malformed.json"
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --level-runner --headless "levelFilePath=$out/malformed.json" --input "$input" \
+  --title-data "$title_data" --frames 300 --data-dir "$out/data-malformed" >"$out/malformed.log" 2>&1 ||
+  { echo "FAIL: the run over a malformed level file ended with $?"; tail -20 "$out/malformed.log"; exit 1; }
+grep -qF "The level file $out/malformed.json is not a level; no level is loaded." "$out/malformed.log" ||
+  { echo "FAIL: the malformed level file is not named"; tail -20 "$out/malformed.log"; exit 1; }
+grep -q "Debug panel: Level not loaded" "$out/malformed.log" || { echo "FAIL: the debug label does not say Level not loaded"; exit 1; }
+if grep -q "the level could not start" "$out/malformed.log"; then echo "FAIL: the runner tried to boot no level"; exit 1; fi
 echo "PASS"

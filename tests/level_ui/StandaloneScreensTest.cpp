@@ -19,6 +19,7 @@
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "level/signals/AimingCancelledSignal.hpp"
 #include "level/signals/AimingSignal.hpp"
+#include "level/signals/EscortModeWinSequenceStartedSignal.hpp"
 #include "level/signals/EventCollectiblesUpdateSignal.hpp"
 #include "level/signals/LauncherEntityLoaded.hpp"
 #include "level/signals/PowerUpInsertedIntoHopperSignal.hpp"
@@ -293,6 +294,20 @@ TEST(StandaloneScreens, ASavedLevelTheQuitAndTheRestartReloadTheSceneOnceWithThe
         r.level.bus.Fire(lu::BubbleShooterStandaloneLevelDataChanged{});
         EXPECT_EQ(r.reloads, 1) << c.what;
     }
+}
+
+TEST(StandaloneScreens, TheEscortWinHidesTheWholeHud) {
+    Runner r;
+    r.pause->GetGameObject().SetActive(true);
+    r.Seconds(0.1f);
+    r.level.bus.Fire(signals::EscortModeWinSequenceStartedSignal{});
+    r.Seconds(0.5f);
+    EXPECT_FALSE(r.pause->GetGameObject().ActiveSelf());
+    // The win itself still opens the end screen.
+    r.level.bus.Fire(kq::qb::level::LevelCompleteSignal("level_dummy_06"));
+    r.Seconds(0.1f);
+    ASSERT_NE(r.End(), nullptr);
+    EXPECT_EQ(r.End()->ReasonText(), "Level Won!");
 }
 
 TEST(StandaloneScreens, TheChargeBarChargesForFreeAndNoPurchasePopupOpens) {
