@@ -5,7 +5,8 @@
 # holds the end screen's texts both times; a second run with a fresh data folder traces the very
 # same lines from the runner's level screen on (frames and times counted from it; the start-up
 # before it waits for the runner's backend, so its length varies). The level file is remembered in
-# the runner's data folder. A level file that is no level is named in the error, the debug label
+# the runner's data folder. The same script wins one_colour.json (one colour on the board and in
+# the launcher) twice: "Level Won!" both times. A level file that is no level is named in the error, the debug label
 # says "Level not loaded" and the runner keeps running (no restart popup).
 #   runner_by_hand_headless_test.sh GAME LEVEL INPUT TITLEDATA OUTDIR
 set -euo pipefail
@@ -32,6 +33,12 @@ grep -q '"kind": "dismiss", "name": "LevelEnd"' "$trace" || { echo "FAIL: the re
 grep -q "LoadedColors: " "$out/first.log" || { echo "FAIL: the colour block is not in the log"; exit 1; }
 grep -rqa "$level" "$out/data-first" || { echo "FAIL: the level file is not remembered in the runner's data folder"; exit 1; }
 python3 "$(dirname "$0")/same_trace_from_level.py" "$out/trace-first.jsonl" "$out/trace-second.jsonl" || exit 1
+won=$(dirname "$level")/one_colour.json
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --level-runner --headless "levelFilePath=$won" --input "$input" \
+  --title-data "$title_data" --frames 1700 --data-dir "$out/data-won" --trace "$out/trace-won.jsonl" >"$out/won.log" 2>&1 ||
+  { echo "FAIL: the won run ended with $?"; tail -20 "$out/won.log"; exit 1; }
+wins=$(grep -c '"kind": "text", "name": "LevelEnd/levelEndReasonText", "detail": "Level Won!"' "$out/trace-won.jsonl" || true)
+[ "$wins" -eq 2 ] || { echo "FAIL: the won level's end screen said Level Won! $wins times, not twice"; exit 1; }
 printf '{ "Id": "broken", ' >"$out/malformed.json"
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --level-runner --headless "levelFilePath=$out/malformed.json" --input "$input" \
   --title-data "$title_data" --frames 300 --data-dir "$out/data-malformed" >"$out/malformed.log" 2>&1 ||
