@@ -5,6 +5,7 @@
 #include "apps/standins/GrulkSelectionControllerStandIn.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "level_ui/tutorial/TutorialScreenRegistration.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
@@ -161,8 +162,9 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::popups::RegisterPopupScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     kq::qb::level_ui::RegisterLevelPopups(components_, injectors_);
-    // The level runner's own level screen, end screen and views.
-    kq::qb::level_ui::RegisterStandaloneScreens(components_, injectors_);
+    // The level runner's own level screen, end screen and views, when a person plays its level
+    // file; the bot's plays (and the game) keep their stand-ins.
+    if (installers::LevelSceneSettings::standaloneScreens) kq::qb::level_ui::RegisterStandaloneScreens(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
     standins::RegisterLevelPopupStandIns(components_, injectors_);

@@ -159,6 +159,8 @@ int PlayWorkerShare(const LevelRunnerOptions& options, const autoplay::AutoplayC
 int Play(const LevelRunnerOptions& options) {
     // A person plays in the window, or headless with a scripted finger; the bot has no view.
     const bool byHand = PlaysByHand(options);
+    // Before the project context registers the screens: a person gets the runner's own.
+    installers::LevelSceneSettings::standaloneScreens = byHand;
     GameViewOptions viewOptions;
     viewOptions.headless = options.headless;
     viewOptions.inputFile = options.inputFile;

@@ -40,8 +40,10 @@ const std::vector<StandInScreenClass>& StandInScreenClasses() {
         // Roots of the four storyboards.
         {"KQ.QB.UI.MetaEmptyCanvasController", K::Root},
         {"KQ.QB.UI.BubbleshooterCanvasController", K::Root},
+        {"KQ.QB.UI.BubbleshooterStandaloneCanvasController", K::Root},
         // The level's popups.
         {"KQ.QB.UI.DesperateBuyPopupCanvasController", K::Popup},
+        {"KQ.QB.UI.LevelEndPopupCanvasController", K::Popup},
         {"KQ.QB.UI.PowerUpBuyPopupCanvasController", K::DismissablePopup},
         // The metagame's screens.
         {"KQ.QB.UI.MetagameCanvasController", K::Root},
