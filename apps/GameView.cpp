@@ -64,6 +64,20 @@ GameView::~GameView() = default;
 
 bool GameView::HasWindow() const { return window_ != nullptr; }
 
+std::optional<int> GameView::DisplayHeight() const {
+    if (!window_ || window_->Window() == nullptr) return std::nullopt;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_->Window());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.h <= 0) return std::nullopt;
+    return mode.h;
+}
+
+void GameView::ResizeWindow(int width, int height) {
+    if (!window_ || window_->Window() == nullptr || width < 1 || height < 1) return;
+    SDL_SetWindowSize(window_->Window(), width, height);
+    SDL_SetWindowPosition(window_->Window(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 bool GameView::Open() {
     if (!options_.inputFile.empty()) {
         auto script = kq::lib::LoadTouchScriptFile(options_.inputFile);

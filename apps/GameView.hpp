@@ -62,6 +62,10 @@ public:
     // when the input file cannot be read.
     bool Open();
     bool HasWindow() const;
+    // The height of the display the window is on, in pixels; none without a window.
+    std::optional<int> DisplayHeight() const;
+    // Gives the window this size (the frame keeps its size and is scaled into it).
+    void ResizeWindow(int width, int height);
     // The finger the game should read (the window's, the script's) or null for none.
     ::input::ITouchSource* TouchSource() const { return touch_; }
 

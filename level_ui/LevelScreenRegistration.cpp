@@ -131,18 +131,21 @@ void RegisterHudParts(engine::ComponentRegistry& registry) {
 
 }  // namespace
 
+void LinkLevelScreenHud(BaseBubbleshooterCanvasController& s, const json& f, const TemplateRefs& refs) {
+    if (f.contains("contentCanvasGroup")) s.SetContentCanvasGroup(ReadRef<::ui::CanvasGroup>(f, "contentCanvasGroup", refs));
+    s.powerupSelection = ReadRef<PowerupSelectionView>(f, "powerupSelection", refs);
+    s.powerUpActive = ReadRef<PowerUpActiveView>(f, "powerUpActive", refs);
+    if (f.contains("chargeBar")) s.chargeBar = ReadRef<ChargeBarController>(f, "chargeBar", refs);
+    s.topBar = ReadRef<TopBarView>(f, "topBar", refs);
+    s.pauseMenu = ReadRef<PauseMenuView>(f, "pauseMenu", refs);
+}
+
 void RegisterLevelScreen(engine::ComponentRegistry& registry, lib::utils::ComponentInjectors& injectors) {
     if (registry.Contains(BubbleshooterCanvasController::FullName)) return;
     registry.Register<BubbleshooterCanvasController>(BubbleshooterCanvasController::FullName);
     registry.SetLinker<BubbleshooterCanvasController>(
-        BubbleshooterCanvasController::FullName, [](BubbleshooterCanvasController& s, const json& f, const TemplateRefs& refs) {
-            if (f.contains("contentCanvasGroup")) s.SetContentCanvasGroup(ReadRef<::ui::CanvasGroup>(f, "contentCanvasGroup", refs));
-            s.powerupSelection = ReadRef<PowerupSelectionView>(f, "powerupSelection", refs);
-            s.powerUpActive = ReadRef<PowerUpActiveView>(f, "powerUpActive", refs);
-            if (f.contains("chargeBar")) s.chargeBar = ReadRef<ChargeBarController>(f, "chargeBar", refs);
-            s.topBar = ReadRef<TopBarView>(f, "topBar", refs);
-            s.pauseMenu = ReadRef<PauseMenuView>(f, "pauseMenu", refs);
-        });
+        BubbleshooterCanvasController::FullName,
+        [](BubbleshooterCanvasController& s, const json& f, const TemplateRefs& refs) { LinkLevelScreenHud(s, f, refs); });
     injectors.Add<BubbleshooterCanvasController>();
 
     registry.Register<TopBarView>("KQ.QB.UI.TopBarView", [](TopBarView& v, const json& f) {

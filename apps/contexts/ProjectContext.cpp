@@ -5,9 +5,11 @@
 #include "apps/standins/GrulkSelectionControllerStandIn.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "level_ui/tutorial/TutorialScreenRegistration.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
+#include "level_ui/standalone/StandaloneScreenRegistration.hpp"
 #include "ui/metagame/MetagameScreens.hpp"
 #include "ui/popups/PopupScreens.hpp"
 #include "ui/popups/GenericModalPopupCanvasController.hpp"
@@ -163,6 +165,9 @@ void ProjectContext::SetUpScreens() {
     ::qb::ui::popups::RegisterPopupScreens(components_, injectors_);
     kq::qb::level_ui::RegisterLevelScreen(components_, injectors_);
     kq::qb::level_ui::RegisterLevelPopups(components_, injectors_);
+    // The level runner's own level screen, end screen and views, when a person plays its level
+    // file; the bot's plays (and the game) keep their stand-ins.
+    if (installers::LevelSceneSettings::standaloneScreens) kq::qb::level_ui::RegisterStandaloneScreens(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
     standins::RegisterGrulk3DRendererStandIn(components_);

@@ -1,5 +1,7 @@
 #include "apps/contexts/SceneStoryboard.hpp"
 
+#include "apps/installers/LevelSceneBindings.hpp"
+
 #include "foundation/scenes/SceneIndex.hpp"
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
 #include "platform/engine/Log.hpp"
@@ -17,7 +19,10 @@ const char* SceneStoryboard::AssetNameFor(int buildIndex) {
     using lib::scenes::SceneIndex;
     switch (static_cast<SceneIndex>(buildIndex)) {
         case SceneIndex::bootstrap: return "BootstrapStoryboard";
-        case SceneIndex::bubbleshooter_standalone: return "BubbleShooterStandaloneStoryboard";
+        // The runner's own screens when a person plays; the bot's plays keep the empty stand-in root.
+        case SceneIndex::bubbleshooter_standalone:
+            return installers::LevelSceneSettings::standaloneScreens ? "BubbleShooterStandaloneStoryboard"
+                                                                     : "BubbleShooterStandaloneAutoplayStoryboard";
         case SceneIndex::bubbleshooter: return "BubbleShooterStoryboard";
         case SceneIndex::metagame: return "MetagameStoryboard";
         default: break;

@@ -37,6 +37,10 @@ struct LevelSceneSettings {
     // Whether the game's level tutorial (its locks and lessons) rewrites the level machine; the
     // level runner and the simulated player play without it, as do instant presentations.
     static inline bool levelTutorial = true;
+    // The level runner's interactive scene: a person plays its level file, so the scene manager is
+    // the runner's (a character for the level's colours, no boot without a level) and the scene
+    // hears when the level file is saved. Off for every other level scene, the bot's included.
+    static inline bool standaloneScreens = false;
 };
 
 // Runs a level service's Initialize when the context starts, for a service that does not take part

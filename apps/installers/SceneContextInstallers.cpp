@@ -15,6 +15,8 @@
 #include "apps/standins/FrameworkStandIns.hpp"
 #include "level_ui/popups/LevelResultsRecorder.hpp"
 #include "apps/standins/RewardItemSpritesStandIn.hpp"
+#include "level_ui/standalone/BubbleShooterStandaloneLevelDataChanged.hpp"
+#include "level_ui/standalone/BubbleShooterStandaloneSceneManager.hpp"
 #include "apps/standins/LevelServiceStandIns.hpp"
 #include "apps/standins/LevelStandIns.hpp"
 #include "presentation/animation/RackAnimationGroupCustomFactory.hpp"
@@ -326,7 +328,34 @@ void BubbleShooterContextInstaller::InstallBindings(di::Container& container) {
         container.BindInterfacesAndSelfTo<FTUEManagerBubbleshooter>().AsSingle();
     }
     container.BindInterfacesAndSelfTo<DooberGenerator>().AsSingle();
-    container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
+    if (LevelSceneSettings::standaloneScreens) {
+        // The runner's own scene manager drives the level's (bound by its class only, so that its
+        // lifecycle runs once, through the runner's).
+        container.Bus().DeclareSignal<qb::level_ui::BubbleShooterStandaloneLevelDataChanged>();
+        container.Bind<BubbleShooterSceneManager>().AsSingle();
+        container.BindInterfacesAndSelfTo<qb::level_ui::BubbleShooterStandaloneSceneManager>().AsSingle().FromMethod(
+            [](di::Container& c) {
+                auto* selection = dynamic_cast<standins::LevelGrulkSelection*>(c.TryResolve<qb::bubbleshooter::IGrulkSelectionService>());
+                auto select = [selection](qb::bubbleshooter::GrulkCharacter grulk) {
+                    if (selection == nullptr) return;
+                    if (grulk == qb::bubbleshooter::GrulkCharacter::None) {
+                        selection->Select(grulk, std::nullopt);
+                        return;
+                    }
+                    // The character's model by its number; its power stays the level's own.
+                    selection->Select(grulk, qb::bubbleshooter::GrulkConfiguration{
+                                                 "GrulkModel_0" + std::to_string(static_cast<int>(grulk)),
+                                                 qb::bubbleshooter::grulkpowers::GrulkPowerType::None,
+                                                 lib::rack::BubbleColor::None});
+                };
+                return std::make_unique<qb::level_ui::BubbleShooterStandaloneSceneManager>(
+                    c.Bus(), c.Resolve<BubbleShooterSceneManager>(), c.Resolve<IFunnelProgressProvider>(),
+                    c.TryResolve<::qb::ui::metagame::IGrulksCollectionService>(), std::move(select), false,
+                    c.TryResolve<lib::scenes::ILoadingScreen>());
+            });
+    } else {
+        container.BindInterfacesAndSelfTo<BubbleShooterSceneManager>().AsSingle();
+    }
     container.BindInterfacesAndSelfTo<HopperBubbleProvider>().AsSingle();
     BindAimLine(container);
     container.BindInterfacesAndSelfTo<HopperManager>().AsSingle().FromMethod([](di::Container& c) {

@@ -23,6 +23,9 @@
 #include "apps/runner/BubbleShooterStandaloneManager.hpp"
 #include "apps/runner/LevelPlaySession.hpp"
 #include "apps/runner/RunnerWorkers.hpp"
+#include "apps/runner/StandaloneLevelRun.hpp"
+#include "apps/GameView.hpp"
+#include "backend/inventory/InventoryService.hpp"
 #include "foundation/assets/AssetBundleDownloadService.hpp"
 #include "foundation/assets/AssetBundleService.hpp"
 #include "foundation/audio/AudioManager.hpp"
@@ -154,7 +157,16 @@ int PlayWorkerShare(const LevelRunnerOptions& options, const autoplay::AutoplayC
 }
 
 int Play(const LevelRunnerOptions& options) {
-    engine::FrameLoop loop(engine::ClockMode::FixedStep);
+    // A person plays in the window, or headless with a scripted finger; the bot has no view.
+    const bool byHand = PlaysByHand(options);
+    // Before the project context registers the screens: a person gets the runner's own.
+    installers::LevelSceneSettings::standaloneScreens = byHand;
+    GameViewOptions viewOptions;
+    viewOptions.headless = options.headless;
+    viewOptions.inputFile = options.inputFile;
+    GameView view(viewOptions);
+    if (byHand && !view.Open()) return 1;
+    engine::FrameLoop loop(byHand && view.HasWindow() ? engine::ClockMode::Realtime : engine::ClockMode::FixedStep);
     tween::TweenManager tweens(loop);
     prefs::PlayerPrefs::OpenInPersistentDataFolder();
     // A first run writes the shared defaults (music and effects on, the language, the legal notice
@@ -217,6 +229,15 @@ int Play(const LevelRunnerOptions& options) {
         !LogInFreshPlayer(project.Container().Resolve<qb::playfab::PlayFabService>(), loop, error)) {
         std::cout << "the level runner could not log in to its backend" << (error.empty() ? "" : ": " + error) << "\n";
         return 1;
+    }
+
+    if (byHand) {
+        // The free continue reads its item from the catalogue.
+        if (!RunItem(project.Container().Resolve<qb::playfab::InventoryService>(), loop)) {
+            std::cout << "the level runner could not load the catalogue\n";
+            return 1;
+        }
+        return PlayLevelFileByHand(options, project, loop, manager, view, trace.get());
     }
 
     const auto configuration = project.Container().Resolve<lib::configuration::ConfigsProvider>().Get<autoplay::AutoplayConfiguration>();
@@ -286,7 +307,11 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (arg == "--level-runner" || arg == "--headless") continue;
+        if (arg == "--level-runner") continue;
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
         if (arg == "--report" && hasValue) {
             options.reportDir = arguments[++i];
         } else if (arg == "--times" && hasValue) {
@@ -335,6 +360,23 @@ std::optional<LevelRunnerOptions> ParseLevelRunnerArguments(const std::vector<st
                 error = "--presentation takes full or instant, not \"" + value + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--input" && hasValue) {
+            options.inputFile = arguments[++i];
+        } else if ((arg == "--frames" || arg == "--seed") && hasValue) {
+            const bool frames = arg == "--frames";
+            const std::optional<int> value =
+                ParseWholeNumber(arguments[++i], frames ? 1 : -2147483647LL, frames ? kMaxRunnerFrames : 2147483647LL);
+            if (!value) {
+                error = frames ? "--frames takes a number of frames from 1 to " + std::to_string(kMaxRunnerFrames) + ", not \"" +
+                                     arguments[i] + "\""
+                               : "--seed takes a whole number, not \"" + arguments[i] + "\"";
+                return std::nullopt;
+            }
+            if (frames) {
+                options.frames = *value;
+            } else {
+                options.seed = *value;
+            }
         } else if (arg == "--screenshots" && hasValue) {
             options.screenshotsDir = arguments[++i];
         } else if (arg.rfind("--", 0) != 0 && arg.find('=') != std::string::npos) {
@@ -353,6 +395,13 @@ std::optional<int> ParseWholeNumber(std::string_view text, long long min, long l
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
     return static_cast<int>(value);
+}
+
+bool PlaysByHand(const LevelRunnerOptions& options) {
+    for (const std::string& argument : options.arguments) {
+        if (argument.rfind(qb::bubbleshooter::BubbleShooterStandaloneManager::AUTOPLAY_TASK_PATH_ARGUMENT, 0) == 0) return false;
+    }
+    return !options.headless || !options.inputFile.empty();
 }
 
 int LevelRunnerExitCode(const std::vector<autoplay::AutoplayJobReport>& reports) {
@@ -395,10 +444,17 @@ std::vector<std::string> WorkerArguments(const LevelRunnerOptions& options) {
 int RunLevelRunner(const LevelRunnerOptions& options) {
     // A worker's console stays quiet: its runner reports what went wrong.
     if (options.workers > 0) engine::Log::SetConsoleEnabled(false);
-    // Plays and their level results never touch a player's progress: the runner has its own folder.
-    const bool temporary = options.dataDir.empty();
+    // Plays and their level results never touch a player's progress: the runner has its own folder,
+    // a fresh one for the bot, a lasting one beside the player's for a person (so the remembered
+    // level file and the fallback file stay).
+    const bool byHand = PlaysByHand(options);
+    const bool temporary = options.dataDir.empty() && !byHand;
     std::string error;
-    std::optional<fs::path> dataDir = temporary ? FreshDataFolder(error) : std::optional<fs::path>(options.dataDir);
+    std::optional<fs::path> dataDir =
+        temporary ? FreshDataFolder(error)
+                  : std::optional<fs::path>(!options.dataDir.empty()
+                                                ? fs::path(options.dataDir)
+                                                : fs::path(engine::Application::DefaultPersistentDataPath()) / kRunnerDataFolder);
     if (dataDir && !temporary && !EnsureFolder(*dataDir, error)) dataDir.reset();
     if (!dataDir) {
         std::cout << "the level runner has no data folder: " << error << "\n";

@@ -1,7 +1,8 @@
 #pragma once
-// The developer level runner without its screens: `--level-runner` plays the jobs of an autoplay
-// task (or one level file with its start settings) with the simulated player, prints the progress
-// and a table of win rates, and writes the JSON report.
+// The developer level runner: `--level-runner` plays the jobs of an autoplay task (or one level
+// file with its start settings) with the simulated player, prints the progress and a table of win
+// rates, and writes the JSON report. Without a task a person plays the level file instead, in a
+// window (or headless with a scripted finger), on the runner's own screens.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,27 @@ struct LevelRunnerOptions {
     // plays and writes their outcomes to its outcome descriptor; -1 for the runner itself.
     int worker = -1;
     int workers = 0;
+    // No window ("--headless").
+    bool headless = false;
+    // A scripted finger for the level file played by hand ("--input FILE").
+    std::string inputFile;
+    // Frames a hand-played level file runs ("--frames N"); 0: until the window is closed, or
+    // kDefaultScriptedFrames headless.
+    int frames = 0;
+    // Seeds the shared generator, the choice of the board's seed and the presentation ("--seed N");
+    // a headless hand-played run is seeded with 1 without it, so it repeats.
+    std::optional<int> seed;
 };
+
+// Frames a headless hand-played level file runs without --frames.
+inline constexpr int kDefaultScriptedFrames = 1800;
+// The most frames --frames takes.
+inline constexpr int kMaxRunnerFrames = 100000000;
+// The folder under the player's data folder that the hand-played runner keeps its data in.
+inline constexpr const char* kRunnerDataFolder = "level_runner";
+
+// Whether a person plays the level file: no automated-play task, and a window or a scripted finger.
+bool PlaysByHand(const LevelRunnerOptions& options);
 
 // The name of the report file in the report folder.
 inline constexpr const char* kAutoplayReportFile = "autoplay_report.json";

@@ -208,6 +208,12 @@ public:
         }
         return claimed;
     }
+    // Until the collection's character table exists every level gets the playable character, whatever
+    // its colours; a level without colours gets none.
+    qb::bubbleshooter::GrulkCharacter GetAnyGrulkCharacterForColors(
+        const std::vector<lib::rack::BubbleColor>& colors) const override {
+        return colors.empty() ? qb::bubbleshooter::GrulkCharacter::None : kPlayableGrulk;
+    }
 
 private:
     std::map<qb::bubbleshooter::GrulkCharacter, ::qb::ui::metagame::Grulk> grulks_;

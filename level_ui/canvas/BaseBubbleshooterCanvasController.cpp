@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/configuration/ConfigsProvider.hpp"
 #include "foundation/signals/ChangeInputStateSignal.hpp"
 #include "foundation/tween/TweenUtils.hpp"
 #include "level/signals/AimingCancelledSignal.hpp"
@@ -21,6 +22,20 @@ namespace kq::qb::level_ui {
 
 namespace signals = lib::bubbleshooter::signals;
 using lib::rack::PowerUpType;
+
+BaseBubbleshooterCanvasController::BaseServices BaseBubbleshooterCanvasController::MakeBaseServices(
+    di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager, bubbleshooter::CameraRigManager* cameraRigManager,
+    const bubbleshooter::BubbleShooterConfiguration* bubbleShooterConfiguration, lib::configuration::ConfigsProvider* configsProvider) {
+    BaseServices base;
+    base.signalBus = &signalBus;
+    if (configsProvider != nullptr) {
+        if (auto intro = configsProvider->Get<bubbleshooter::IntroSequenceConfiguration>()) base.introConfig = *intro;
+    }
+    base.bubbleShooterConfiguration = bubbleShooterConfiguration;
+    base.cameraRigManager = cameraRigManager;
+    base.levelTimeManager = levelTimeManager;
+    return base;
+}
 
 void BaseBubbleshooterCanvasController::BaseConstruct(BaseServices services) { base_ = std::move(services); }
 

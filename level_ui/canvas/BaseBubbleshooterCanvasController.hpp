@@ -28,6 +28,10 @@ struct GameModeSwipeSignal;
 struct EventCollectiblesUpdateSignal;
 }  // namespace kq::lib::bubbleshooter::signals
 
+namespace kq::lib::configuration {
+class ConfigsProvider;
+}
+
 namespace kq::qb::level_ui {
 
 class BaseBubbleshooterCanvasController : public ::qb::ui::framework::BaseCanvasController {
@@ -50,6 +54,11 @@ public:
     PauseMenuView* pauseMenu = nullptr;
 
     void BaseConstruct(BaseServices services);
+    // The services a level screen's injection hands over, the intro's timing read from the configuration.
+    static BaseServices MakeBaseServices(di::SignalBus& signalBus, bubbleshooter::LevelTimeManager* levelTimeManager,
+                                         bubbleshooter::CameraRigManager* cameraRigManager,
+                                         const bubbleshooter::BubbleShooterConfiguration* bubbleShooterConfiguration,
+                                         lib::configuration::ConfigsProvider* configsProvider);
 
     ChargeBarController* ChargeBar() const { return chargeBar; }
     TopBarView* TopBar() const { return topBar; }

@@ -48,15 +48,7 @@ void BubbleshooterCanvasController::Construct(
     bubbleshooter::IGrulkSelectionService* grulkSelectionService, lib::backend::IPlayFabService* playFabService,
     lib::backend::IPlayerStatisticsService* playerStatisticsService, level::IFunnelProgressProvider* funnelProgressProvider,
     LevelScreenHudTargets* hudTargets) {
-    BaseServices base;
-    base.signalBus = &signalBus;
-    if (configsProvider != nullptr) {
-        if (auto intro = configsProvider->Get<bubbleshooter::IntroSequenceConfiguration>()) base.introConfig = *intro;
-    }
-    base.bubbleShooterConfiguration = bubbleShooterConfiguration;
-    base.cameraRigManager = cameraRigManager;
-    base.levelTimeManager = levelTimeManager;
-    BaseConstruct(base);
+    BaseConstruct(MakeBaseServices(signalBus, levelTimeManager, cameraRigManager, bubbleShooterConfiguration, configsProvider));
     Services services;
     if (sceneService != nullptr) services.loadMetagame = [sceneService] { sceneService->LoadScene(lib::scenes::SceneIndex::metagame); };
     services.uiDeviceButtonHandler = uiDeviceButtonHandler;

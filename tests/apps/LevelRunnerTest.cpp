@@ -358,4 +358,41 @@ TEST(RunnerArguments, ScreenshotsTakeAFolderAndWorkersKeepThePresentation) {
     EXPECT_FALSE(kq::apps::ParseLevelRunnerArguments({"--level-runner", "--screenshots"}, error));
 }
 
+TEST(RunnerArguments, APersonPlaysTheLevelFileInAWindowOrWithAScriptAndTheBotPlaysTasks) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool byHand;
+        std::string inputFile;
+        int frames;
+        std::optional<int> seed;
+        const char* error;  // non-empty: refused with this message
+    } cases[] = {
+        {{"--level-runner", "levelFilePath=F"}, true, "", 0, std::nullopt, ""},
+        {{"--level-runner"}, true, "", 0, std::nullopt, ""},
+        {{"--level-runner", "--headless", "levelFilePath=F"}, false, "", 0, std::nullopt, ""},
+        {{"--level-runner", "--headless", "levelFilePath=F", "--input", "s.json", "--frames", "900", "--seed", "-3"},
+         true, "s.json", 900, -3, ""},
+        {{"--level-runner", "autoplayTask=t.json"}, false, "", 0, std::nullopt, ""},
+        {{"--level-runner", "--headless", "autoplayTask=t.json", "--input", "s.json"}, false, "s.json", 0, std::nullopt, ""},
+        {{"--level-runner", "--frames", "0"}, false, "", 0, std::nullopt, "--frames takes a number of frames from 1 to 100000000, not \"0\""},
+        {{"--level-runner", "--seed", "7x"}, false, "", 0, std::nullopt, "--seed takes a whole number, not \"7x\""},
+        {{"--level-runner", "--input"}, false, "", 0, std::nullopt, "unknown argument for the level runner: --input"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = kq::apps::ParseLevelRunnerArguments(c.arguments, error);
+        const std::string what = c.arguments.size() > 1 ? c.arguments[1] + " ..." : std::string("no arguments");
+        if (*c.error != 0) {
+            EXPECT_FALSE(options) << what;
+            EXPECT_EQ(error, c.error) << what;
+            continue;
+        }
+        ASSERT_TRUE(options) << what << ": " << error;
+        EXPECT_EQ(kq::apps::PlaysByHand(*options), c.byHand) << what;
+        EXPECT_EQ(options->inputFile, c.inputFile) << what;
+        EXPECT_EQ(options->frames, c.frames) << what;
+        EXPECT_EQ(options->seed, c.seed) << what;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/standins/StandInScreens.hpp"
 #include "foundation/scenes/SceneIndex.hpp"
 #include "foundation/signals/UiStoryboardLoadedSignal.hpp"
@@ -41,6 +42,7 @@ TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWi
         std::map<std::string, std::string, std::less<>> assets;
         bool rootTemplate;
         const char* root;  // null: nothing is presented
+        bool byHand = false;  // the level runner's scene played by a person
     };
     using kq::lib::scenes::SceneIndex;
     const int level = static_cast<int>(SceneIndex::bubbleshooter);
@@ -52,7 +54,9 @@ TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWi
     const std::string metaBoard = Board("MetagameStoryboard", "MetaEmpty", "KQ.QB.UI.MetaEmptyCanvasController");
     const Case cases[] = {
         {"the level's storyboard", level, {{"BubbleShooterStoryboard", levelBoard}}, true, "Bubbleshooter"},
-        {"the runner's scene reads its own storyboard", standalone, {{"BubbleShooterStandaloneStoryboard", levelBoard}}, true, "Bubbleshooter"},
+        {"the runner's bot plays read the stand-in storyboard", standalone, {{"BubbleShooterStandaloneAutoplayStoryboard", levelBoard}}, true, "Bubbleshooter"},
+        {"the runner's bot plays do not take the screens'", standalone, {{"BubbleShooterStandaloneStoryboard", levelBoard}}, true, nullptr},
+        {"a person's runner reads the screens' storyboard", standalone, {{"BubbleShooterStandaloneStoryboard", levelBoard}}, true, "Bubbleshooter", true},
         {"the bootstrap scene reads its storyboard", bootstrap, {{"BootstrapStoryboard", bootBoard}, {"MetagameStoryboard", metaBoard}}, true, "Bootstrap"},
         {"the metagame scene reads its storyboard", metagame, {{"BootstrapStoryboard", bootBoard}, {"MetagameStoryboard", metaBoard}}, true, "MetaEmpty"},
         {"the metagame does not take the level's", metagame, {{"BubbleShooterStoryboard", levelBoard}}, true, nullptr},
@@ -62,6 +66,7 @@ TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWi
         {"the root's template is missing", level, {{"BubbleShooterStoryboard", levelBoard}}, false, nullptr},
     };
     for (const Case& c : cases) {
+        kq::installers::LevelSceneSettings::standaloneScreens = c.byHand;
         engine::FrameLoop loop;
         engine::SceneManager scenes{loop};
         tween::TweenManager tweens{loop};
@@ -103,6 +108,7 @@ TEST(SceneStoryboard, PresentsTheScenesStoryboardInTheNextStepOrStartsTheSceneWi
             EXPECT_EQ(sceneStoryboard.Storyboard()->GetGameObject().GetScene(), scenes.GetActiveScene()) << c.what;
         }
     }
+    kq::installers::LevelSceneSettings::standaloneScreens = false;
 }
 
 }  // namespace

@@ -25,33 +25,7 @@ has '"kind": "screen", "name": "QuitConfirm", "detail": "DidAppear"' "quit confi
 # The trace from the level screen's presentation on, frames and times counted from it. The trace
 # rounds its times to milliseconds, so a time counted from another start may differ by one in the
 # last place; everything else must be the same line for line.
-python3 - "$out/trace-first.jsonl" "$out/trace-second.jsonl" <<'PY' || exit 1
-import json, sys
-
-def from_level(path):
-    start = None
-    entries = []
-    for line in open(path):
-        entry = json.loads(line)
-        if start is None and entry.get("kind") == "present" and entry.get("name") == "Bubbleshooter":
-            start = (entry["frame"], entry["t"])
-        if start is not None:
-            entry["frame"] -= start[0]
-            entry["t"] -= start[1]
-            entries.append(entry)
-    return entries
-
-first, second = (from_level(path) for path in sys.argv[1:3])
-if not first:
-    sys.exit("FAIL: the level screen was never presented")
-if len(first) != len(second):
-    sys.exit(f"FAIL: the second run traced {len(second)} lines from the level on, the first {len(first)}")
-for number, (a, b) in enumerate(zip(first, second), 1):
-    ta, tb = a.pop("t"), b.pop("t")
-    if a != b or abs(ta - tb) > 0.0015:
-        sys.exit(f"FAIL: the second run traced otherwise at line {number} from the level on:\n"
-                 f"  {json.dumps(a, sort_keys=True)} t={ta:.3f}\n  {json.dumps(b, sort_keys=True)} t={tb:.3f}")
-PY
+python3 "$(dirname "$0")/same_trace_from_level.py" "$out/trace-first.jsonl" "$out/trace-second.jsonl" || exit 1
 diff -r "$out/shots-first" "$out/shots-second" >/dev/null || { echo "FAIL: the second run saved other pictures"; exit 1; }
 shots=$(ls "$out/shots-first" | grep -c '\.png$')
 [ "$shots" -eq 10 ] || { echo "FAIL: $shots pictures saved, expected 10"; exit 1; }

@@ -16,6 +16,7 @@
 #include "ui/popups/OutOfLivesCanvasController.hpp"
 #include "level_ui/LevelScreenRegistration.hpp"
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
+#include "level_ui/standalone/StandaloneScreenRegistration.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
@@ -80,6 +81,7 @@ struct Screens {
         qb::ui::popups::RegisterPopupScreens(registry, injectors);
         kq::qb::level_ui::RegisterLevelScreen(registry, injectors);
         kq::qb::level_ui::RegisterLevelPopups(registry, injectors);
+        kq::qb::level_ui::RegisterStandaloneScreens(registry, injectors);
         kq::qb::bubbleshooter::RegisterSceneViewComponents(registry);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterGrulkSelectionControllerStandIn(registry);

@@ -23,6 +23,7 @@
 #include "tests/level/LevelFixture.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
+#include "level_ui/standalone/BubbleShooterStandaloneSceneManager.hpp"
 #include "level/config/LevelConfigurationRegistration.hpp"
 #include "level/signals/BubbleShooterStateChangedSignal.hpp"
 #include "platform/engine/Log.hpp"
@@ -535,6 +536,91 @@ TEST_F(LevelSceneTest, EndingTheSceneClearsTheBoardThenTheGridThenTheSounds) {
     // The UI no longer starts a boot.
     sceneBus.Fire(kq::lib::signals::UiStoryboardLoadedSignal{});
     EXPECT_TRUE(with.calls.empty());
+}
+
+// The runner's scene manager over the level scene's: the character for the level's colours, the
+// boot only with a level and only once the UI is up, the sounds off at the end either way.
+class StandaloneSceneTest : public LevelSceneTest {
+protected:
+    struct Provider final : kq::qb::level::IFunnelProgressProvider {
+        int CurrentLevel() const override { return 0; }
+        std::shared_ptr<const LevelModel> CurrentLevelModel() const override { return model; }
+        bool HasReachedFunnelEnd() const override { return false; }
+        Modifiers GetLevelModifiers(const Modifiers&) const override { return {}; }
+        std::shared_ptr<const LevelModel> model;
+    };
+    struct Collection final : ::qb::ui::metagame::IGrulksCollectionService {
+        const ::qb::ui::metagame::Grulk* GetGrulk(kq::qb::bubbleshooter::GrulkCharacter) const override { return nullptr; }
+        // Character 4 plays yellow, character 2 green.
+        kq::qb::bubbleshooter::GrulkCharacter GetAnyGrulkCharacterForColors(const std::vector<BubbleColor>& colors) const override {
+            asked = colors;
+            for (BubbleColor c : colors) {
+                if (c == BubbleColor::Color5) return kq::qb::bubbleshooter::GrulkCharacter{4};
+                if (c == BubbleColor::Color2) return kq::qb::bubbleshooter::GrulkCharacter{2};
+            }
+            return kq::qb::bubbleshooter::GrulkCharacter::None;
+        }
+        mutable std::vector<BubbleColor> asked;
+    };
+    struct Loading final : kq::lib::scenes::ILoadingScreen {
+        void ShowLoadingScreen(std::function<void()>) override {}
+        void HideLoadingScreen() override { ++hides; }
+        bool IsShown() const override { return hides == 0; }
+        int hides = 0;
+    };
+    std::unique_ptr<kq::qb::level_ui::BubbleShooterStandaloneSceneManager> Standalone(bool task) {
+        return std::make_unique<kq::qb::level_ui::BubbleShooterStandaloneSceneManager>(
+            sceneBus, manager, provider, &collection,
+            [this](kq::qb::bubbleshooter::GrulkCharacter g) { selected.push_back(static_cast<int>(g)); }, task, &loading);
+    }
+    Loading loading;
+    Provider provider;
+    Collection collection;
+    std::vector<int> selected;
+};
+
+TEST_F(StandaloneSceneTest, TheLevelsColoursChooseTheCharacterAndTheBootWaitsForTheUi) {
+    auto level = Level(GameModeType::PopAll);
+    level->AvailableColors = {BubbleColor::Color1, BubbleColor::Color5, BubbleColor::Color2};
+    provider.model = level;
+    auto standalone = Standalone(false);
+    standalone->Initialize();
+    EXPECT_EQ(collection.asked, level->AvailableColors);
+    EXPECT_EQ(selected, std::vector<int>{4});
+    EXPECT_TRUE(statuses.empty());
+    sceneBus.Fire(kq::lib::signals::UiStoryboardLoadedSignal{});
+    EXPECT_EQ(statuses, std::vector<std::string>{"Done (done)"});
+    // The level's own states take the loading screen away.
+    EXPECT_EQ(loading.hides, 0);
+    standalone->Dispose();
+    EXPECT_EQ(parts.calls, (Calls{"sounds on", "rack", "grid", "sounds off"}));
+}
+
+TEST_F(StandaloneSceneTest, ABotsJobKeepsItsCharacter) {
+    provider.model = Level(GameModeType::PopAll);
+    auto task = Standalone(true);
+    task->Initialize();
+    EXPECT_TRUE(selected.empty());
+    EXPECT_TRUE(collection.asked.empty());
+    sceneBus.Fire(kq::lib::signals::UiStoryboardLoadedSignal{});
+    EXPECT_EQ(statuses, std::vector<std::string>{"Done (done)"});
+}
+
+TEST_F(StandaloneSceneTest, WithoutALevelNothingBootsButTheSoundsStillGoOff) {
+    provider.model = nullptr;
+    auto none = Standalone(false);
+    none->Initialize();
+    EXPECT_FALSE(none->HasLevel());
+    EXPECT_EQ(loading.hides, 0);
+    sceneBus.Fire(kq::lib::signals::UiStoryboardLoadedSignal{});
+    // No boot, so no failed boot and no restart popup over the runner; no level state takes the
+    // loading screen away, so the runner does (or the next save's reload would be refused).
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_EQ(loading.hides, 1);
+    EXPECT_TRUE(selected.empty());
+    none->Dispose();
+    none->Dispose();
+    EXPECT_EQ(parts.calls, (Calls{"sounds on", "rack", "grid", "sounds off"}));
 }
 
 }  // namespace

@@ -122,6 +122,19 @@ expect_same() {  # NAME BEFORE AFTER x0 y0 x1 y1
   echo "$1: $d"
   [ "$(inside "$d")" -eq 0 ] || { echo "FAIL: $1: the picture is not as before"; exit 1; }
 }
+# shoot: a shot straight up from the launcher, as a finger aims (down, a short drag) and lets go.
+# Needs measure_window.
+shoot() {
+  local x y
+  x=$(sx 540)
+  y=$(sy 1500)
+  xdotool mousemove "$x" $((y - 30)) mousedown 1
+  for step in 1 2 3; do
+    xdotool mousemove "$x" $((y - 30 + step * 10))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
 # start_demo_page PAGE starts the demo's PAGE in a 540x960 window on the display, its trace in
 # $out/trace.jsonl and its output in $out/game.log, and sets game_pid and ready for settle.
 start_demo_page() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BubbleColor.hpp"
 #include "foundation/GrulkCharacter.hpp"
 
 namespace qb::ui::metagame {
@@ -30,6 +31,11 @@ public:
     // The groups (each named by its base character) of which the player has claimed a character,
     // in collection order; none by default.
     virtual std::vector<kq::qb::bubbleshooter::GrulkCharacter> GetClaimedCharacterGroups() const { return {}; }
+    // A character whose colour is one of these (a level's colours), or None when there is none.
+    virtual kq::qb::bubbleshooter::GrulkCharacter GetAnyGrulkCharacterForColors(
+        const std::vector<kq::lib::rack::BubbleColor>& /*colors*/) const {
+        return kq::qb::bubbleshooter::GrulkCharacter::None;
+    }
 };
 
 }  // namespace qb::ui::metagame
