@@ -13,13 +13,13 @@ out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 all="$out/all.log"
 : >"$all"
-# Player level N plays level N + 1: hidden bubbles (10), the colour copier (12), active blockers
+# Player level N plays level N + 1: hidden bubbles (7), the colour copier (12), active blockers
 # (15), the thief (17), durable bubbles and state switchers (19), rotators (20); each start goes
 # through the metagame, so the list is kept short.
-for done_levels in 9 11 14 16 18 19; do
+for done_levels in 6 11 14 16 18 19; do
   level=$((done_levels + 1))
   rm -rf "$out/data"
-  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "$done_levels" --audio silent $popups_off --autoplay-levels 1 \
+  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "$done_levels" --audio silent $popups_off --level-tutorial off --autoplay-levels 1 \
     >"$out/game.log" 2>&1 &
   game_pid=$!
   for _ in $(seq 600); do
