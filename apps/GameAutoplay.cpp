@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/TutorialDriver.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/runner/AutoplayBot.hpp"
 #include "foundation/backend/ICurrencyInventory.hpp"
@@ -72,8 +73,6 @@ static bool TapPlayButton(::input::ScriptedTouchSource& touches, int& readyFrame
 
 int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loop, int levels, std::int32_t seed,
                        const std::function<bool()>& runFrame) {
-    // The simulated player cannot answer the tutorial's dialogs: it plays the levels without them.
-    installers::LevelSceneSettings::levelTutorial = false;
     di::Container& c = project.Container();
     const auto configuration = c.Resolve<lib::configuration::ConfigsProvider>().Get<autoplay::AutoplayConfiguration>();
     const autoplay::AutoplaySettings* settings =
@@ -88,31 +87,46 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     auto& selection = c.Resolve<qb::level::LevelSelectionService>();
 
     ::input::ScriptedTouchSource touches;
-    auto& touch = c.Resolve<lib::input::InputManager>().Touch();
+    auto& input = c.Resolve<lib::input::InputManager>();
+    auto& touch = input.Touch();
     ::input::ITouchSource* previousTouch = touch.Source();
     touch.SetSource(&touches);
     std::unique_ptr<autoplay::AutoplayBot> bot;
     const auto tick = loop.AddHook([&bot] {
         if (bot) bot->player.Tick();
     });
+    // With the level tutorial on, its lessons are answered through the same finger.
+    std::unique_ptr<TutorialDriver> tutorial;
+    if (installers::LevelSceneSettings::levelTutorial) {
+        tutorial = std::make_unique<TutorialDriver>(c.Resolve<lib::scenes::SceneService>(), input, touches, std::cout);
+    }
     int answers = 0;
     int key = 0;
     c.Bus().Subscribe<lib::bubbleshooter::signals::LevelResultsSignal>(
         &key, [&answers](const lib::bubbleshooter::signals::LevelResultsSignal&) { ++answers; });
-    // The game scenes' own screens are stand-ins: each scene the flow loads hides the loading
-    // canvas for them, as the first one does.
-    c.Bus().Subscribe<lib::scenes::SceneLoadedSignal>(
-        &key, [&c](const lib::scenes::SceneLoadedSignal&) { c.Resolve<lib::scenes::ILoadingScreen>().HideLoadingScreen(); });
+    // The level scene being unloaded: until the next scene has loaded it is no level to play (a
+    // level scene that loads the level scene again, the tutorial's next or restarted level, is
+    // still there while it goes, and the new one may take its container's place). The game
+    // scenes' own screens are stand-ins: each scene the flow loads hides the loading canvas for
+    // them, as the first one does.
+    di::Container* leavingLevel = nullptr;
+    c.Bus().Subscribe<lib::scenes::SceneLoadedSignal>(&key, [&c, &leavingLevel](const lib::scenes::SceneLoadedSignal&) {
+        leavingLevel = nullptr;
+        c.Resolve<lib::scenes::ILoadingScreen>().HideLoadingScreen();
+    });
     // The player listens on the level's bus: it goes before the level does, its end kept.
     autoplay::AutoplayPlayEnd end = autoplay::AutoplayPlayEnd::None;
+    di::Container* botLevel = nullptr;
     c.Bus().Subscribe<lib::scenes::UnloadSceneStartSignal>(&key, [&](const lib::scenes::UnloadSceneStartSignal& s) {
-        if (s.Scene().Name() != "bubbleshooter" || !bot) return;
+        if (s.Scene().Name() != "bubbleshooter") return;
+        leavingLevel = project.ContextOf(s.Scene());
+        if (!bot) return;
         if (bot->player.HasEnded()) end = bot->player.End();
         bot.reset();
+        botLevel = nullptr;
     });
 
     int played = 0;
-    di::Container* botLevel = nullptr;
     int framesInLevel = 0;
     int framesAfterEnd = -1;
     bool printed = false;
@@ -120,6 +134,15 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     std::vector<std::string> tappedPlayButtons;
     int playReadyFrames = 0;
     bool closed = false;
+    const auto printEnd = [&] {
+        const bool won = end == autoplay::AutoplayPlayEnd::Won;
+        printed = true;
+        ++played;
+        std::cout << "autoplay: level " << played << " " << EndText(end)
+                  << (won && answers == answersBefore ? " (no answer)" : "") << ": TitleLevelNumber "
+                  << statistics.GetStatisticValue(lb::PlayerStatistic::TitleLevelNumber) << ", ST "
+                  << currencies.GetCurrencyBalance(lb::Currency::ST) << ", lives " << lives.LivesData().amount << "\n";
+    };
     while (played < levels) {
         if (!runFrame()) {
             std::cout << "autoplay: the window was closed after " << played << " level(s)\n";
@@ -127,6 +150,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
             break;
         }
         di::Container* level = project.ContextOf(project.Scenes().GetSceneByName("bubbleshooter"));
+        if (level == leavingLevel) level = nullptr;
         // On the main screen the player taps the Village's play button, then the pregame screen's,
         // each once per visit.
         if (level != nullptr) {
@@ -134,7 +158,12 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
         } else if (tappedPlayButtons.size() < 2) {
             TapPlayButton(touches, playReadyFrames, tappedPlayButtons);
         }
+        if (level != nullptr && tutorial) tutorial->Tick();
         if (level != botLevel) {
+            // An ended level that went straight on to another level scene (the tutorial's next
+            // level, or its restart after a loss) is printed as it goes.
+            if (level != nullptr && framesAfterEnd >= 0 && !printed) printEnd();
+            if (played >= levels) break;
             bot.reset();
             botLevel = level;
             if (level != nullptr) {
@@ -172,13 +201,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
         // its celebration ends); a loss has no results to wait for.
         if (!printed && ((won && answers > answersBefore && level == nullptr) || (!won && framesAfterEnd > 60) ||
                          framesAfterEnd > kAnswerFrames)) {
-            printed = true;
-            ++played;
-            std::cout << "autoplay: level " << played << " " << EndText(end)
-                      << (won && answers == answersBefore ? " (no answer)" : "") << ": TitleLevelNumber "
-                      << statistics.GetStatisticValue(lb::PlayerStatistic::TitleLevelNumber) << ", ST "
-                      << currencies.GetCurrencyBalance(lb::Currency::ST) << ", lives " << lives.LivesData().amount
-                      << "\n";
+            printEnd();
         }
         if (framesAfterEnd > kAnswerFrames + kLeaveFrames + kMaxFramesPerLevel) {
             std::cout << "autoplay: the game did not go on after level " << played << "\n";

@@ -249,13 +249,14 @@ int RunGameStart(const GameStartOptions& options) {
     // The game's level scenes have the full presentation; a level that cannot start ends the run
     // with its reason instead of waiting behind its restart popup.
     kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
-    // The level tutorial's lessons wait for the window's player; a run without one (no window, a
-    // scripted finger or the simulated player) plays its levels without the tutorial.
-    kq::installers::LevelSceneSettings::levelTutorial = windowed && !options.view->Scripted() && options.autoplayLevels == 0;
     // The metagame tutorial stays off in the game for now: it locks the Shop, Events and Teams
     // panels below the events' unlock level, which the main screen's window tests at level 4 still
     // reach. With the runs without the window's player it is to go as the level tutorial does.
     kq::installers::MetagameSceneSettings::metagameTutorial = false;
+    // The level tutorial teaches in every run of the game unless the run switches it off (a
+    // scripted finger or a test that is not about it); the simulated player switches it off for
+    // its own levels.
+    kq::installers::LevelSceneSettings::levelTutorial = options.levelTutorial;
     // Until the character collection exists, the levels show the first base character (its model,
     // no power, so the board plays as without a character).
     kq::standins::LevelGrulkSelection::gameDefault =

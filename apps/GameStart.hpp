@@ -41,6 +41,9 @@ struct GameStartOptions {
     // Tutorial steps switched off for this run (as title data may switch them off). Empty: none,
     // except that a run without the window's player has the first start's two popups off.
     std::vector<std::string> disabledTutorialSteps;
+    // The level tutorial (its locks, lessons and first-level flow) rewrites every level of the run
+    // unless switched off here; the simulated player's levels play without it.
+    bool levelTutorial = true;
     // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
     std::string traceFile;
     // What the run shows and saves; null: nothing. With a window the run keeps going after the

@@ -221,6 +221,15 @@ int main(int argc, char** argv) {
             kq::apps::GameStoreSettings::decision = *decision;
             continue;
         }
+        if (arg == "--level-tutorial" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "on" && value != "off") {
+                std::cerr << "--level-tutorial takes on or off\n";
+                return 2;
+            }
+            game.levelTutorial = value == "on";
+            continue;
+        }
         if (arg == "--tutorial-steps-off" && i + 1 < argc) {
             // Comma-separated tutorial step ids, for example ftue_agegate_01,ftue_agegate_02.
             std::stringstream steps(argv[++i]);

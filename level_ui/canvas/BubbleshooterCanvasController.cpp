@@ -101,6 +101,12 @@ void BubbleshooterCanvasController::OnDestroy() {
     if (chargeBar != nullptr) chargeBar->OnChargeBarPressed.RemoveListener(chargeBarListener_);
     di::SignalBus* bus = Bus();
     if (subscribed_ && bus != nullptr && !bus->IsEnded()) {
+        // A level that goes while the screen waits for the continue offer (a lost level that the
+        // tutorial restarts offers none) gives back the input the wait took.
+        if (waitsForOffer_) {
+            waitsForOffer_ = false;
+            FireInput(true);
+        }
         bus->TryUnsubscribe<signals::LevelCompleteLabelStateEnteredSignal>(this, &Self::OnLevelCompleteLabel);
         bus->TryUnsubscribe<signals::OutOfBubblesSignal>(this, &Self::OnOutOfBubbles);
         bus->TryUnsubscribe<signals::DesperateBuyOfferSignal>(this, &Self::OnDesperateBuyOffer);

@@ -12,8 +12,9 @@ input=$2
 out=$3
 rm -rf "$out"
 mkdir -p "$out"
+# The script's finger is not about the level tutorial: its lessons are switched off.
 for run in first second; do
-  env -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --seed 7 --data-dir "$out/data-$run" --audio silent \
+  env -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --seed 7 --data-dir "$out/data-$run" --audio silent --level-tutorial off \
     --input "$input" --trace "$out/trace-$run.jsonl" --frames 600 --screenshots "$out/shots-$run" \
     --screenshot-every 60 >"$out/$run.log" 2>&1 || { echo "FAIL: the $run run ended with $?"; tail -20 "$out/$run.log"; exit 1; }
 done

@@ -40,7 +40,7 @@ TEST(RunnerReport, TheSmokeTaskGivesTheRecordedReportOnOneWorkerAndOnSeveral) {
         EXPECT_EQ(ReadText(runs[i].reportDir / "autoplay_report.json"), recorded);
         const std::string printed = ReadText(runs[i].log);
         EXPECT_NE(printed.find("100.0%\n"), std::string::npos) << "the progress reaches its end";
-        EXPECT_NE(printed.find("level_005                Normal  Medium      2     2   100.0%"), std::string::npos)
+        EXPECT_NE(printed.find("level_006                Normal  Medium      2     1    50.0%"), std::string::npos)
             << printed;
     }
 }

@@ -332,6 +332,42 @@ TEST_F(FunnelLevels, TogetherTheLevelsUseEveryKindAndEveryRule) {
     }
 }
 
+// The first levels carry the lessons of the level tutorial, each taught where its level needs it:
+// the first five clear the board apart from the fourth, a critter rescue; the first escort level is
+// the tenth and the first static blocker stands in the eleventh (a lesson shown before its mode or
+// blocker appears would explain something the player cannot see).
+TEST_F(FunnelLevels, TheFirstLevelsMeetTheirLessons) {
+    ASSERT_TRUE(StartFunnels(BuildEnvironment::Development));
+    kq::qb::level::LevelSelectionService selection(*funnels, levels, bus);
+    const int count = static_cast<int>(funnels->StandardFunnel()->Levels.size());
+    ASSERT_GE(count, 11);
+    const auto& classes = GameClasses();
+    auto holdsStaticBlocker = [&](const LoadedLevel& loaded) {
+        for (const HexCellEntityPtr& entity : loaded.grid->GetAllEntities()) {
+            const auto tag = entity->GetTagComponent();
+            const std::string* name = tag ? classes.NameOf(kq::lib::registry::TypeIdOfObject(*tag)) : nullptr;
+            if (name && name->ends_with(".StaticBlockerTag")) return true;
+        }
+        return false;
+    };
+    const GameModeType firstModes[] = {GameModeType::PopAll, GameModeType::PopAll, GameModeType::PopAll,
+                                       GameModeType::CritterRescue, GameModeType::PopAll};
+    for (int index = 0; index < 5; ++index) {
+        const auto level = selection.GetLevelModel(index);
+        ASSERT_TRUE(level) << index;
+        EXPECT_EQ(level->GameModeModel.GameModeType, firstModes[index]) << "level index " << index;
+    }
+    int firstEscort = -1, firstStatic = -1;
+    for (int index = 0; index < count && (firstEscort < 0 || firstStatic < 0); ++index) {
+        const LoadedLevel loaded = Load(selection, index, 7);
+        ASSERT_EQ(loaded.error, "") << index;
+        if (firstEscort < 0 && loaded.model->GameModeModel.GameModeType == GameModeType::EscortMode) firstEscort = index;
+        if (firstStatic < 0 && holdsStaticBlocker(loaded)) firstStatic = index;
+    }
+    EXPECT_EQ(firstEscort, 9) << "the escort lesson is at level index 9";
+    EXPECT_EQ(firstStatic, 10) << "the static blocker lesson is at level index 10";
+}
+
 // The last ten levels ask more than the first ten: more colours and more rows. Launcher sizes are
 // not compared: they are set from the simulated player's measured plays (tests/balance), and a
 // harder board needs more shots, not fewer.

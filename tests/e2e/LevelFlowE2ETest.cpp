@@ -225,7 +225,7 @@ di::Container* EnterShippedLevel(e2e::GameProcess& game, int index) {
 // time-attack level.
 TEST(LevelFlowE2E, TheTimeAttackClockStandsOnThePlatformInThePlatformCamerasView) {
     e2e::GameProcess game({.packedRoot = QB_BINARY_DIR});
-    di::Container* level = EnterShippedLevel(game, 4);
+    di::Container* level = EnterShippedLevel(game, 5);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->Resolve<bs::IGameModeManager>().CurrentGameMode(), kq::qb::GameModeType::TimeAttack);
     auto* clocks = dynamic_cast<bs::TimeViewManager*>(&level->Resolve<bs::ITimeViewManager>());

@@ -150,6 +150,19 @@ TEST(LevelScreen, TheContinueOfferOpensOnlyAfterAnEmptyLauncherAndOnceEachTime) 
     }
 }
 
+// A lost level that is restarted at once (the tutorial's first levels) sends no continue offer:
+// the screen that waited for one must not take its input lock along when the level goes, or the
+// restarted level starts with its buttons and the board locked.
+TEST(LevelScreen, AScreenLeftWhileItWaitsForTheContinueOfferGivesItsInputLockBack) {
+    LevelScreen l;
+    l.Play();
+    l.bus.Fire(signals::OutOfBubblesSignal{});
+    ASSERT_EQ(l.InputLocks(), 1);
+    l.scenes.Destroy(l.screen->GetGameObject());
+    l.Seconds(0.1f);
+    EXPECT_EQ(l.InputLocks(), 0);
+}
+
 TEST(LevelScreen, TimeUpOpensItsPopupAndLocksInputUntilTheScreenIsCovered) {
     LevelScreen l;
     l.Play();

@@ -11,7 +11,7 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 0 --audio silent --autoplay-levels 1 $popups_off \
+"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 0 --audio silent --level-tutorial off --autoplay-levels 1 $popups_off \
   >"$out/game.log" 2>&1 &
 game_pid=$!
 for _ in $(seq 600); do

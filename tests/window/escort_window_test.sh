@@ -12,8 +12,8 @@ game=$1
 probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
-# The stored progress starts the main sequence at its seventh level, the first escort level.
-"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 6 --audio silent $popups_off >"$out/game.log" 2>&1 &
+# The stored progress starts the main sequence at its tenth level, the first escort level.
+"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 9 --audio silent $popups_off >"$out/game.log" 2>&1 &
 game_pid=$!
 # From level 4 on the start-up goes to the metagame: the Village's play button opens the pregame
 # screen, whose play button starts the level.

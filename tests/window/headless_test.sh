@@ -16,9 +16,10 @@ cat >"$out/input.json" <<'JSON'
 ]}
 JSON
 
+# The scripted shot is not about the level tutorial: its lessons are switched off.
 for run in first second; do
   env -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --seed 7 --data-dir "$out/data-$run" --input "$out/input.json" \
-    --frames 420 --screenshots "$out/shots-$run" --screenshot-every 100 --screenshot-at 1.5,5.25 \
+    --level-tutorial off --frames 420 --screenshots "$out/shots-$run" --screenshot-every 100 --screenshot-at 1.5,5.25 \
     --audio silent >"$out/$run.log" 2>&1 || { echo "FAIL: the $run run ended with $?"; tail -20 "$out/$run.log"; exit 1; }
 done
 expected="frame_000090.png frame_000100.png frame_000200.png frame_000300.png frame_000315.png frame_000400.png"

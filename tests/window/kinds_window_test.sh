@@ -21,7 +21,7 @@ all="$out/all.log"
 for done_levels in "$@"; do
   level=$((done_levels + 1))
   rm -rf "$out/data"
-  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "$done_levels" --audio silent $popups_off --autoplay-levels 1 \
+  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "$done_levels" --audio silent $popups_off --level-tutorial off --autoplay-levels 1 \
     >"$out/game.log" 2>&1 &
   game_pid=$!
   for _ in $(seq 600); do

@@ -42,7 +42,7 @@ mv "$out/game.log" "$out/fresh.log"
 
 # Two levels are asked for, so that the game goes on through the main screen after the first
 # win (with one the run ends as soon as the first level has gone).
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 4 --audio silent $popups_off --autoplay-levels 2 \
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 4 --audio silent $popups_off --level-tutorial off --autoplay-levels 2 \
   >"$out/game.log" 2>&1 &
 game_pid=$!
 wait_for "scene loaded: bubbleshooter" 1 60

@@ -42,7 +42,7 @@ fresh() {
 # play SEED NAME: plays level 5 with the simulated player and grabs the way back as NAME-*.png.
 play() {
   "$game" --data-dir "$out/data$1" --size 540x960 --seed "$1" --player-level 4 --audio silent $popups_off \
-    --autoplay-levels 2 >"$out/game.log" 2>&1 &
+    --level-tutorial off --autoplay-levels 2 >"$out/game.log" 2>&1 &
   game_pid=$!
   wait_for "scene loaded: bubbleshooter" 1 60
   measure_window
@@ -98,8 +98,8 @@ tap=$(grep -n "$pregame" "$out/win.log" | tail -1 | cut -d: -f1)
 [ -n "$last" ] && [ -n "$tap" ] && [ "$last" -lt "$tap" ] ||
   { echo "FAIL: the pregame screen opened before the return sequence gave input back"; exit 1; }
 
-# The loss (seed 1 loses level 5): the lose chain, nothing bumps.
-play 1 loss
+# The loss (seed 7 loses level 5): the lose chain, nothing bumps.
+play 7 loss
 grep -q "autoplay: level 1 lost" "$out/loss.log" || { echo "FAIL: the level was not lost"; grep autoplay "$out/game.log"; exit 1; }
 grabs=("$out"/loss-*.png)
 [ -e "${grabs[0]}" ] || { echo "FAIL: the window was never grabbed after the loss"; exit 1; }

@@ -21,7 +21,7 @@ COLORS = [1, 2, 3, 4, 5, 6]     # the power's bubble colour, cycled beside the p
 # Plays of each funnel job: enough that every level both wins and loses at the win rates the funnel
 # aims for, few enough that the balance test stays a few minutes in the sanitizer build.
 FUNNEL_PLAYS = 8
-SMOKE_LEVELS = ["level_001", "level_004", "level_005", "level_007"]  # PopAll, CritterRescue, TimeAttack, Escort
+SMOKE_LEVELS = ["level_001", "level_004", "level_006", "level_010"]  # PopAll, CritterRescue, TimeAttack, Escort
 
 
 def level(level_id):

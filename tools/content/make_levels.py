@@ -149,23 +149,25 @@ def row_span(row, first, last, step=1):
 
 
 LEVELS = [
-    # 1-10: three colours (two levels four), short boards; launchers sized so the simulated player
-    # wins most plays.
+    # 1-10: mostly three colours, short boards; launchers sized so the simulated player
+    # wins most plays. The order follows the lessons of the first levels: the first five levels clear
+    # the board (the fourth rescues critters), the first escort level is the tenth, and the first
+    # static blocker stands in the eleventh.
     dict(mode=PopAll, colors=[1, 2, 3], rows=5, hopper=20),
     dict(mode=PopAll, colors=[1, 2, 3], rows=6, hopper=11),
     dict(mode=PopAll, colors=[2, 3, 4, 5], rows=6, hopper=26, specials=[("popper", [(2, 4), (7, 4)])]),
     dict(mode=CritterRescue, colors=[1, 3, 4], rows=6, hopper=12, specials=[("critter", row_span(2, 1, 9, 4))]),
-    dict(mode=TimeAttack, colors=[1, 2, 4], rows=6, hopper=-1, time=20.0),
     dict(mode=PopAll, colors=[1, 2, 3], rows=7, hopper=40, specials=[("durable", [(3, 5), (7, 5)])]),
-    dict(mode=EscortMode, colors=[1, 2, 3, 4], rows=ESCORT_ROWS, hopper=2, holes=[ESCORT_START]),
-    dict(mode=PopAll, colors=[2, 3, 5], rows=7, hopper=20, specials=[("bomb", [(5, 5)]), ("static", [(1, 3), (9, 3)])],
-         launcher=[launcher_bubble(2), launcher_power("ColorBombTag")]),
-    dict(mode=CritterRescue, colors=[1, 2, 5], rows=7, hopper=57,
-         specials=[("critter", [(2, 3), (5, 3), (8, 3)]), ("static", [(4, 1), (6, 1)])]),
+    dict(mode=TimeAttack, colors=[1, 2, 4], rows=6, hopper=-1, time=20.0),
+    dict(mode=TimeAttack, colors=[1, 2, 3, 4], rows=8, hopper=-1, time=60.0, specials=[("hidden", row_span(5, 2, 8))]),
     dict(mode=PopAll, colors=[1, 3, 4], rows=7, hopper=32, difficulty=1,
          specials=[("popper", [(5, 6)]), ("hidden", row_span(3, 3, 7))]),
+    dict(mode=PopAll, colors=[2, 3, 5], rows=7, hopper=20, specials=[("bomb", [(5, 5)]), ("durable", [(1, 3), (9, 3)])],
+         launcher=[launcher_bubble(2), launcher_power("ColorBombTag")]),
+    dict(mode=EscortMode, colors=[1, 2, 3, 4, 5], rows=ESCORT_ROWS, hopper=4, holes=[ESCORT_START]),
     # 11-20: four colours, the first hazards and rule chains.
-    dict(mode=TimeAttack, colors=[1, 2, 3, 4], rows=8, hopper=-1, time=60.0, specials=[("hidden", row_span(5, 2, 8))]),
+    dict(mode=CritterRescue, colors=[1, 2, 5], rows=7, hopper=57,
+         specials=[("critter", [(2, 3), (5, 3), (8, 3)]), ("static", [(4, 1), (6, 1)])]),
     dict(mode=PopAll, colors=[2, 3, 4, 5], rows=8, hopper=44, specials=[("copier", [(2, 6), (8, 6), (5, 4)])],
          launcher=[launcher_power("MultiMatcherTag")]),
     dict(mode=EscortMode, colors=[1, 2, 3, 4], rows=ESCORT_ROWS, hopper=5, holes=[ESCORT_START],
