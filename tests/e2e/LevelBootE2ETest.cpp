@@ -8,6 +8,7 @@
 
 #include "foundation/backend/ILivesService.hpp"
 #include "foundation/fsm/IState.hpp"
+#include "apps/installers/SceneContextInstallers.hpp"
 #include "foundation/scenes/ILoadingScreen.hpp"
 #include "level/boot/BubbleShooterInitService.hpp"
 #include "level/boot/BubbleShooterSceneManager.hpp"
@@ -210,6 +211,14 @@ private:
 // bound to the main screen; moving to the panel starts it and the chain runs to its exit state with
 // every input lock given back. Without an event the panel builds none.
 TEST(LevelBootE2E, TheChallengesPanelPlaysTheRunningEventsReturnSequence) {
+    // The metagame tutorial locks the Challenges button below the events' unlock level; this case
+    // is about the panel's chain, so it plays without the tutorial.
+    const bool tutorial = kq::installers::MetagameSceneSettings::metagameTutorial;
+    kq::installers::MetagameSceneSettings::metagameTutorial = false;
+    struct Restore {
+        bool value;
+        ~Restore() { kq::installers::MetagameSceneSettings::metagameTutorial = value; }
+    } restore{tutorial};
     for (const bool eventRuns : {false, true}) {
         SCOPED_TRACE(eventRuns);
         engine::CaptureLogSink log;

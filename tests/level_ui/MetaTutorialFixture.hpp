@@ -137,6 +137,7 @@ struct Declarations {
         DeclareOnce<kq::lib::backend::RewardsReceivedSignal>(bus);
         DeclareOnce<fw::RewardsFailedSignal>(bus);
         DeclareOnce<kq::qb::bubbleshooter::GrulkPresentedOnscreenSignal>(bus);
+        DeclareOnce<kq::lib::backend::UpdatedLivesSignal>(bus);
     }
 };
 

@@ -19,18 +19,6 @@ probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 grab() { "$probe" capture "$title" "$out/$1.png"; }
-# shoot: a shot straight up, as a finger aims (down, a short drag) and lets go.
-shoot() {
-  local x y
-  x=$(sx 540)
-  y=$(sy 1500)
-  xdotool mousemove "$x" $((y - 30)) mousedown 1
-  for step in 1 2 3; do
-    xdotool mousemove "$x" $((y - 30 + step * 10))
-    sleep 0.05
-  done
-  xdotool mouseup 1
-}
 # shoot_until TEXT N: shoots until the log holds N lines with TEXT.
 shoot_until() {
   for _ in $(seq 90); do
