@@ -9,9 +9,9 @@
 #   3. runs out again: the second continue's offer (offer2.png, 1500 coins); play on with too few
 #      coins (1100 left) opens the shop popup (shop.png); closing it and refusing the offer opens
 #      the retry popup (retry.png), whose "Back to map" loads the metagame.
-#   4. a new player at level 5, a level against the clock: when its time is up the time-up popup
+#   4. a new player at level 6, a level against the clock: when its time is up the time-up popup
 #      opens the offer for fifteen more seconds (timeup.png).
-# This depends on level 49 being lost by shots straight up (seed 3) and on level 5 being timed.
+# This depends on level 49 being lost by shots straight up (seed 3) and on level 6 being timed.
 #   continue_offer_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
@@ -79,7 +79,7 @@ mv "$out/game.log" "$out/bubbles.log"
 
 # 4. Time up: the offer sells seconds.
 rm -rf "$out/data"
-"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 4 --audio silent $popups_off >"$out/game.log" 2>&1 &
+"$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 5 --audio silent $popups_off >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="Metagame state: ChapterState"
 settle meta-timed 60 2
