@@ -41,8 +41,10 @@ echo "backend at $address"
 
 "$game" --data-dir "$out/data" --size 540x960 --audio silent --backend "$address" $popups_off >"$out/game.log" 2>&1 &
 game_pid=$!
-ready="Client: v"
-settle prompt 120 2
+# The boot screen stands still for a while before the prompt comes (a loaded machine makes it
+# longer), so the grabs start once the game has read the server's answer.
+ready="Game update needed."
+settle prompt 120 4
 measure_window
 click 540 730  # Update
 for _ in $(seq 20); do [ -s "$out/opened.txt" ] && break; sleep 0.2; done
