@@ -37,6 +37,9 @@ constexpr int kMaxFramesPerLevel = 60 * 60 * 20;
 constexpr int kAnswerFrames = 60 * 30;
 // Frames after an answer before a level that stays on its end screen is left for the metagame.
 constexpr int kLeaveFrames = 60 * 5;
+// Frames on the main screen with no life left before the simulated player gives up: a life comes
+// back only after the backend's recharge time, far longer than a run waits.
+constexpr int kNoLivesFrames = 60 * 10;
 
 const char* EndText(autoplay::AutoplayPlayEnd end) {
     switch (end) {
@@ -134,6 +137,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     std::vector<std::string> tappedPlayButtons;
     int playReadyFrames = 0;
     bool closed = false;
+    int framesWithoutLives = 0;
     const auto printEnd = [&] {
         const bool won = end == autoplay::AutoplayPlayEnd::Won;
         printed = true;
@@ -157,6 +161,15 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
             tappedPlayButtons.clear();
         } else if (tappedPlayButtons.size() < 2) {
             TapPlayButton(touches, playReadyFrames, tappedPlayButtons);
+        }
+        // No level can start without a life (its record read: a maximum of 0 is no record yet).
+        const lb::GetLivesDataResult& livesData = lives.LivesData();
+        const bool noLives = livesData.maxLives > 0 && livesData.amount <= 0 && livesData.unlimitedLivesDuration <= 0;
+        framesWithoutLives = level == nullptr && noLives ? framesWithoutLives + 1 : 0;
+        if (framesWithoutLives > kNoLivesFrames) {
+            if (framesAfterEnd >= 0 && !printed) printEnd();
+            std::cout << "autoplay: no lives left after " << played << " level(s)\n";
+            break;
         }
         if (level != nullptr && tutorial) tutorial->Tick();
         if (level != botLevel) {

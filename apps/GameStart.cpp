@@ -152,6 +152,7 @@ int RunGameStart(const GameStartOptions& options) {
         child.program = options.servicesProgram.empty() ? kq::apps::DefaultServicesProgram() : options.servicesProgram;
         child.database = (std::filesystem::path(engine::Application::PersistentDataPath()) / "backend.sqlite").string();
         child.titleData = options.titleData;
+        child.content = options.backendContent;
         child.playerLevel = options.playerLevel;
         // The desktop store keeps its key and its transactions beside the backend's database.
         child.fakeStore = (std::filesystem::path(engine::Application::PersistentDataPath()) / "store").string();

@@ -35,6 +35,9 @@ struct GameStartOptions {
     std::string objectStore;
     // With the game's own backend: the title data file its login hands out; empty for none.
     std::string titleData;
+    // With the game's own backend: the content folder it reads its rules, catalogue and stores
+    // from; empty for the built-in one.
+    std::string backendContent;
     // When given: after the start-up, buy this catalogue item (a store product through the store,
     // anything else for coins), print what changed, and end the run (instead of framesAfterStart).
     std::string buyItem;

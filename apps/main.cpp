@@ -199,6 +199,10 @@ int main(int argc, char** argv) {
             titleData = argv[++i];
             continue;
         }
+        if (arg == "--backend-content" && i + 1 < argc) {
+            game.backendContent = argv[++i];
+            continue;
+        }
         if (arg == "--backend" && i + 1 < argc) {
             game.backend = argv[++i];
             if (!kq::apps::IsAllowedBackendUrl(game.backend)) {
@@ -261,8 +265,8 @@ int main(int argc, char** argv) {
     kq::lib::utils::LayerUtils::RegisterProjectLayers();  // the engine's layer table, before any lookup
     if (!demos) {
         // A running backend keeps its own title data and progress.
-        if (!game.backend.empty() && (!titleData.empty() || game.playerLevel)) {
-            std::cerr << (titleData.empty() ? "--player-level" : "--title-data")
+        if (!game.backend.empty() && (!titleData.empty() || game.playerLevel || !game.backendContent.empty())) {
+            std::cerr << (!titleData.empty() ? "--title-data" : game.playerLevel ? "--player-level" : "--backend-content")
                       << " sets up the game's own backend and cannot be used with --backend\n";
             return 2;
         }

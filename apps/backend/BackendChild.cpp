@@ -66,6 +66,10 @@ std::vector<std::string> BackendChild::Arguments(const BackendChildOptions& opti
         args.push_back("--backend-title-data");
         args.push_back(options.titleData);
     }
+    if (!options.content.empty()) {
+        args.push_back("--backend-content");
+        args.push_back(options.content);
+    }
     if (options.playerLevel) {
         args.push_back("--player-level");
         args.push_back(std::to_string(*options.playerLevel));

@@ -19,6 +19,8 @@ struct BackendChildOptions {
     std::string database;
     // The title data file handed out at login; empty for none.
     std::string titleData;
+    // The content folder the backend reads (rules, catalogue, stores); empty for its built-in one.
+    std::string content;
     // When given, the main-sequence level set for every account of the database before serving.
     std::optional<int> playerLevel;
     // When given, the folder of the desktop store the child serves beside the backend (its

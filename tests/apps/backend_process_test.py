@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game as a process over its backend.
 
-    backend_process_test.py child QB_GAME                            kills over the game's own backend
+    backend_process_test.py child QB_GAME CONTENT                    kills over the game's own backend
     backend_process_test.py separate QB_GAME QB_SERVICES TITLE_DATA  kills over a backend the test runs
     backend_process_test.py late QB_GAME QB_SERVICES TITLE_DATA      a backend that comes up 5 s late
     backend_process_test.py login QB_GAME                            the first login's duties, once
@@ -19,6 +19,10 @@ The backend must end with: one account; one ledger entry per counted level resul
 level number equal to their count; ST equal to the last answer's stars total, each answer adding
 one to three stars; every result the proxy saw accepted in the ledger; and no result still kept
 by the client after a last run that was not killed.
+
+The kill modes' backend reads the content folder with room for many lives (the runs lose levels,
+and a life comes back only after half an hour); CONTENT is the folder, in "separate" mode the
+one that holds TITLE_DATA's folder.
 """
 import fcntl
 import json
@@ -70,10 +74,11 @@ class Lines:
 class Server:
     """A backend process over one database, restarted on the same port after a kill."""
 
-    def __init__(self, program, database, title_data):
+    def __init__(self, program, database, title_data, content=None):
         self.program = program
         self.database = database
         self.title_data = title_data
+        self.content = content
         self.port = 0
         self.process = None
 
@@ -82,7 +87,7 @@ class Server:
         while True:
             self.process = subprocess.Popen(
                 [self.program, "--backend", "--backend-db", self.database, "--backend-title-data", self.title_data,
-                 "--port", str(self.port)],
+                 "--port", str(self.port)] + (["--backend-content", self.content] if self.content else []),
                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             line = self.process.stdout.readline()
             # The address line; a server killed a moment ago may still hold the database's lock.
@@ -224,6 +229,24 @@ class Proxy:
             client.close()
             if upstream is not None:
                 upstream.close()
+
+
+def roomy_content(content, work):
+    """A copy of the backend's content in WORK whose rules allow many more lives; the other folders
+    are links to CONTENT's."""
+    copy = os.path.join(work, "content")
+    os.makedirs(copy)
+    for entry in os.listdir(content):
+        if entry != "server":
+            os.symlink(os.path.join(content, entry), os.path.join(copy, entry))
+    shutil.copytree(os.path.join(content, "server"), os.path.join(copy, "server"))
+    rules_path = os.path.join(copy, "server", "rules.json")
+    with open(rules_path) as f:
+        rules = json.load(f)
+    rules["lives"]["maxLives"] = 99
+    with open(rules_path, "w") as f:
+        json.dump(rules, f)
+    return copy
 
 
 def wait_until_free(database):
@@ -415,7 +438,7 @@ def main():
         return first_login(sys.argv[2])
     if len(sys.argv) == 5 and sys.argv[1] == "late":
         return late_backend(sys.argv[2], sys.argv[3], sys.argv[4])
-    if len(sys.argv) < 3 or sys.argv[1] not in ("child", "separate"):
+    if len(sys.argv) < 4 or sys.argv[1] not in ("child", "separate"):
         fail(__doc__)
     mode, game_program = sys.argv[1], sys.argv[2]
     child_mode = mode == "child"
@@ -425,12 +448,13 @@ def main():
     server = proxy = None
     if child_mode:
         database = os.path.join(data, "backend.sqlite")
-        backend_args = []
+        backend_args = ["--backend-content", roomy_content(sys.argv[3], work)]
     else:
         if len(sys.argv) < 5:
             fail("separate mode needs QB_SERVICES and the title data file")
         database = os.path.join(work, "backend.sqlite")
-        server = Server(sys.argv[3], database, sys.argv[4])
+        content = roomy_content(os.path.dirname(os.path.dirname(os.path.abspath(sys.argv[4]))), work)
+        server = Server(sys.argv[3], database, sys.argv[4], content)
         server.start()
         proxy = Proxy(server)
         backend_args = ["--backend", "http://127.0.0.1:%d" % proxy.port]
