@@ -23,6 +23,9 @@
 #include "level/input/InputManager.hpp"
 #include "level/score/ScoreService.hpp"
 #include "level/seeds/SeedProviderService.hpp"
+#include "level/signals/LevelResultPopupClosedSignal.hpp"
+#include "level/signals/LevelResultScreenStateEnteredSignal.hpp"
+#include "level/services/IEndLevelCelebrationController.hpp"
 #include "level/selection/LevelSelectionService.hpp"
 #include "level/states/StateMachineManager.hpp"
 #include "platform/input/ScriptedTouchSource.hpp"
@@ -132,6 +135,10 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     };
     int shots = 0;
     bool shotResolved = false;
+    // With the full presentation a won play is followed to the end of its celebration.
+    const bool followCelebration = options_.presentation == installers::LevelPresentation::Full;
+    bool celebrated = false;
+    IEndLevelCelebrationController* celebration = nullptr;
     installers::LevelSceneSettings::onRestartPopup = [&bootFailure](const std::string& reason) {
         bootFailure = reason.empty() ? "the level could not start" : reason;
     };
@@ -161,6 +168,10 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
                 }
             }
             bot = std::make_unique<Bot>(*level, request, touches);
+            if (followCelebration) {
+                celebration = &level->Resolve<IEndLevelCelebrationController>();
+                celebration->OnFinish().Add(&celebrated, [&celebrated] { celebrated = true; });
+            }
             if (!options_.screenshotsDir.empty()) {
                 level->Bus().Subscribe<lib::rack::signals::RackResolvedSignal>(
                     &shotResolved, [&shotResolved] { shotResolved = true; });
@@ -211,6 +222,31 @@ AutoplayPlayOutcome LevelPlaySession::Play(const AutoplayPlayRequest& request) {
     }
     const bool ended = bot && bot->player.HasEnded();
     bot.reset();
+    if (ended && level != nullptr && celebration != nullptr && outcome.End == AutoplayPlayEnd::Won) {
+        // The report keeps the play's own score and stars; the celebration only adds its lines to
+        // the trace (its leftover launches score after the end).
+        // The bot's runs have no result popup (their screens are stand-ins): the results are closed
+        // a second after they show, as a player taps them away.
+        int resultFrames = -1;
+        level->Bus().Subscribe<lib::bubbleshooter::signals::LevelResultScreenStateEnteredSignal>(
+            &resultFrames, [&resultFrames] { resultFrames = 0; });
+        int frames = 0;
+        for (; !celebrated && frames < CELEBRATION_FRAMES; ++frames) {
+            loop_.RunFrame();
+            if (resultFrames >= 0 && ++resultFrames == RESULT_FRAMES) {
+                project.Bus().Fire(lib::bubbleshooter::signals::LevelResultPopupClosedSignal{});
+            }
+        }
+        level->Bus().TryUnsubscribe<lib::bubbleshooter::signals::LevelResultScreenStateEnteredSignal>(&resultFrames);
+        if (!celebrated) {
+            outcome.Failure = "The celebration did not finish within " + std::to_string(CELEBRATION_FRAMES) + " frames.";
+        }
+        if (level == project_.ContextOf(project_.Scenes().GetSceneByName(SCENE_NAME))) {
+            celebration->OnFinish().Remove(&celebrated);
+        }
+    } else if (celebration != nullptr && level != nullptr) {
+        celebration->OnFinish().Remove(&celebrated);
+    }
     // The level answers its end (the refused continue opens the retry popup) before it is left, so
     // nothing of its end flow is cut off half way for the next play.
     if (ended) loop_.RunFrames(SETTLE_FRAMES);

@@ -37,6 +37,10 @@ public:
     static constexpr int MAX_FRAMES_PER_PLAY = 200000;
     // Frames the level runs on after its end, for its end flow to settle.
     static constexpr int SETTLE_FRAMES = 10;
+    // Frames a won play's celebration may take with the full presentation.
+    static constexpr int CELEBRATION_FRAMES = 60 * 60;
+    // Frames the results of a won play stay before the bot closes them.
+    static constexpr int RESULT_FRAMES = 60;
 
     // The project's bundles and title data must be in before the first play.
     LevelPlaySession(contexts::ProjectContext& project, engine::FrameLoop& loop, BubbleShooterStandaloneManager& manager,

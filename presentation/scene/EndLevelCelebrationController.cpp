@@ -1,5 +1,8 @@
 #include "presentation/scene/EndLevelCelebrationController.hpp"
 
+#include <typeinfo>
+
+#include "foundation/fsm/ClassName.hpp"
 #include "foundation/text/Format.hpp"
 #include "level/signals/LevelCompleteLabelStateEnteredSignal.hpp"
 #include "level/signals/LevelResultPopupClosedSignal.hpp"
@@ -9,10 +12,19 @@
 #include "platform/tween/Tweens.hpp"
 #include "presentation/effects/FogSettings.hpp"
 #include "presentation/scene/BlurTransitionView.hpp"
+#include "presentation/trace/ViewTrace.hpp"
 
 namespace kq::qb::bubbleshooter::celebration {
 
 namespace signals = lib::bubbleshooter::signals;
+
+namespace {
+
+std::string StateName(const lib::fsm::IState& state) {
+    return lib::fsm::ShortClassName(lib::fsm::QualifiedClassName(typeid(state)));
+}
+
+}  // namespace
 
 void CelebrationState::FinishAfter(float delay) {
     if (delay <= 0.0f) {
@@ -139,7 +151,7 @@ EndLevelCelebrationController::EndLevelCelebrationController(std::shared_ptr<Lev
                                                              std::shared_ptr<HopperScoringState> hopperScoringState,
                                                              std::shared_ptr<CameraTransitionState> cameraTransitionState,
                                                              std::shared_ptr<LevelResultScreenState> levelResultScreenState)
-    : stateMachine_(levelCompleteLabelState) {
+    : stateMachine_(levelCompleteLabelState), firstStateName_(StateName(*levelCompleteLabelState)) {
     levelCompleteLabelState->Finished = {levelCompleteLabelState.get(), grulkAnimationState.get(), lib::fsm::Mode::Push};
     grulkAnimationState->Finished = {grulkAnimationState.get(), hopperScoringState.get(), lib::fsm::Mode::Push};
     hopperScoringState->Finished = {hopperScoringState.get(), cameraTransitionState.get(), lib::fsm::Mode::Push};
@@ -150,13 +162,19 @@ EndLevelCelebrationController::EndLevelCelebrationController(std::shared_ptr<Lev
     stateMachine_.AddState(std::move(cameraTransitionState));
     stateMachine_.AddState(std::move(levelResultScreenState));
     stateMachine_.Transitioned().Add([this](const lib::fsm::Transition& transition) {
-        if (transition.To() == nullptr) onFinish_.Invoke();
+        if (transition.To() == nullptr) {
+            ::kq::qb::presentation::ViewTrace::RecordCelebration("sequence", "finish");
+            onFinish_.Invoke();
+            return;
+        }
+        ::kq::qb::presentation::ViewTrace::RecordCelebration(StateName(*transition.To()), "enter");
     });
 }
 
 void EndLevelCelebrationController::StartSequence() {
     if (started_) return;
     started_ = true;
+    ::kq::qb::presentation::ViewTrace::RecordCelebration(firstStateName_, "enter");
     stateMachine_.Start();
 }
 

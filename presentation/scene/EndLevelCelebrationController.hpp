@@ -178,6 +178,8 @@ private:
     lib::fsm::FiniteStateMachine stateMachine_;
     ::input::Event<> onFinish_;
     bool started_ = false;
+    // The first state's name for the trace (it is entered by the start, not by a transition).
+    std::string firstStateName_;
 };
 
 }  // namespace kq::qb::bubbleshooter::celebration

@@ -313,6 +313,13 @@ void ViewTrace::RecordStep(std::string_view name, std::string_view event) {
     gCurrent->Write("step", name, line);
 }
 
+void ViewTrace::RecordCelebration(std::string_view name, std::string_view event) {
+    if (gCurrent == nullptr) return;
+    TraceLine line;
+    line.Text("event", event);
+    gCurrent->Write("celebration", name, line);
+}
+
 void ViewTrace::RecordEffect(std::string_view event, std::string_view pool, double x, double y, double z) {
     if (gCurrent == nullptr) return;
     TraceLine line;

@@ -89,6 +89,9 @@ public:
     // A "step" line of the board replay, named "group" for an animation group or by the step's
     // class: `event` "start" or "finish".
     static void RecordStep(std::string_view name, std::string_view event);
+    // A "celebration" line of the end-of-level celebration: `event` "enter" named by the state
+    // entered, or "finish" named "sequence" when the last state has finished.
+    static void RecordCelebration(std::string_view name, std::string_view event);
 
     // A "startup" line named by the start-up run ("init", "reset" or "reinit"): its end
     // ("done" or "failed", with the failure's message as its detail).
