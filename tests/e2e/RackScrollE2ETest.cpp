@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/levelfile/LevelModel.hpp"
 #include "level/camera/CameraRigManager.hpp"
@@ -37,8 +38,23 @@ std::shared_ptr<const level::LevelModel> ChainLevel(int lowest) {
     return model ? std::make_shared<const level::LevelModel>(std::move(*model)) : nullptr;
 }
 
-TEST(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen) {
-    e2e::GameProcess game;
+// The instant presentation of the level runner and the tests, and the game's full one with its
+// board replay (the camera's move to the board's end is one of the replay's steps there).
+class RackScrollE2E : public testing::TestWithParam<kq::installers::LevelPresentation> {};
+
+e2e::ProcessOptions OptionsFor(kq::installers::LevelPresentation presentation) {
+    e2e::ProcessOptions options;
+    if (presentation == kq::installers::LevelPresentation::Full) {
+        options.gameContent = {"commons_config/RackAnimationConfiguration.json",
+                               "commons_config/PreChainReactionConfiguration.json",
+                               "commons_config/VfxManagerConfiguration.json"};
+    }
+    return options;
+}
+
+TEST_P(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen) {
+    e2e::GameProcess game(OptionsFor(GetParam()));
+    kq::installers::LevelSceneSettings::presentation = GetParam();
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     auto model = ChainLevel(5);
     ASSERT_NE(model, nullptr);
@@ -74,5 +90,11 @@ TEST(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen
     }
     EXPECT_TRUE(game.restartReasons.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, RackScrollE2E,
+                         testing::Values(kq::installers::LevelPresentation::Instant, kq::installers::LevelPresentation::Full),
+                         [](const testing::TestParamInfo<kq::installers::LevelPresentation>& info) {
+                             return info.param == kq::installers::LevelPresentation::Full ? "FullBinding" : "InstantBinding";
+                         });
 
 }  // namespace
