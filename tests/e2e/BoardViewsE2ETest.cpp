@@ -5,24 +5,20 @@
 // dropped is what a shot would bounce off.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "apps/installers/LevelSceneBindings.hpp"
 #include "board/entities/HexCellEntity.hpp"
 #include "board/grid/HexGridService.hpp"
-#include "board/levelfile/LevelModel.hpp"
 #include "level/hopper/HopperManager.hpp"
 #include "level/services/IEntityViewManager.hpp"
 #include "level/services/IRackViewManager.hpp"
 #include "presentation/animation/RackAnimationsManager.hpp"
 #include "presentation/views/EntityViewManager.hpp"
 #include "tests/e2e/AutoplayLevels.hpp"
+#include "tests/e2e/FullPresentationLevel.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -98,30 +94,6 @@ std::size_t OnBoard(const kq::lib::rack::HexGridService& grid) {
     return count;
 }
 
-std::shared_ptr<const kq::qb::level::LevelModel> Model(const std::string& json) {
-    auto model = kq::qb::level::LevelModel::FromJson(json);
-    return model ? std::make_shared<const kq::qb::level::LevelModel>(std::move(*model)) : nullptr;
-}
-
-std::string FixtureLevel(const std::string& name) {
-    std::ifstream file(e2e::FixtureContent() / "commons_levels" / (name + ".json"));
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The launcher shoots colour 1. Row 0 is 2 1 1 2 2 with (1, 1) of colour 2 hanging from its pair
-// of 1s only; row 1 holds a pair of 1s at (2, 1) and (3, 1) with (3, 2) of colour 2 below them.
-std::string PopAndDropLevel() {
-    e2e::InlineLevel level{"pop_and_drop", 1, {1}, 6, {}};
-    const int rowZero[] = {2, 1, 1, 2, 2};
-    for (int x = 0; x < 5; ++x) level.bubbles.push_back({rowZero[x], x, 0});
-    level.bubbles.push_back({2, 1, 1});
-    level.bubbles.push_back({1, 2, 1});
-    level.bubbles.push_back({1, 3, 1});
-    level.bubbles.push_back({2, 3, 2});
-    level.rows = 4;
-    return level.Json();
-}
-
 // Colours that never make three: every shot only sticks.
 std::string StickingLevel() {
     e2e::InlineLevel level{"sticking", 1, {1, 2}, 4, {}};
@@ -131,45 +103,8 @@ std::string StickingLevel() {
 
 // A level of the full presentation over the game's own packed content (its views, effects and
 // replay configurations), the level given by the test.
-struct FullLevel {
-    FullLevel() : game({.packedRoot = QB_BINARY_DIR}) {
-        kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
-    }
-
-    void Boot(const std::string& json) {
-        ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
-        model = Model(json);
-        ASSERT_NE(model, nullptr);
-        levels = std::make_unique<e2e::OneLevel>(model);
-        level = game.EnterLevelAndWaitForPlay(levels.get());
-        ASSERT_NE(level, nullptr);
-        animations = dynamic_cast<anim::RackAnimationsManager*>(&level->Resolve<bs::IRackAnimationsManager>());
-        ASSERT_NE(animations, nullptr) << "the full presentation's replay is bound";
-        animations->RackAnimationFinished().Add(this, [this] { ++playbacks; });
-    }
-    ~FullLevel() {
-        if (level != nullptr && game.Level() == level) animations->RackAnimationFinished().Remove(this);
-    }
-    bool LevelUp() { return level != nullptr && game.Level() == level; }
-
-    // Aims at the cell, lets go, and runs frames until a playback has ended and the board replay
-    // is idle again; false when none ended within the frames.
-    bool ShootAndWaitForPlayback(Vector2Int cell) {
-        const int before = playbacks;
-        if (!finger.AimAt(*level, cell)) return false;
-        const bool ended = game.RunUntil(
-            [&] { return !LevelUp() || (playbacks > before && !animations->IsPlaying()); }, 1800);
-        finger.Lift();
-        return ended && LevelUp();
-    }
-
-    e2e::GameProcess game;
-    std::shared_ptr<const kq::qb::level::LevelModel> model;
-    std::unique_ptr<e2e::OneLevel> levels;
-    di::Container* level = nullptr;
-    anim::RackAnimationsManager* animations = nullptr;
-    int playbacks = 0;
-    e2e::Finger finger;
+struct FullLevel : e2e::FullPresentationLevel {
+    FullLevel() : e2e::FullPresentationLevel({.packedRoot = QB_BINARY_DIR}) {}
 };
 
 struct ScriptedLevel {
@@ -181,14 +116,14 @@ struct ScriptedLevel {
     std::size_t removedAtLeast;
 };
 
-std::string EscortWay() { return FixtureLevel("e2e_escort_way"); }
-std::string Critter() { return FixtureLevel("e2e_critter"); }
+std::string EscortWay() { return e2e::FixtureLevelText("e2e_escort_way"); }
+std::string Critter() { return e2e::FixtureLevelText("e2e_critter"); }
 std::string OneShot() { return e2e::OneShotLevel(); }
 
 // Pops, drops, plain sticking shots, a board cleared by one shot, an escort board whose rows go
 // as the way opens, and a rescue.
 const ScriptedLevel kScripted[] = {
-    {"pop_and_drop", &PopAndDropLevel, {{0, 1}, {4, 2}, {2, 2}}, 5},
+    {"pop_and_drop", &e2e::HangingClusterLevel, {{0, 1}, {4, 2}, {2, 2}}, 5},
     {"sticking", &StickingLevel, {{0, 1}, {2, 1}, {4, 1}}, 0},
     {"one_shot", &OneShot, {{0, 0}}, 3},
     {"escort_way", &EscortWay, {{2, 3}}, 10},
@@ -239,7 +174,7 @@ TEST(BoardViewsE2E, OneSecondAfterEveryPlaybackOfScriptedLevelsTheBoardsViewsAre
 // reported nothing), and one the model gains without a view, both show, named by their cells.
 TEST(BoardViewsE2E, TheCheckNamesAViewLeftBehindAndAnEntityWithoutAView) {
     FullLevel run;
-    run.Boot(PopAndDropLevel());
+    run.Boot(e2e::HangingClusterLevel());
     ASSERT_NE(run.level, nullptr);
     ASSERT_TRUE(run.ShootAndWaitForPlayback({0, 1}));
     run.game.loop.RunFrames(kSecondAndABit);

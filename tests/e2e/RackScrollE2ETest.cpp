@@ -11,6 +11,7 @@
 #include "board/levelfile/LevelModel.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/hopper/HopperManager.hpp"
+#include "tests/e2e/FullPresentationLevel.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -42,14 +43,9 @@ std::shared_ptr<const level::LevelModel> ChainLevel(int lowest) {
 // board replay (the camera's move to the board's end is one of the replay's steps there).
 class RackScrollE2E : public testing::TestWithParam<kq::installers::LevelPresentation> {};
 
+// The full presentation plays the game's own replay configurations.
 e2e::ProcessOptions OptionsFor(kq::installers::LevelPresentation presentation) {
-    e2e::ProcessOptions options;
-    if (presentation == kq::installers::LevelPresentation::Full) {
-        options.gameContent = {"commons_config/RackAnimationConfiguration.json",
-                               "commons_config/PreChainReactionConfiguration.json",
-                               "commons_config/VfxManagerConfiguration.json"};
-    }
-    return options;
+    return presentation == kq::installers::LevelPresentation::Full ? e2e::FixturesWithReplayContent() : e2e::ProcessOptions{};
 }
 
 TEST_P(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen) {

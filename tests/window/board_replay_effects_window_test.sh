@@ -47,20 +47,8 @@ no_errors() {
 }
 
 if [ "$mode" = bomb ]; then
-  # As play_from_village, with a player level the main funnel holds (past every lock).
-  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 30 --audio silent $popups_off \
-    --trace "$trace" >"$out/game.log" 2>&1 &
-  game_pid=$!
-  ready="Metagame state: ChapterState"
-  settle meta 60 2
-  measure_window
-  click 540 730  # the Village's play button
-  sleep 3
-  click 540 590  # the pregame screen's play button
-  wait_for "scene loaded: bubbleshooter" 1 60
-  ready="scene loaded: bubbleshooter"
-  sleep 8
-  settle level 80 3 70
+  # A player level the main funnel holds (past every lock): its next level exists.
+  village_player_level=30 play_from_village --trace "$trace"
   # The power-up bar's first button: the colour bomb (two in the starting grants).
   click 75 96
   sleep 2
