@@ -42,13 +42,15 @@ void RackAnimationsManager::CollectResolutionSystemsData(lib::registry::TypeId r
     for (IRackVfxManager* manager : rackVfxManagers_) manager->ProcessSystemResolveSignal(resolvedSystem, entities);
     if (entities.empty() || rackAnimationConfiguration_->IgnoredSystems().contains(resolvedSystem)) return;
     if (currentAnimationGroup_ == nullptr) {
-        if (rackAnimationGroupFactory_ == nullptr) {
-            rackAnimationGroupFactory_ = &container_.Resolve<RackAnimationGroup::Factory>();
-        }
-        currentAnimationGroup_ = &rackAnimationGroupFactory_->Create();
+        currentAnimationGroup_ = &GroupFactory().Create();
         animationGroups_.push_back(currentAnimationGroup_);
     }
     currentAnimationGroup_->AddResolutionData(resolvedSystem, entities);
+}
+
+RackAnimationGroup::Factory& RackAnimationsManager::GroupFactory() {
+    if (rackAnimationGroupFactory_ == nullptr) rackAnimationGroupFactory_ = &container_.Resolve<RackAnimationGroup::Factory>();
+    return *rackAnimationGroupFactory_;
 }
 
 bool RackAnimationsManager::HeldByAnEffectManager(const lib::rack::HexCellEntityPtr& entity) const {
@@ -60,6 +62,10 @@ void RackAnimationsManager::StartRackAnimations() {
     if (rackAnimationConfiguration_->enableLogging) {
         engine::Log::Info("Rack animation started with " + std::to_string(animationGroups_.size()) + " group(s).");
     }
+    // A shot that reported nothing playable (a bubble that only sticks) still plays one empty
+    // group: the steps that play for every group follow the board's end with the camera and drop
+    // the clusters still waiting, so a row added below the screen is shown before the next aim.
+    if (animationGroups_.empty() && !playing_) animationGroups_.push_back(&GroupFactory().Create());
     playingQueue_.insert(playingQueue_.end(), animationGroups_.begin(), animationGroups_.end());
     animationGroups_.clear();
     currentAnimationGroup_ = nullptr;

@@ -3,8 +3,9 @@
 // registered effect manager (ignored and empty ones too), then, unless its rule is ignored or it
 // holds no entity, collected into the current animation group, taken from the pool at the first
 // such report after a playback started. On TriggerRackAnimationSignal the collected groups play one
-// after another: RackAnimationStarted before the first, RackAnimationFinished after the last, both
-// within the trigger's handler when nothing was collected. A trigger that arrives while a playback
+// after another: RackAnimationStarted before the first, RackAnimationFinished after the last. When
+// nothing was collected one empty group plays, so the steps every group plays (the camera following
+// the board's end) run after every shot; its other steps decline. A trigger that arrives while a playback
 // runs (a drop ordered by a game mode) adds its groups to the running playback, so Started and
 // Finished still come once. Reports made in emulation mode (a prediction) are neither forwarded
 // nor collected.
@@ -60,6 +61,8 @@ public:
     bool HeldByAnEffectManager(const lib::rack::HexCellEntityPtr& entity) const;
 
 private:
+    // The group pool's maker, taken from the container on first use.
+    RackAnimationGroup::Factory& GroupFactory();
     void ProcessNextGroupInAnimationQueue();
     void OnGroupCompleted();
 

@@ -3,15 +3,11 @@
 // shots leave nothing to replay.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "apps/installers/LevelSceneBindings.hpp"
 #include "board/grid/HexGridService.hpp"
-#include "board/levelfile/LevelModel.hpp"
 #include "board/resolution/ResolutionSystemsManager.hpp"
 #include "board/signals/MaxRowsLimitUpdatedSignal.hpp"
 #include "level/autoplay/AutoplayShotPlanner.hpp"
@@ -23,6 +19,7 @@
 #include "presentation/animation/RackAnimationsManager.hpp"
 #include "presentation/effects/IDroppingVfxManager.hpp"
 #include "tests/e2e/AutoplayLevels.hpp"
+#include "tests/e2e/FullPresentationLevel.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -32,94 +29,14 @@ namespace anim = kq::qb::bubbleshooter::animation;
 namespace autoplay = kq::qb::bubbleshooter::autoplay;
 using engine::Vector2Int;
 
-std::shared_ptr<const kq::qb::level::LevelModel> Model(const std::string& json) {
-    auto model = kq::qb::level::LevelModel::FromJson(json);
-    return model ? std::make_shared<const kq::qb::level::LevelModel>(std::move(*model)) : nullptr;
-}
-
-// The launcher shoots colour 1. Row 0 is 2 1 1 2 2; below it (1, 1) of colour 2 hangs only from the
-// pair (1, 0)-(2, 0), so a shot that pops the pair drops it. Row 2 of colour 2 hangs from row 1's
-// (3, 1) and (2, 1) of colour 1, which a later shot can pop.
-std::string ClusterLevel() {
-    e2e::InlineLevel level{"cluster", 1, {1}, 6, {}};
-    const int rowZero[] = {2, 1, 1, 2, 2};
-    for (int x = 0; x < 5; ++x) level.bubbles.push_back({rowZero[x], x, 0});
-    level.bubbles.push_back({2, 1, 1});
-    level.bubbles.push_back({1, 2, 1});
-    level.bubbles.push_back({1, 3, 1});
-    level.bubbles.push_back({2, 3, 2});
-    level.rows = 4;
-    return level.Json();
-}
-
-// A fixture level file's text (tests/fixtures/level/commons_levels/NAME.json).
-std::string FixtureLevel(const std::string& name) {
-    std::ifstream file(e2e::FixtureContent() / "commons_levels" / (name + ".json"));
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The game's own replay configurations, packed with the fixtures: the step order, the chain steps'
-// times and the effects' delays.
-e2e::ProcessOptions WithReplayContent() {
-    e2e::ProcessOptions options;
-    options.gameContent = {"commons_config/RackAnimationConfiguration.json",
-                           "commons_config/PreChainReactionConfiguration.json",
-                           "commons_config/VfxManagerConfiguration.json"};
-    return options;
-}
-
-// A level of the full presentation over the fixture content with the game's replay
-// configurations, booted to the player's turn.
-struct FullLevel {
-    explicit FullLevel(e2e::ProcessOptions options = WithReplayContent()) : game(std::move(options)) {
-        kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
-    }
-
-    void Boot(const std::string& json) {
-        ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
-        model = Model(json);
-        ASSERT_NE(model, nullptr);
-        levels = std::make_unique<e2e::OneLevel>(model);
-        level = game.EnterLevelAndWaitForPlay(levels.get());
-        ASSERT_NE(level, nullptr);
-        // The full presentation's replay is bound, not the instant one.
-        ASSERT_NE(dynamic_cast<anim::RackAnimationsManager*>(&level->Resolve<bs::IRackAnimationsManager>()), nullptr);
-    }
-    // Aims at the cell and runs frames until the level waits for the player again; false when the
-    // scene ended or the frames ran out.
-    bool Shoot(Vector2Int cell) {
-        if (!finger.AimAt(*level, cell)) return false;
-        bool left = false;
-        const bool back = game.RunUntil(
-            [&] {
-                if (game.Level() != level) return true;
-                const std::string state = e2e::CurrentStateName(*level);
-                if (state != "UserInteractionState") left = true;
-                return left && state == "UserInteractionState";
-            },
-            1800);
-        finger.Lift();
-        if (game.Level() != level) {
-            ADD_FAILURE() << "the level scene ended";
-            return false;
-        }
-        if (!back) ADD_FAILURE() << "the level did not come back to the player; it is in " << e2e::CurrentStateName(*level);
-        return back;
-    }
-
-    e2e::GameProcess game;
-    std::shared_ptr<const kq::qb::level::LevelModel> model;
-    std::unique_ptr<e2e::OneLevel> levels;
-    di::Container* level = nullptr;
-    e2e::Finger finger;
-};
+using FullLevel = e2e::FullPresentationLevel;
 
 // The escort set-up raises the row limit on every playback's end (its handler was added when the
 // level started); the animating state's handler, added when the shot landed, comes after it, so
 // the limit is in place while the shot is still being animated.
 TEST(BoardReplayE2E, TheEscortSetUpHearsThePlaybacksEndBeforeTheAnimatingStateMovesOn) {
     FullLevel run;
-    run.Boot(FixtureLevel("e2e_escort_wall"));  // rows 0-2 full, no way up
+    run.Boot(e2e::FixtureLevelText("e2e_escort_wall"));  // rows 0-2 full, no way up
     ASSERT_NE(run.level, nullptr);
     std::vector<std::string> statesAtLimit;  // declared after the level: unsubscribed below
     run.level->Bus().Subscribe<kq::lib::rack::signals::MaxRowsLimitUpdatedSignal>(
@@ -155,7 +72,7 @@ public:
 TEST(BoardReplayE2E, TheSimulatedPlayersCandidatesLeaveNoGroupAndNothingRememberedInTheFullPresentation) {
     CountingVfx heard;  // registered with the level: outlives it
     FullLevel run;
-    run.Boot(ClusterLevel());
+    run.Boot(e2e::HangingClusterLevel());
     ASSERT_NE(run.level, nullptr);
     di::Container& level = *run.level;
     auto& animations = level.Resolve<anim::RackAnimationsManager>();

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "apps/installers/LevelSceneBindings.hpp"
 #include "board/grid/HexGridService.hpp"
 #include "board/levelfile/LevelModel.hpp"
 #include "level/camera/CameraRigManager.hpp"
 #include "level/hopper/HopperManager.hpp"
+#include "tests/e2e/FullPresentationLevel.hpp"
 #include "tests/e2e/LevelRun.hpp"
 
 namespace {
@@ -37,8 +39,18 @@ std::shared_ptr<const level::LevelModel> ChainLevel(int lowest) {
     return model ? std::make_shared<const level::LevelModel>(std::move(*model)) : nullptr;
 }
 
-TEST(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen) {
-    e2e::GameProcess game;
+// The instant presentation of the level runner and the tests, and the game's full one with its
+// board replay (the camera's move to the board's end is one of the replay's steps there).
+class RackScrollE2E : public testing::TestWithParam<kq::installers::LevelPresentation> {};
+
+// The full presentation plays the game's own replay configurations.
+e2e::ProcessOptions OptionsFor(kq::installers::LevelPresentation presentation) {
+    return presentation == kq::installers::LevelPresentation::Full ? e2e::FixturesWithReplayContent() : e2e::ProcessOptions{};
+}
+
+TEST_P(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen) {
+    e2e::GameProcess game(OptionsFor(GetParam()));
+    kq::installers::LevelSceneSettings::presentation = GetParam();
     ASSERT_TRUE(game.bundlesReady && game.funnelsReady) << game.packError;
     auto model = ChainLevel(5);
     ASSERT_NE(model, nullptr);
@@ -74,5 +86,11 @@ TEST(RackScrollE2E, TheCameraFollowsTheBoardDownAfterAShotAddsARowBelowTheScreen
     }
     EXPECT_TRUE(game.restartReasons.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, RackScrollE2E,
+                         testing::Values(kq::installers::LevelPresentation::Instant, kq::installers::LevelPresentation::Full),
+                         [](const testing::TestParamInfo<kq::installers::LevelPresentation>& info) {
+                             return info.param == kq::installers::LevelPresentation::Full ? "FullBinding" : "InstantBinding";
+                         });
 
 }  // namespace

@@ -176,9 +176,33 @@ TEST(RackAnimationsManager, EveryReportReachesTheEffectManagersButOnlyPlayableOn
     EXPECT_EQ(board.manager->QueuedGroups(), 0u);
     EXPECT_EQ(board.pool->NumActive(), 0u);
 
-    // Nothing queued: both events within the trigger's handler, no step runs.
+    // Nothing queued: one empty group plays within the trigger's handler; its step sees no
+    // entity and declines.
+    board.script.behaviours["Step1"].accept = false;
     board.Trigger();
-    EXPECT_EQ(board.script.events, (Events{"Started", "Finished"}));
+    EXPECT_EQ(board.script.events, (Events{"Started", "Step1 declined", "Finished"}));
+    EXPECT_EQ(board.script.matchCounts, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(board.pool->NumActive(), 0u);
+}
+
+// A shot that reports nothing playable still plays a step that accepts every group (the camera's
+// follow of the board's end), and a later trigger with nothing takes the same pooled group again.
+TEST(RackAnimationsManager, ATriggerWithNothingCollectedPlaysOneEmptyGroupThroughItsSteps) {
+    Board board({"Step1"});
+    board.Start();
+    board.script.behaviours["Step1"].completeAtOnce = false;
+    board.Trigger();
+    EXPECT_EQ(board.script.events, (Events{"Started", "Step1 init", "Step1 start"}));
+    EXPECT_TRUE(board.manager->IsPlaying());
+    EXPECT_EQ(board.pool->NumActive(), 1u);
+    // A trigger while it plays with nothing new adds no second group.
+    board.Trigger();
+    EXPECT_EQ(board.pool->NumActive(), 1u);
+    board.script.CompleteNext();
+    EXPECT_EQ(board.script.events, (Events{"Started", "Step1 init", "Step1 start", "Step1 done", "Finished"}));
+    EXPECT_FALSE(board.manager->IsPlaying());
+    EXPECT_EQ(board.pool->NumActive(), 0u);
+    EXPECT_TRUE(board.script.pending.empty());
 }
 
 TEST(RackAnimationsManager, ReportsBetweenTwoTriggersLandInOneGroupByRuleInFirstReportOrder) {

@@ -199,12 +199,13 @@ wait_for() {
   echo "FAIL: no \"$1\" ($2) in the log after $3 s"; tail -30 "$out/game.log"; exit 1
 }
 
-# play_from_village [ARGS...]: a player past every tutorial lock (--player-level 48, seed 3, the
-# extra game arguments after) starts the game, taps the Village's play button and then the pregame
-# screen's (a character is chosen when it appears), and waits until the level has settled
-# ($out/meta.png, $out/level.png). Sets game_pid. Needs `game` and `out`.
+# play_from_village [ARGS...]: a player past every tutorial lock (--player-level 48, or
+# $village_player_level when set; seed 3, the extra game arguments after) starts the game, taps
+# the Village's play button and then the pregame screen's (a character is chosen when it
+# appears), and waits until the level has settled ($out/meta.png, $out/level.png). Sets
+# game_pid. Needs `game` and `out`.
 play_from_village() {
-  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 48 --audio silent $popups_off "$@" \
+  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level "${village_player_level:-48}" --audio silent $popups_off "$@" \
     >"$out/game.log" 2>&1 &
   game_pid=$!
   ready="Metagame state: ChapterState"
