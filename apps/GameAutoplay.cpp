@@ -40,6 +40,8 @@ constexpr int kLeaveFrames = 60 * 5;
 // Frames on the main screen with no life left before the simulated player gives up: a life comes
 // back only after the backend's recharge time, far longer than a run waits.
 constexpr int kNoLivesFrames = 60 * 10;
+// Frames the game may take after the last play before its input must be free again.
+constexpr int kSettleFrames = 60 * 10;
 
 const char* EndText(autoplay::AutoplayPlayEnd end) {
     switch (end) {
@@ -171,7 +173,7 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
             std::cout << "autoplay: no lives left after " << played << " level(s)\n";
             break;
         }
-        if (level != nullptr && tutorial) tutorial->Tick();
+        if (tutorial) tutorial->Tick(level);
         if (level != botLevel) {
             // An ended level that went straight on to another level scene (the tutorial's next
             // level, or its restart after a loss) is printed as it goes.
@@ -227,12 +229,21 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
             c.Resolve<lib::scenes::SceneService>().LoadScene(lib::scenes::SceneIndex::metagame);
         }
     }
+    // The last play's screens may still hold input while they go: the game is given a moment to
+    // come to rest before what is left locked is printed.
+    for (int frame = 0; !closed && frame < kSettleFrames && (input.UiDisableRequests() > 0 || input.GesturesDisableRequests() > 0);
+         ++frame) {
+        if (!runFrame()) break;
+    }
     c.Bus().Unsubscribe<lib::bubbleshooter::signals::LevelResultsSignal>(&key);
     c.Bus().Unsubscribe<lib::scenes::UnloadSceneStartSignal>(&key);
     c.Bus().Unsubscribe<lib::scenes::SceneLoadedSignal>(&key);
     loop.RemoveHook(tick);
     bot.reset();
     touch.SetSource(previousTouch);
+    // What the run leaves locked: a lesson or a level that locked input and never gave it back.
+    std::cout << "autoplay: input requests at the end ui " << input.UiDisableRequests() << ", gestures "
+              << input.GesturesDisableRequests() << "\n";
     return played == levels || closed ? 0 : 1;
 }
 

@@ -141,8 +141,9 @@ void BaseFTUEState::ConfigureFTUEMessageCanvasController(FTUEMessageCanvasContro
                                                         std::function<void()> onClose, bool metagameFtue, bool closeOnClick) {
     if (services_.signalBus != nullptr) services_.signalBus->Fire(lib::audio::PlayAudioEventSignal(DialogSound, 1.0f, false));
     if (services_.diContainer != nullptr) services_.diContainer->InjectInto(canvas);
-    canvas.SetMessage(GetLocalized(metagameFtue ? LOCA_KEY_METAGAME_DIALOG_DESCRIPTION : LOCA_KEY_BUBBLESHOOTER_DIALOG_DESCRIPTION,
-                                   CurrentLevel(), dialogIndex));
+    const char* message = metagameFtue ? LOCA_KEY_METAGAME_DIALOG_DESCRIPTION : LOCA_KEY_BUBBLESHOOTER_DIALOG_DESCRIPTION;
+    canvas.messageKey = LocalizedKey(message, CurrentLevel(), dialogIndex);
+    canvas.SetMessage(GetLocalized(message, CurrentLevel(), dialogIndex));
     canvas.SetContinue(GetLocalized(LOCA_KEY_FTUE_DIALOG_CONTINUE, CurrentLevel(), dialogIndex));
     canvas.SetAlignment(FTUEDialogPanel::Alignment::Center);
     if (onClose) OnceWhenItDisappears(canvas, Guard(std::move(onClose)));
@@ -160,8 +161,9 @@ void BaseFTUEState::ShowPopup(const std::string& contentTemplate, int popupIndex
             if (!token.Alive()) return;
             if (services_.diContainer != nullptr) services_.diContainer->InjectInto(popup);
             const int level = CurrentLevel();
-            popup.SetHeadline(GetLocalized(metagameFtue ? LOCA_KEY_METAGAME_POPUP_HEADLINE : LOCA_KEY_BUBBLESHOOTER_POPUP_HEAD, level,
-                                           popupIndex));
+            const char* headline = metagameFtue ? LOCA_KEY_METAGAME_POPUP_HEADLINE : LOCA_KEY_BUBBLESHOOTER_POPUP_HEAD;
+            popup.headlineKey = LocalizedKey(headline, level, popupIndex);
+            popup.SetHeadline(GetLocalized(headline, level, popupIndex));
             popup.SetDescription(GetLocalized(
                 metagameFtue ? LOCA_KEY_METAGAME_POPUP_DESCRIPTION : LOCA_KEY_BUBBLESHOOTER_POPUP_DESCRIPTION, level, popupIndex));
             popup.SetContent(contentTemplate);

@@ -99,6 +99,10 @@ void FTUEDialogPanel::SetFocusMask(float scale, float x, float y) {
         c.a = target;
         backgroundWithMask->SetColor(c);
     }
+    MoveFocusMask(x, y);
+}
+
+void FTUEDialogPanel::MoveFocusMask(float x, float y) {
     maskCenter_ = render::Vector4{x, y, 0.0f, 0.0f};
     SetMaterialVector(CenterProperty, maskCenter_);
 }

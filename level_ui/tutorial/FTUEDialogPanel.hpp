@@ -50,6 +50,8 @@ public:
     // Hides the continue label, shows the mask and opens the hole at viewport point (x, y) from
     // nothing to the adjusted scale over maskTweenDuration.
     void SetFocusMask(float scale, float x, float y);
+    // Moves the open hole to viewport point (x, y); its size and tween are left as they are.
+    void MoveFocusMask(float x, float y);
     // Shows the arrow rotated by arrowAngle degrees (about the axis into the screen), moved from
     // the hole's centre along its rotated up direction; at angle 0 it stands above the hole.
     void ShowArrow(float focusMaskScale, float x, float y, float arrowAngle, float arrowOffset);

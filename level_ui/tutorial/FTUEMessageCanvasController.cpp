@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/storyboard/Navigator.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace kq::qb::ftue {
@@ -34,22 +35,47 @@ void FTUEMessageCanvasController::SetAlignment(FTUEDialogPanel::Alignment alignm
     if (dialogPanel != nullptr) dialogPanel->SetAlignment(alignment);
 }
 
+namespace {
+
+// The rectangle's centre as a viewport point of the canvas that draws it: the screen's own
+// canvas, else the first one above the rectangle.
+engine::Vector3 ViewportCenterOf(storyboard::CanvasController& objectCanvasController, const ::ui::RectTransform& rectTransform) {
+    const engine::Vector3 world = lib::extensionmethods::EngineExtensions::GetRectCenterWorldPosition(rectTransform);
+    const ::ui::Canvas* canvas = objectCanvasController.Canvas();
+    if (canvas == nullptr) canvas = rectTransform.GetGameObject().GetComponentInParent<::ui::Canvas>(true);
+    if (canvas != nullptr && canvas->UsesCamera()) return canvas->WorldCamera()->WorldToViewportPoint(world);
+    if (canvas != nullptr) {
+        // An overlay canvas's world is the screen in pixels.
+        const engine::Vector2 screen = canvas->ScreenSize();
+        if (screen.x > 0.0f && screen.y > 0.0f) return {world.x / screen.x, world.y / screen.y, 0.0f};
+    }
+    return {0.5f, 0.5f, 0.0f};
+}
+
+}  // namespace
+
 void FTUEMessageCanvasController::SetupBackgroundMask(storyboard::CanvasController& objectCanvasController,
                                                       const ::ui::RectTransform& rectTransform, int maskRadius, bool showArrow,
                                                       float arrowAngle, float arrowOffset) {
-    const engine::Vector3 world = lib::extensionmethods::EngineExtensions::GetRectCenterWorldPosition(rectTransform);
-    engine::Vector3 viewport{0.5f, 0.5f, 0.0f};
-    // The canvas that draws the target: the screen's own, else the first one above the rectangle.
-    const ::ui::Canvas* canvas = objectCanvasController.Canvas();
-    if (canvas == nullptr) canvas = rectTransform.GetGameObject().GetComponentInParent<::ui::Canvas>(true);
-    if (canvas != nullptr && canvas->UsesCamera()) {
-        viewport = canvas->WorldCamera()->WorldToViewportPoint(world);
-    } else if (canvas != nullptr) {
-        // An overlay canvas's world is the screen in pixels.
-        const engine::Vector2 screen = canvas->ScreenSize();
-        if (screen.x > 0.0f && screen.y > 0.0f) viewport = {world.x / screen.x, world.y / screen.y, 0.0f};
-    }
+    const engine::Vector3 viewport = ViewportCenterOf(objectCanvasController, rectTransform);
     SetFocusMask(static_cast<float>(maskRadius) / 255.0f, viewport.x, viewport.y, showArrow, arrowAngle, arrowOffset);
+    maskTarget_ = engine::ObjectRef<const ::ui::RectTransform>(&rectTransform);
+    maskCanvas_ = engine::ObjectRef<storyboard::CanvasController>(&objectCanvasController);
+    mask_ = {static_cast<float>(maskRadius) / 255.0f, showArrow, arrowAngle, arrowOffset, {viewport.x, viewport.y}};
+}
+
+void FTUEMessageCanvasController::Update() {
+    BaseCanvasController::Update();
+    // The target may still be moving when the hole opens (a panel sliding in): the hole and its
+    // arrow follow it until the dialog goes.
+    const ::ui::RectTransform* target = maskTarget_.Get();
+    storyboard::CanvasController* canvas = maskCanvas_.Get();
+    if (target == nullptr || canvas == nullptr || dialogPanel == nullptr || closing_) return;
+    const engine::Vector3 viewport = ViewportCenterOf(*canvas, *target);
+    if (viewport.x == mask_.at.x && viewport.y == mask_.at.y) return;
+    mask_.at = {viewport.x, viewport.y};
+    dialogPanel->MoveFocusMask(viewport.x, viewport.y);
+    if (mask_.showArrow) dialogPanel->ShowArrow(mask_.scale, viewport.x, viewport.y, mask_.arrowAngle, mask_.arrowOffset);
 }
 
 void FTUEMessageCanvasController::SetFocusMask(float scale, float x, float y, bool showArrow, float arrowAngle, float arrowOffset) {

@@ -9,6 +9,7 @@
 #include "level_ui/tutorial/FTUEDialogPanel.hpp"
 #include "platform/di/Container.hpp"
 #include "ui/popups/FTUEConfiguration.hpp"
+#include "platform/engine/ObjectRef.hpp"
 #include "platform/ui/Event.hpp"
 #include "ui/framework/BaseCanvasController.hpp"
 
@@ -32,6 +33,8 @@ public:
     // The screen it was added to as a child; null when presented as a root.
     storyboard::CanvasController* ParentCanvasController = nullptr;
     FTUEDialogPanel* dialogPanel = nullptr;
+    // The text key the message was asked for (what a lesson asks is visible apart from its text).
+    std::string messageKey;
 
     using Inject = di::Deps<lib::configuration::ConfigsProvider*, lib::input::InputManager*>;
     void Construct(lib::configuration::ConfigsProvider* configsProvider, lib::input::InputManager* inputManager);
@@ -41,7 +44,8 @@ public:
     void SetAlignment(FTUEDialogPanel::Alignment alignment);
 
     // A hole of maskRadius / 255 over the centre of rectTransform, a rectangle of the screen
-    // objectCanvasController (whose camera turns it into a viewport point).
+    // objectCanvasController (whose camera turns it into a viewport point). The hole follows the
+    // rectangle while it moves.
     void SetupBackgroundMask(storyboard::CanvasController& objectCanvasController, const ::ui::RectTransform& rectTransform,
                              int maskRadius, bool showArrow, float arrowAngle, float arrowOffset);
     void SetFocusMask(float scale, float x, float y, bool showArrow, float arrowAngle, float arrowOffset);
@@ -53,6 +57,7 @@ public:
     // Whether touch releases reach OnClick now.
     bool ListensToTouches() const { return listening_; }
 
+    void Update() override;
     void CanvasDidAppear() override;
     void CanvasWillDisappear() override;
 
@@ -64,6 +69,16 @@ private:
     std::shared_ptr<const ::qb::ui::popups::FTUEConfiguration> configuration_;
     void Listen(bool listen);
 
+    // The rectangle the hole is over, and where it was last placed.
+    engine::ObjectRef<const ::ui::RectTransform> maskTarget_;
+    engine::ObjectRef<storyboard::CanvasController> maskCanvas_;
+    struct MaskPlacement {
+        float scale = 0.0f;
+        bool showArrow = false;
+        float arrowAngle = 0.0f;
+        float arrowOffset = 0.0f;
+        engine::Vector2 at{};
+    } mask_;
     lib::input::InputManager* inputManager_ = nullptr;
     bool appeared_ = false;
     bool listening_ = false;

@@ -34,6 +34,8 @@ public:
 
     ::ui::Button* closeButton = nullptr;
     ::ui::Label* headline = nullptr;
+    // The text key the headline was asked for.
+    std::string headlineKey;
     ::ui::Label* description = nullptr;
     engine::GameObject* contentRoot = nullptr;
     // The character that walks in and out by animation trigger.

@@ -14,7 +14,7 @@ class DialogPanelTest : public ::testing::Test, protected TutorialScreens {
 protected:
     DialogPanelTest() {
         auto& canvasObject = scenes.CreateObject("Canvas");
-        canvasObject.AddComponent<ui::Canvas>();
+        canvas = &canvasObject.AddComponent<ui::Canvas>();
         scaler = &canvasObject.AddComponent<ui::CanvasScaler>();
         scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {1080.0f, 1920.0f};
@@ -33,6 +33,7 @@ protected:
         facts.ScreenHeight = height;
         engine::Device::SetFacts(facts);
     }
+    ui::Canvas* canvas = nullptr;
     ui::CanvasScaler* scaler = nullptr;
     ftue::FTUEMessageCanvasController* dialog = nullptr;
     ftue::FTUEDialogPanel* panel = nullptr;
@@ -110,6 +111,35 @@ TEST_F(DialogPanelTest, AtAngleZeroTheArrowStandsAboveTheHole) {
     const engine::Vector2 turned = panel->pointingArrow->AnchoredPosition();
     EXPECT_NEAR(turned.x, 540.0f - 1080.0f * scale * 4.0f, 1e-2f);
     EXPECT_NEAR(turned.y, 192.0f, 1e-2f);
+}
+
+// A button whose panel is still sliding in when the dialog opens: the hole and its arrow reach it
+// where it ends, and stay put once it is gone.
+TEST_F(DialogPanelTest, TheHoleAndItsArrowFollowATargetThatIsStillMoving) {
+    Screen(1080, 1920);
+    auto& targetObject = scenes.CreateObject("Target", canvas->GetTransform());
+    auto& target = targetObject.AddComponent<ui::RectTransform>();
+    target.SetSizeDelta({100.0f, 100.0f});
+    target.SetAnchoredPosition({-600.0f, -860.0f});
+    const float scale = 11.0f / 255.0f;
+    dialog->SetupBackgroundMask(*dialog, target, 11, true, 0.0f, -0.05f);
+    const render::Vector4 start = panel->MaskCenter();
+    const engine::Vector2 arrowStart = panel->pointingArrow->AnchoredPosition();
+
+    target.SetAnchoredPosition({-400.0f, -860.0f});
+    loop.RunFrames(1);
+    EXPECT_NEAR(panel->MaskCenter().x - start.x, 200.0f / 1080.0f, 1e-4f);
+    EXPECT_NEAR(panel->MaskCenter().y, start.y, 1e-6f);
+    EXPECT_NEAR(panel->pointingArrow->AnchoredPosition().x - arrowStart.x, 200.0f, 1e-2f);
+    EXPECT_NEAR(panel->pointingArrow->AnchoredPosition().y, arrowStart.y, 1e-2f);
+    // Moving it does not restart the hole's opening.
+    loop.RunFrames(40);
+    EXPECT_FLOAT_EQ(panel->backgroundWithMask->Color().a, scale);
+
+    const render::Vector4 last = panel->MaskCenter();
+    scenes.Destroy(targetObject);
+    loop.RunFrames(2);
+    EXPECT_EQ(panel->MaskCenter(), last);
 }
 
 }  // namespace

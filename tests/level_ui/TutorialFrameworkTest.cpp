@@ -171,6 +171,7 @@ TEST_F(TutorialStateTest, ARootDialogShowsTheLevelsTextsAndClosesAtTheNextTouchO
     EXPECT_EQ(sounds, std::vector<std::string>{"ui_ftue_dialog"});
     EXPECT_EQ(asked, (std::vector<std::string>{"ftue_lvl_0002_bs_dialog_01_desc", "ftue_dialog_continue"}));
     EXPECT_EQ(dialog->dialogPanel->messageText->Text(), "<ftue_lvl_0002_bs_dialog_01_desc>");
+    EXPECT_EQ(dialog->messageKey, "ftue_lvl_0002_bs_dialog_01_desc");
     EXPECT_TRUE(dialog->dialogPanel->continueText->GetGameObject().ActiveSelf());
     EXPECT_EQ(dialog->ParentCanvasController, nullptr);
     ASSERT_TRUE(dialog->ListensToTouches());
@@ -214,6 +215,7 @@ TEST_F(TutorialStateTest, APopupShowsItsContentAndGoesOnceAfterItsOutro) {
     auto* popup = popups[0];
     EXPECT_EQ(asked, (std::vector<std::string>{"ftue_lvl_0110_bs_popup_01_head", "ftue_lvl_0110_bs_popup_01_desc"}));
     EXPECT_EQ(popup->headline->Text(), "<ftue_lvl_0110_bs_popup_01_head>");
+    EXPECT_EQ(popup->headlineKey, "ftue_lvl_0110_bs_popup_01_head");
     // The character walks in after the intro delay.
     loop.RunFrames(30);
     using Trigger = kq::qb::bubbleshooter::GrulkAnimationParameters;
