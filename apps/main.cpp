@@ -234,6 +234,15 @@ int main(int argc, char** argv) {
             game.levelTutorial = value == "on";
             continue;
         }
+        if (arg == "--metagame-tutorial" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "on" && value != "off") {
+                std::cerr << "--metagame-tutorial takes on or off\n";
+                return 2;
+            }
+            game.metagameTutorial = value == "on";
+            continue;
+        }
         if (arg == "--tutorial-steps-off" && i + 1 < argc) {
             // Comma-separated tutorial step ids, for example ftue_agegate_01,ftue_agegate_02.
             std::stringstream steps(argv[++i]);

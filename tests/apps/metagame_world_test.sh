@@ -12,7 +12,7 @@ d=$(mktemp -d)
 trap 'rm -rf "$d"' EXIT
 
 for run in 1 2; do
-  if ! "$game" --headless --player-level 4 --audio silent --data-dir "$d/data$run" --input "$fixture" \
+  if ! "$game" --headless --metagame-tutorial off --player-level 4 --audio silent --data-dir "$d/data$run" --input "$fixture" \
        --screenshots "$d/shots$run" --screenshot-at 4,6 --frames 400 >"$d/out$run.txt" 2>&1; then
     tail -n 20 "$d/out$run.txt"
     echo "FAIL: run $run exited with an error"

@@ -12,7 +12,7 @@ fixture=$3
 d=$(mktemp -d)
 trap 'rm -rf "$d"' EXIT
 
-if ! "$game" --headless --player-level 4 --audio silent --data-dir "$d/data" --input "$fixture" \
+if ! "$game" --headless --metagame-tutorial off --player-level 4 --audio silent --data-dir "$d/data" --input "$fixture" \
      --screenshots "$d/shots" --screenshot-at 3.5,6 --frames 400 >"$d/out.txt" 2>&1; then
   tail -n 20 "$d/out.txt"
   echo "FAIL: the run exited with an error"
