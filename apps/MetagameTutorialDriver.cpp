@@ -1,6 +1,8 @@
 #include "apps/MetagameTutorialDriver.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "apps/standins/StandInScreens.hpp"
 #include "foundation/scenes/SceneService.hpp"
@@ -9,6 +11,7 @@
 #include "platform/input/ScriptedTouchSource.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiQuery.hpp"
 
 namespace kq::apps {
@@ -31,6 +34,30 @@ constexpr engine::Vector2 kAnywhere{540.0f, 960.0f};
         }
     }
     return nullptr;
+}
+
+// Whether a touch at the middle of the button would press it: it takes touches, and what a touch
+// there lands on first is the button or a part of it (not a screen over it).
+bool Pressable(const ::ui::Button& button) {
+    const engine::GameObject& object = button.GetGameObject();
+    if (!::ui::UiQuery::IsShown(object) || !::ui::UiQuery::IsInteractable(object)) return false;
+    const std::optional<::ui::UiHit> hit = ::ui::EventSystem::Raycast(::ui::UiQuery::ScreenRect(object).Center());
+    if (!hit || hit->graphic == nullptr) return false;
+    for (const engine::GameObject* o = &hit->graphic->GetGameObject(); o != nullptr; o = o->ParentObject()) {
+        if (o == &object) return true;
+    }
+    return false;
+}
+
+// The buttons a player could press now, other than the one.
+std::vector<std::string> OtherPressableButtons(const ::ui::Button& one) {
+    std::vector<std::string> others;
+    for (::ui::Canvas* canvas : ::ui::Canvas::TopFirst()) {
+        for (::ui::Button* button : canvas->GetGameObject().GetComponentsInChildren<::ui::Button>()) {
+            if (button != &one && Pressable(*button)) others.push_back(::ui::UiQuery::PathOf(button->GetGameObject()));
+        }
+    }
+    return others;
 }
 
 // The close button of a screen a guided step opened on the way (the claim screen after the claim
@@ -58,10 +85,12 @@ MetagameTutorialDriver::MetagameTutorialDriver(const lib::scenes::SceneService& 
 bool MetagameTutorialDriver::Tick() {
     auto* dialog = scenes_.FindObjectOfType<qb::ftue::FTUEMessageCanvasController>(false);
     ::ui::Button* button = nullptr;
+    const char* kind = "dialog";
     std::string ready;
     // A circled button goes first: a step's dialog may listen to touches and still wait for its
     // button.
     if ((button = CircledButton()) != nullptr) {
+        kind = "circled";
         ready = ::ui::UiQuery::PathOf(button->GetGameObject());
     } else if (dialog != nullptr && dialog->ListensToTouches()) {
         ready = AddressText(dialog);
@@ -70,6 +99,7 @@ bool MetagameTutorialDriver::Tick() {
     // While the tutorial is going, a screen its step opened (the claim screen) is closed as a
     // player closes it, by its close button.
     if (ready.empty() && Busy() && (button = CloseButtonOfOpenedScreen(scenes_)) != nullptr) {
+        kind = "screen closed by";
         ready = ::ui::UiQuery::PathOf(button->GetGameObject());
     }
     // What was answered is gone once it is no longer what is ready (a later dialog may take its
@@ -80,9 +110,16 @@ bool MetagameTutorialDriver::Tick() {
         waitingOn_ = ready;
         readyFrames_ = 0;
         if (!ready.empty()) {
-            out_ << "metagame tutorial: " << (button != nullptr ? "circled " + ready : std::string("dialog"))
+            out_ << "metagame tutorial: " << kind << (button != nullptr ? " " + ready : std::string())
                  << " shown, input requests ui " << input_.UiDisableRequests() << ", gestures "
-                 << input_.GesturesDisableRequests() << std::endl;
+                 << input_.GesturesDisableRequests();
+            // What else a player could press meanwhile (a guided step lets only its button go).
+            if (button != nullptr && std::string(kind) == "circled") {
+                const std::vector<std::string> others = OtherPressableButtons(*button);
+                out_ << ", other buttons taking touches " << others.size();
+                for (const std::string& other : others) out_ << " " << other;
+            }
+            out_ << std::endl;
         }
         return false;
     }
