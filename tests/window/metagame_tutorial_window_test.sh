@@ -6,7 +6,8 @@
 #      welcome dialog closed by a tap, the level chest circled with nothing else to press, its
 #      reward screen, the collection button and then the claim button circled, the claim screen,
 #      the Village button and the play button circled, the pregame's play button the only one to
-#      press, and level 5 opening with no input request held (step_N.png, one per answer; level5.png);
+#      press, and level 5 opening with no input request held (step_N_WHAT.png, WHAT the last step
+#      shown then; level5.png);
 #   3. headless, --player-level 14: the full-unlock dialog on the first metagame load of the run
 #      only, not after the level played from there.
 #   metagame_tutorial_window_test.sh GAME PROBE OUTDIR
@@ -50,6 +51,7 @@ game_pid=""
   >"$out/game.log" 2>&1 &
 game_pid=$!
 grabbed=0
+grabs=0
 level5=0
 for _ in $(seq 1500); do
   kill -0 "$game_pid" 2>/dev/null || break
@@ -58,7 +60,11 @@ for _ in $(seq 1500); do
     [ "$grabbed" -gt 0 ] || measure_window
     sleep 0.6  # the dialog's fade in
     grabbed=$shown
-    "$probe" capture "$title" "$out/step_$grabbed.png" || true
+    # Named after the last step shown (lines may come faster than the grabs).
+    step=$(grep "^metagame tutorial: .* shown" "$out/game.log" | tail -1 |
+           sed -e 's/^metagame tutorial: dialog shown.*/dialog/' -e 's/^metagame tutorial: screen closed by.*/screen/' \
+               -e 's/^metagame tutorial: circled \([^ ]*\) shown.*/\1/' | tr '/' '_')
+    "$probe" capture "$title" "$out/step_${grabbed}_$step.png" && grabs=$((grabs + 1)) || true
   fi
   if [ "$level5" -eq 0 ] && [ "$(lines "Level to load: Level 5")" -gt 0 ] && [ "$(sed -n '/Level to load: Level 5/,$p' "$out/game.log" | grep -c "^tutorial: dialog shown")" -gt 0 ]; then
     sleep 0.6
@@ -99,7 +105,9 @@ first_level5=$(sed -n '/Level to load: Level 5/,$p' "$log" | grep -m1 "^tutorial
 echo "level 5: $first_level5"
 [ "$first_level5" = "tutorial: dialog shown, input requests ui 0, gestures 0" ] ||
   { echo "FAIL: level 5 opened with input requests held"; exit 1; }
-for n in $(seq "$grabbed"); do [ -s "$out/step_$n.png" ] || { echo "FAIL: no grab of step $n"; exit 1; }; done
+# One grab per poll that saw a new step: the nine answers and the dialogs before them give at least six.
+echo "$grabs grabs of the steps"
+[ "$grabs" -ge 6 ] || { echo "FAIL: only $grabs grabs of the steps"; exit 1; }
 
 # 3. The full unlock, once per run: shown at the first metagame load, not after the level.
 "$game" --headless --data-dir "$out/data3" --seed 3 --player-level 14 --audio silent --level-tutorial off \
