@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/MetagameTutorialDriver.hpp"
 #include "apps/TutorialDriver.hpp"
+#include "apps/installers/SceneContextInstallers.hpp"
 #include "apps/installers/LevelSceneBindings.hpp"
 #include "apps/runner/AutoplayBot.hpp"
 #include "foundation/backend/ICurrencyInventory.hpp"
@@ -105,6 +107,12 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     if (installers::LevelSceneSettings::levelTutorial) {
         tutorial = std::make_unique<TutorialDriver>(c.Resolve<lib::scenes::SceneService>(), input, touches, std::cout);
     }
+    // With the metagame tutorial on, its dialogs and circled buttons on the main screen too.
+    std::unique_ptr<MetagameTutorialDriver> metagameTutorial;
+    if (installers::MetagameSceneSettings::metagameTutorial) {
+        metagameTutorial =
+            std::make_unique<MetagameTutorialDriver>(c.Resolve<lib::scenes::SceneService>(), input, touches, std::cout);
+    }
     int answers = 0;
     int key = 0;
     c.Bus().Subscribe<lib::bubbleshooter::signals::LevelResultsSignal>(
@@ -123,6 +131,17 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
     autoplay::AutoplayPlayEnd end = autoplay::AutoplayPlayEnd::None;
     di::Container* botLevel = nullptr;
     c.Bus().Subscribe<lib::scenes::UnloadSceneStartSignal>(&key, [&](const lib::scenes::UnloadSceneStartSignal& s) {
+        // The main screen hands the level the input requests it still holds (a tutorial that has
+        // let the player go holds none of its own).
+        if (s.Scene().Name() == "metagame") {
+            std::cout << "autoplay: the main screen left, input requests ui " << input.UiDisableRequests() << ", gestures "
+                      << input.GesturesDisableRequests();
+            if (metagameTutorial) {
+                std::cout << " (metagame tutorial: " << metagameTutorial->Dialogs() << " dialog(s), "
+                          << metagameTutorial->Presses() << " press(es))";
+            }
+            std::cout << "\n";
+        }
         if (s.Scene().Name() != "bubbleshooter") return;
         leavingLevel = project.ContextOf(s.Scene());
         if (!bot) return;
@@ -159,8 +178,13 @@ int PlayAutoplayLevels(contexts::ProjectContext& project, engine::FrameLoop& loo
         if (level == leavingLevel) level = nullptr;
         // On the main screen the player taps the Village's play button, then the pregame screen's,
         // each once per visit.
+        // While the metagame tutorial guides the player, the player answers it instead and taps
+        // the play buttons only once it has let go.
+        const bool guided = level == nullptr && metagameTutorial && (metagameTutorial->Tick() || metagameTutorial->Busy());
         if (level != nullptr) {
             tappedPlayButtons.clear();
+        } else if (guided) {
+            playReadyFrames = 0;
         } else if (tappedPlayButtons.size() < 2) {
             TapPlayButton(touches, playReadyFrames, tappedPlayButtons);
         }

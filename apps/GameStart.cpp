@@ -250,10 +250,10 @@ int RunGameStart(const GameStartOptions& options) {
     // The game's level scenes have the full presentation; a level that cannot start ends the run
     // with its reason instead of waiting behind its restart popup.
     kq::installers::LevelSceneSettings::presentation = kq::installers::LevelPresentation::Full;
-    // The metagame tutorial stays off in the game for now: it locks the Shop, Events and Teams
-    // panels below the events' unlock level, which the main screen's window tests at level 4 still
-    // reach. With the runs without the window's player it is to go as the level tutorial does.
-    kq::installers::MetagameSceneSettings::metagameTutorial = false;
+    // The metagame tutorial runs in every run of the game unless the run switches it off (a script
+    // or a test that is not about it): below the events' unlock level it locks the Shop, Events and
+    // Teams panels, and at main level index 4 its dialogs wait for the player.
+    kq::installers::MetagameSceneSettings::metagameTutorial = options.metagameTutorial;
     // The level tutorial teaches in every run of the game unless the run switches it off (a
     // scripted finger or a test that is not about it); the simulated player switches it off for
     // its own levels.

@@ -47,6 +47,9 @@ struct GameStartOptions {
     // The level tutorial (its locks, lessons and first-level flow) rewrites every level of the run
     // unless switched off here; the simulated player's levels play without it.
     bool levelTutorial = true;
+    // The metagame tutorial (the main screen's locks below the events' unlock level, its dialogs and
+    // the Village panel's guided steps) runs unless switched off here.
+    bool metagameTutorial = true;
     // The view trace's file (JSON lines of the presentation's signals); empty for no trace.
     std::string traceFile;
     // What the run shows and saves; null: nothing. With a window the run keeps going after the

@@ -225,13 +225,14 @@ int main(int argc, char** argv) {
             kq::apps::GameStoreSettings::decision = *decision;
             continue;
         }
-        if (arg == "--level-tutorial" && i + 1 < argc) {
+        // The tutorials' switches: each takes on or off.
+        if ((arg == "--level-tutorial" || arg == "--metagame-tutorial") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value != "on" && value != "off") {
-                std::cerr << "--level-tutorial takes on or off\n";
+                std::cerr << arg << " takes on or off\n";
                 return 2;
             }
-            game.levelTutorial = value == "on";
+            (arg == "--level-tutorial" ? game.levelTutorial : game.metagameTutorial) = value == "on";
             continue;
         }
         if (arg == "--tutorial-steps-off" && i + 1 < argc) {

@@ -17,8 +17,7 @@ public:
 
 // The metagame scene: 12 signals and 25 bindings.
 // Whether the metagame tutorial (its locks, dialogs and guided steps) rewrites the metagame and
-// Village machines; the runs without the window's player (no window, a scripted finger or the
-// simulated player) go without it, as they do without the level tutorial.
+// Village machines; on unless the run switches it off (`./play --metagame-tutorial off`).
 struct MetagameSceneSettings {
     static inline bool metagameTutorial = true;
 };

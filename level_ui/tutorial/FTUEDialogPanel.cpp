@@ -52,6 +52,10 @@ void FTUEDialogPanel::SetAlignment(Alignment alignment) {
     dialogAnchor->SetPivot(pivot);
     dialogAnchor->SetAnchorMin(anchor);
     dialogAnchor->SetAnchorMax(anchor);
+    // The box stands on its pivot at the anchor, so that the pivot places it: the rectangle keeps
+    // its offsets when the pivot changes, and a box still centred on a top or bottom anchor would
+    // hang half off the screen.
+    dialogAnchor->SetAnchoredPosition({0.0f, 0.0f});
 }
 
 ::ui::CanvasScaler* FTUEDialogPanel::CanvasScalerOf() const {

@@ -468,7 +468,8 @@ def main():
                 fail("%d runs counted only %d wins" % (runs, counted))
             # The last run plays one level to the end: its own result is answered and nothing stays kept.
             levels = "1" if last else "4"
-            command = [game_program, "--headless", "--data-dir", data, "--level-tutorial", "off", "--autoplay-levels", levels,
+            command = [game_program, "--headless", "--data-dir", data, "--level-tutorial", "off", "--metagame-tutorial", "off",
+                       "--autoplay-levels", levels,
                        "--seed", str(SEED + runs)] + backend_args
             if run_game(command, rng, proxy, server, child_mode, last) and not last:
                 moments += 1

@@ -10,9 +10,11 @@ game=$1
 fixture=$2
 d=$(mktemp -d)
 trap 'rm -rf "$d"' EXIT
+source "$(dirname "$0")/../apps/no_chest_title_data.sh"
+no_chest_title_data "$d/title-data.json"
 
 for run in 1 2; do
-  if ! "$game" --headless --player-level 4 --audio silent --data-dir "$d/data$run" --input "$fixture" \
+  if ! "$game" --headless --metagame-tutorial off --title-data "$d/title-data.json" --player-level 4 --audio silent --data-dir "$d/data$run" --input "$fixture" \
        --screenshots "$d/shots$run" --screenshot-at 4,6 --frames 400 >"$d/out$run.txt" 2>&1; then
     tail -n 20 "$d/out$run.txt"
     echo "FAIL: run $run exited with an error"

@@ -22,7 +22,7 @@ roots() {
 
 check() {
   local level=$1 expected=$2
-  if ! "$game" --headless --frames 120 --audio silent --player-level "$level" --data-dir "$d/data$level" \
+  if ! "$game" --headless --frames 120 --metagame-tutorial off --audio silent --player-level "$level" --data-dir "$d/data$level" \
        --trace "$d/t$level.jsonl" >"$d/out$level.txt" 2>&1; then
     tail -n 20 "$d/out$level.txt"
     echo "FAIL: the game at player level $level exited with an error"

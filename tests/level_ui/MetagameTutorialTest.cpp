@@ -16,6 +16,12 @@ std::string ShortName(const void* object, const std::type_info& type) {
     return object == nullptr ? "none" : kq::lib::fsm::ShortClassName(kq::lib::fsm::QualifiedClassName(type));
 }
 
+// How opaque the button is drawn by a group of its own (1 without one).
+float AlphaOf(const ui::Button& button) {
+    const auto* group = button.GetGameObject().GetComponent<ui::CanvasGroup>();
+    return group != nullptr ? group->alpha : 1.0f;
+}
+
 class MetagameTutorialTest : public MetaTutorialFixture {
 protected:
     // resend -> prepare -> chapter, as the metagame machine chains its first states.
@@ -95,6 +101,9 @@ TEST_F(MetagameTutorialTest, BelowTheUnlockLevelOnlyTheCollectionAndVillageCanBe
     for (int i = 0; i < meta::PanelIndex::Count; ++i) {
         const bool locked = i == meta::PanelIndex::Shop || i == meta::PanelIndex::Challenges || i == meta::PanelIndex::Social;
         EXPECT_EQ(main.GetBottomHudButton(i)->interactable, !locked) << "navigation button " << i;
+        // A locked button is drawn dimmed, the others as they were.
+        EXPECT_FLOAT_EQ(AlphaOf(*main.GetBottomHudButton(i)), locked ? meta::MetaHudBottomNavBarView::kLockedAlpha : 1.0f)
+            << "navigation button " << i;
         EXPECT_EQ(main.PanelController().IsPanelActive(i), !locked) << "panel " << i;
     }
     EXPECT_TRUE(main.CurrencyButtonActionDisabled());
@@ -112,6 +121,7 @@ TEST_F(MetagameTutorialTest, BelowTheUnlockLevelOnlyTheCollectionAndVillageCanBe
     main.LockBottomHudButton(meta::PanelIndex::Shop, false);
     bus.Fire(meta::MetagamePanelsLoadedSignal{});
     EXPECT_TRUE(main.GetBottomHudButton(meta::PanelIndex::Shop)->interactable);
+    EXPECT_FLOAT_EQ(AlphaOf(*main.GetBottomHudButton(meta::PanelIndex::Shop)), 1.0f) << "unlocked, it is drawn as before";
     ExpectInputBackToNormal();
 }
 

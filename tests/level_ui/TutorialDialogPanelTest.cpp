@@ -61,6 +61,42 @@ TEST_F(DialogPanelTest, TheAlignmentTablePlacesTheBox) {
     }
 }
 
+// Each placement keeps the whole box (900 x 420, as the template's) on the screen, whichever
+// placement came before: the top one 0.7 of its height below the top edge, the bottom one on the
+// bottom edge.
+TEST_F(DialogPanelTest, EveryAlignmentKeepsTheBoxOnTheScreen) {
+    Screen(1080, 1920);
+    // The dialog's panel as the screen's rectangle, 1080 x 1920.
+    auto& screen = panel->GetGameObject().AddComponent<ui::RectTransform>();
+    screen.SetOffsetMin({-540.0f, -960.0f});
+    screen.SetOffsetMax({540.0f, 960.0f});
+    panel->dialogAnchor->SetOffsetMin({-450.0f, -210.0f});
+    panel->dialogAnchor->SetOffsetMax({450.0f, 210.0f});
+    const struct {
+        Alignment alignment;
+        float anchor, bottom;  // the box's lower edge: anchor of the screen's height plus bottom
+    } cases[] = {
+        {Alignment::Top, 1.0f, -1.7f * 420.0f},
+        {Alignment::Bottom, 0.0f, 0.0f},
+        {Alignment::Center, 0.5f, -210.0f},
+        {Alignment::Top, 1.0f, -1.7f * 420.0f},
+    };
+    ASSERT_EQ(panel->dialogAnchor->ParentRect(), &screen);
+    const float height = screen.GetRect().height;
+    ASSERT_FLOAT_EQ(height, 1920.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        dialog->SetAlignment(c.alignment);
+        const float anchorY = panel->dialogAnchor->AnchorMin().y * height;
+        const float bottom = anchorY + panel->dialogAnchor->OffsetMin().y;
+        const float top = anchorY + panel->dialogAnchor->OffsetMax().y;
+        EXPECT_NEAR(bottom, c.anchor * height + c.bottom, 0.5f);
+        EXPECT_NEAR(top - bottom, 420.0f, 0.5f);
+        EXPECT_GE(bottom, 0.0f);
+        EXPECT_LE(top, height);
+    }
+}
+
 TEST_F(DialogPanelTest, TheHoleKeepsItsSizeOnATallScreenAndShrinksByTheRatioOnAWideOne) {
     const struct {
         int width, height;

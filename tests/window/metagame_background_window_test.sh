@@ -24,8 +24,9 @@ trap 'kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; cleanup' E
 for _ in $(seq 100); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool get_num_desktops >/dev/null 2>&1 || { echo "FAIL: the window manager did not start"; cat "$out/wm.log"; exit 1; }
 
-# The content's title data with the reload time set to 5 s.
-python3 - "$here/../../content/server/title-data.json" "$out/title-data.json" <<'PY'
+# The title data of the tests not about the level chest, with the reload time set to 5 s (after
+# the session's own, so that it is the one the game takes).
+python3 - "$out/no-chest-title-data.json" "$out/title-data.json" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
 data["KQ.QB.PlayFab.MetagameConfiguration"] = json.dumps({"applicationReloadTime": 5})
@@ -33,7 +34,7 @@ json.dump(data, open(sys.argv[2], "w"))
 PY
 
 "$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 4 --audio silent \
-  --title-data "$out/title-data.json" $popups_off >"$out/game.log" 2>&1 &
+  $popups_off --title-data "$out/title-data.json" >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="Metagame state: ChapterState"
 settle village 120 2

@@ -11,8 +11,10 @@ probe=$2
 fixture=$3
 d=$(mktemp -d)
 trap 'rm -rf "$d"' EXIT
+source "$(dirname "$0")/../apps/no_chest_title_data.sh"
+no_chest_title_data "$d/title-data.json"
 
-if ! "$game" --headless --player-level 4 --audio silent --data-dir "$d/data" --input "$fixture" \
+if ! "$game" --headless --metagame-tutorial off --title-data "$d/title-data.json" --player-level 4 --audio silent --data-dir "$d/data" --input "$fixture" \
      --screenshots "$d/shots" --screenshot-at 3.5,6 --frames 400 >"$d/out.txt" 2>&1; then
   tail -n 20 "$d/out.txt"
   echo "FAIL: the run exited with an error"

@@ -14,7 +14,7 @@ probe=$2
 out=$3
 source "$(dirname "$0")/xvfb_session.sh"
 record_browser
-"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 4 --audio silent >"$out/game.log" 2>&1 &
+"$game" --data-dir "$out/data" --size 540x960 --seed 7 --player-level 4 --audio silent $metagame_off >"$out/game.log" 2>&1 &
 game_pid=$!
 ready="Legal notice: waiting for the player"
 settle agegate 120 2

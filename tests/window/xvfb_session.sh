@@ -14,9 +14,15 @@ lessons_off="$lessons_off,ftue_lvl_0013_bs_dialog_01,ftue_lvl_0015_bs_popup_01,f
 # The metagame tutorial's dialogs and guided steps at main level index 4 wait for the player too.
 lessons_off="$lessons_off,ftue_lvl_0005_mg_dialog_01,ftue_lvl_0005_mg_dialog_03,ftue_lvl_0005_mg_dialog_05_part1"
 agegate_off="--tutorial-steps-off ftue_agegate_01,ftue_agegate_02"
-popups_off="$agegate_off,$lessons_off"
+# Below the events' unlock level the metagame tutorial also locks the Shop, Challenges and Social
+# panels: the tests that are not about it switch it off whole, and start without the level chest
+# that waits for the player at main level index 4.
+metagame_off="--metagame-tutorial off --title-data $out/no-chest-title-data.json"
+popups_off="$agegate_off,$lessons_off $metagame_off"
 rm -rf "$out"
 mkdir -p "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/../apps/no_chest_title_data.sh"
+no_chest_title_data "$out/no-chest-title-data.json"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/packages.txt lists it)"; exit 1; }
 done

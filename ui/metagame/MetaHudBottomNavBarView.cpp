@@ -1,5 +1,8 @@
 #include "ui/metagame/MetaHudBottomNavBarView.hpp"
 
+#include "platform/engine/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+
 namespace qb::ui::metagame {
 
 void MetaHudBottomNavBarView::Setup(std::vector<::ui::Button*> items, ::ui::RectTransform* highlight, float itemWidth) {
@@ -19,7 +22,17 @@ void MetaHudBottomNavBarView::UpdateHighlight(int index, bool) {
 }
 
 void MetaHudBottomNavBarView::LockButton(int index, bool state) {
-    if (auto* button = GetButton(index)) button->interactable = !state;
+    auto* button = GetButton(index);
+    if (button == nullptr) return;
+    button->interactable = !state;
+    // The dim goes on a group of the button's own (kept once added; a tutorial step that lets the
+    // button alone take touches works on the same group and gives its values back).
+    auto* group = button->GetGameObject().GetComponent<::ui::CanvasGroup>();
+    if (group == nullptr) {
+        if (!state) return;
+        group = &button->GetGameObject().AddComponent<::ui::CanvasGroup>();
+    }
+    group->alpha = state ? kLockedAlpha : 1.0f;
 }
 
 ::ui::Button* MetaHudBottomNavBarView::GetButton(int index) const {

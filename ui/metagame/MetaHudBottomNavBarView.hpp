@@ -15,6 +15,9 @@ public:
     const std::vector<engine::ObjectRef<::ui::Button>>& NavBarItems() const { return navBarItems_; }
     // instantly is accepted for the callers' sake; the highlight always jumps.
     void UpdateHighlight(int index, bool instantly);
+    // How opaque a locked button is drawn: dimmed, so that it looks locked and not just dead.
+    static constexpr float kLockedAlpha = 0.35f;
+    // A locked button takes no touch and is drawn dimmed; unlocked, it is drawn as before.
     void LockButton(int index, bool state);
     ::ui::Button* GetButton(int index) const;
     int CurrentHighlightIndex() const { return currentHighlightIndex_; }
