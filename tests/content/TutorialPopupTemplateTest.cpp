@@ -74,7 +74,8 @@ TEST(TutorialPopupTemplate, TheCharacterIsThePackedModelAndGreetsBetweenEnterAnd
     render::RegisterComponents(registry);
     qb::ui::framework::RegisterComponents(registry, methods);
     kq::qb::ftue::RegisterTutorialScreens(registry);
-    qb::ui::metagame::RegisterGrulk3DRenderer(registry);
+    kq::lib::utils::ComponentInjectors injectors;
+    qb::ui::metagame::RegisterGrulk3DRenderer(registry, injectors);
     kq::qb::bubbleshooter::RegisterLevelTemplateComponents(registry, [](const std::string& name) -> std::shared_ptr<const anim::AnimatorController> {
         const auto controller = GrulkAsset(name);
         return controller ? anim::AnimatorController::FromText(*controller) : nullptr;

@@ -23,6 +23,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 grep -q "scene loaded: bubbleshooter" "$out/game.log" || { echo "FAIL: the level did not load"; exit 1; }
+measure_window
 n=0
 shown_at=-1
 for _ in $(seq 400); do
@@ -34,7 +35,6 @@ for _ in $(seq 400); do
   sleep 0.5
 done
 [ "$shown_at" -ge 0 ] || { echo "FAIL: the result popup never showed"; tail -30 "$out/game.log"; exit 1; }
-measure_window
 # The character's place in the result popup (canvas units), below the level's name.
 first=$(printf '%s/shot_%03d.png' "$out" $((shown_at + 4)))
 second=$(printf '%s/shot_%03d.png' "$out" $((shown_at + 5)))

@@ -50,7 +50,7 @@ def star(i):
 def level_result_popup():
     frame = node("Frame", [centred(920, 1300), image(PANEL), group()], [
         node("LevelName", [rect((0, 1), (1, 1), (20, -170), (-20, -40)), label("", 64)]),
-        character_view("Grulk", "Frame/Grulk", centred(420, 420, 0, 330)),
+        character_view("Grulk", "Frame/Grulk", centred(400, 400, 0, 310)),
         node("Stars", [centred(800, 240, 0, -20)], [star(i) for i in range(3)]),
         node("ScoreCaption", [rect((0, 0), (1, 0), (20, 330), (-20, 400)), label("Score", 40, SOFT_TEXT, bold=False)]),
         node("Score", [rect((0, 0), (1, 0), (20, 220), (-20, 330)), label("0", 96)]),

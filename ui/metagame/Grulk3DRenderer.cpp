@@ -161,8 +161,9 @@ void Grulk3DRenderer::OnDestroy() {
     }
 }
 
-void RegisterGrulk3DRenderer(engine::ComponentRegistry& registry) {
+void RegisterGrulk3DRenderer(engine::ComponentRegistry& registry, kq::lib::utils::ComponentInjectors& injectors) {
     if (registry.Contains(Grulk3DRenderer::FullName)) return;
+    injectors.Add<Grulk3DRenderer>();
     registry.Register<Grulk3DRenderer>(Grulk3DRenderer::FullName, [](Grulk3DRenderer& r, const nlohmann::json& f) {
         engine::ReadField(f, "mode", r.mode);
         engine::ReadField(f, "grulk", r.grulk);

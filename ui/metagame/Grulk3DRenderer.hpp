@@ -16,6 +16,7 @@
 #include "foundation/GrulkAnimationParameters.hpp"
 #include "foundation/GrulkCharacter.hpp"
 #include "platform/animation/AnimatorController.hpp"
+#include "foundation/engine/ComponentInjectors.hpp"
 #include "platform/di/Container.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/ObjectRef.hpp"
@@ -118,7 +119,7 @@ private:
 };
 
 // "KQ.QB.UI.Grulk3DRenderer": mode, grulk, entryStateTrigger, renderOnSpawn, renderEveryFrame and
-// the studio's reference.
-void RegisterGrulk3DRenderer(engine::ComponentRegistry& registry);
+// the studio's reference; injected with the collection and the asset factory.
+void RegisterGrulk3DRenderer(engine::ComponentRegistry& registry, kq::lib::utils::ComponentInjectors& injectors);
 
 }  // namespace qb::ui::metagame
