@@ -1,7 +1,7 @@
 #include "apps/contexts/ProjectContext.hpp"
 
 #include "apps/standins/ChapterPlatformStandIn.hpp"
-#include "apps/standins/Grulk3DRendererStandIn.hpp"
+#include "ui/metagame/Grulk3DRenderer.hpp"
 #include "apps/standins/GrulkSelectionControllerStandIn.hpp"
 #include "ui/metagame/environment/EnvironmentComponents.hpp"
 #include "apps/standins/MetagamePanels.hpp"
@@ -170,7 +170,7 @@ void ProjectContext::SetUpScreens() {
     if (installers::LevelSceneSettings::standaloneScreens) kq::qb::level_ui::RegisterStandaloneScreens(components_, injectors_);
     standins::RegisterMetagamePanelStandIns(components_, injectors_);
     standins::RegisterGrulkSelectionControllerStandIn(components_);
-    standins::RegisterGrulk3DRendererStandIn(components_);
+    ::qb::ui::metagame::RegisterGrulk3DRenderer(components_, injectors_);
     // The metagame world's rig, scene parts and stand-in chapter platform.
     ::qb::ui::metagame::RegisterEnvironmentComponents(components_, injectors_);
     standins::RegisterChapterPlatformStandIn(components_);

@@ -15,6 +15,8 @@
 #include "apps/standins/LevelStandIns.hpp"
 #include "level_ui/tutorial/AppStart.hpp"
 #include "apps/standins/MetaStandIns.hpp"
+#include "board/config/IConfigurationSource.hpp"
+#include "foundation/registry/RegisterInjectable.hpp"
 #include "apps/standins/PendingStandIns.hpp"
 #include "apps/standins/ProjectSignalStandIns.hpp"
 #include "apps/standins/SocialStandIns.hpp"
@@ -236,7 +238,19 @@ void ProjectContextInstaller::InstallBindings(di::Container& container) {
     container.BindInterfacesAndSelfTo<playfab::InventoryService>().AsSingle();
     container.BindInterfacesAndSelfTo<playfab::CurrencyInventory>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<playfab::ConsumableItemsInventory>().AsSingle().NonLazy();
-    container.BindInterfacesAndSelfTo<GrulksCollectionService>().AsSingle();
+    // The collection stand-in answers its entries and the character for a level's colours from the
+    // "GrulkCharacterTable" asset.
+    container.BindInterfacesAndSelfTo<GrulksCollectionService>().AsSingle().FromMethod([](di::Container& c) {
+        auto collection = std::make_unique<GrulksCollectionService>();
+        collection->SetCharacterTable([&c]() -> std::optional<GrulkCharacterTable> {
+            const auto* source = c.TryResolve<lib::configs::IConfigurationSource>();
+            if (source == nullptr) return std::nullopt;
+            auto table = lib::configs::GetConfiguration<GrulkCharacterTable>(*source, lib::registry::BoundRegistry(c));
+            if (!table) return std::nullopt;
+            return *table;
+        });
+        return collection;
+    });
     container.BindInterfacesAndSelfTo<GachaService>().AsSingle();
     container.BindInterfacesAndSelfTo<playfab::PurchaseItemService>().AsSingle();
     container.BindInterfacesAndSelfTo<VillageProgressService>().AsSingle();

@@ -1,6 +1,8 @@
 #pragma once
 // Stand-ins of the metagame features: lives, character collection, chapters and village, reward
 // chests, daily bonus and quests, events and the challenge, badges and local notifications.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "platform/engine/LifetimeToken.hpp"
 
 #include "apps/standins/FoundationStandIns.hpp"
+#include "apps/standins/GrulkCharacterTable.hpp"
 #include "apps/standins/StandIn.hpp"
 #include "foundation/InvalidOperationException.hpp"
 #include "foundation/registry/ClassRegistry.hpp"
@@ -196,9 +199,24 @@ public:
     }
     // The collection panel's claim button claims a character for the run.
     void Claim(qb::bubbleshooter::GrulkCharacter character) { claimed_.insert(character); }
+    // An entry set by the caller, else the character's first entry in the character table (its
+    // model template; no stickers); null for a character in neither.
     const ::qb::ui::metagame::Grulk* GetGrulk(qb::bubbleshooter::GrulkCharacter character) const override {
-        const auto it = grulks_.find(character);
-        return it != grulks_.end() ? &it->second : nullptr;
+        if (const auto it = grulks_.find(character); it != grulks_.end()) return &it->second;
+        if (const auto it = fromTable_.find(character); it != fromTable_.end()) return &it->second;
+        const GrulkCharacterTable* table = Table();
+        if (table == nullptr) return nullptr;
+        const auto configuration = table->ConfigurationOf(character);
+        if (!configuration) return nullptr;
+        return &fromTable_.emplace(character, ::qb::ui::metagame::Grulk{character, 0, 0, configuration->Prefab}).first->second;
+    }
+    // The character table the entries and colours come from until the collection's own
+    // configuration exists; read on first use, as the configuration loads during the start-up.
+    using TableSource = std::function<std::optional<GrulkCharacterTable>()>;
+    void SetCharacterTable(TableSource source) {
+        tableSource_ = std::move(source);
+        table_.reset();
+        fromTable_.clear();
     }
     // The characters set that count as claimed, in number order.
     std::vector<qb::bubbleshooter::GrulkCharacter> GetClaimedCharacterGroups() const override {
@@ -208,14 +226,30 @@ public:
         }
         return claimed;
     }
-    // Until the collection's character table exists every level gets the playable character, whatever
-    // its colours; a level without colours gets none.
+    // The first table entry, in table order, whose colour is one of the level's; the character 14
+    // when none is (no table, or no colour matches).
+    static constexpr qb::bubbleshooter::GrulkCharacter kNoColourMatch{14};
     qb::bubbleshooter::GrulkCharacter GetAnyGrulkCharacterForColors(
         const std::vector<lib::rack::BubbleColor>& colors) const override {
-        return colors.empty() ? qb::bubbleshooter::GrulkCharacter::None : kPlayableGrulk;
+        if (const GrulkCharacterTable* table = Table()) {
+            for (const GrulkCharacterEntry& entry : table->grulks) {
+                if (std::find(colors.begin(), colors.end(), entry.color) != colors.end()) {
+                    return static_cast<qb::bubbleshooter::GrulkCharacter>(entry.grulk);
+                }
+            }
+        }
+        return kNoColourMatch;
     }
 
 private:
+    const GrulkCharacterTable* Table() const {
+        if (!table_ && tableSource_) table_ = tableSource_();
+        return table_ ? &*table_ : nullptr;
+    }
+
+    TableSource tableSource_;
+    mutable std::optional<GrulkCharacterTable> table_;
+    mutable std::map<qb::bubbleshooter::GrulkCharacter, ::qb::ui::metagame::Grulk> fromTable_;
     std::map<qb::bubbleshooter::GrulkCharacter, ::qb::ui::metagame::Grulk> grulks_;
     std::set<qb::bubbleshooter::GrulkCharacter> claimed_;
 };

@@ -28,6 +28,23 @@ void GrulkView::SetEntryStateTrigger(GrulkAnimationParameters trigger) {
     SetTrigger(trigger);
 }
 
+bool GrulkView::GoToAnimationFrame(const std::string& animationName, float normalisedTime) {
+    anim::Animator* animator = CachedAnimator();
+    if (animator == nullptr || !animator->Play(animationName, 0, normalisedTime)) return false;
+    animator->SetSpeed(0.0f);
+    return true;
+}
+
+void GrulkView::SetAnimatorController(std::shared_ptr<const anim::AnimatorController> controller) {
+    if (controller == nullptr) return;
+    auto* component = GetGameObject().GetComponentInChildren<anim::AnimatorComponent>(true);
+    if (component == nullptr) return;
+    // The component makes a new animator for the controller: look it up again.
+    component->SetController(std::move(controller));
+    animator_ = &component->GetAnimator();
+    animatorLookedUp_ = true;
+}
+
 void GrulkView::OnEnable() {
     if (entryStateTrigger_) {
         SetTrigger(*entryStateTrigger_);

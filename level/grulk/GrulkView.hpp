@@ -2,8 +2,10 @@
 // The view on a character model: its animator (looked up once in the model), its placement and
 // visibility, and the trigger that brings the model into the scene it appears in.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "level/grulk/GrulkAnimationParameters.hpp"
 #include "platform/animation/Animator.hpp"
@@ -26,6 +28,13 @@ public:
     // Sets the trigger of that name now and again the next time the model is enabled; entering the
     // level (EnterBubbleShooter) then also starts the idle variations.
     void SetEntryStateTrigger(GrulkAnimationParameters trigger);
+    // Fires the animator trigger named after the value now.
+    void SetAnimationTrigger(GrulkAnimationParameters trigger) { SetTrigger(trigger); }
+    // Holds the model in that animator state at normalisedTime passes of its clip (the animator
+    // stops advancing); false when the model has no animator or no such state.
+    bool GoToAnimationFrame(const std::string& animationName, float normalisedTime);
+    // Plays another animator controller from now on (the model's own when the screen has none).
+    void SetAnimatorController(std::shared_ptr<const anim::AnimatorController> controller);
 
     // Idle variations: an Idle trigger after a random wait in [min, max) seconds of game time,
     // repeated while the model is enabled.

@@ -50,6 +50,7 @@ void ReadResultTimings(LevelResultPopupCanvasController& p, const json& f) {
     ReadField(f, "emptyStarColor", p.emptyStarColor);
     ReadField(f, "filledStarColor", p.filledStarColor);
     ReadField(f, "showGrulk", p.showGrulk);
+    ReadField(f, "dynamicShadowColor", p.dynamicShadowColor);
     ReadField(f, "delayBeforeAnimationStart", p.delayBeforeAnimationStart);
     ReadField(f, "delayToRewardsPopupAutoClose", p.delayToRewardsPopupAutoClose);
     ReadField(f, "scoreCounterTime", p.scoreCounterTime);
@@ -81,7 +82,9 @@ void LinkResultParts(LevelResultPopupCanvasController& p, const json& f, const T
     p.collectibleContainer = ReadRefObject(f, "collectibleContainer", refs);
     p.collectibleCounter = ReadRef<::ui::Label>(f, "collectibleCounter", refs);
     p.collectibleIcon = ReadRef<::ui::Image>(f, "collectibleIcon", refs);
-    if (f.contains("grulkImage")) p.grulkImage = ReadRef<::ui::Image>(f, "grulkImage", refs);
+    if (f.contains("grulkImage")) p.grulkImage = ReadRef<::ui::Graphic>(f, "grulkImage", refs);
+    if (f.contains("grulkRenderer")) p.grulkRenderer = ReadRef<::qb::ui::sequences::IGrulk3DRenderer>(f, "grulkRenderer", refs);
+    if (f.contains("grulkShadowProjector")) p.grulkShadowProjector = ReadRef<render::ShadowProjector>(f, "grulkShadowProjector", refs);
 }
 
 // The continue offer's parts and its picture per offer type ({"desperateBuyType", "sprite"}).

@@ -60,6 +60,21 @@ void LevelResultPopupCanvasController::Awake() {
     }
     if (scoreCounter != nullptr) scoreCounter->SetText("0");
     if (collectibleCounter != nullptr) collectibleCounter->SetText("0");
+    // The shadow is drawn only under a shown character.
+    if (grulkShadowProjector != nullptr) grulkShadowProjector->SetEnabled(false);
+}
+
+void LevelResultPopupCanvasController::ShowGrulk() {
+    if (grulkImage != nullptr) grulkImage->SetEnabled(showGrulk);
+    const bubbleshooter::GrulkCharacter selected =
+        grulkSelectionService_ != nullptr ? grulkSelectionService_->SelectedGrulk() : bubbleshooter::GrulkCharacter::None;
+    if (!showGrulk || selected == bubbleshooter::GrulkCharacter::None) return;
+    if (grulkRenderer != nullptr) grulkRenderer->Spawn(selected, bubbleshooter::GrulkAnimationParameters::EnterCelebration);
+    if (grulkShadowProjector != nullptr) {
+        grulkShadowProjector->SetEnabled(true);
+        grulkShadowProjector->MarkDirty();
+        grulkShadowProjector->SetShadowColor(dynamicShadowColor);
+    }
 }
 
 void LevelResultPopupCanvasController::Setup(const lib::bubbleshooter::signals::LevelResultsSignal& signal) {
@@ -70,7 +85,7 @@ void LevelResultPopupCanvasController::Setup(const lib::bubbleshooter::signals::
     const bool hasCollectibles = !signal.CollectiblesIcon.empty();
     if (collectibleContainer != nullptr) collectibleContainer->SetActive(hasCollectibles);
     if (hasCollectibles && collectibleIcon != nullptr) collectibleIcon->SetSpriteName(signal.CollectiblesIcon);
-    if (grulkImage != nullptr) grulkImage->SetEnabled(showGrulk);
+    ShowGrulk();
 
     sequence_.Kill();
     autoClose_.Kill();

@@ -5,6 +5,8 @@
 //   scoreCounterTime (the counter loop sound plays meanwhile); the stars start with it, star 0 at
 //   once, star 1 after max(A, S), star k after star k-1 plus max((k-1) B, S) (A: delay before the
 //   stars, B: delay between stars, S: shrink time); the collectibles count with the score.
+// With showGrulk the selected character (when there is one) celebrates in the character renderer,
+// its shadow under it.
 // A star that has shrunk turns gold: it grows back, fades in, plays its victory sound and flashes
 // white. delayToRewardsPopupAutoClose (game time) after the sequence, the level view dims, every
 // popup down to the level screen is dismissed and LevelResultPopupClosedSignal fires.
@@ -22,6 +24,8 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/render/ShadowProjector.hpp"
+#include "ui/sequences/SequenceViews.hpp"
 #include "ui/framework/BaseCanvasController.hpp"
 #include "ui/framework/Overlays.hpp"
 
@@ -50,9 +54,13 @@ public:
     engine::GameObject* collectibleContainer = nullptr;
     ::ui::Label* collectibleCounter = nullptr;
     ::ui::Image* collectibleIcon = nullptr;
-    // The character's picture, shown exactly when showGrulk.
+    // The selected character celebrating the win: the renderer's image is shown exactly when
+    // showGrulk; its shadow is drawn under the model in dynamicShadowColor.
     bool showGrulk = true;
     ::ui::Graphic* grulkImage = nullptr;
+    ::qb::ui::sequences::IGrulk3DRenderer* grulkRenderer = nullptr;
+    render::ShadowProjector* grulkShadowProjector = nullptr;
+    engine::Color dynamicShadowColor{0.1f, 0.05f, 0.2f, 0.45f};
 
     // Timings (seconds), eases and the counters' curve over 0..1.
     float delayBeforeAnimationStart = 0.3f;
@@ -84,6 +92,8 @@ protected:
     void Awake() override;
 
 private:
+    // The character's image, model and shadow as showGrulk and the selection ask.
+    void ShowGrulk();
     ::tween::Sequence StarsSequence(int count);
     void TurnGold(int index);
     void Close();

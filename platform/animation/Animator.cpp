@@ -204,6 +204,13 @@ bool Animator::Play(std::string_view stateName, int layer) {
     return true;
 }
 
+bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    if (!Play(stateName, layer)) return false;
+    auto& current = layers_[static_cast<size_t>(layer)];
+    current.Time = normalizedTime * GetCurrentAnimatorStateInfo(layer).Length;
+    return true;
+}
+
 bool Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer) {
     const auto state = controller_->FindState(layer, stateName);
     if (!state) return false;

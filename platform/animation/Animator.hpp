@@ -90,6 +90,8 @@ public:
     // Moves a layer into a state at once (exit and enter callbacks as for a transition; a
     // running cross-fade is dropped, its next state hearing OnStateExit).
     bool Play(std::string_view stateName, int layer = 0);
+    // The same, the state entered at normalizedTime passes of its clip (0.5: half way through).
+    bool Play(std::string_view stateName, int layer, float normalizedTime);
     // Cross-fades a layer into a state over normalizedDuration times the current state's length
     // (the next state enters now and its weight rises as for a transition; a running cross-fade
     // is dropped first). Without a length to scale, or before the first update, it moves at once.

@@ -644,6 +644,44 @@ TEST_F(PresentationTemplates, TheCharacterModelsLookDistinctAndTheirControllerAn
     EXPECT_EQ(variations, (std::set<std::string>{"idle_variation_0", "idle_variation_1"}));
 }
 
+// The screens that show a character model (result and tutorial popups, the costume choice) drive
+// its own controller by their triggers, from the state the model waits in.
+TEST_F(PresentationTemplates, TheCharacterModelTakesTheScreensTriggers) {
+    struct Case {
+        std::vector<const char*> triggers;
+        const char* state;
+    };
+    const std::vector<Case> cases = {
+        {{"EnterCelebration"}, "celebration"},
+        {{"EnterFTUE"}, "ftue"},
+        {{"EnterFTUE", "ExitFTUE"}, "idle"},
+        {{"EnterCharacterCustomisation"}, "customisation"},
+        {{"EnterCharacterCustomisation", "ExitCharacterCustomisation"}, "idle"},
+        {{"ChangeCostume"}, "change_costume"},
+    };
+    const auto controller = ControllerOf("GrulkModel_03");
+    ASSERT_NE(controller, nullptr);
+    for (const Case& c : cases) {
+        anim::Animator animator(controller);
+        animator.Update(1.0f / 60.0f);
+        ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("entry"));
+        std::string path;
+        for (const char* trigger : c.triggers) {
+            path += std::string(trigger) + " ";
+            animator.SetTrigger(Hash(trigger));
+            animator.Update(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName(c.state)) << path << "-> " << c.state;
+    }
+    // Turned round into the new costume, the model poses for the choice again.
+    anim::Animator animator(controller);
+    animator.Update(1.0f / 60.0f);
+    animator.SetTrigger(Hash("ChangeCostume"));
+    animator.Update(1.0f / 60.0f);
+    SecondsUntilStateLeaves(animator);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("customisation"));
+}
+
 TEST_F(PresentationTemplates, TheCritterAnimatorsHaveTheTriggersTheFamilyDrives) {
     struct Case {
         const char* field;

@@ -18,6 +18,8 @@
 #include "level_ui/popups/LevelPopupsRegistration.hpp"
 #include "level_ui/standalone/StandaloneScreenRegistration.hpp"
 #include "presentation/scene/SceneViewComponents.hpp"
+#include "platform/render/RenderComponents.hpp"
+#include "ui/metagame/Grulk3DRenderer.hpp"
 #include "foundation/signals/FTUEStateEnterSignal.hpp"
 #include "foundation/signals/FTUEStateLeaveSignal.hpp"
 #include "level/input/ButtonPressedSignal.hpp"
@@ -83,6 +85,9 @@ struct Screens {
         kq::qb::level_ui::RegisterLevelPopups(registry, injectors);
         kq::qb::level_ui::RegisterStandaloneScreens(registry, injectors);
         kq::qb::bubbleshooter::RegisterSceneViewComponents(registry);
+        // The character views' camera, shadow and renderer, as the game registers them.
+        render::RegisterComponents(registry);
+        qb::ui::metagame::RegisterGrulk3DRenderer(registry, injectors);
         kq::standins::RegisterMetagamePanelStandIns(registry, injectors);
         kq::standins::RegisterGrulkSelectionControllerStandIn(registry);
         kq::standins::RegisterStandInScreens(registry);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,6 +26,10 @@
 #include "level_ui/popups/RetryPopupCanvasController.hpp"
 #include "level_ui/popups/TimeUpPopupCanvasController.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/render/ShadowProjector.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "tests/level/FixedGrulkSelection.hpp"
+#include "ui/sequences/SequenceViews.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "tests/ui/framework/ScreenFrameFixture.hpp"
@@ -72,6 +78,22 @@ const char* kEndScreens = R"({
     {"id": "Retry->Pregame", "from": "Retry", "to": "Pregame"}
   ]
 })";
+
+// The character renderer as the result popup drives it: the spawns it was asked for.
+class RecordingRenderer final : public ::qb::ui::sequences::IGrulk3DRenderer {
+public:
+    explicit RecordingRenderer(engine::Transform& transform) : transform_(transform) {}
+    void Spawn(kq::qb::bubbleshooter::GrulkCharacter character, kq::qb::bubbleshooter::GrulkAnimationParameters trigger) override {
+        spawns.emplace_back(character, trigger);
+    }
+    engine::Transform& RendererTransform() override { return transform_; }
+    void SetAnimationTrigger(kq::qb::bubbleshooter::GrulkAnimationParameters trigger) override { triggers.push_back(trigger); }
+    std::vector<std::pair<kq::qb::bubbleshooter::GrulkCharacter, kq::qb::bubbleshooter::GrulkAnimationParameters>> spawns;
+    std::vector<kq::qb::bubbleshooter::GrulkAnimationParameters> triggers;
+
+private:
+    engine::Transform& transform_;
+};
 
 // The result popup's timings under test; the layout's own values are longer.
 struct Timings {
@@ -160,11 +182,21 @@ protected:
         collected = &child("Counter", *container).AddComponent<ui::Label>();
         collected->SetText("9");
         icon = &child("Icon", *container).AddComponent<ui::Image>();
+        engine::GameObject& character = child("Grulk", object);
+        grulkImage = &character.AddComponent<ui::RawImage>();
+        grulkImage->SetEnabled(!showGrulk);  // the popup must set it
+        grulkRenderer = std::make_unique<RecordingRenderer>(character.GetTransform());
+        shadow = &child("Shadow", character).AddComponent<render::ShadowProjector>();
     }
 
     void SetUpResult(lu::LevelResultPopupCanvasController& p) {
         result = &p;
-        p.Construct(bus, nullptr, nullptr, nullptr);
+        p.Construct(bus, nullptr, nullptr, &grulkSelection);
+        p.showGrulk = showGrulk;
+        p.grulkImage = grulkImage;
+        p.grulkRenderer = grulkRenderer.get();
+        p.grulkShadowProjector = shadow;
+        p.dynamicShadowColor = {0.2f, 0.1f, 0.3f, 0.5f};
         p.stars = stars;
         p.starMouths = mouths;
         p.levelNumberLabel = levelLabel;
@@ -212,6 +244,11 @@ protected:
     lu::LevelResultPopupCanvasController* result = nullptr;
     std::vector<Offer*> offers;
     Pregame* pregame = nullptr;
+    bool showGrulk = true;
+    test_support::FixedGrulkSelection grulkSelection;
+    ui::RawImage* grulkImage = nullptr;
+    std::unique_ptr<RecordingRenderer> grulkRenderer;
+    render::ShadowProjector* shadow = nullptr;
     std::vector<ui::Image*> stars;
     std::vector<fw::ValueSaturation*> flashes;
     std::vector<engine::GameObject*> mouths;
@@ -325,6 +362,40 @@ TEST_F(EndScreens, TheResultPopupStartsEmptyAndCountsTheScoreToItsCeiling) {
     EXPECT_TRUE(victoryStars.empty()) << "no star runs for 0 stars";
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(stars[i]->GetGameObject().GetTransform().LocalScale().x, 1.0f);
 }
+
+// The selected character celebrates, over its shadow, exactly when the layout shows the character
+// and a character is selected; the image is shown exactly when the layout says so.
+struct CharacterCase {
+    const char* name;
+    bool showGrulk;
+    int selected;  // 0: None
+    bool spawned;
+};
+class ResultCharacter : public EndScreens, public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(ResultCharacter, CelebratesWhenShownAndSelected) {
+    const CharacterCase& c = GetParam();
+    showGrulk = c.showGrulk;
+    grulkSelection.Select(static_cast<kq::qb::bubbleshooter::GrulkCharacter>(c.selected), std::nullopt);
+    ShowResult(signals::LevelResultsSignal{7, 2, 100, 0, {}});
+    EXPECT_EQ(grulkImage->Enabled(), c.showGrulk);
+    using Spawn = std::pair<kq::qb::bubbleshooter::GrulkCharacter, kq::qb::bubbleshooter::GrulkAnimationParameters>;
+    const std::vector<Spawn> expected = c.spawned ? std::vector<Spawn>{{static_cast<kq::qb::bubbleshooter::GrulkCharacter>(c.selected),
+                                                                         kq::qb::bubbleshooter::GrulkAnimationParameters::EnterCelebration}}
+                                                  : std::vector<Spawn>{};
+    EXPECT_EQ(grulkRenderer->spawns, expected);
+    EXPECT_EQ(shadow->Enabled(), c.spawned) << "the shadow only under a shown character";
+    EXPECT_EQ(shadow->DirtyMarks(), c.spawned ? 1 : 0);
+    if (c.spawned) {
+        EXPECT_EQ(shadow->ShadowColor(), (engine::Color{0.2f, 0.1f, 0.3f, 0.5f}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndScreens, ResultCharacter,
+                         ::testing::Values(CharacterCase{"ShownAndSelected", true, 3, true},
+                                           CharacterCase{"ShownWithNoneSelected", true, 0, false},
+                                           CharacterCase{"HiddenAndSelected", false, 3, false}),
+                         [](const ::testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndScreens, CollectiblesCountOnlyWithAnIcon) {
     ShowResult(signals::LevelResultsSignal{7, 0, 10, 17, "collectible_cupcake"});

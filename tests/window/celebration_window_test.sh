@@ -3,8 +3,11 @@
 # and wins the first level, and the window is grabbed every half second from the level's load
 # until the result popup has closed. The test checks that the result popup was shown (the
 # celebration reached its last state), that the game went on to the next scene and ended with 0,
-# that nothing was logged as an error, and that the picture changed between the win and the
-# result screen (the camera's flight). Pictures: shot_NN.png, the last ones showing the flight.
+# that nothing was logged as an error, that the picture changed between the win and the
+# result screen (the camera's flight), and that the result popup's character celebrates: its
+# place above the stars changes between two grabs half a second apart once the popup stands (a
+# missing or still character leaves the panel there unchanged). Pictures: shot_NN.png, the last
+# ones showing the flight and the result popup.
 #   celebration_window_test.sh GAME PROBE OUTDIR
 set -euo pipefail
 game=$1
@@ -20,6 +23,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 grep -q "scene loaded: bubbleshooter" "$out/game.log" || { echo "FAIL: the level did not load"; exit 1; }
+measure_window
 n=0
 shown_at=-1
 for _ in $(seq 400); do
@@ -31,6 +35,13 @@ for _ in $(seq 400); do
   sleep 0.5
 done
 [ "$shown_at" -ge 0 ] || { echo "FAIL: the result popup never showed"; tail -30 "$out/game.log"; exit 1; }
+# The character's place in the result popup (canvas units), below the level's name.
+first=$(printf '%s/shot_%03d.png' "$out" $((shown_at + 4)))
+second=$(printf '%s/shot_%03d.png' "$out" $((shown_at + 5)))
+[ -f "$first" ] && [ -f "$second" ] || { echo "FAIL: the result popup was not grabbed twice"; exit 1; }
+moved=$(inside "$(changed "$first" "$second" 360 1100 720 1430)")
+echo "character pixels changed between $(basename "$first") and $(basename "$second"): $moved"
+[ "$moved" -gt 200 ] || { echo "FAIL: no character celebrates in the result popup"; exit 1; }
 status=0
 for _ in $(seq 600); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$game_pid" || status=$?

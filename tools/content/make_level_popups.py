@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the templates of the popups that end a level to content/commons_ui/: the level-complete
 label (a banner that fades in and out, then opens the result popup), the result popup (level name,
-score counter, three stars with their mouths, the collected event items and the character's
-picture), the time-up popup and the retry popup (retry and back-to-map buttons).
+score counter, three stars with their mouths, the collected event items and the celebrating
+character), the time-up popup and the retry popup (retry and back-to-map buttons).
 
 Run it after changing a layout and commit its output; the build packs content/ as it stands.
 
@@ -19,11 +19,12 @@ from make_overlays import (UI, UI_DIR, PANEL, BLUE, GREEN, GREY, GOLD, NAVY, SOF
                            colour, centred, button, canvas, group, transition_data)
 from make_startup_popups import write_template  # noqa: E402
 from make_level_screen import localised  # noqa: E402
+from character_view import character_view, shadow_path  # noqa: E402
 
 DIM = (0, 0, 0, 0.6)
 EMPTY_STAR = (0.3, 0.32, 0.4, 1)
 MOUTH = (0.45, 0.2, 0.1, 1)
-GRULK = (0.55, 0.35, 0.8, 1)
+GRULK_SHADOW = (0.12, 0.06, 0.22, 0.5)
 
 
 def fill():
@@ -49,7 +50,7 @@ def star(i):
 def level_result_popup():
     frame = node("Frame", [centred(920, 1300), image(PANEL), group()], [
         node("LevelName", [rect((0, 1), (1, 1), (20, -170), (-20, -40)), label("", 64)]),
-        node("Grulk", [centred(360, 360, 0, 300), image(GRULK, raycast=False)]),
+        character_view("Grulk", "Frame/Grulk", centred(400, 400, 0, 310)),
         node("Stars", [centred(800, 240, 0, -20)], [star(i) for i in range(3)]),
         node("ScoreCaption", [rect((0, 0), (1, 0), (20, 330), (-20, 400)), label("Score", 40, SOFT_TEXT, bold=False)]),
         node("Score", [rect((0, 0), (1, 0), (20, 220), (-20, 330)), label("0", 96)]),
@@ -65,6 +66,8 @@ def level_result_popup():
         "levelNumberLabel": {"ref": "Frame/LevelName"}, "scoreCounter": {"ref": "Frame/Score"},
         "collectibleContainer": {"ref": "Frame/Collectibles"}, "collectibleCounter": {"ref": "Frame/Collectibles/Counter"},
         "collectibleIcon": {"ref": "Frame/Collectibles/Icon"}, "showGrulk": True, "grulkImage": {"ref": "Frame/Grulk"},
+        "grulkRenderer": {"ref": "Frame/Grulk"}, "grulkShadowProjector": {"ref": shadow_path("Frame/Grulk")},
+        "dynamicShadowColor": colour(GRULK_SHADOW),
         "delayBeforeAnimationStart": 0.3, "delayToRewardsPopupAutoClose": 2.0, "scoreCounterTime": 1.2,
         "collectiblesCounterTime": 1.0, "delayAfterScoreAnimationToStarsAnimation": 0.5,
         "delayBetweenStarsAppearAnimation": 0.25, "starShrinkTime": 0.3, "starGrowTime": 0.4,

@@ -267,6 +267,13 @@ GRULK_CLIPS = {
     "celebration": lambda n, l: clip(n, l, True, hop(l, 0.35, squash=0.1), head_tilt((0.0, 0.0), (0.5, 10.0), (1.5, -10.0), (2.0, 0.0))),
     "level_fail": lambda n, l: clip(n, l, False, slump(l, 0.12, 0.82),
                                     head_tilt((0.0, 0.0), (0.6, -18.0), (1.8, -22.0)), eyes_open(l, 0.45)),
+    # The screens' states: greeting in a tutorial popup, posing for the costume choice, turning
+    # round into a new costume.
+    "ftue": lambda n, l: clip(n, l, True, hops(l, 2, 0.3, 0.08), head_tilt((0.0, 0.0), (0.5, 12.0), (1.0, 0.0), (1.5, -12.0), (2.0, 0.0)),
+                              blink(1.2)),
+    "customisation": lambda n, l: clip(n, l, True, breathing(l, 0.05), head_tilt((0.0, 0.0), (1.0, 6.0), (2.0, 0.0)), blink(0.8)),
+    "change_costume": lambda n, l: clip(n, l, False, hop(l, 0.5, squash=0.12),
+                                        [track(RIG, "localEulerAngles.z", (0.0, 0.0), (0.3, 0.0), (0.7, -360.0), (1.0, -360.0))]),
     "fail_idle": lambda n, l: clip(n, l, True, [track(RIG, "localPosition.y", (0.0, -0.12), (l, -0.12)),
                                                 track(RIG, "localScale.y", (0.0, 0.82), (l / 2, 0.85), (l, 0.82))],
                                    head_tilt((0.0, -22.0), (l, -22.0)), eyes_open(l, 0.45)),
@@ -309,7 +316,8 @@ GRULK_LEVEL_CONTROLLER = controller(
      parameter("HitGreat"), parameter("HitNegative"), parameter("RackResolve", "Bool"), parameter("LevelWin"),
      parameter("LevelFail"), parameter("PowerUp"), parameter("Worried", "Bool"), parameter("PowerUpAnticipation"),
      parameter("RandomStateIndex", "Int"), parameter("ReturnToIdle"), parameter("EnterBubbleShooter"),
-     parameter("EnterCelebration")],
+     parameter("EnterCelebration"), parameter("EnterFTUE"), parameter("ExitFTUE"), parameter("EnterCharacterCustomisation"),
+     parameter("ExitCharacterCustomisation"), parameter("ChangeCostume")],
     "entry",
     [grulk_state("entry", 1.0, loop=True),
      grulk_state("level_intro", 1.5, tag="Intro"),
@@ -326,7 +334,10 @@ GRULK_LEVEL_CONTROLLER = controller(
      grulk_state("level_win", 2.0, tag="LevelWin"),
      grulk_state("celebration", 2.0, loop=True),
      grulk_state("level_fail", 1.8, tag="LevelFail"),
-     grulk_state("fail_idle", 1.5, loop=True)],
+     grulk_state("fail_idle", 1.5, loop=True),
+     grulk_state("ftue", 2.0, loop=True),
+     grulk_state("customisation", 2.0, loop=True),
+     grulk_state("change_costume", 1.0)],
     [when("entry", "level_intro", ("EnterBubbleShooter", "If")),
      when("level_intro", "idle"),
      when("Any", "level_win", ("LevelWin", "If")),
@@ -357,7 +368,16 @@ GRULK_LEVEL_CONTROLLER = controller(
      when("hit_great", "idle"),
      when("hit_negative", "idle"),
      when("power_up_anticipation", "idle"),
-     when("power_up", "idle")])
+     when("power_up", "idle"),
+     # The screens that show the model (result and tutorial popups, costume choice) fire these; the
+     # level never does.
+     when("Any", "celebration", ("EnterCelebration", "If")),
+     when("Any", "ftue", ("EnterFTUE", "If")),
+     when("ftue", "idle", ("ExitFTUE", "If")),
+     when("Any", "customisation", ("EnterCharacterCustomisation", "If")),
+     when("customisation", "idle", ("ExitCharacterCustomisation", "If")),
+     when("Any", "change_costume", ("ChangeCostume", "If")),
+     when("change_costume", "customisation")])
 GRULK_LEVEL_CONTROLLER["layers"][0]["stateMachines"] = [IDLE_MACHINE]
 
 # The character in the metagame's screens (collection, rewards, costume choice).

@@ -16,6 +16,7 @@ import os
 from make_overlays import (BLUE, GOLD, GREEN, GREY, NAVY, PANEL, RED, SOFT_TEXT, UI_DIR, WHITE, button, canvas,
                            centred, colour, image, label, node, rect)
 from make_startup_popups import write_template
+from character_view import character_view
 
 FTUE = "KQ.QB.FTUE."
 SHADE = (0, 0, 0, 0.6)
@@ -69,16 +70,9 @@ def dialog():
 
 
 def character():
-    """The popup's character at the frame's lower left: a placeholder body with two eyes, which
-    walks in when the popup has appeared and out when it closes."""
-    return node("Character", [centred(200, 240, -390, -570), {"class": "KQ.QB.UI.Grulk3DRenderer", "fields": {
-        "hiddenOffsetX": -700, "walkTime": 0.4}}], [
-        node("Body", [rect(), image(BLUE, raycast=False)]),
-        dot("EyeLeft", 56, -45, 70, WHITE),
-        dot("EyeRight", 56, 45, 70, WHITE),
-        dot("PupilLeft", 24, -40, 66, NAVY),
-        dot("PupilRight", 24, 50, 66, NAVY),
-    ])
+    """The popup's character at the frame's lower left: the first character's model, which greets
+    the player when the popup has appeared (EnterFTUE) and stops when it closes (ExitFTUE)."""
+    return character_view("Character", "Frame/Character", centred(300, 300, -370, -540), grulk=1)
 
 
 def popup():
