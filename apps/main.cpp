@@ -34,6 +34,7 @@
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/UrlOpener.hpp"
+#include "platform/render/DebugLines.hpp"
 #include "foundation/environment/BuildInfo.hpp"
 #include "foundation/environment/BuildSettings.hpp"
 
@@ -161,6 +162,15 @@ int main(int argc, char** argv) {
         }
         if (arg == "--demos") {
             demos = true;
+            continue;
+        }
+        if (arg == "--gizmos") {
+            // Development lines (the axes of objects carrying DrawAxisHandles) exist only in
+            // debug builds.
+            if (!render::DebugLines::Enable()) {
+                std::cerr << "--gizmos needs a debug build; this is a release build\n";
+                return 2;
+            }
             continue;
         }
         if (arg == "--player-level" && i + 1 < argc) {

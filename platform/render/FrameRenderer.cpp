@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/render/DebugLines.hpp"
 #include "platform/render/Graphics.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderSettings.hpp"
@@ -175,6 +176,7 @@ void FrameRenderer::DrawFrame() {
     for (Camera* camera : CameraOrder()) DrawCamera(*camera);
     DrawUiLayers(nullptr, width_, height_);
     Graphics::ClearPending();
+    DebugLines::ClearPending();
 }
 
 void FrameRenderer::DrawCamera(Camera& camera) {
@@ -213,6 +215,7 @@ void FrameRenderer::DrawCamera(Camera& camera) {
                         scratch_);
         Submit(camera, width, height, scratch_, material != nullptr ? material->Blend() : BlendMode::Alpha);
     }
+    DrawDebugLines(camera, width, height);
     Flush();
     DrawUiLayers(&camera, width, height);
     Pass pass(*this, camera, width, height);
@@ -227,6 +230,32 @@ void FrameRenderer::DrawCamera(Camera& camera) {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     camera.RunPostDrawHooks();
+}
+
+void FrameRenderer::DrawDebugLines(const Camera& camera, int width, int height) {
+    const float half = DebugLines::kWidthPixels * 0.5f;
+    for (const DebugLine& line : DebugLines::Pending()) {
+        if (!camera.Draws(line.layer)) continue;
+        const engine::Vector3 a = camera.WorldToViewportPoint(line.start);
+        const engine::Vector3 b = camera.WorldToViewportPoint(line.end);
+        const auto outside = [&](float z) { return z < camera.NearClipPlane() || z > camera.FarClipPlane(); };
+        if (outside(a.z) || outside(b.z)) continue;
+        // A band kWidthPixels wide around the segment in output pixels (from the lower left); a
+        // segment seen end on is a square dot.
+        const engine::Vector2 p{a.x * static_cast<float>(width), a.y * static_cast<float>(height)};
+        const engine::Vector2 q{b.x * static_cast<float>(width), b.y * static_cast<float>(height)};
+        engine::Vector2 along{q.x - p.x, q.y - p.y};
+        const float length = std::sqrt(along.x * along.x + along.y * along.y);
+        along = length > 1e-4f ? engine::Vector2{along.x / length * half, along.y / length * half} : engine::Vector2{half, 0.0f};
+        const engine::Vector2 side{-along.y, along.x};
+        const engine::Vector3 corners[4] = {{p.x - along.x - side.x, p.y - along.y - side.y, 0.0f},
+                                            {q.x + along.x - side.x, q.y + along.y - side.y, 0.0f},
+                                            {q.x + along.x + side.x, q.y + along.y + side.y, 0.0f},
+                                            {p.x - along.x + side.x, p.y - along.y + side.y, 0.0f}};
+        scratch_.Clear();
+        scratch_.AddQuad(corners, line.color);
+        SubmitPixels(width, height, scratch_, BlendMode::Alpha);
+    }
 }
 
 int FrameRenderer::BeginBatch(const Geometry& geometry, BlendMode blend) {

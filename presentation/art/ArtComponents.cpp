@@ -5,6 +5,7 @@
 #include "platform/engine/JsonFields.hpp"
 #include "presentation/art/AnimTriggerBroadcaster.hpp"
 #include "presentation/art/CreateTilingMesh.hpp"
+#include "presentation/art/DrawAxisHandles.hpp"
 #include "presentation/art/Follow.hpp"
 #include "presentation/art/IKGrounder.hpp"
 #include "presentation/art/IKUpVecPosition.hpp"
@@ -61,6 +62,8 @@ void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::D
         engine::ReadField(f, "PointCount", mesh.PointCount);
         engine::ReadField(f, "CreateMeshNow", mesh.CreateMeshNow);
     });
+    registry.Register<DrawAxisHandles>("DrawAxisHandles",
+                                       [](DrawAxisHandles& axes, const nlohmann::json& f) { engine::ReadField(f, "scale", axes.scale); });
     registry.Register<lib::tools::animationtotexture::ShowMeshStats>("KQ.Lib.Tools.AnimationToTexture.ShowMeshStats");
     registry.Register<AnimTriggerBroadcaster>("AnimTriggerBroadcaster", [](AnimTriggerBroadcaster& b, const nlohmann::json& f) {
         // Entries without a name or a key are skipped: they could fire nothing.

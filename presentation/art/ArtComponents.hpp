@@ -10,6 +10,7 @@
 //   "IKUpVecPosition"   boneChain (array of paths), offset
 //   "Follow"            parent (path), translation, tx, ty, tz, rotation, rx, ry, rz
 //   "CreateTilingMesh"  PointCount, CreateMeshNow
+//   "DrawAxisHandles"   scale (its axes are drawn only with --gizmos in a debug build)
 //   "KQ.Lib.Tools.AnimationToTexture.ShowMeshStats"  no fields
 //   "AnimTriggerBroadcaster"  m_triggers [{m_triggerName, m_keyCode}], m_bools [{m_boolName,
 //                       m_keyCode}] (key codes: SDL key names); debug builds only
