@@ -4,6 +4,7 @@
 
 #include "platform/engine/JsonFields.hpp"
 #include "presentation/art/AnimTriggerBroadcaster.hpp"
+#include "presentation/art/AnimationRetargeting.hpp"
 #include "presentation/art/CreateTilingMesh.hpp"
 #include "presentation/art/DrawAxisHandles.hpp"
 #include "presentation/art/Follow.hpp"
@@ -62,6 +63,15 @@ void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::D
         engine::ReadField(f, "PointCount", mesh.PointCount);
         engine::ReadField(f, "CreateMeshNow", mesh.CreateMeshNow);
     });
+    registry.Register<AnimationRetargetingRuntime>(
+        "AnimationRetargetingRuntime", [](AnimationRetargetingRuntime& runtime, const nlohmann::json& f) {
+            if (f.contains("retargetAsset") && f["retargetAsset"].is_object()) {
+                auto asset = std::make_shared<AnimationRetargetingAsset>();
+                if (AnimationRetargetingAsset::Read(f["retargetAsset"], *asset)) runtime.retargetAsset = std::move(asset);
+            }
+            engine::ReadField(f, "m_HipScaleAdjustment", runtime.m_HipScaleAdjustment);
+            engine::ReadField(f, "doTransistionCompensation", runtime.doTransistionCompensation);
+        });
     registry.Register<DrawAxisHandles>("DrawAxisHandles",
                                        [](DrawAxisHandles& axes, const nlohmann::json& f) { engine::ReadField(f, "scale", axes.scale); });
     registry.Register<lib::tools::animationtotexture::ShowMeshStats>("KQ.Lib.Tools.AnimationToTexture.ShowMeshStats");
