@@ -13,6 +13,7 @@
 #include "platform/render/RenderSettings.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Shader.hpp"
 #include "platform/render/ShaderGlobals.hpp"
 #include "platform/render/UiLayer.hpp"
 
@@ -207,12 +208,26 @@ void FrameRenderer::DrawCamera(Camera& camera) {
     for (const InstancedDraw& draw : Graphics::Pending()) {
         if (!camera.Draws(draw.layer)) continue;
         scratch_.Clear();
+        std::vector<std::size_t> firsts;
+        firsts.reserve(draw.instances.size() + 1);
         for (const InstanceTransform& t : draw.instances) {
+            firsts.push_back(scratch_.vertices.size());
             MeshRenderer::AppendMesh(*draw.mesh, t.position, t.rotation, t.scale, scratch_);
         }
+        firsts.push_back(scratch_.vertices.size());
         const Material* material = draw.material.get();
         Programs::Apply(material != nullptr ? material->Program() : ProgramId::Unlit, PropertyLookup(&draw.block, material),
                         scratch_);
+        // A "_Color" vector array in the draw's block then tints each copy by its own entry.
+        if (const auto tints = draw.block.GetVectorArray(Shader::PropertyToID("_Color"))) {
+            for (std::size_t i = 0; i < draw.instances.size() && i < tints->size(); ++i) {
+                const Vector4 tint = (*tints)[i];
+                for (std::size_t v = firsts[i]; v < firsts[i + 1]; ++v) {
+                    engine::Color& c = scratch_.vertices[v].color;
+                    c = {c.r * tint.x, c.g * tint.y, c.b * tint.z, c.a * tint.w};
+                }
+            }
+        }
         Submit(camera, width, height, scratch_, material != nullptr ? material->Blend() : BlendMode::Alpha);
     }
     DrawDebugLines(camera, width, height);
