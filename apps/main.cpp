@@ -41,11 +41,23 @@
 namespace {
 constexpr int kMaxFrames = 100000000;
 constexpr int kMaxPlayerLevel = 1000000;
+
+// --gizmos: development lines (the axes of objects carrying DrawAxisHandles) exist only in debug
+// builds; false (said) in a release build.
+bool EnableGizmos() {
+    if (render::DebugLines::Enable()) return true;
+    std::cerr << "--gizmos needs a debug build; this is a release build\n";
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> all(argv + 1, argv + argc);
+    std::vector<std::string> all(argv + 1, argv + argc);
     if (std::find(all.begin(), all.end(), "--level-runner") != all.end()) {
+        if (std::find(all.begin(), all.end(), "--gizmos") != all.end()) {
+            if (!EnableGizmos()) return 2;
+            std::erase(all, "--gizmos");
+        }
         std::string error;
         const auto options = kq::apps::ParseLevelRunnerArguments(all, error);
         if (!options) {
@@ -165,12 +177,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--gizmos") {
-            // Development lines (the axes of objects carrying DrawAxisHandles) exist only in
-            // debug builds.
-            if (!render::DebugLines::Enable()) {
-                std::cerr << "--gizmos needs a debug build; this is a release build\n";
-                return 2;
-            }
+            if (!EnableGizmos()) return 2;
             continue;
         }
         if (arg == "--player-level" && i + 1 < argc) {

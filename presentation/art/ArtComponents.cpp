@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/JsonFields.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/render/TextureLibrary.hpp"
 #include "presentation/art/AnimTriggerBroadcaster.hpp"
 #include "presentation/art/AnimationRetargeting.hpp"
@@ -97,7 +98,11 @@ void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::D
         engine::ReadField(f, "spawnPositionRange", s.spawnPositionRange);
         engine::ReadField(f, "useRandomColors", s.useRandomColors);
         if (const auto it = f.find("startColor"); it != f.end()) {
-            lib::serialization::JsonCodec<lib::curves::Gradient>::Read(*it, s.startColor);
+            try {
+                lib::serialization::JsonCodec<lib::curves::Gradient>::Read(*it, s.startColor);
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("Spawner startColor cannot be read: ") + e.what());
+            }
         }
     });
     registry.Register<baked::BakeVfx>("Art.VFX.BakedVfx.Scripts.BakeVfx");
