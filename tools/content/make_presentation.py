@@ -532,9 +532,11 @@ def rackend_arm():
     return [shoulder, pole, rig]
 
 
-# The win celebration's sparkles: one instanced draw of small additive quads scattered around the
-# celebration on the overlay camera's layer, each copy a colour of a gold-to-rose gradient. The
-# spawner's own seed (0) gives every win the same scatter.
+# The win celebration's sparkles: one instanced draw of small round quads on the overlay camera's
+# layer, each copy a colour of a gold-to-rose gradient. The celebration is made at the camera rig,
+# which stands where the camera is, so the sparkles stand 15 units ahead of it (short of the board,
+# some 19 units away) and scatter up to 4 units around that point. The spawner's own seed (0) gives
+# every win the same scatter.
 SPARKLE_MATERIAL = "mat_celebration_sparkle"
 
 
@@ -542,12 +544,12 @@ def celebration_sparkles():
     gold, rose, white = (1.0, 0.85, 0.3, 1.0), (1.0, 0.45, 0.7, 1.0), (1.0, 1.0, 1.0, 1.0)
     gradient = {"colorKeys": [{"color": dict(zip("rgba", c)), "time": t} for c, t in ((gold, 0.0), (rose, 0.6), (white, 1.0))],
                 "alphaKeys": [{"alpha": 1.0, "time": 0.0}], "mode": 0}
-    return node("Sparkles", layer=LAYERS["BubbleShooterOverlay"], scale=(0.28, 0.28, 0.28),
+    return node("Sparkles", layer=LAYERS["BubbleShooterOverlay"], position=(0.0, 0.0, 15.0), scale=(0.2, 0.2, 0.2),
                 components=[component("Art.VFX.BakedVfx.Scripts.Spawner", mesh="Quad", material=SPARKLE_MATERIAL,
                                       renderLayer=8, count=90, randomTimeOffset=0.6, useSpawnerScale=True,
                                       useRandomRotation=True, rotationRandomness=1.0,
                                       rotationRandomnessRange=vec(0.0, 0.0, 360.0),
-                                      spawnPositionRange={"x": 0.8, "y": 4.0}, useRandomColors=True,
+                                      spawnPositionRange={"x": 0.5, "y": 4.0}, useRandomColors=True,
                                       startColor=gradient)])
 
 
@@ -1030,7 +1032,7 @@ def materials():
         result[setup["segmentMaterial"]] = material("Line", colors={"_Color": (1.0, 1.0, 1.0, 0.9)})
         result[setup["trailMaterial"]] = material("Highlight", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)},
                                                   floats={"_Intensity": 1.0})
-    result[SPARKLE_MATERIAL] = material("Sprite", blend=1, colors={"_Color": (1.0, 1.0, 1.0, 1.0)},
+    result[SPARKLE_MATERIAL] = material("Sprite", blend=0, colors={"_Color": (1.0, 1.0, 1.0, 1.0)},
                                         textures={"_MainTex": "tex_bubble_plain"})
     for entry in load_config("RescueCharacterVfxConfiguration")["critterMaterials"]:
         result[entry["Material"]] = material("Sprite", colors={"_Color": CRITTER_COLORS[entry["BubbleColor"]]})
