@@ -77,9 +77,7 @@ void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::D
         });
     namespace baked = vfx::bakedvfx::scripts;
     registry.Register<baked::Spawner>("Art.VFX.BakedVfx.Scripts.Spawner", [](baked::Spawner& s, const nlohmann::json& f) {
-        if (const auto it = f.find("mesh"); it != f.end() && it->is_string() && it->get<std::string>() == "Quad") {
-            s.mesh = render::Mesh::Quad();
-        }
+        if (const auto it = f.find("mesh"); it != f.end() && it->is_string()) s.mesh = render::Mesh::BuiltIn(it->get<std::string>());
         if (const auto it = f.find("material"); it != f.end() && it->is_string()) {
             s.material = render::TextureLibrary::FindMaterial(it->get<std::string>());
         }
