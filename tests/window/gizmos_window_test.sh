@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Development lines in a real SDL window on a virtual X display: the level runner plays the first
-# escort level twice, once as a developer sees it and once with --gizmos (this is a debug build).
+# escort level twice with one seed (so one board), once as a developer sees it and once with
+# --gizmos (this is a debug build).
 # With --gizmos the escort object's axes (its DrawAxisHandles) are drawn over it from its middle:
 # right in pure red and up in pure green, which the picture without them lacks there, and forward in
 # pure blue, which points away from the camera and so shows as a dot. The rest of the board is the
@@ -20,7 +21,7 @@ run() {
   shift
   mkdir -p "$out/$name"
   cp "$level" "$out/$name/level.json"
-  "$game" --level-runner "levelFilePath=$out/$name/level.json" --data-dir "$out/$name/data" --title-data "$title_data" "$@" \
+  "$game" --level-runner "levelFilePath=$out/$name/level.json" --data-dir "$out/$name/data" --title-data "$title_data" --seed 7 "$@" \
     >"$out/game.log" 2>&1 &
   game_pid=$!
   ready="Debug panel: "
