@@ -34,17 +34,30 @@
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/UrlOpener.hpp"
+#include "platform/render/DebugLines.hpp"
 #include "foundation/environment/BuildInfo.hpp"
 #include "foundation/environment/BuildSettings.hpp"
 
 namespace {
 constexpr int kMaxFrames = 100000000;
 constexpr int kMaxPlayerLevel = 1000000;
+
+// --gizmos: development lines (the axes of objects carrying DrawAxisHandles) exist only in debug
+// builds; false (said) in a release build.
+bool EnableGizmos() {
+    if (render::DebugLines::Enable()) return true;
+    std::cerr << "--gizmos needs a debug build; this is a release build\n";
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> all(argv + 1, argv + argc);
+    std::vector<std::string> all(argv + 1, argv + argc);
     if (std::find(all.begin(), all.end(), "--level-runner") != all.end()) {
+        if (std::find(all.begin(), all.end(), "--gizmos") != all.end()) {
+            if (!EnableGizmos()) return 2;
+            std::erase(all, "--gizmos");
+        }
         std::string error;
         const auto options = kq::apps::ParseLevelRunnerArguments(all, error);
         if (!options) {
@@ -161,6 +174,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--demos") {
             demos = true;
+            continue;
+        }
+        if (arg == "--gizmos") {
+            if (!EnableGizmos()) return 2;
             continue;
         }
         if (arg == "--player-level" && i + 1 < argc) {

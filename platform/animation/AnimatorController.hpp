@@ -126,6 +126,7 @@ struct AnimatorLayerDescription {
 
 class AnimatorController {
 public:
+    virtual ~AnimatorController() = default;
     // Finds a clip asset by name (null when there is none).
     using ClipSource = std::function<std::shared_ptr<const AnimationClip>(const std::string& name)>;
 
@@ -142,7 +143,7 @@ public:
     std::optional<int> FindState(int layer, std::string_view name) const;
     std::optional<int> FindMachine(int layer, std::string_view name) const;
 
-private:
+protected:
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorLayerDescription> layers_;
 };

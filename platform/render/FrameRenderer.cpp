@@ -7,11 +7,13 @@
 
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/render/DebugLines.hpp"
 #include "platform/render/Graphics.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Shader.hpp"
 #include "platform/render/ShaderGlobals.hpp"
 #include "platform/render/UiLayer.hpp"
 
@@ -175,6 +177,7 @@ void FrameRenderer::DrawFrame() {
     for (Camera* camera : CameraOrder()) DrawCamera(*camera);
     DrawUiLayers(nullptr, width_, height_);
     Graphics::ClearPending();
+    DebugLines::ClearPending();
 }
 
 void FrameRenderer::DrawCamera(Camera& camera) {
@@ -205,14 +208,29 @@ void FrameRenderer::DrawCamera(Camera& camera) {
     for (const InstancedDraw& draw : Graphics::Pending()) {
         if (!camera.Draws(draw.layer)) continue;
         scratch_.Clear();
+        std::vector<std::size_t> firsts;
+        firsts.reserve(draw.instances.size() + 1);
         for (const InstanceTransform& t : draw.instances) {
+            firsts.push_back(scratch_.vertices.size());
             MeshRenderer::AppendMesh(*draw.mesh, t.position, t.rotation, t.scale, scratch_);
         }
+        firsts.push_back(scratch_.vertices.size());
         const Material* material = draw.material.get();
         Programs::Apply(material != nullptr ? material->Program() : ProgramId::Unlit, PropertyLookup(&draw.block, material),
                         scratch_);
+        // A "_Color" vector array in the draw's block then tints each copy by its own entry.
+        if (const auto tints = draw.block.GetVectorArray(Shader::PropertyToID("_Color"))) {
+            for (std::size_t i = 0; i < draw.instances.size() && i < tints->size(); ++i) {
+                const Vector4 tint = (*tints)[i];
+                for (std::size_t v = firsts[i]; v < firsts[i + 1]; ++v) {
+                    engine::Color& c = scratch_.vertices[v].color;
+                    c = {c.r * tint.x, c.g * tint.y, c.b * tint.z, c.a * tint.w};
+                }
+            }
+        }
         Submit(camera, width, height, scratch_, material != nullptr ? material->Blend() : BlendMode::Alpha);
     }
+    DrawDebugLines(camera, width, height);
     Flush();
     DrawUiLayers(&camera, width, height);
     Pass pass(*this, camera, width, height);
@@ -227,6 +245,32 @@ void FrameRenderer::DrawCamera(Camera& camera) {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     camera.RunPostDrawHooks();
+}
+
+void FrameRenderer::DrawDebugLines(const Camera& camera, int width, int height) {
+    const float half = DebugLines::kWidthPixels * 0.5f;
+    for (const DebugLine& line : DebugLines::Pending()) {
+        if (!camera.Draws(line.layer)) continue;
+        const engine::Vector3 a = camera.WorldToViewportPoint(line.start);
+        const engine::Vector3 b = camera.WorldToViewportPoint(line.end);
+        const auto outside = [&](float z) { return z < camera.NearClipPlane() || z > camera.FarClipPlane(); };
+        if (outside(a.z) || outside(b.z)) continue;
+        // A band kWidthPixels wide around the segment in output pixels (from the lower left); a
+        // segment seen end on is a square dot.
+        const engine::Vector2 p{a.x * static_cast<float>(width), a.y * static_cast<float>(height)};
+        const engine::Vector2 q{b.x * static_cast<float>(width), b.y * static_cast<float>(height)};
+        engine::Vector2 along{q.x - p.x, q.y - p.y};
+        const float length = std::sqrt(along.x * along.x + along.y * along.y);
+        along = length > 1e-4f ? engine::Vector2{along.x / length * half, along.y / length * half} : engine::Vector2{half, 0.0f};
+        const engine::Vector2 side{-along.y, along.x};
+        const engine::Vector3 corners[4] = {{p.x - along.x - side.x, p.y - along.y - side.y, 0.0f},
+                                            {q.x + along.x - side.x, q.y + along.y - side.y, 0.0f},
+                                            {q.x + along.x + side.x, q.y + along.y + side.y, 0.0f},
+                                            {p.x - along.x + side.x, p.y - along.y + side.y, 0.0f}};
+        scratch_.Clear();
+        scratch_.AddQuad(corners, line.color);
+        SubmitPixels(width, height, scratch_, BlendMode::Alpha);
+    }
 }
 
 int FrameRenderer::BeginBatch(const Geometry& geometry, BlendMode blend) {

@@ -1,9 +1,9 @@
 #pragma once
 // The one drawing path: every enabled camera, in ascending depth, clears by its flags, runs its
 // pre-draw hooks, draws the renderers on the layers it draws that its view holds (ascending
-// sorting order, then farther first) and the queued instanced draws, then its post effects; a
-// camera with a target texture draws there and the pixels are read back into it. Triangles go
-// to SDL_RenderGeometry with per-vertex colour, each vertex projected by the camera, fogged by
+// sorting order, then farther first), the queued instanced draws and development lines, then its
+// post effects; a camera with a target texture draws there and the pixels are read back into it.
+// Triangles go to SDL_RenderGeometry with per-vertex colour, each vertex projected by the camera, fogged by
 // its distance when fog is on. The SDL renderer may be a window's or a software renderer over a
 // surface (RenderTarget makes either).
 #include <cstdint>
@@ -50,7 +50,8 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Draws one frame of every camera (clears to black first) and drops the queued instanced draws.
+    // Draws one frame of every camera (clears to black first) and drops the queued instanced draws
+    // and development lines.
     void DrawFrame();
     // The output's pixels now.
     Texture2D ReadPixels() const;
@@ -65,6 +66,8 @@ private:
     class Pass;
     class InterfacePass;
     void DrawCamera(Camera& camera);
+    // Draws the queued development lines of the camera's layers over what it drew.
+    void DrawDebugLines(const Camera& camera, int width, int height);
     // Draws the interface layers of the camera (null: the overlay ones over the frame).
     void DrawUiLayers(const Camera* camera, int width, int height);
     // Appends triangles given in output pixels from the lower left corner.

@@ -1,6 +1,6 @@
 #pragma once
 // Per-object material values keyed by shader property id: floats, colours, four-float vectors,
-// float arrays, textures by asset name and textures by handle. A renderer takes a copy of a
+// float arrays, vector arrays, textures by asset name and textures by handle. A renderer takes a copy of a
 // block; its values win over the material's, which win over the program's defaults.
 #include <cstdint>
 #include <map>
@@ -45,6 +45,7 @@ public:
     void SetColor(int propertyId, engine::Color value) { values_[propertyId] = value; }
     void SetVector(int propertyId, Vector4 value) { values_[propertyId] = value; }
     void SetFloatArray(int propertyId, std::vector<float> values) { values_[propertyId] = std::move(values); }
+    void SetVectorArray(int propertyId, std::vector<Vector4> values) { values_[propertyId] = std::move(values); }
     void SetTexture(int propertyId, std::string texture) { values_[propertyId] = std::move(texture); }
     void SetTexture(int propertyId, TextureHandle texture) { values_[propertyId] = std::move(texture); }
 
@@ -53,6 +54,9 @@ public:
     std::optional<engine::Color> GetColor(int propertyId) const { return Get<engine::Color>(propertyId); }
     std::optional<Vector4> GetVector(int propertyId) const { return Get<Vector4>(propertyId); }
     std::optional<std::vector<float>> GetFloatArray(int propertyId) const { return Get<std::vector<float>>(propertyId); }
+    std::optional<std::vector<Vector4>> GetVectorArray(int propertyId) const {
+        return Get<std::vector<Vector4>>(propertyId);
+    }
     // A texture set by asset name.
     std::optional<std::string> GetTexture(int propertyId) const { return Get<std::string>(propertyId); }
     // A texture set by handle.
@@ -81,7 +85,8 @@ private:
         return std::nullopt;
     }
 
-    std::map<int, std::variant<float, engine::Color, Vector4, std::vector<float>, std::string, TextureHandle>> values_;
+    std::map<int, std::variant<float, engine::Color, Vector4, std::vector<float>, std::string, TextureHandle,
+                                 std::vector<Vector4>>> values_;
     std::shared_ptr<uint64_t> generation_ = std::make_shared<uint64_t>(0);
 };
 

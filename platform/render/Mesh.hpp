@@ -3,6 +3,7 @@
 // one per vertex), triangles as index triples, and bounds given by the mesh's maker (optional).
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Bounds.hpp"
@@ -24,6 +25,9 @@ struct Mesh {
 
     // A unit quad in the x-y plane centred on the origin, uv 0..1.
     static std::shared_ptr<const Mesh> Quad();
+    // The render layer's own mesh of that name ("Quad"), which content may name without packing it;
+    // null for any other name.
+    static std::shared_ptr<const Mesh> BuiltIn(std::string_view name);
     engine::Bounds LocalBounds() const;
     // Whether every triangle index names a vertex and uv / colours / tangents are absent or complete.
     bool IsValid() const;

@@ -4,6 +4,8 @@
 
 namespace render {
 
+std::shared_ptr<const Mesh> Mesh::BuiltIn(std::string_view name) { return name == "Quad" ? Quad() : nullptr; }
+
 std::shared_ptr<const Mesh> Mesh::Quad() {
     static const auto quad = std::make_shared<const Mesh>(Mesh{
         {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}},

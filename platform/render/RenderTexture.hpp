@@ -12,8 +12,24 @@
 
 namespace render {
 
+// The formats a render texture's descriptor names (its `format` value).
+enum class RenderTextureFormat {
+    ARGB32 = 0,  // 8 bits per channel
+    Depth = 1,
+    ARGBHalf = 2,  // 16-bit float per channel
+    RGB565 = 4,
+    ARGB4444 = 5,
+    Default = 7,
+    DefaultHDR = 9,
+    ARGBFloat = 11,  // 32-bit float per channel
+    RFloat = 14,
+    R8 = 16,
+};
+// The format's name ("ARGB32", ...); "Unknown" for a value the list does not name.
+const char* RenderTextureFormatName(int format);
+
 struct RenderTextureDescriptor {
-    int format = 0;  // 32-bit ARGB
+    int format = 0;  // a RenderTextureFormat value; 0 is 32-bit ARGB
     int depthBits = 16;
     int antiAliasing = 1;  // samples per pixel
     int wrapMode = 1;      // clamp
@@ -32,6 +48,11 @@ public:
     const RenderTextureDescriptor& Descriptor() const { return descriptor_; }
     // The pixels of the last frame drawn into it (transparent black before the first).
     const std::shared_ptr<Texture2D>& Pixels() const { return pixels_; }
+
+    // The render texture that reading pixels back (Texture2D::ReadPixels) reads from; none at
+    // first. Whoever sets it for a read-back sets the previous one back afterwards.
+    static const std::shared_ptr<RenderTexture>& Active();
+    static void SetActive(std::shared_ptr<RenderTexture> texture);
 
 private:
     int width_;

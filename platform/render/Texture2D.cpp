@@ -8,6 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/engine/Log.hpp"
+#include "platform/render/RenderTexture.hpp"
+
 namespace render {
 namespace {
 
@@ -49,6 +52,45 @@ std::vector<std::uint8_t> SaveToMemory(const std::vector<std::uint8_t>& pixels, 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : Texture2D(width, height) {
+    format_ = format;
+    if (mipChain) {
+        for (int side = std::max(width_, height_); side > 1; side /= 2) ++mipCount_;
+    }
+}
+
+const char* TextureFormatName(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::ARGB32:
+            return "ARGB32";
+        case TextureFormat::RGBAHalf:
+            return "RGBAHalf";
+        case TextureFormat::RGBAFloat:
+            return "RGBAFloat";
+    }
+    return "Unknown";
+}
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    const std::shared_ptr<RenderTexture>& active = RenderTexture::Active();
+    if (!active) {
+        engine::Log::Error("ReadPixels: no render texture is active to read from");
+        return false;
+    }
+    const Texture2D& source = *active->Pixels();
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const int sx = x + column, sy = y + row, dx = destX + column, dy = destY + row;
+            if (sx < 0 || sy < 0 || sx >= source.width_ || sy >= source.height_) continue;
+            if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) continue;
+            std::memcpy(&pixels_[(static_cast<size_t>(dy) * width_ + dx) * 4],
+                        &source.pixels_[(static_cast<size_t>(sy) * source.width_ + sx) * 4], 4);
+        }
+    }
+    ++revision_;
+    return true;
+}
 
 engine::Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);

@@ -3,8 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/JsonFields.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "presentation/art/AnimTriggerBroadcaster.hpp"
+#include "presentation/art/AnimationRetargeting.hpp"
+#include "presentation/art/BakedVfxSpawner.hpp"
 #include "presentation/art/CreateTilingMesh.hpp"
+#include "presentation/art/DrawAxisHandles.hpp"
 #include "presentation/art/Follow.hpp"
 #include "presentation/art/IKGrounder.hpp"
 #include "presentation/art/IKUpVecPosition.hpp"
@@ -61,6 +66,46 @@ void RegisterArtComponents(engine::ComponentRegistry& registry, vfxplayground::D
         engine::ReadField(f, "PointCount", mesh.PointCount);
         engine::ReadField(f, "CreateMeshNow", mesh.CreateMeshNow);
     });
+    registry.Register<AnimationRetargetingRuntime>(
+        "AnimationRetargetingRuntime", [](AnimationRetargetingRuntime& runtime, const nlohmann::json& f) {
+            if (f.contains("retargetAsset") && f["retargetAsset"].is_object()) {
+                auto asset = std::make_shared<AnimationRetargetingAsset>();
+                if (AnimationRetargetingAsset::Read(f["retargetAsset"], *asset)) runtime.retargetAsset = std::move(asset);
+            }
+            engine::ReadField(f, "m_HipScaleAdjustment", runtime.m_HipScaleAdjustment);
+            engine::ReadField(f, "doTransistionCompensation", runtime.doTransistionCompensation);
+        });
+    namespace baked = vfx::bakedvfx::scripts;
+    registry.Register<baked::Spawner>("Art.VFX.BakedVfx.Scripts.Spawner", [](baked::Spawner& s, const nlohmann::json& f) {
+        if (const auto it = f.find("mesh"); it != f.end() && it->is_string()) s.mesh = render::Mesh::BuiltIn(it->get<std::string>());
+        if (const auto it = f.find("material"); it != f.end() && it->is_string()) {
+            s.material = render::TextureLibrary::FindMaterial(it->get<std::string>());
+        }
+        int layer = static_cast<int>(s.renderLayer);
+        engine::ReadField(f, "renderLayer", layer);
+        s.renderLayer = static_cast<lib::utils::LayerUtils::Layers>(layer);
+        engine::ReadField(f, "executeInEditMode", s.executeInEditMode);
+        engine::ReadField(f, "count", s.count);
+        engine::ReadField(f, "randomTimeOffset", s.randomTimeOffset);
+        engine::ReadField(f, "updateMatricesEveryFrame", s.updateMatricesEveryFrame);
+        engine::ReadField(f, "useSpawnerScale", s.useSpawnerScale);
+        engine::ReadField(f, "useRandomSeedOnEachSetup", s.useRandomSeedOnEachSetup);
+        engine::ReadField(f, "useRandomRotation", s.useRandomRotation);
+        engine::ReadField(f, "rotationRandomness", s.rotationRandomness);
+        engine::ReadField(f, "rotationRandomnessRange", s.rotationRandomnessRange);
+        engine::ReadField(f, "spawnPositionRange", s.spawnPositionRange);
+        engine::ReadField(f, "useRandomColors", s.useRandomColors);
+        if (const auto it = f.find("startColor"); it != f.end()) {
+            try {
+                lib::serialization::JsonCodec<lib::curves::Gradient>::Read(*it, s.startColor);
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("Spawner startColor cannot be read: ") + e.what());
+            }
+        }
+    });
+    registry.Register<baked::BakeVfx>("Art.VFX.BakedVfx.Scripts.BakeVfx");
+    registry.Register<DrawAxisHandles>("DrawAxisHandles",
+                                       [](DrawAxisHandles& axes, const nlohmann::json& f) { engine::ReadField(f, "scale", axes.scale); });
     registry.Register<lib::tools::animationtotexture::ShowMeshStats>("KQ.Lib.Tools.AnimationToTexture.ShowMeshStats");
     registry.Register<AnimTriggerBroadcaster>("AnimTriggerBroadcaster", [](AnimTriggerBroadcaster& b, const nlohmann::json& f) {
         // Entries without a name or a key are skipped: they could fire nothing.

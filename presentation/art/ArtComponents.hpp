@@ -10,6 +10,14 @@
 //   "IKUpVecPosition"   boneChain (array of paths), offset
 //   "Follow"            parent (path), translation, tx, ty, tz, rotation, rx, ry, rz
 //   "CreateTilingMesh"  PointCount, CreateMeshNow
+//   "AnimationRetargetingRuntime"  retargetAsset (the asset's record in place),
+//                       m_HipScaleAdjustment, doTransistionCompensation; needs the object's animator
+//   "Art.VFX.BakedVfx.Scripts.Spawner"  mesh ("Quad"), material (asset name), renderLayer, count,
+//                       randomTimeOffset, updateMatricesEveryFrame, useSpawnerScale,
+//                       useRandomSeedOnEachSetup, useRandomRotation, rotationRandomness,
+//                       rotationRandomnessRange, spawnPositionRange, useRandomColors, startColor
+//   "Art.VFX.BakedVfx.Scripts.BakeVfx"  no fields
+//   "DrawAxisHandles"   scale (its axes are drawn only with --gizmos in a debug build)
 //   "KQ.Lib.Tools.AnimationToTexture.ShowMeshStats"  no fields
 //   "AnimTriggerBroadcaster"  m_triggers [{m_triggerName, m_keyCode}], m_bools [{m_boolName,
 //                       m_keyCode}] (key codes: SDL key names); debug builds only

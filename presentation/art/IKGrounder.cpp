@@ -14,7 +14,9 @@ void IKGrounder::UpdateGrounder() {
     if (ik == nullptr || !ik->end) return;
     innerBound.y = innerRadius;
     outerBound.y = outerRadius;
-    const engine::Vector3 origin = GetTransform().LocalToWorldMatrix().MultiplyVector(position);
+    // The grounding point is a point of this object's space: where the object stands counts, so
+    // a rig measures against its own grounding point wherever it is placed in the world.
+    const engine::Vector3 origin = GetTransform().TransformPoint(position);
     const engine::Vector3 target = ik->end->Position();
     weight = DBF(origin, target, outerBound, innerBound);
     ik->SetWeight(weight);

@@ -12,7 +12,7 @@ class SimpleTwoBoneIK;
 
 class IKGrounder : public engine::Component {
 public:
-    // The grounding point in this object's space, taken as an offset (rotation and scale only).
+    // The grounding point in this object's space (its place, rotation and scale apply).
     engine::Vector3 position;
     float innerRadius = 0.05f;
     float outerRadius = 0.1f;

@@ -34,6 +34,21 @@ engine::Quaternion Lerp(engine::Quaternion a, engine::Quaternion b, float t) {
                        a.w * s + b.w * side * t});
 }
 
+engine::Quaternion Slerp(engine::Quaternion a, engine::Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float cosine = Dot(a, b);
+    if (cosine < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosine = -cosine;
+    }
+    // Nearly the same rotation: the arc is a line, and sin of its angle too small to divide by.
+    if (cosine > 0.9995f) return Lerp(a, b, t);
+    const float angle = std::acos(std::min(cosine, 1.0f));
+    const float sa = std::sin((1.0f - t) * angle) / std::sin(angle);
+    const float sb = std::sin(t * angle) / std::sin(angle);
+    return Normalized({a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb});
+}
+
 engine::Vector3 LerpClamped(engine::Vector3 a, engine::Vector3 b, float t) {
     return engine::Vector3::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
 }

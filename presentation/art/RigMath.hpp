@@ -13,6 +13,8 @@ engine::Quaternion Normalized(engine::Quaternion q);
 engine::Quaternion AngleAxis(float degrees, engine::Vector3 axis);
 // Normalised linear interpolation along the shorter arc, t clamped to 0..1.
 engine::Quaternion Lerp(engine::Quaternion a, engine::Quaternion b, float t);
+// Spherical interpolation along the shorter arc at constant angular speed, t clamped to 0..1.
+engine::Quaternion Slerp(engine::Quaternion a, engine::Quaternion b, float t);
 // Linear interpolation with t clamped to 0..1.
 engine::Vector3 LerpClamped(engine::Vector3 a, engine::Vector3 b, float t);
 

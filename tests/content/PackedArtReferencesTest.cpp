@@ -18,6 +18,7 @@
 #include "foundation/engine/LayerUtils.hpp"
 #include "platform/engine/LayerMask.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/render/Mesh.hpp"
 #include "platform/render/Texture2D.hpp"
 
 namespace {
@@ -103,6 +104,8 @@ const Packed& Content() {
 
 // Why the named asset is not what the reference needs, or empty when it is.
 std::string Fault(const Named& reference) {
+    // The render layer's own meshes are no assets.
+    if (reference.kind == Reference::Mesh && render::Mesh::BuiltIn(reference.name)) return {};
     const auto& assets = Content().assets;
     const auto it = assets.find(reference.name);
     if (it == assets.end()) return "no bundle packs it";

@@ -26,6 +26,7 @@
 #include "board/components/tags/ColoredBubbleTag.hpp"
 #include "board/components/tags/MultiMatcherTag.hpp"
 #include "board/components/tags/RescueCharacterTag.hpp"
+#include "presentation/art/ArtComponents.hpp"
 #include "presentation/views/KindViewConfigurations.hpp"
 #include "foundation/backend/TitleDataReceivedSignal.hpp"
 #include "foundation/configuration/ConfigsProvider.hpp"
@@ -267,6 +268,9 @@ public:
         kq::qb::bubbleshooter::RegisterAnimatorStateBehaviours();  // as the project context does
         // The continue offer's row items are level templates too.
         kq::qb::level_ui::RegisterLevelPopups(components_, popupInjectors_);
+        // The rig solvers and art tools the characters and effects carry, as the project context
+        // registers them.
+        kq::art::RegisterArtComponents(components_);
     }
     engine::GameObject* Instantiate(const std::string& assetName, Vector3 position, engine::Quaternion rotation,
                                     engine::Transform* parent) override {

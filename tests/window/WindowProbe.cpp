@@ -8,6 +8,8 @@
 //   window_probe state TITLE                the window manager's state of the window (WM_STATE):
 //                                           "normal", "iconic" (minimised) or "withdrawn"
 //   window_probe screen OUT.png             the whole screen's pixels now, as a person sees it
+//   window_probe count A.png R G B X0 Y0 X1 Y1
+//       prints how many pixels inside the box are close to the colour (0..255 a channel)
 //   window_probe diff A.png B.png X0 Y0 X1 Y1
 //       prints "inside N outside M": pixels that differ clearly inside the box (x0 <= x < x1,
 //       y0 <= y < y1, from the top left) and outside it
@@ -16,6 +18,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -148,12 +151,33 @@ int Diff(char** argv) {
     return 0;
 }
 
+int Count(char** argv) {
+    render::Texture2D a(1, 1);
+    if (!Load(argv[2], a)) {
+        std::cerr << "the picture cannot be read\n";
+        return 1;
+    }
+    const int r = std::atoi(argv[3]), g = std::atoi(argv[4]), b = std::atoi(argv[5]);
+    const int x0 = std::atoi(argv[6]), y0 = std::atoi(argv[7]), x1 = std::atoi(argv[8]), y1 = std::atoi(argv[9]);
+    long count = 0;
+    const auto& p = a.RawPixels();
+    for (int y = std::max(y0, 0); y < std::min(y1, a.Height()); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, a.Width()); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
+            if (std::abs(p[i] - r) + std::abs(p[i + 1] - g) + std::abs(p[i + 2] - b) < 60) ++count;
+        }
+    }
+    std::cout << count << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 8 && std::string(argv[1]) == "diff") return Diff(argv);
+    if (argc >= 10 && std::string(argv[1]) == "count") return Count(argv);
     if (argc < 3) {
-        std::cerr << "usage: window_probe capture|geometry|close|state TITLE [OUT] | screen OUT | diff A B X0 Y0 X1 Y1\n";
+        std::cerr << "usage: window_probe capture|geometry|close|state TITLE [OUT] | screen OUT | diff A B X0 Y0 X1 Y1 | count A R G B X0 Y0 X1 Y1\n";
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

@@ -79,13 +79,17 @@ def vec(x=0.0, y=0.0, z=0.0):
     return {"x": x, "y": y, "z": z}
 
 
-def node(name, *, layer=DEFAULT_LAYER, position=None, scale=None, active=True, components=None, children=None):
+def node(name, *, layer=DEFAULT_LAYER, position=None, rotation=None, scale=None, active=True, components=None,
+         children=None):
+    """rotation: a quaternion (x, y, z, w)."""
     result = {"name": name, "layer": layer}
     if not active:
         result["active"] = False
     transform = {}
     if position is not None:
         transform["position"] = vec(*position)
+    if rotation is not None:
+        transform["rotation"] = dict(zip("xyzw", rotation))
     if scale is not None:
         transform["scale"] = vec(*scale)
     if transform:
@@ -507,6 +511,68 @@ def escort_placeholder_body(name, color, size, children=None):
 CLOCK_FILL_MATERIAL = {"program": "Fill", "blend": 0, "colors": {"_Color": {"r": 1.0, "g": 1.0, "b": 1.0, "a": 1.0}}}
 
 
+# The rack-end character's reaching arm: a shoulder, elbow and hand chain (bones along their +y,
+# which is the axis SimpleTwoBoneIK's default rotations aim at the handle) that an IKGrounder on
+# the high-five anchor weights by how near the hand is to it: 1 within 0.1, 0 beyond 0.45. Raised
+# at rest, the hand starts within reach of the anchor, so the arm bends towards it and then holds
+# it wherever the character moves. Each bone turns a quarter about y, like the solved pose, so the
+# segment pictures (turned back on their child nodes) face the camera. The hand and the anchor
+# carry DrawAxisHandles: their axes show with --gizmos in a debug build.
+ARM_BONE = 0.25
+ARM_COLOR = {"r": 0.58, "g": 0.38, "b": 0.82, "a": 1.0}
+QUARTER_ABOUT_Y = (0.0, 0.7071068, 0.0, 0.7071068)
+BACK_ABOUT_Y = (0.0, -0.7071068, 0.0, 0.7071068)
+SHOULDER = (-0.4, 0.1, -0.05)
+HIGH_FIVE_ANCHOR = (-0.6, 0.4, 0.0)
+
+
+def arm_segment(name, length):
+    return node(name, layer=CHARACTER_LAYER, rotation=QUARTER_ABOUT_Y,
+                components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain", color=ARM_COLOR,
+                                      size={"x": 0.14, "y": length + 0.08}, pivot={"x": 0.5, "y": 0.15},
+                                      sortingOrder=6)])
+
+
+def rackend_arm():
+    hand = node("Hand", layer=CHARACTER_LAYER, position=(0.0, ARM_BONE, 0.0),
+                components=[component("DrawAxisHandles", scale=0.3)],
+                children=[node("Palm", layer=CHARACTER_LAYER, rotation=QUARTER_ABOUT_Y,
+                               components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
+                                                     color=ARM_COLOR, size={"x": 0.2, "y": 0.2}, sortingOrder=7)])])
+    elbow = node("Elbow", layer=CHARACTER_LAYER, position=(0.0, ARM_BONE, 0.0),
+                 children=[arm_segment("Forearm", ARM_BONE), hand])
+    shoulder = node("Shoulder", layer=CHARACTER_LAYER, position=SHOULDER, rotation=BACK_ABOUT_Y,
+                    children=[arm_segment("UpperArm", ARM_BONE), elbow])
+    rig = node("ArmRig", layer=CHARACTER_LAYER,
+               components=[component("SimpleTwoBoneIK", start="../Shoulder", mid="../Shoulder/Elbow",
+                                     end="../Shoulder/Elbow/Hand", upVec="../ArmPole",
+                                     handle="../EscortObjectHighFiveAnchor",
+                                     weightDriver="../EscortObjectHighFiveAnchor")])
+    pole = node("ArmPole", layer=CHARACTER_LAYER, position=(-0.9, -0.3, 0.0))
+    return [shoulder, pole, rig]
+
+
+# The win celebration's sparkles: one instanced draw of small round quads on the overlay camera's
+# layer, each copy a colour of a gold-to-rose gradient. The celebration is made at the camera rig,
+# which stands where the camera is, so the sparkles stand 15 units ahead of it (short of the board,
+# some 19 units away) and scatter up to 4 units around that point. The spawner's own seed (0) gives
+# every win the same scatter.
+SPARKLE_MATERIAL = "mat_celebration_sparkle"
+
+
+def celebration_sparkles():
+    gold, rose, white = (1.0, 0.85, 0.3, 1.0), (1.0, 0.45, 0.7, 1.0), (1.0, 1.0, 1.0, 1.0)
+    gradient = {"colorKeys": [{"color": dict(zip("rgba", c)), "time": t} for c, t in ((gold, 0.0), (rose, 0.6), (white, 1.0))],
+                "alphaKeys": [{"alpha": 1.0, "time": 0.0}], "mode": 0}
+    return node("Sparkles", layer=LAYERS["BubbleShooterOverlay"], position=(0.0, 0.0, 15.0), scale=(0.2, 0.2, 0.2),
+                components=[component("Art.VFX.BakedVfx.Scripts.Spawner", mesh="Quad", material=SPARKLE_MATERIAL,
+                                      renderLayer=8, count=90, randomTimeOffset=0.6, useSpawnerScale=True,
+                                      useRandomRotation=True, rotationRandomness=1.0,
+                                      rotationRandomnessRange=vec(0.0, 0.0, 360.0),
+                                      spawnPositionRange={"x": 0.5, "y": 4.0}, useRandomColors=True,
+                                      startColor=gradient)])
+
+
 def clock_face():
     fill = node("Fill", layer=CHARACTER_LAYER, position=(0.0, 0.0, -0.01),
                 components=[component("Render.SpriteRenderer", sprite="tex_bubble_plain",
@@ -653,7 +719,9 @@ def level_templates():
         "EscortObject": node("EscortObject", layer=CHARACTER_LAYER, position=ESCORT_START_POSITION,
                              components=[component(ANIMATOR, controller="EscortObjectController"),
                                          component(QB + "EscortObjectView", placeAtStartPosition=False,
-                                                   ghostingRenderers=[{"ref": "Body"}])],
+                                                   ghostingRenderers=[{"ref": "Body"}]),
+                                         # Its axes show with --gizmos in a debug build.
+                                         component("DrawAxisHandles", scale=0.6)],
                              children=[escort_placeholder_body("Body", ESCORT_OBJECT_COLOR, (0.8, 0.8)),
                                        node("Ghost", active=False), node("Trail")]),
         "RackendCharacter": node("RackendCharacter", layer=CHARACTER_LAYER,
@@ -671,7 +739,10 @@ def level_templates():
                                  children=[escort_placeholder_body("Body", RACKEND_CHARACTER_COLOR, (1.2, 1.6),
                                                                    children=[node("EyeLeft", position=(-0.15, 0.35, -0.2)),
                                                                              node("EyeRight", position=(0.15, 0.35, -0.2))]),
-                                           node("EscortObjectHighFiveAnchor", position=(-0.6, 0.4, 0.0))]),
+                                           node("EscortObjectHighFiveAnchor", position=HIGH_FIVE_ANCHOR,
+                                                components=[component("IKGrounder", innerRadius=0.1, outerRadius=0.45),
+                                                            component("DrawAxisHandles", scale=0.3)]),
+                                           *rackend_arm()]),
         "EscortBarrier": node("EscortBarrier", children=[node("Left"), node("Right"), node("Gate")]),
         "WidescreenBorder": node("WidescreenBorder", layer=UI_LAYER, children=[node("Left"), node("Right")]),
         "AimLine": aim_line(),
@@ -680,7 +751,8 @@ def level_templates():
         "RackEndCritterRescue": rack_end("RackEndCritterRescue", "Nest"),
         "RackEndEscort": rack_end("RackEndEscort", "Moon", "Path"),
         "RackEndTimeAttack": rack_end("RackEndTimeAttack", "Hourglass"),
-        "VfxLevelCelebration": node("VfxLevelCelebration", layer=EFFECTS_LAYER, children=[node("Confetti"), node("Sparkles")]),
+        "VfxLevelCelebration": node("VfxLevelCelebration", layer=EFFECTS_LAYER,
+                                    children=[node("Confetti"), celebration_sparkles()]),
         "VfxBubbleParticlesBurst": node("VfxBubbleParticlesBurst", layer=EFFECTS_LAYER),
         "BlurTransition": blur_transition(),
         # The continue offer's row items (DesperateBuyGrulkPowerItem, DesperateBuyPowerUpItem) are
@@ -980,6 +1052,8 @@ def materials():
         result[setup["segmentMaterial"]] = material("Line", colors={"_Color": (1.0, 1.0, 1.0, 0.9)})
         result[setup["trailMaterial"]] = material("Highlight", blend=1, colors={"_Color": (1.0, 0.96, 0.8, 0.5)},
                                                   floats={"_Intensity": 1.0})
+    result[SPARKLE_MATERIAL] = material("Sprite", blend=0, colors={"_Color": (1.0, 1.0, 1.0, 1.0)},
+                                        textures={"_MainTex": "tex_bubble_plain"})
     for entry in load_config("RescueCharacterVfxConfiguration")["critterMaterials"]:
         result[entry["Material"]] = material("Sprite", colors={"_Color": CRITTER_COLORS[entry["BubbleColor"]]})
     return result

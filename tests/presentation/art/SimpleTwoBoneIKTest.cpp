@@ -193,19 +193,20 @@ TEST_F(IKGrounderTest, WeightFallsFromOneInsideTheInnerRadiusToZeroBeyondTheOute
 
 TEST_F(IKGrounderTest, DrivesTheChainWeightFromWhereItsEndIs) {
     BuildChain(1, 1, Vector3::Forward(), {0, 0, 0}, {0, 0, 1.5f}, {0, 1, 0.75f});
-    // The grounding point is an offset: the grounder's rotation and scale apply, its position not.
+    // The grounding point is a point of the grounder's space: its place, rotation and scale apply.
     engine::Transform& ground = Make("ground", {10, 0, 0});
     ground.SetLocalRotation(Quaternion::Euler({0, 0, 90}));
     ground.SetLocalScale({2, 2, 2});
     auto& grounder = ground.GetGameObject().AddComponent<IKGrounder>();
-    grounder.position = {0, 1, 0};  // (-2, 0, 0) once turned and scaled
+    grounder.position = {0, 1, 0};  // (8, 0, 0): (-2, 0, 0) once turned and scaled, from (10, 0, 0)
     grounder.setIK(*ik);
 
     struct Case {
         Vector3 endAt;
         float expected;
     };
-    for (const Case& c : {Case{{-2, 0.02f, 0}, 1.0f}, Case{{-2, 0, 0.075f}, 0.5f}, Case{{-2, 0.5f, 0}, 0.0f}}) {
+    for (const Case& c : {Case{{8, 0.02f, 0}, 1.0f}, Case{{8, 0, 0.075f}, 0.5f}, Case{{8, 0.5f, 0}, 0.0f},
+                         Case{{-2, 0, 0}, 0.0f}}) {
         end->SetPosition(c.endAt);
         grounder.LateUpdate();
         EXPECT_NEAR(grounder.weight, c.expected, 1e-4f) << c.endAt;
