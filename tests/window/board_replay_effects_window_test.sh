@@ -15,7 +15,7 @@
 #   spawner: a player past level 17 (seeded) lets the simulated player play level 18, whose board
 #     holds a spawner. The trace must show the board's spawner step playing, its sound and new bubble
 #     views entering their idle state during it; the board must change between the grabs.
-#     Pictures: level.png, spawn_NN.png.
+#     Pictures: board.png (after the first shots), spawn_NN.png.
 #   clearrack: a player past level 30 who bought 3000 coins in the desktop store starts level 31
 #     from the Village with the level tutorial off, buys the clear-rack power (the power-up bar's third button), arms it and
 #     shoots straight up. The trace must show the power's view in the launcher, the pre-chain step
@@ -100,21 +100,26 @@ if [ "$mode" = spawner ]; then
   game_pid=$!
   wait_for "scene loaded: bubbleshooter" 1 120
   measure_window
-  "$probe" capture "$title" "$out/level.png"
+  board_seen=""
   for _ in $(seq 2400); do
     kill -0 "$game_pid" 2>/dev/null || break
+    # The board as the first shots leave it (at the scene's load the window still shows the loading screen).
+    if [ -z "$board_seen" ] && in_trace '"name": "group", "event": "start"'; then
+      board_seen=1
+      "$probe" capture "$title" "$out/board.png"
+    fi
     in_trace '"name": "Spawner", "event": "start"' && break
     sleep 0.05
   done
   in_trace '"name": "Spawner", "event": "start"' || { echo "FAIL: the spawner step never played"; tail -20 "$out/game.log"; exit 1; }
   grabs spawn 16
   close_window
-  # The lines from the first spawner step's start to its finish: the bubbles it made and its sound.
+  # The lines from each spawner step's start to its finish: the bubbles the steps made and their sounds.
   during=$(sed -n '/"name": "Spawner", "event": "start"/,/"name": "Spawner", "event": "finish"/p' "$trace")
   grep -q '"name": "Spawner", "event": "finish"' <<<"$during" || { echo "FAIL: the spawner step did not finish"; exit 1; }
   made=$(grep -c '"state": "IdleState", "cell"' <<<"$during" || true)
   sounds=$(grep -c '"id": "fx_spawner_spawn_bubbles"' <<<"$during" || true)
-  echo "trace: the first spawner step made $made bubble views, $sounds spawner sounds"
+  echo "trace: the spawner steps made $made bubble views, with $sounds spawner sounds"
   [ "$made" -ge 1 ] || { echo "FAIL: no bubble appeared during the spawner step"; exit 1; }
   [ "$sounds" -ge 1 ] || { echo "FAIL: the spawner step played no sound"; exit 1; }
   spawning=$(most_change spawn)
