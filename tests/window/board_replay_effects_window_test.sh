@@ -12,8 +12,17 @@
 #     starting grants (the power-up bar's first button) and shoots straight up. The trace must show
 #     the bomb's impact effect, the explosion's sound and the board's pre-chain step playing the
 #     blast; the board must change between the grabs. Pictures: level.png, armed.png, blast_NN.png.
-# In both the game must log no error.
-#   board_replay_effects_window_test.sh GAME PROBE OUTDIR remover|bomb
+#   spawner: a player past level 17 (seeded) lets the simulated player play level 18, whose board
+#     holds a spawner. The trace must show the board's spawner step playing, its sound and new bubble
+#     views entering their idle state during it; the board must change between the grabs.
+#     Pictures: board.png (after the first shots), spawn_NN.png.
+#   clearrack: a player past level 30 who bought 3000 coins in the desktop store starts level 31
+#     from the Village with the level tutorial off, buys the clear-rack power (the power-up bar's third button), arms it and
+#     shoots straight up. The trace must show the power's view in the launcher, the pre-chain step
+#     playing the clearing at the landing and many bubbles popping; the board must change between
+#     the grabs. Pictures: level.png, bought.png, armed.png, clear_NN.png.
+# In every mode the game must log no error.
+#   board_replay_effects_window_test.sh GAME PROBE OUTDIR remover|bomb|spawner|clearrack
 set -euo pipefail
 game=$1
 probe=$2
@@ -45,6 +54,81 @@ most_change() {
 no_errors() {
   if grep -q "\[error\]" "$out/game.log"; then echo "FAIL: the game logged errors"; grep "\[error\]" "$out/game.log" | head; exit 1; fi
 }
+
+# count TEXT: the trace's lines holding TEXT.
+count() { grep -c "$1" "$trace" || true; }
+
+if [ "$mode" = clearrack ]; then
+  "$game" --data-dir "$out/data" --headless --audio silent --player-level 48 $popups_off --buy coins_large --iap-decision approve \
+    >"$out/buy.log" 2>&1 || { echo "FAIL: the coins could not be bought"; tail -20 "$out/buy.log"; exit 1; }
+  # The bomb's level 31, with the level tutorial off: it hides no power-up button.
+  village_player_level=30 play_from_village --level-tutorial off --trace "$trace"
+  click 335 95  # the ClearVisibleRack button: none yet, so its purchase popup opens
+  wait_for "Power-up purchase (ClearVisibleRack): buypowerupitems_ClearVisibleRack" 1 20
+  sleep 1.5
+  click 540 535  # buy
+  wait_for "Power-up purchase: buypowerupitems_ClearVisibleRack bought" 1 30
+  sleep 2
+  "$probe" capture "$title" "$out/bought.png"
+  click 335 95  # the same button now arms the power in the launcher
+  sleep 2
+  "$probe" capture "$title" "$out/armed.png"
+  shoot
+  grabs clear 20
+  close_window
+  # The game writes its trace in blocks: it is read once the game has ended.
+  armed=$(count '"name": "ClearVisibleRackViewBehaviour"')
+  [ "$armed" -ge 1 ] || { echo "FAIL: the clear-rack power did not come into the launcher"; exit 1; }
+  steps=$(count '"name": "PreChainReaction", "event": "start"')
+  # The pops from the first pre-chain step on: the shot is the level's first.
+  popped=$(sed -n '/"name": "PreChainReaction", "event": "start"/,$p' "$trace" | grep -c '"state": "PopState"' || true)
+  echo "trace: $armed clear-rack view lines, $steps pre-chain steps, $popped bubbles popped by the shot"
+  [ "$steps" -ge 1 ] || { echo "FAIL: the pre-chain step did not play the clearing"; exit 1; }
+  # The clearing takes every bubble on the screen, far more than a match or a bomb's ring.
+  [ "$popped" -ge 15 ] || { echo "FAIL: the clear-rack power popped only $popped bubbles"; exit 1; }
+  clearing=$(most_change clear)
+  echo "board pixels changed from one grab to the next: up to $clearing"
+  [ "$clearing" -gt $(( 4 * (ww / 11) * (ww / 11) )) ] || { echo "FAIL: the board did not change under the clearing"; exit 1; }
+  no_errors
+  echo "PASS: the clear-rack power cleared the board at its landing in the window"
+  exit 0
+fi
+
+if [ "$mode" = spawner ]; then
+  "$game" --data-dir "$out/data" --size 540x960 --seed 3 --player-level 17 --audio silent $popups_off --level-tutorial off \
+    --autoplay-levels 1 --trace "$trace" --frames 3000 >"$out/game.log" 2>&1 &
+  game_pid=$!
+  wait_for "scene loaded: bubbleshooter" 1 120
+  measure_window
+  board_seen=""
+  for _ in $(seq 2400); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    # The board as the first shots leave it (at the scene's load the window still shows the loading screen).
+    if [ -z "$board_seen" ] && in_trace '"name": "group", "event": "start"'; then
+      board_seen=1
+      "$probe" capture "$title" "$out/board.png"
+    fi
+    in_trace '"name": "Spawner", "event": "start"' && break
+    sleep 0.05
+  done
+  in_trace '"name": "Spawner", "event": "start"' || { echo "FAIL: the spawner step never played"; tail -20 "$out/game.log"; exit 1; }
+  grabs spawn 16
+  close_window
+  # The lines from each spawner step's start to its finish: the bubbles the steps made and their sounds.
+  during=$(sed -n '/"name": "Spawner", "event": "start"/,/"name": "Spawner", "event": "finish"/p' "$trace")
+  grep -q '"name": "Spawner", "event": "finish"' <<<"$during" || { echo "FAIL: the spawner step did not finish"; exit 1; }
+  made=$(grep -c '"state": "IdleState", "cell"' <<<"$during" || true)
+  sounds=$(grep -c '"id": "fx_spawner_spawn_bubbles"' <<<"$during" || true)
+  echo "trace: the spawner steps made $made bubble views, with $sounds spawner sounds"
+  [ "$made" -ge 1 ] || { echo "FAIL: no bubble appeared during the spawner step"; exit 1; }
+  [ "$sounds" -ge 1 ] || { echo "FAIL: the spawner step played no sound"; exit 1; }
+  spawning=$(most_change spawn)
+  echo "board pixels changed from one grab to the next: up to $spawning"
+  [ "$spawning" -gt $(( (ww / 11) * (ww / 11) / 4 )) ] || { echo "FAIL: the board did not change around the spawn"; exit 1; }
+  no_errors
+  echo "PASS: the spawner's bubbles appeared in the window"
+  exit 0
+fi
 
 if [ "$mode" = bomb ]; then
   # A player level the main funnel holds (past every lock): its next level exists.
