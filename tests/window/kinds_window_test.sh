@@ -31,7 +31,14 @@ for done_levels in "$@"; do
   done
   grep -q "scene loaded: bubbleshooter" "$out/game.log" || { echo "FAIL: level $level did not load"; exit 1; }
   sleep 1
-  "$probe" capture "$title" "$out/level_$level.png"
+  # On a loaded machine the window can be missing from the display's tree for a moment: ask again
+  # for up to 5 s before giving up.
+  for attempt in $(seq 20); do
+    "$probe" capture "$title" "$out/level_$level.png" 2>"$out/capture.err" && break
+    [ "$attempt" -lt 20 ] || { echo "FAIL: level $level: $(cat "$out/capture.err")"; exit 1; }
+    alive
+    sleep 0.25
+  done
   # SIGTERM closes the window; the simulated player's run then ends at once.
   kill "$game_pid" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done

@@ -39,7 +39,7 @@ done
 [ -n "$address" ] || { echo "FAIL: the backend did not start"; cat "$out/backend.log"; exit 1; }
 echo "backend at $address"
 
-"$game" --data-dir "$out/data" --size 540x960 --audio silent --backend "$address" $popups_off >"$out/game.log" 2>&1 &
+"$game" --data-dir "$out/data" --size 540x960 --audio silent --backend "$address" $popups_off_over_backend >"$out/game.log" 2>&1 &
 game_pid=$!
 # The boot screen stands still for a while before the prompt comes (a loaded machine makes it
 # longer), so the grabs start once the game has read the server's answer.

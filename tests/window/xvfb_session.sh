@@ -19,6 +19,8 @@ agegate_off="--tutorial-steps-off ftue_agegate_01,ftue_agegate_02"
 # that waits for the player at main level index 4.
 metagame_off="--metagame-tutorial off --title-data $out/no-chest-title-data.json"
 popups_off="$agegate_off,$lessons_off $metagame_off"
+# A game over a backend the test runs keeps that backend's title data: only the switches.
+popups_off_over_backend="$agegate_off,$lessons_off --metagame-tutorial off"
 rm -rf "$out"
 mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../apps/no_chest_title_data.sh"
