@@ -240,7 +240,9 @@ void FrameRenderer::DrawCamera(Camera& camera) {
     }
     if (target != nullptr) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+        // Exactly the texture's own rectangle, whatever the renderer's viewport.
+        const SDL_Rect whole{0, 0, width, height};
+        SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
         target->Pixels()->SetRawPixels(width, height, std::move(pixels));
         SDL_SetRenderTarget(renderer_, nullptr);
     }
@@ -598,7 +600,15 @@ SDL_Texture* FrameRenderer::Upload(const TextureHandle& texture) {
 }
 
 SDL_Texture* FrameRenderer::TargetFor(const RenderTexture& texture) {
+    // Keyed by address: a render texture made where a destroyed one stood, or one resized, must not
+    // draw into the old one's target of another size (its pixels are read back at the new size).
     SDL_Texture*& target = targets_[&texture];
+    int w = 0, h = 0;
+    if (target != nullptr) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    if (target != nullptr && (w != texture.Width() || h != texture.Height())) {
+        SDL_DestroyTexture(target);
+        target = nullptr;
+    }
     if (target == nullptr) {
         target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, texture.Width(),
                                    texture.Height());

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <new>
+
 #include "RenderFixture.hpp"
 #include "platform/engine/Time.hpp"
 #include "platform/render/Graphics.hpp"
@@ -186,6 +189,34 @@ TEST(FrameRenderer, ACameraWithATargetTextureDrawsThereAndReadsItBack) {
     shown.SetSprite(texture->Pixels());
     ExpectColor(scene.Probe(0, 0), kGreen, "the texture's centre on screen");
     ExpectColor(scene.Probe(-3.5f, 3.5f), kBlue, "the texture's corner on screen");
+}
+
+// The renderer keeps its drawing targets by texture address: a texture made where a destroyed one of
+// another size stood must get a target of its own size (the old one overflowed the read-back).
+TEST(FrameRenderer, ATextureMadeWhereAnotherOfAnotherSizeStoodIsDrawnAtItsOwnSize) {
+    RenderScene scene;
+    scene.camera->SetCullingMask(1 << 0);
+    auto& offscreen = scene.AddCamera("toTexture", -1.0f, 1 << 5);
+    offscreen.SetClearFlags(render::CameraClearFlags::SolidColor);
+    offscreen.SetBackgroundColor(kBlue);
+    scene.AddSprite({0, 0, 0}, kGreen, 2.0f, 5);
+    alignas(render::RenderTexture) unsigned char storage[sizeof(render::RenderTexture)];
+    const auto inPlace = [&storage](int size) {
+        return std::shared_ptr<render::RenderTexture>(new (storage) render::RenderTexture(size, size),
+                                                      [](render::RenderTexture* t) { t->~RenderTexture(); });
+    };
+    for (const int size : {20, 10, 30}) {
+        auto texture = inPlace(size);
+        ASSERT_EQ(static_cast<void*>(texture.get()), static_cast<void*>(storage));
+        offscreen.SetTargetTexture(texture);
+        scene.target->DrawFrame();
+        const auto pixels = texture->Pixels();
+        ASSERT_EQ(pixels->Width(), size);
+        ASSERT_EQ(pixels->Height(), size);
+        ExpectColor(pixels->GetPixel(size / 2, size / 2), kGreen, "centre of the texture");
+        ExpectColor(pixels->GetPixel(0, 0), kBlue, "corner of the texture");
+        offscreen.SetTargetTexture(nullptr);
+    }
 }
 
 TEST(FrameRenderer, FramesSurviveThePngRoundTrip) {
